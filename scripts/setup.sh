@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs every Debian package the build, the tests and the sample run need, then configures
+# and builds tessaro into build/. Safe to run again: apt-get runs only when something is missing.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(
+  build-essential cmake ninja-build pkg-config
+  libzip-dev libpugixml-dev libcairo2-dev libfreetype-dev libqpdf-dev
+  libpng-dev libjpeg-dev libgif-dev libtiff-dev libwebp-dev librsvg2-dev
+  libicu-dev libssl-dev libfmt-dev
+  libgtest-dev libgmock-dev libpoppler-cpp-dev libbenchmark-dev
+  fonts-liberation2 qpdf poppler-utils
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo apt-get update -q
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+if [ "${TESSARO_SKIP_BUILD:-}" != 1 ]; then
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${TESSARO_CMAKE_ARGS:-}
+  cmake --build build
+fi

@@ -1,0 +1,28 @@
+// Limits that bound what untrusted input can make the program allocate or recurse into.
+// Hitting one is an ordinary error of the part being read, with a clear message.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace tessaro::limits {
+
+// Largest decompressed size of one package part. Real documents stay far below; a deflate
+// bomb announces small sizes and inflates without end, so the reader stops at this count.
+inline constexpr std::uint64_t kMaxPartBytes = 512ull << 20;
+
+// Largest total of decompressed bytes read from one package.
+inline constexpr std::uint64_t kMaxPackageBytes = 2ull << 30;
+
+// Deepest element nesting accepted in a part; decoders recurse with the XML tree, and the
+// stack of a worker thread is finite.
+inline constexpr int kMaxXmlDepth = 256;
+
+// Largest picture, in pixels, that is decoded (10,000 x 10,000). Above it the picture is
+// dropped like any picture that fails to decode.
+inline constexpr std::uint64_t kMaxPicturePixels = 100'000'000;
+
+// cairo cannot hold a surface wider or taller than this.
+inline constexpr int kMaxImageSide = 32767;
+
+}  // namespace tessaro::limits
