@@ -53,7 +53,7 @@ struct FontSet {
 void addEmbeddedFamily(FontSet& fonts, const std::string& name, const EmbeddedFamily& family);
 
 // The run properties that decide a run's font key (from RunProps: FontFamily, Bold, Italic,
-// ThemeFontRole).
+// ThemeFontRole). The texts are views: the properties they come from must outlive the call.
 struct FontStyle {
     std::string_view family = {};
     bool bold = false;
