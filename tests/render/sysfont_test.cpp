@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cstdlib>
 #include <map>
 
 #include "render/builtin_font.h"
@@ -230,6 +231,18 @@ TEST_F(FontSearchTest, UserFontDirsKeepsExistingDirectoriesInOrder) {
     touch("home/Library/Fonts/x.ttf");
     EXPECT_EQ(findFontInDirs({path("nonexistent"), path("home/.fonts"), want[0]}),
               path("home/Library/Fonts/x.ttf"));
+}
+
+TEST(FontSearchFromProcess, ReadsTheEnvironmentAndHome) {
+    ::setenv("TESSARO_SYSFONT_TEST", " value ", 1);
+    ::unsetenv("TESSARO_SYSFONT_TEST_UNSET");
+    const FontSearch search = FontSearch::fromProcess();
+    EXPECT_EQ(search.getenv("TESSARO_SYSFONT_TEST"), " value ");
+    EXPECT_EQ(search.getenv("TESSARO_SYSFONT_TEST_UNSET"), std::nullopt);
+    const char* home = std::getenv("HOME");
+    EXPECT_EQ(search.home, home ? home : "");
+    EXPECT_EQ(search.regularFiles.data(), systemRegularFontFiles().data());
+    ::unsetenv("TESSARO_SYSFONT_TEST");
 }
 
 TEST(SystemFontLists, AreAbsoluteFontFilePaths) {
