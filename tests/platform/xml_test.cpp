@@ -1,0 +1,99 @@
+#include "platform/xml.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/error.h"
+#include "platform/limits.h"
+
+namespace tessaro::xml {
+namespace {
+
+TEST(XmlPart, KeepsWhatParsedBeforeAnError) {
+    Part part("<w:root xmlns:w=\"u\"><w:a w:val=\"1\"/><w:b>text</w:b><w:c>");
+    EXPECT_FALSE(part.ok());
+    EXPECT_EQ(part.error().rfind("xml: ", 0), 0u) << part.error();
+    EXPECT_THROW(part.throwIfError(), Error);
+    ASSERT_TRUE(is(part.root(), "root"));
+    EXPECT_EQ(attrValue(child(part.root(), "a"), "val"), "1");
+    EXPECT_STREQ(child(part.root(), "b").child_value(), "text");
+
+    EXPECT_FALSE(Part("").ok());
+    EXPECT_FALSE(Part("   ").ok());
+    Part good("<?xml version=\"1.0\"?><r><t xml:space=\"preserve\"> </t></r>");
+    EXPECT_TRUE(good.ok());
+    EXPECT_NO_THROW(good.throwIfError());
+    // White space alone in an element is character data, not indentation.
+    EXPECT_STREQ(child(good.root(), "t").child_value(), " ");
+}
+
+TEST(XmlPart, CutsElementsNestedBeyondTheLimit) {
+    auto nested = [](int depth) {
+        std::string s;
+        for (int i = 0; i < depth; ++i) s += "<e>";
+        s += "x";
+        for (int i = 0; i < depth; ++i) s += "</e>";
+        return s;
+    };
+    EXPECT_TRUE(Part(nested(limits::kMaxXmlDepth)).ok());
+
+    Part deep(nested(100000));
+    EXPECT_FALSE(deep.ok());
+    EXPECT_NE(deep.error().find("nested deeper than"), std::string::npos);
+    int depth = 0;
+    for (pugi::xml_node n = deep.root(); n; n = n.first_child()) ++depth;
+    EXPECT_EQ(depth, limits::kMaxXmlDepth);
+}
+
+TEST(XmlValues, OnOffReadings) {
+    Part p("<r a='' b='1' c='on' d='On' e='true' f='True' g='0' h='off' i='TRUE' j='false'/>");
+    struct Case {
+        const char* name;
+        bool onOff, onlyTrue, notFalse;
+    } cases[] = {
+        {"absent", true, false, true}, {"a", true, false, true},  {"b", true, true, true},
+        {"c", true, false, true},      {"d", true, false, true},  {"e", true, true, true},
+        {"f", true, false, true},      {"g", false, false, false}, {"h", false, false, true},
+        {"i", false, false, true},     {"j", false, false, false},
+    };
+    for (const auto& c : cases) {
+        pugi::xml_attribute a = attr(p.root(), c.name);
+        EXPECT_EQ(onOff(a), c.onOff) << c.name;
+        EXPECT_EQ(onlyTrue(a), c.onlyTrue) << c.name;
+        EXPECT_EQ(notFalse(a), c.notFalse) << c.name;
+    }
+}
+
+TEST(XmlValues, NumbersThatDoNotParseGiveNothing) {
+    struct Case {
+        const char* text;
+        std::optional<std::int64_t> i;
+        std::optional<double> f;
+    } cases[] = {
+        {"12", 12, 12.0},       {"-7", -7, -7.0},     {"+5", 5, 5.0},
+        {"1.5", {}, 1.5},       {"2e3", {}, 2000.0},  {"", {}, {}},
+        {"12pt", {}, {}},       {" 3", {}, {}},       {"99999999999999999999", {}, 1e20},
+        {"nan", {}, {}},        {"inf", {}, {}},      {"++1", {}, {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(parseInt(c.text), c.i) << c.text;
+        EXPECT_EQ(parseFloat(c.text), c.f) << c.text;
+    }
+}
+
+TEST(XmlWalk, VisitsInDocumentOrderByLocalName) {
+    Part p("<w:r xmlns:w='u'><w:a>1<w:b/>2</w:a><c><![CDATA[3]]></c></w:r>");
+    struct Trace {
+        std::string out;
+        void start(pugi::xml_node n) { out += "<" + std::string(localName(n)) + ">"; }
+        void end(pugi::xml_node n) { out += "</" + std::string(localName(n)) + ">"; }
+        void text(std::string_view t) { out += t; }
+    } trace;
+    walk(p.document(), trace);
+    EXPECT_EQ(trace.out, "<r><a>1<b></b>2</a><c>3</c></r>");
+    EXPECT_EQ(children(p.root(), "a").size(), 1u);
+    EXPECT_EQ(localName("w:p"), "p");
+    EXPECT_EQ(localName("p"), "p");
+}
+
+}  // namespace
+}  // namespace tessaro::xml

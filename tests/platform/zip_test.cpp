@@ -1,0 +1,107 @@
+#include "platform/zip.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "platform/error.h"
+#include "support/docx_builder.h"
+#include "support/zip_fixtures.h"
+
+namespace tessaro::zip {
+namespace {
+
+using test::storedZip;
+using test::zeroBombZip;
+
+TEST(ZipArchive, RefusesWhatIsNoArchive) {
+    const std::string pk = storedZip({{"a", "x"}});
+    struct Case {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"empty", ""},
+        {"seven bytes", "PK\x03\x04xyz"},
+        {"text", "<?xml version=\"1.0\"?><w:document/>"},
+        {"cut before the central directory", pk.substr(0, pk.size() / 2)},
+    };
+    for (const auto& c : cases) {
+        MemorySource src(c.bytes.data(), c.bytes.size());
+        try {
+            Archive a(src, c.bytes.size());
+            ADD_FAILURE() << c.what << ": opened";
+        } catch (const Error& e) {
+            EXPECT_STRNE(e.what(), "") << c.what;
+        }
+    }
+}
+
+TEST(ZipArchive, FindsEntriesByExactNameAndTheLaterDuplicateWins) {
+    std::string bytes = storedZip({{"word/document.xml", "first"},
+                                   {"word/Document.xml", "capital"},
+                                   {"word/media/a.png", "png"},
+                                   {"word/document.xml", "second"}});
+    MemorySource src(bytes.data(), bytes.size());
+    Archive a(src, bytes.size());
+    ASSERT_NE(a.find("word/document.xml"), nullptr);
+    EXPECT_EQ(a.find("word/document.xml")->read(), "second");
+    EXPECT_EQ(a.find("word/Document.xml")->read(), "capital");
+    EXPECT_EQ(a.find("word/DOCUMENT.xml"), nullptr);
+    EXPECT_EQ(a.find("/word/document.xml"), nullptr);
+    EXPECT_EQ(a.entries().size(), 3u);
+
+    auto under = a.withPrefix("word/d");
+    ASSERT_EQ(under.size(), 1u);
+    EXPECT_EQ(under[0]->name(), "word/document.xml");
+    EXPECT_EQ(a.find("word/media/a.png")->readPrefix(2), "pn");
+    EXPECT_EQ(a.find("word/media/a.png")->readPrefix(40), "png");
+}
+
+TEST(ZipArchive, ReadsDeflatedEntriesAndDetectsDamage) {
+    std::string bytes = test::DocxBuilder::withBody("<w:p/>").bytes();
+    MemorySource src(bytes.data(), bytes.size());
+    Archive a(src, bytes.size());
+    ASSERT_NE(a.find("word/document.xml"), nullptr);
+    EXPECT_NE(a.find("word/document.xml")->read().find("<w:body><w:p/></w:body>"),
+              std::string::npos);
+
+    // A flipped byte in a stored entry's data fails its CRC.
+    std::string damaged = storedZip({{"a.xml", "hello world"}});
+    damaged[30 + 5] ^= 0x20;
+    MemorySource dsrc(damaged.data(), damaged.size());
+    Archive d(dsrc, damaged.size());
+    EXPECT_THROW(d.find("a.xml")->read(), Error);
+}
+
+TEST(ZipArchive, StopsInflatingAtThePartAndPackageCaps) {
+    struct Case {
+        const char* what;
+        std::uint64_t zeros;
+        int reads;
+        ReadLimits limits;
+        const char* message;  // empty: every read succeeds
+    } cases[] = {
+        {"part at the cap", 1 << 20, 1, {1 << 20, 8 << 20}, ""},
+        {"part over the cap", 64 << 20, 1, {1 << 20, 8 << 20},
+         "part larger than 1 MiB decompressed"},
+        {"package over the cap", 3 << 20, 3, {4 << 20, 8 << 20},
+         "package holds more than 8 MiB of decompressed data"},
+    };
+    for (const auto& c : cases) {
+        std::string bytes = zeroBombZip("bomb.xml", c.zeros);
+        MemorySource src(bytes.data(), bytes.size());
+        Archive a(src, bytes.size(), c.limits);
+        std::string error;
+        auto start = std::chrono::steady_clock::now();
+        try {
+            for (int i = 0; i < c.reads; ++i) EXPECT_EQ(a.find("bomb.xml")->read().size(), c.zeros);
+        } catch (const Error& e) {
+            error = e.what();
+        }
+        EXPECT_EQ(error, c.message) << c.what;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace tessaro::zip
