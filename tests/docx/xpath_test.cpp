@@ -169,11 +169,25 @@ TEST(XPath, SubstringClampsHugeAndNaNArguments) {
 // with each position inserted, one by one.
 TEST(XPath, SumEqualsResolvingEachPosition) {
     Parts parts;
+    // The odd kind values are what a bracket inserted after an existing predicate compares
+    // with, so those forms find something too.
     parts.add(kInvoice).add(R"(<other><items><item kind="pen'][1" id="7"><qty>10</qty></item>
-        <item><qty>20</qty><qty>30</qty></item><item><qty>1e2</qty></item></items></other>)");
+        <item kind="pen')][2x" id="8"><qty>20</qty><qty>30</qty></item>
+        <item kind="ax')][1 x')][3" id="9"><qty>1e2</qty></item></items>
+        <vals><v t="a'][1">5</v><v t="a'][2">6</v><v t="a">1</v><v t="a">1</v></vals></other>)");
     const char* const paths[] = {
-        "/inv/items/item/qty", "item/qty",    "items/item/@id", "item[@kind='pen']/price",
-        "qty/",                "item/qty[1]", "items/item[@kind='pen']/@id",
+        "/inv/items/item/qty",
+        "item/qty",
+        "items/item/@id",
+        "item[@kind='pen']/price",
+        "qty/",
+        "item/qty[1]",
+        "items/item[@kind='pen']/@id",
+        "items/item[starts-with(@kind,'pen')]/@id",
+        "items/item[contains(@kind,'x')]/@id",
+        "item[not(@kind='x')]/@id",
+        "vals/v[@t='a']",
+        "v[@t='a' and @t='b']",
     };
     for (const char* path : paths) {
         const std::int64_t n = countXPathMatches(parts.all(), path);
