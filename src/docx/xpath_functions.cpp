@@ -228,7 +228,9 @@ FunctionResult evalXPathFunction(const Query& q, std::string_view expr, int dept
                 end = std::max(std::min(start + substringLength(args[2]) - 1, len), start - 1);
             }
             std::string out;
-            for (std::int64_t i = start - 1; i < end; ++i) out += chars[static_cast<std::size_t>(i)];
+            const auto first = static_cast<std::size_t>(start - 1);
+            const auto last = static_cast<std::size_t>(end);  // end >= start - 1 >= 0
+            for (std::size_t i = first; i < last; ++i) out += chars[i];
             return done(found(std::move(out)));
         }
         case Fn::SubstringBefore:

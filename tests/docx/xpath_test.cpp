@@ -38,6 +38,7 @@ const char* const kInvoice = R"(<inv xmlns="urn:inv" xmlns:ext="urn:ext">
   </items>
   <note>   </note>
   <mixed>first<br/>second</mixed>
+  <commented><!-- c --> &amp;one<!-- c -->two</commented>
   <ext:flag ext:on="yes">true</ext:flag>
   <vals><v>1</v><v>2</v><v>x</v></vals>
   <deep><inv><items><item id="d1"><qty>9</qty></item></items></inv></deep>
@@ -63,6 +64,7 @@ TEST(XPath, ResolvesPathsPredicatesAndFunctions) {
         {"/inv/items/item[2]/@id", "", false},
         {"/@id", "a1", true},
         {"mixed", "first", true},
+        {"commented", "&one", true},  // a comment ends a run of text
         {"note", "", false},
         {"ext:flag/@ext:on", "yes", true},
         {"flag[@w:on='yes']", "true", true},
