@@ -89,10 +89,10 @@ constexpr FontTable kFonts[] = {
 std::span<const Glyph> tableFor(std::string_view fontName) {
     const std::string_view key = fontName.substr(0, fontName.find('-'));
     for (const FontTable& font : kFonts) {
-        if (std::equal(key.begin(), key.end(), font.Key.begin(), font.Key.end(),
-                       [](char a, char b) {
-                           return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
-                       })) {
+        auto sameLetter = [](char a, char lower) {
+            return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == lower;
+        };
+        if (std::equal(key.begin(), key.end(), font.Key.begin(), font.Key.end(), sameLetter)) {
             return font.Glyphs;
         }
     }

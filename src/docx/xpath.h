@@ -11,9 +11,12 @@
 // A path is matched as a suffix of the chain of open elements, not from the root: /a/b and a/b
 // both select every b whose parent is an a, at any depth. A query yields the first non-blank
 // text directly inside a matching element (or the named attribute of the first matching
-// element that has it), in document order. Unsupported syntax is never rejected: it simply
-// matches nothing or restricts nothing. Nothing here throws (apart from std::bad_alloc), logs
-// or keeps state between calls; every query walks the parts it searches again.
+// element that has it), in document order. Element namespaces come from the xmlns declarations
+// in scope (an undeclared prefix has the empty URI); namespace declarations are not attributes
+// here. Function calls nest at most 32 deep; a deeper call gives the empty value, not found.
+// Unsupported syntax is never rejected: it simply matches nothing or restricts nothing.
+// Nothing here throws (apart from std::bad_alloc), logs or keeps state between calls; every
+// query walks the parts it searches again.
 #pragma once
 
 #include <cstdint>

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "docx/xpath.h"
@@ -35,6 +36,13 @@ struct FunctionResult {
     XPathResult Result;
     bool Handled = false;
 };
+
+// Whether a trimmed `expr` has the form of a function call: it ends with ")" and has a "("
+// after its first character.
+bool looksLikeCall(std::string_view expr);
+
+// sum(P) for the argument text P, as a formatted number.
+std::string sumPath(const Query& q, std::string_view pathText, int depth);
 
 // Evaluates `expr` when it is a call of one of the understood functions; Handled is false for
 // anything else, which the caller then resolves as a path. `depth` is the call nesting so far.

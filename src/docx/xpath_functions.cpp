@@ -8,7 +8,6 @@
 
 #include "docx/xpath_eval.h"
 #include "docx/xpath_syntax.h"
-#include "docx/xpath_walk.h"
 
 namespace tessaro::docx::xpath {
 
@@ -156,93 +155,13 @@ XPathResult evalArg(const Query& q, std::string_view arg, int depth) {
     return resolvePath(q, a);
 }
 
+
+}  // namespace
+
 bool looksLikeCall(std::string_view expr) {
     const std::string_view t = trimSpace(expr);
     return !t.empty() && t.back() == ')' && t.find('(', 1) != std::string_view::npos;
 }
-
-// sum(P): with N = count(P), adds for k = 1..N the number that P with position k on its last
-// element step resolves to (without prefixes). Position k picks the first element in document
-// order that is the k-th of its name under its parent.
-//
-// Resolving N paths one by one reads every part N + 1 times. When the position lands cleanly on
-// the last step (the usual sum(/a/b) or sum(/a/b/@v)), one walk per part finds the values for
-// every k at once; when the inserted bracket leaves the parsed path the same for every k, one
-// resolution serves all k. Only other forms resolve each k on its own.
-std::string sumPath(const Query& q, std::string_view pathText, int depth) {
-    const std::int64_t n = countPath(q.Parts, pathText);
-    if (n <= 0) return formatXPathNumber(0);
-    const Query plain{q.Parts, nullptr};
-    double total = 0;
-    auto add = [&total](std::string_view value) {
-        if (auto v = parseXPathNumber(trimSpace(value))) total += *v;
-    };
-
-    const std::string first = injectPositionalPredicate(pathText, 1);
-    const std::string second = injectPositionalPredicate(pathText, 2);
-    const Path base = prepareXPath(trimSpace(pathText));
-    const Path p1 = prepareXPath(first);
-    const Path p2 = prepareXPath(second);
-    const bool callLike = looksLikeCall(first) || looksLikeCall(second);
-
-    bool clean = !callLike && !base.Steps.empty() && base.Steps.back().Position == 0;
-    if (clean) {
-        Path expect = base;
-        expect.Steps.back().Position = 1;
-        clean = p1 == expect;
-        expect.Steps.back().Position = 2;
-        clean = clean && p2 == expect;
-    }
-
-    if (clean) {
-        // values[k] is the value for position k, from the first part that has one.
-        const auto count = static_cast<std::size_t>(n);
-        std::vector<std::optional<std::string>> values(count + 1);
-        std::size_t missing = count;
-        const bool wantAttr = !base.AttrName.empty();
-        auto take = [&](const Frame& top, std::string_view value) {
-            auto& slot = values[static_cast<std::size_t>(top.Position)];
-            if (slot) return false;
-            slot.emplace(value);
-            return --missing == 0;
-        };
-        auto inRange = [&](const Frame& top) {
-            return top.Matches && top.Position >= 1 && top.Position <= n;
-        };
-        for (const XPathPart& part : q.Parts) {
-            if (missing == 0) break;
-            walkPart(
-                part.Root, base.Steps, nullptr, true,
-                [&](const std::vector<Frame>& stack, std::size_t d) {
-                    const Frame& top = stack[d - 1];
-                    if (!wantAttr || !inRange(top)) return false;
-                    auto v = frameAttr(top, base.AttrName);
-                    return v ? take(top, trimSpace(*v)) : false;
-                },
-                [&](const std::vector<Frame>& stack, std::size_t d, std::string_view text) {
-                    const Frame& top = stack[d - 1];
-                    if (wantAttr || !inRange(top)) return false;
-                    text = trimSpace(text);
-                    return text.empty() ? false : take(top, text);
-                });
-        }
-        for (std::size_t k = 1; k <= count; ++k) {
-            if (values[k]) add(*values[k]);
-        }
-    } else if (!callLike && p1 == p2) {
-        // The inserted position changed nothing the walk reads: every k resolves alike.
-        const XPathResult r = resolvePath(plain, trimSpace(first));
-        for (std::int64_t k = 1; k <= n && r.Found; ++k) add(r.Value);
-    } else {
-        for (std::int64_t k = 1; k <= n; ++k) {
-            const XPathResult r = resolveExpr(plain, injectPositionalPredicate(pathText, k), depth + 1);
-            if (r.Found) add(r.Value);
-        }
-    }
-    return formatXPathNumber(total);
-}
-
-}  // namespace
 
 FunctionResult evalXPathFunction(const Query& q, std::string_view expr, int depth) {
     const std::string_view t = trimSpace(expr);
@@ -309,7 +228,9 @@ FunctionResult evalXPathFunction(const Query& q, std::string_view expr, int dept
                 end = std::max(std::min(start + substringLength(args[2]) - 1, len), start - 1);
             }
             std::string out;
-            for (std::int64_t i = start - 1; i < end; ++i) out += chars[static_cast<std::size_t>(i)];
+            const auto first = static_cast<std::size_t>(start - 1);
+            const auto last = static_cast<std::size_t>(end);  // end >= start - 1 >= 0
+            for (std::size_t i = first; i < last; ++i) out += chars[i];
             return done(found(std::move(out)));
         }
         case Fn::SubstringBefore:

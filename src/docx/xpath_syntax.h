@@ -17,7 +17,7 @@ enum class CondKind { Attr, Child, Contains, StartsWith, PositionEq, Last };
 // One recognised condition of a step's predicate.
 struct Cond {
     CondKind Kind = CondKind::Attr;
-    std::string Name;  // attribute local name (Attr, Contains, StartsWith); child local name (Child)
+    std::string Name;  // attribute local name (Attr, Contains, StartsWith), child's (Child)
     std::string Val;   // the text compared with
     std::int64_t PosN = 0;  // PositionEq
     bool Negated = false;   // written inside an odd number of not( ... ) wrappers

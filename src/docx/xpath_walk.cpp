@@ -81,7 +81,8 @@ bool matchSuffix(const std::vector<Frame>& stack, std::size_t depth,
     const std::size_t n = steps.size();
     if (depth < n) return false;
     if (prefixes != nullptr && prefixes->empty()) prefixes = nullptr;
-    for (std::size_t i = 0; i < n; ++i) {
+    // Innermost first: the last step is usually the most selective.
+    for (std::size_t i = n; i-- > 0;) {
         if (!stepMatches(steps[i], stack[depth - n + i], prefixes)) return false;
     }
     return true;

@@ -38,6 +38,7 @@ const char* const kInvoice = R"(<inv xmlns="urn:inv" xmlns:ext="urn:ext">
   </items>
   <note>   </note>
   <mixed>first<br/>second</mixed>
+  <commented><!-- c --> &amp;one<!-- c -->two</commented>
   <ext:flag ext:on="yes">true</ext:flag>
   <vals><v>1</v><v>2</v><v>x</v></vals>
   <deep><inv><items><item id="d1"><qty>9</qty></item></items></inv></deep>
@@ -63,6 +64,7 @@ TEST(XPath, ResolvesPathsPredicatesAndFunctions) {
         {"/inv/items/item[2]/@id", "", false},
         {"/@id", "a1", true},
         {"mixed", "first", true},
+        {"commented", "&one", true},  // a comment ends a run of text
         {"note", "", false},
         {"ext:flag/@ext:on", "yes", true},
         {"flag[@w:on='yes']", "true", true},
@@ -169,11 +171,25 @@ TEST(XPath, SubstringClampsHugeAndNaNArguments) {
 // with each position inserted, one by one.
 TEST(XPath, SumEqualsResolvingEachPosition) {
     Parts parts;
+    // The odd kind values are what a bracket inserted after an existing predicate compares
+    // with, so those forms find something too.
     parts.add(kInvoice).add(R"(<other><items><item kind="pen'][1" id="7"><qty>10</qty></item>
-        <item><qty>20</qty><qty>30</qty></item><item><qty>1e2</qty></item></items></other>)");
+        <item kind="pen')][2x" id="8"><qty>20</qty><qty>30</qty></item>
+        <item kind="ax')][1 x')][3" id="9"><qty>1e2</qty></item></items>
+        <vals><v t="a'][1">5</v><v t="a'][2">6</v><v t="a">1</v><v t="a">1</v></vals></other>)");
     const char* const paths[] = {
-        "/inv/items/item/qty", "item/qty",    "items/item/@id", "item[@kind='pen']/price",
-        "qty/",                "item/qty[1]", "items/item[@kind='pen']/@id",
+        "/inv/items/item/qty",
+        "item/qty",
+        "items/item/@id",
+        "item[@kind='pen']/price",
+        "qty/",
+        "item/qty[1]",
+        "items/item[@kind='pen']/@id",
+        "items/item[starts-with(@kind,'pen')]/@id",
+        "items/item[contains(@kind,'x')]/@id",
+        "item[not(@kind='x')]/@id",
+        "vals/v[@t='a']",
+        "v[@t='a' and @t='b']",
     };
     for (const char* path : paths) {
         const std::int64_t n = countXPathMatches(parts.all(), path);
