@@ -57,6 +57,13 @@ public:
         };
     }
 
+    // Forgets the calls and the failing names.
+    void reset() {
+        std::lock_guard lock(mu_);
+        calls_.clear();
+        failing.clear();
+    }
+
     std::vector<std::string> calls() {
         std::lock_guard lock(mu_);
         return calls_;
