@@ -27,7 +27,9 @@ Env processEnv() {
     return env;
 }
 
-int run(int argc, char** argv) { return run(std::vector<std::string>(argv, argv + argc), processEnv()); }
+int run(int argc, char** argv) {
+    return run(std::vector<std::string>(argv, argv + argc), processEnv());
+}
 
 int run(const std::vector<std::string>& args, const Env& env) {
     Console console(*env.out, *env.err);
