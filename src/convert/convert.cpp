@@ -1,7 +1,5 @@
 #include "convert/convert.h"
 
-#include <cstdio>
-
 #include "docx/docx.h"
 #include "docx/types.h"
 #include "platform/error.h"
@@ -12,11 +10,17 @@ namespace tessaro::convert {
 void Convert(const std::string& inPath, const std::string& outPath, render::Options options) {
     if (options.SourceFilename.empty()) options.SourceFilename = inPath;
     auto doc = withPrefix("parse docx", [&] { return docx::OpenWithPassword(inPath, ""); });
+    // With options.Verbose the parse summary goes to standard output here, before rendering:
+    //   std::fputs(parseSummary(doc->Body.size(), doc->Images.size(),
+    //                           doc->PageSize.WidthTwips, doc->PageSize.HeightTwips).c_str(),
+    //              stdout);
+    // once the document model carries those fields.
     withPrefix("render pdf", [&] { render::Render(*doc, outPath, options); });
 }
 
 void ConvertReader(const RandomAccessSource& source, std::int64_t size, std::ostream& out,
                    render::Options options) {
+    // No summary line here: stream mode may be writing the PDF itself to standard output.
     auto doc = withPrefix("parse docx", [&] { return docx::ParseWithPassword(source, size, ""); });
     withPrefix("render pdf", [&] { render::RenderWriter(*doc, out, options); });
 }

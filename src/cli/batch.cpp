@@ -1,0 +1,123 @@
+#include "cli/batch.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "cli/duration.h"
+#include "cli/job_queue.h"
+#include "cli/paths.h"
+
+namespace tessaro::cli {
+
+namespace {
+
+struct Job {
+    std::string src;  // the input path as the walk reported it
+    std::string rel;  // the input path below the input directory
+    std::string dst;  // the output path: the output directory joined with rel as .pdf
+};
+
+// What the workers share. The counters change only under the mutex; the options are only read.
+struct Shared {
+    const render::Options options;
+    const ConvertFn& convert;
+    Console& console;
+    const bool keepGoing;
+    JobQueue<Job> queue;
+    std::mutex mu;
+    int failed = 0;
+    int ok = 0;
+};
+
+void work(Shared& s) {
+    while (std::optional<Job> job = s.queue.pop()) {
+        const auto start = std::chrono::steady_clock::now();
+        try {
+            mkdirAll(dirName(job->dst));
+            s.convert(job->src, job->dst, s.options);
+        } catch (const std::exception& e) {
+            s.console.err(fmt::format("error: {}: {}\n", job->src, oneLine(e.what())));
+            {
+                std::lock_guard lock(s.mu);
+                ++s.failed;
+            }
+            if (s.keepGoing) continue;
+            // Every job not yet taken goes unconverted; the other workers finish the job they
+            // hold and then find the queue empty.
+            s.queue.stop();
+            return;
+        }
+        {
+            std::lock_guard lock(s.mu);
+            ++s.ok;
+        }
+        if (s.options.Verbose) {
+            auto elapsed = std::chrono::steady_clock::now() - start;
+            s.console.out(fmt::format(
+                "  {} \u2192 {} ({})\n", job->rel, withExt(job->rel, ".pdf"),
+                formatDuration(roundToMillisecond(
+                    std::chrono::duration_cast<std::chrono::nanoseconds>(elapsed)))));
+        }
+    }
+}
+
+}  // namespace
+
+int workerCount(std::int64_t requested) {
+    std::int64_t cpus = std::max(1u, std::thread::hardware_concurrency());
+    return static_cast<int>(std::clamp<std::int64_t>(requested, 1, 2 * cpus));
+}
+
+int runBatch(const BatchRequest& request, const render::Options& options,
+             const ConvertFn& convert, Console& console) {
+    Shared s{options, convert, console, request.keepGoing, {}, {}, 0, 0};
+
+    try {
+        mkdirAll(request.outDir);
+    } catch (const std::exception& e) {
+        console.error(std::string("create outdir: ") + e.what());
+        return 1;
+    }
+    std::vector<std::string> files;
+    try {
+        files = findDocx(request.inDir, request.recursive);
+    } catch (const std::exception& e) {
+        console.error(e.what());
+        return 1;
+    }
+    if (files.empty()) {
+        console.err("no .docx files found under " + request.inDir + "\n");
+        return 0;
+    }
+
+    const int n = workerCount(request.workers);
+    std::vector<std::thread> workers;
+    workers.reserve(static_cast<std::size_t>(n));
+    try {
+        for (int i = 0; i < n; ++i) workers.emplace_back(work, std::ref(s));
+    } catch (const std::exception& e) {
+        // No thread to be had: stop those already started and give up on the batch.
+        s.queue.stop();
+        for (auto& t : workers) t.join();
+        console.error(std::string("start workers: ") + e.what());
+        return 1;
+    }
+    for (const std::string& src : files) {
+        std::string rel = relativePath(request.inDir, src);
+        std::string dst = joinPath(request.outDir, withExt(rel, ".pdf"));
+        s.queue.push(Job{src, std::move(rel), std::move(dst)});
+    }
+    s.queue.close();
+    for (auto& t : workers) t.join();
+
+    if (options.Verbose)
+        console.out(fmt::format("done: {} ok, {} failed (workers={})\n", s.ok, s.failed, n));
+    return s.failed;
+}
+
+}  // namespace tessaro::cli

@@ -1,0 +1,25 @@
+// Stream mode: one document from a file or standard input ("-") to a file or standard output
+// ("-"), through a reader-to-writer conversion.
+#pragma once
+
+#include <string>
+
+#include "cli/env.h"
+#include "render/options.h"
+
+namespace tessaro::cli {
+
+// Reads standard input whole into memory when `in` is "-", else reads the file in place; writes
+// to standard output when `out` is "-", else creates or truncates the file (0666 before the
+// umask), which stays, empty or partly written, when the conversion fails. Refuses, before
+// anything is created, an input and output that are the same regular file. A write or close of
+// the output that fails after a successful conversion is the result. Throws Error ("read
+// stdin: ...", "open PATH: ...", "create PATH: ...", "write PATH: ...", "close PATH: ...", or
+// the conversion's error unchanged).
+void runStream(const std::string& in, const std::string& out, const render::Options& options,
+               const Env& env);
+
+// The message for an input and output that are one file.
+std::string sameFileMessage(const std::string& name);
+
+}  // namespace tessaro::cli

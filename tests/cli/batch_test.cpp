@@ -1,0 +1,240 @@
+// Batch mode: which files are converted, where the outputs go, the worker pool and the rules
+// for failures. Every suite here runs under ThreadSanitizer in CI.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <regex>
+#include <thread>
+
+#include "cli/batch.h"
+#include "cli/job_queue.h"
+#include "fixture.h"
+
+namespace tessaro::cli::test {
+namespace {
+
+class BatchMode : public CliTest {
+protected:
+    // The lines of `text`, without their line breaks.
+    static std::vector<std::string> lines(const std::string& text) {
+        std::vector<std::string> out;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) out.push_back(line);
+        return out;
+    }
+    // The files below `root`, relative to it, sorted.
+    std::vector<std::string> tree(const std::string& root) const {
+        std::vector<std::string> out;
+        if (!fs::exists(root)) return out;
+        for (auto& e : fs::recursive_directory_iterator(root))
+            if (e.is_regular_file()) out.push_back(fs::relative(e.path(), root).string());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    // Ten inputs f00.docx .. f09.docx.
+    void writeTen() {
+        for (int i = 0; i < 10; ++i) write("in/f0" + std::to_string(i) + ".docx");
+    }
+};
+
+TEST_F(BatchMode, TakesDocxFilesAndMirrorsTheTree) {
+    write("in/a.docx");
+    write("in/B.DOCX");
+    write("in/~$a.docx");
+    write("in/notes.txt");
+    write("in/sub/c.docx");
+    write("in/sub/deeper/d.Docx");
+    struct Case {
+        bool recursive;
+        std::vector<std::string> calls;  // in walk order: each directory's entries by name
+        std::vector<std::string> outputs;
+    };
+    const Case cases[] = {
+        {false, {"in/B.DOCX", "in/a.docx"}, {"B.pdf", "a.pdf"}},
+        {true,
+         {"in/B.DOCX", "in/a.docx", "in/sub/c.docx", "in/sub/deeper/d.Docx"},
+         {"B.pdf", "a.pdf", "sub/c.pdf", "sub/deeper/d.pdf"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.recursive ? "recursive" : "flat");
+        fs::remove_all(path("out"));
+        fake.reset();
+        std::vector<std::string> args = {"-in", path("in"), "-out", path("out/new"), "-v"};
+        if (c.recursive) args.push_back("-recursive");
+        RunResult r = run(args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        std::vector<std::string> want;
+        for (const auto& p : c.calls) want.push_back(path(p));
+        EXPECT_EQ(fake.calls(), want);
+        EXPECT_EQ(tree(path("out/new")), c.outputs);
+        EXPECT_EQ(read(path("out/new/a.pdf")), "pdf:a.docx");
+
+        // One line per file, "  rel → rel.pdf (duration)", then the closing line.
+        auto out = lines(r.out);
+        ASSERT_EQ(out.size(), c.outputs.size() + 1) << r.out;
+        const std::regex perFile(R"(  (\S+) → (\S+) \(\d+(\.\d+)?(ms|s)\))");
+        for (std::size_t i = 0; i + 1 < out.size(); ++i) {
+            std::smatch m;
+            ASSERT_TRUE(std::regex_match(out[i], m, perFile)) << out[i];
+            EXPECT_EQ(path("in/" + m[1].str()), want[i]);
+            EXPECT_EQ(m[2].str(), c.outputs[i]);
+        }
+        EXPECT_EQ(out.back(), "done: " + std::to_string(c.outputs.size()) +
+                                  " ok, 0 failed (workers=1)");
+    }
+}
+
+TEST_F(BatchMode, NothingToConvert) {
+    write("in/notes.txt");
+    write("in/sub/c.docx");  // not taken without -recursive
+    RunResult r = run({"-in", path("in"), "-out", path("out"), "-v"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "no .docx files found under " + path("in") + "\n");
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(fs::is_directory(path("out")));
+}
+
+TEST_F(BatchMode, WorkerCountIsClampedAndReported) {
+    const int cap = 2 * static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    writeTen();
+    const std::pair<const char*, int> cases[] = {
+        {"0", 1}, {"-4", 1}, {"1", 1}, {"2", std::min(2, cap)}, {"1000000", cap},
+    };
+    for (auto [workers, want] : cases) {
+        SCOPED_TRACE(workers);
+        RunResult r = run({"-in", path("in"), "-out", path("out"), "-v", "-workers", workers});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(lines(r.out).back(),
+                  "done: 10 ok, 0 failed (workers=" + std::to_string(want) + ")");
+    }
+}
+
+TEST_F(BatchMode, FirstFailureStopsTheBatch) {
+    writeTen();
+    fake.failing = {"f03.docx"};
+    RunResult r = run({"-in", path("in"), "-out", path("out"), "-v"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "error: " + path("in/f03.docx") + ": render pdf: boom\n");
+    EXPECT_EQ(fake.calls().size(), 4u);  // f04 .. f09 are dropped unconverted
+    EXPECT_EQ(tree(path("out")), (std::vector<std::string>{"f00.pdf", "f01.pdf", "f02.pdf"}));
+    EXPECT_EQ(lines(r.out).back(), "done: 3 ok, 1 failed (workers=1)");
+
+    // With several workers the jobs already taken finish; nothing else is started.
+    fs::remove_all(path("out"));
+    fake.reset();
+    fake.failing = {"f00.docx"};
+    r = run({"-in", path("in"), "-out", path("out"), "-v", "-workers", "4"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "error: " + path("in/f00.docx") + ": render pdf: boom\n");
+    std::size_t converted = tree(path("out")).size();
+    EXPECT_LT(converted, 10u);
+    EXPECT_EQ(lines(r.out).back(),
+              "done: " + std::to_string(converted) + " ok, 1 failed (workers=" +
+                  std::to_string(workerCount(4)) + ")");
+}
+
+TEST_F(BatchMode, KeepGoingConvertsTheRest) {
+    writeTen();
+    for (const char* workers : {"1", "4"}) {
+        SCOPED_TRACE(workers);
+        fs::remove_all(path("out"));
+        fake.reset();
+        fake.failing = {"f03.docx", "f07.docx"};
+        RunResult r = run({"-in", path("in"), "-out", path("out"), "-keep-going", "-v",
+                           "-workers", workers});
+        EXPECT_EQ(r.status, 1);
+        auto err = lines(r.err);
+        std::sort(err.begin(), err.end());
+        EXPECT_EQ(err, (std::vector<std::string>{
+                           "error: " + path("in/f03.docx") + ": render pdf: boom",
+                           "error: " + path("in/f07.docx") + ": render pdf: boom"}));
+        EXPECT_EQ(tree(path("out")).size(), 8u);
+        EXPECT_EQ(lines(r.out).back(), "done: 8 ok, 2 failed (workers=" +
+                                           std::to_string(workerCount(std::stoi(workers))) +
+                                           ")");
+    }
+}
+
+TEST_F(BatchMode, DirectoryFailures) {
+    write("in/a.docx");
+    write("in/sub/c.docx");
+    write("blocked");        // a file where the output directory should be
+    write("out/sub");        // a file where an output subdirectory should be
+    RunResult r = run({"-in", path("in"), "-out", path("blocked/pdfs")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "error: create outdir: mkdir " + path("blocked") +
+                         ": Not a directory\n");
+
+    r = run({"-in", path("in"), "-out", path("out"), "-recursive", "-keep-going"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "error: " + path("in/sub/c.docx") + ": mkdir " + path("out/sub") +
+                         ": Not a directory\n");
+    EXPECT_EQ(read(path("out/a.pdf")), "pdf:a.docx");
+}
+
+// -in may be a symbolic link to a directory: the root is followed, links below it are not.
+TEST_F(BatchMode, FollowsALinkedRootOnly) {
+    write("real/a.docx");
+    write("real/sub/c.docx");
+    write("elsewhere/e.docx");
+    fs::create_directory_symlink(path("real"), path("link"));
+    fs::create_directory_symlink(path("elsewhere"), path("real/linked"));
+    RunResult r = run({"-in", path("link"), "-out", path("out"), "-recursive", "-v"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(fake.calls(),
+              (std::vector<std::string>{path("link/a.docx"), path("link/sub/c.docx")}));
+    EXPECT_EQ(tree(path("out")), (std::vector<std::string>{"a.pdf", "sub/c.pdf"}));
+    EXPECT_EQ(lines(r.out).back(), "done: 2 ok, 0 failed (workers=1)");
+}
+
+// Many files on many workers: every outcome is counted once.
+TEST_F(BatchMode, ManyFilesOnManyWorkers) {
+    std::set<std::string> failing;
+    for (int i = 0; i < 120; ++i) {
+        std::string name = "f" + std::to_string(100 + i) + ".docx";
+        write("in/d" + std::to_string(i % 3) + "/" + name);
+        if (i % 7 == 0) failing.insert(name);
+    }
+    fake.failing = failing;
+    RunResult r = run({"-in", path("in"), "-out", path("out"), "-recursive", "-keep-going",
+                       "-workers", "8", "-v"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(lines(r.err).size(), failing.size());
+    EXPECT_EQ(tree(path("out")).size(), 120 - failing.size());
+    EXPECT_EQ(lines(r.out).size(), 120 - failing.size() + 1);
+    EXPECT_EQ(lines(r.out).back(), "done: " + std::to_string(120 - failing.size()) + " ok, " +
+                                       std::to_string(failing.size()) + " failed (workers=" +
+                                       std::to_string(workerCount(8)) + ")");
+}
+
+TEST(BatchQueue, DeliversEachJobOnceAndStops) {
+    JobQueue<int> q;
+    std::mutex mu;
+    std::vector<int> got;
+    std::vector<std::thread> workers;
+    for (int w = 0; w < 4; ++w)
+        workers.emplace_back([&] {
+            while (auto j = q.pop()) {
+                std::lock_guard lock(mu);
+                got.push_back(*j);
+            }
+        });
+    for (int i = 0; i < 1000; ++i) q.push(i);
+    q.close();
+    for (auto& t : workers) t.join();
+    std::sort(got.begin(), got.end());
+    ASSERT_EQ(got.size(), 1000u);
+    for (int i = 0; i < 1000; ++i) EXPECT_EQ(got[static_cast<std::size_t>(i)], i);
+
+    JobQueue<int> s;
+    s.push(1);
+    s.push(2);
+    EXPECT_EQ(s.pop(), 1);
+    EXPECT_EQ(s.stop(), 1u);
+    s.push(3);  // dropped
+    EXPECT_EQ(s.pop(), std::nullopt);
+}
+
+}  // namespace
+}  // namespace tessaro::cli::test

@@ -1,0 +1,137 @@
+// Helpers for running the command line in-process: a scratch directory, captured output and
+// fake conversions that write a small file or fail for chosen names.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/cli.h"
+#include "platform/error.h"
+
+namespace tessaro::cli::test {
+
+namespace fs = std::filesystem;
+
+// A conversion that writes "pdf:" and the input's base name to the output, or throws
+// Error("render pdf: boom") when the input's base name is in `failing`. Safe to call from
+// several threads.
+class FakeConverter {
+public:
+    std::set<std::string> failing;
+
+    ConvertFn convert() {
+        return [this](const std::string& in, const std::string& out, render::Options o) {
+            std::string base = fs::path(in).filename().string();
+            {
+                std::lock_guard lock(mu_);
+                calls_.push_back(in);
+                last_ = o;
+            }
+            if (failing.count(base)) throw Error("render pdf: boom");
+            std::ofstream(out, std::ios::binary) << "pdf:" << base;
+        };
+    }
+
+    // A reader conversion that copies the source to the output, or fails like `convert`
+    // when the source is empty.
+    ConvertReaderFn convertReader() {
+        return [this](const RandomAccessSource& src, std::int64_t size, std::ostream& out,
+                      render::Options o) {
+            {
+                std::lock_guard lock(mu_);
+                calls_.push_back("<reader>");
+                last_ = o;
+            }
+            if (size == 0) throw Error("parse docx: open zip: empty");
+            std::string bytes(static_cast<std::size_t>(size), '\0');
+            src.readAt(0, bytes.data(), bytes.size());
+            out << "pdf:" << bytes;
+        };
+    }
+
+    // Forgets the calls and the failing names.
+    void reset() {
+        std::lock_guard lock(mu_);
+        calls_.clear();
+        failing.clear();
+    }
+
+    std::vector<std::string> calls() {
+        std::lock_guard lock(mu_);
+        return calls_;
+    }
+    render::Options lastOptions() {
+        std::lock_guard lock(mu_);
+        return last_;
+    }
+
+private:
+    std::mutex mu_;
+    std::vector<std::string> calls_;
+    render::Options last_;
+};
+
+struct RunResult {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+class CliTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "tessaro-cli-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        dir_ = tmpl;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    // A path inside the scratch directory.
+    std::string path(const std::string& rel) const { return (dir_ / rel).string(); }
+
+    // Writes `content` to the scratch file `rel`, making its directories.
+    std::string write(const std::string& rel, const std::string& content = "docx") const {
+        fs::path p = dir_ / rel;
+        fs::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << content;
+        return p.string();
+    }
+
+    static std::string read(const std::string& p) {
+        std::ifstream f(p, std::ios::binary);
+        std::stringstream ss;
+        ss << f.rdbuf();
+        return ss.str();
+    }
+
+    // Runs the command line with `args` (after the program name "tessaro").
+    RunResult run(std::vector<std::string> args, int stdinFd = 0, int stdoutFd = 1) {
+        args.insert(args.begin(), "tessaro");
+        std::ostringstream out, err;
+        Env env;
+        env.convert = fake.convert();
+        env.convertReader = fake.convertReader();
+        env.out = &out;
+        env.err = &err;
+        env.stdinFd = stdinFd;
+        env.stdoutFd = stdoutFd;
+        int status = cli::run(args, env);
+        return {status, out.str(), err.str()};
+    }
+
+    FakeConverter fake;
+    fs::path dir_;
+};
+
+}  // namespace tessaro::cli::test
