@@ -1,5 +1,9 @@
 #include "convert/convert.h"
 
+#include <cstdio>
+
+#include "convert/summary.h"
+
 #include "docx/docx.h"
 #include "docx/types.h"
 #include "platform/error.h"
@@ -10,11 +14,13 @@ namespace tessaro::convert {
 void Convert(const std::string& inPath, const std::string& outPath, render::Options options) {
     if (options.SourceFilename.empty()) options.SourceFilename = inPath;
     auto doc = withPrefix("parse docx", [&] { return docx::OpenWithPassword(inPath, ""); });
-    // With options.Verbose the parse summary goes to standard output here, before rendering:
-    //   std::fputs(parseSummary(doc->Body.size(), doc->Images.size(),
-    //                           doc->PageSize.WidthTwips, doc->PageSize.HeightTwips).c_str(),
-    //              stdout);
-    // once the document model carries those fields.
+    if (options.Verbose) {
+        std::fputs(parseSummary(doc->Body.size(), doc->Images.size(), doc->PageSize.WidthTwips,
+                                doc->PageSize.HeightTwips)
+                       .c_str(),
+                   stdout);
+        std::fflush(stdout);
+    }
     withPrefix("render pdf", [&] { render::Render(*doc, outPath, options); });
 }
 
