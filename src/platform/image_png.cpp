@@ -144,6 +144,15 @@ std::vector<png_bytep> rowPointers(std::uint8_t* pixels, int width, int height) 
 }  // namespace
 
 Picture detail::decodePng(std::span<const std::byte> data) {
+    // IHDR must come first; its size is checked before libpng reads the chunks that follow.
+    constexpr std::size_t kIhdrEnd = 8 + 8 + 8;
+    if (data.size() >= kIhdrEnd && std::memcmp(data.data() + 12, "IHDR", 4) == 0) {
+        auto be32 = [&](std::size_t at) {
+            return std::uint32_t(data[at]) << 24 | std::uint32_t(data[at + 1]) << 16 |
+                   std::uint32_t(data[at + 2]) << 8 | std::uint32_t(data[at + 3]);
+        };
+        checkSize("png", be32(16), be32(20));
+    }
     PngIo io;
     io.data = data.data();
     io.size = data.size();
