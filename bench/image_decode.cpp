@@ -55,7 +55,8 @@ std::string jpegOf(const Picture& p) {
     jpeg_set_quality(&cinfo, 92, TRUE);
     jpeg_start_compress(&cinfo, TRUE);
     while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(p.Rgba.data()) + std::size_t(cinfo.next_scanline) * std::size_t(p.Width) * 4;
+        JSAMPROW row = const_cast<JSAMPROW>(p.Rgba.data()) +
+                       std::size_t(cinfo.next_scanline) * std::size_t(p.Width) * 4;
         jpeg_write_scanlines(&cinfo, &row, 1);
     }
     jpeg_finish_compress(&cinfo);
@@ -81,8 +82,8 @@ void decodeBench(benchmark::State& state, const std::string& data) {
     }
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(data.size()));
     state.counters["MB"] = double(data.size()) / 1e6;
-    state.counters["Mpx/s"] = benchmark::Counter(double(state.iterations()) * kWidth * kHeight / 1e6,
-                                                 benchmark::Counter::kIsRate);
+    state.counters["Mpx/s"] = benchmark::Counter(
+        double(state.iterations()) * kWidth * kHeight / 1e6, benchmark::Counter::kIsRate);
 }
 
 void BM_DecodePng(benchmark::State& state) {
@@ -102,8 +103,8 @@ void BM_EncodePng(benchmark::State& state) {
         std::string png = tessaro::image::encodePng(source());
         benchmark::DoNotOptimize(png.data());
     }
-    state.counters["Mpx/s"] = benchmark::Counter(double(state.iterations()) * kWidth * kHeight / 1e6,
-                                                 benchmark::Counter::kIsRate);
+    state.counters["Mpx/s"] = benchmark::Counter(
+        double(state.iterations()) * kWidth * kHeight / 1e6, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_EncodePng)->Unit(benchmark::kMillisecond);
 

@@ -52,10 +52,9 @@ void checkSize(const char* format, std::uint64_t width, std::uint64_t height) {
     if (width == 0 || height == 0)
         throw Error(fmt::format("{}: empty picture ({}x{})", format, width, height));
     // Both sides fit in 32 bits for every format, so the product cannot overflow.
-    if (width > 0xffffffffu || height > 0xffffffffu ||
-        width * height > limits::kMaxPicturePixels)
-        throw Error(fmt::format("{}: picture too large ({}x{} pixels, at most {})", format,
-                                width, height, limits::kMaxPicturePixels));
+    if (width > 0xffffffffu || height > 0xffffffffu || width * height > limits::kMaxPicturePixels)
+        throw Error(fmt::format("{}: picture too large ({}x{} pixels, at most {})", format, width,
+                                height, limits::kMaxPicturePixels));
 }
 
 Picture makePicture(const char* format, std::uint64_t width, std::uint64_t height) {

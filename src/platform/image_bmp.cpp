@@ -3,6 +3,7 @@
 // the separate header and pixel areas of EMF bitmap records, so all three agree.
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -51,10 +52,15 @@ DibHeader readHeader(std::span<const std::byte> header) {
         throw Error(fmt::format("bmp: bad size {}x{}", h.width, h.height));
     if (h.compression != kBiRgb &&
         !(h.compression == kBiBitfields && (h.bitCount == 16 || h.bitCount == 32)))
-        throw Error(fmt::format("bmp: compression {} with {} bits is not supported",
-                                h.compression, h.bitCount));
+        throw Error(fmt::format("bmp: compression {} with {} bits is not supported", h.compression,
+                                h.bitCount));
     switch (h.bitCount) {
-        case 1: case 4: case 8: case 16: case 24: case 32: break;
+        case 1:
+        case 4:
+        case 8:
+        case 16:
+        case 24:
+        case 32: break;
         default: throw Error(fmt::format("bmp: {} bits per pixel is not supported", h.bitCount));
     }
     return h;
@@ -121,7 +127,8 @@ Picture decodeDib(std::span<const std::byte> header, std::span<const std::byte> 
                 out[1] = std::uint8_t(row[at + 1]);
                 out[2] = std::uint8_t(row[at]);
                 // A zero alpha in 32-bit data means the producer left the byte unused.
-                if (h.bitCount == 32 && row[at + 3] != std::byte{0}) out[3] = std::uint8_t(row[at + 3]);
+                if (h.bitCount == 32 && row[at + 3] != std::byte{0})
+                    out[3] = std::uint8_t(row[at + 3]);
             }
         }
     }

@@ -24,8 +24,8 @@ struct Reader {
 
 int readData(GifFileType* gif, GifByteType* out, int n) {
     auto& r = *static_cast<Reader*>(gif->UserData);
-    const std::size_t take = std::min<std::size_t>(static_cast<std::size_t>(std::max(n, 0)),
-                                                   r.data.size() - r.pos);
+    const std::size_t take =
+        std::min<std::size_t>(static_cast<std::size_t>(std::max(n, 0)), r.data.size() - r.pos);
     std::memcpy(out, r.data.data() + r.pos, take);
     r.pos += take;
     return static_cast<int>(take);
@@ -90,12 +90,12 @@ Picture detail::decodeGif(std::span<const std::byte> data) {
         throw Error("gif: bad frame bounds");
     // The frame sits on the logical screen; a screen smaller than the frame (seen in damaged
     // files) grows to hold it.
-    const std::uint64_t width = std::max<std::uint64_t>(
-        static_cast<std::uint64_t>(std::max(gif->SWidth, 0)),
-        std::uint64_t(frame.Left) + std::uint64_t(frame.Width));
-    const std::uint64_t height = std::max<std::uint64_t>(
-        static_cast<std::uint64_t>(std::max(gif->SHeight, 0)),
-        std::uint64_t(frame.Top) + std::uint64_t(frame.Height));
+    const std::uint64_t width =
+        std::max<std::uint64_t>(static_cast<std::uint64_t>(std::max(gif->SWidth, 0)),
+                                std::uint64_t(frame.Left) + std::uint64_t(frame.Width));
+    const std::uint64_t height =
+        std::max<std::uint64_t>(static_cast<std::uint64_t>(std::max(gif->SHeight, 0)),
+                                std::uint64_t(frame.Top) + std::uint64_t(frame.Height));
     Picture picture = makePicture("gif", width, height);
 
     // Interlaced frames store rows in four passes: every 8th from 0, every 8th from 4, every
@@ -105,8 +105,9 @@ Picture detail::decodeGif(std::span<const std::byte> data) {
     std::vector<GifPixelType> line(static_cast<std::size_t>(frame.Width));
     auto putRow = [&](int y) {
         if (DGifGetLine(gif.get(), line.data(), frame.Width) == GIF_ERROR) fail(gif->Error);
-        std::uint8_t* out = picture.Rgba.data() +
-                            ((std::size_t(frame.Top) + std::size_t(y)) * width + std::size_t(frame.Left)) * 4;
+        std::uint8_t* out =
+            picture.Rgba.data() +
+            ((std::size_t(frame.Top) + std::size_t(y)) * width + std::size_t(frame.Left)) * 4;
         for (int x = 0; x < frame.Width; ++x, out += 4) {
             const int index = line[static_cast<std::size_t>(x)];
             if (index == transparent) continue;  // stays transparent black

@@ -49,8 +49,8 @@ void onMessage(j_common_ptr cinfo, int level) {
 void onProgress(j_common_ptr cinfo) {
     const auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
     if (cinfo->is_decompressor && d->input_scan_number > kMaxScans) {
-        std::snprintf(errorOf(cinfo).message, sizeof(JpegError::message),
-                      "more than %d scans", kMaxScans);
+        std::snprintf(errorOf(cinfo).message, sizeof(JpegError::message), "more than %d scans",
+                      kMaxScans);
         std::longjmp(errorOf(cinfo).jump, 1);
     }
 }

@@ -164,8 +164,7 @@ Picture detail::decodePng(std::span<const std::byte> data) {
         throw Error(std::string("png: ") + (io.message[0] ? io.message : "unsupported layout"));
     Picture picture = makePicture("png", width, height);
     std::vector<png_bytep> rows = rowPointers(picture.Rgba.data(), picture.Width, picture.Height);
-    if (!readRows(read.png(), rows.data()))
-        throw Error(std::string("png: ") + io.message);
+    if (!readRows(read.png(), rows.data())) throw Error(std::string("png: ") + io.message);
     return picture;
 }
 
@@ -180,8 +179,8 @@ std::string encodePng(const Picture& picture) {
     io.out = &out;
     WriteStruct write(io);
     png_set_write_fn(write.png(), &io, writeData, flushData);
-    std::vector<png_bytep> rows = rowPointers(const_cast<std::uint8_t*>(picture.Rgba.data()),
-                                              picture.Width, picture.Height);
+    std::vector<png_bytep> rows =
+        rowPointers(const_cast<std::uint8_t*>(picture.Rgba.data()), picture.Width, picture.Height);
     if (!writeImage(write.png(), write.info(), picture, rows.data()))
         throw Error(std::string("png: ") + io.message);
     return out;

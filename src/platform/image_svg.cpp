@@ -31,7 +31,9 @@ constexpr double kDpi = 96.0;
 template <auto Fn>
 struct Free {
     template <class T>
-    void operator()(T* p) const { Fn(p); }
+    void operator()(T* p) const {
+        Fn(p);
+    }
 };
 using Object = std::unique_ptr<void, Free<g_object_unref>>;
 using Surface = std::unique_ptr<cairo_surface_t, Free<cairo_surface_destroy>>;
@@ -54,8 +56,8 @@ int rasterSide(double side) {
 
 Picture rasterizeSvg(std::span<const std::byte> data) {
     // GBytes would copy; the stream only borrows the bytes, which outlive the handle's use.
-    Object stream(g_memory_input_stream_new_from_data(data.data(),
-                                                      static_cast<gssize>(data.size()), nullptr));
+    Object stream(g_memory_input_stream_new_from_data(data.data(), static_cast<gssize>(data.size()),
+                                                      nullptr));
     GError* error = nullptr;
     std::unique_ptr<RsvgHandle, Free<g_object_unref>> handle(rsvg_handle_new_from_stream_sync(
         G_INPUT_STREAM(stream.get()), nullptr, RSVG_HANDLE_FLAGS_NONE, nullptr, &error));

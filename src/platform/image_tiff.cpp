@@ -32,8 +32,8 @@ MemoryFile& fileOf(thandle_t h) { return *static_cast<MemoryFile*>(h); }
 tmsize_t readProc(thandle_t h, void* out, tmsize_t n) {
     MemoryFile& f = fileOf(h);
     if (n <= 0 || f.pos >= f.data.size()) return 0;
-    const std::uint64_t take = std::min<std::uint64_t>(static_cast<std::uint64_t>(n),
-                                                       f.data.size() - f.pos);
+    const std::uint64_t take =
+        std::min<std::uint64_t>(static_cast<std::uint64_t>(n), f.data.size() - f.pos);
     std::memcpy(out, f.data.data() + f.pos, take);
     f.pos += take;
     return static_cast<tmsize_t>(take);
@@ -96,9 +96,9 @@ Picture detail::decodeTiff(std::span<const std::byte> data) {
     TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(),
                                         static_cast<tmsize_t>(limits::kMaxPicturePixels * 8));
     // "m" is not given, so libtiff reads strips straight from the mapped bytes.
-    std::unique_ptr<TIFF, CloseTiff> tif(TIFFClientOpenExt(
-        "memory", "r", &file, readProc, writeProc, seekProc, closeProc, sizeProc, mapProc,
-        unmapProc, options.get()));
+    std::unique_ptr<TIFF, CloseTiff> tif(TIFFClientOpenExt("memory", "r", &file, readProc,
+                                                           writeProc, seekProc, closeProc, sizeProc,
+                                                           mapProc, unmapProc, options.get()));
     if (!tif) fail(file, "not a TIFF file");
 
     std::uint32_t width = 0;

@@ -3,6 +3,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "platform/error.h"
 #include "platform/image.h"
 #include "platform/image_codecs.h"
@@ -18,7 +20,8 @@ Picture detail::decodeWebp(std::span<const std::byte> data) {
     if (features.has_animation) throw Error("webp: animations are not supported");
     checkSize("webp", static_cast<std::uint64_t>(std::max(features.width, 0)),
               static_cast<std::uint64_t>(std::max(features.height, 0)));
-    Picture picture = makePicture("webp", std::uint64_t(features.width), std::uint64_t(features.height));
+    Picture picture =
+        makePicture("webp", std::uint64_t(features.width), std::uint64_t(features.height));
     if (!WebPDecodeRGBAInto(bytes, data.size(), picture.Rgba.data(), picture.Rgba.size(),
                             picture.Width * 4))
         throw Error("webp: damaged data");

@@ -54,8 +54,8 @@ std::string writePng(const PngSpec& spec) {
     return out;
 }
 
-std::string writeJpeg(int width, int height, int components, const std::vector<std::uint8_t>& pixels,
-                      bool adobe, int quality) {
+std::string writeJpeg(int width, int height, int components,
+                      const std::vector<std::uint8_t>& pixels, bool adobe, int quality) {
     jpeg_compress_struct cinfo{};
     jpeg_error_mgr err{};
     cinfo.err = jpeg_std_error(&err);  // sample data is valid; libjpeg's default exits on error
@@ -89,7 +89,8 @@ std::string writeJpeg(int width, int height, int components, const std::vector<s
 namespace {
 
 int appendGif(GifFileType* gif, const GifByteType* data, int n) {
-    static_cast<std::string*>(gif->UserData)->append(reinterpret_cast<const char*>(data), std::size_t(n));
+    static_cast<std::string*>(gif->UserData)
+        ->append(reinterpret_cast<const char*>(data), std::size_t(n));
     return n;
 }
 
@@ -114,7 +115,8 @@ std::string writeGif(const GifSpec& spec) {
                                nullptr),
               GIF_OK);
     auto put = [&](int y) {
-        auto* line = const_cast<GifPixelType*>(spec.indexes.data()) + std::size_t(y) * std::size_t(spec.width);
+        auto* line = const_cast<GifPixelType*>(spec.indexes.data()) +
+                     std::size_t(y) * std::size_t(spec.width);
         EXPECT_EQ(EGifPutLine(gif, line, spec.width), GIF_OK);
     };
     if (spec.interlace) {
@@ -148,8 +150,9 @@ std::string writeTiff(const TiffSpec& spec) {
         }
         if (pixels) {
             for (int y = 0; y < height; ++y)
-                TIFFWriteScanline(tif, const_cast<std::uint8_t*>(pixels) +
-                                           std::size_t(y) * std::size_t(width * spec.samples),
+                TIFFWriteScanline(tif,
+                                  const_cast<std::uint8_t*>(pixels) +
+                                      std::size_t(y) * std::size_t(width * spec.samples),
                                   std::uint32_t(y), 0);
         } else {
             // Only the first row, so the file stays small but has its strip.

@@ -21,18 +21,19 @@ struct PngSpec {
     int colorType = 0;  // PNG_COLOR_TYPE_*
     int bitDepth = 8;
     bool interlace = false;
-    std::vector<std::uint8_t> rows = {};          // packed rows as PNG stores them (16 bits big-endian)
-    std::vector<std::uint8_t> palette = {};       // R,G,B triples for palette pictures
+    std::vector<std::uint8_t> rows = {};     // packed rows as PNG stores them (16 bits big-endian)
+    std::vector<std::uint8_t> palette = {};  // R,G,B triples for palette pictures
     std::vector<std::uint8_t> transparency = {};  // tRNS: alpha per palette entry
-    int transparentGrey = -1;                // tRNS for grey pictures
-    bool headerOnly = false;                 // stop after IHDR (for size checks)
+    int transparentGrey = -1;                     // tRNS for grey pictures
+    bool headerOnly = false;                      // stop after IHDR (for size checks)
 };
 std::string writePng(const PngSpec& spec);
 
 // components: 1 (grey), 3 (RGB) or 4 (CMYK, stored as given); adobe writes the APP14 marker
 // that announces inverted CMYK.
-std::string writeJpeg(int width, int height, int components, const std::vector<std::uint8_t>& pixels,
-                      bool adobe = false, int quality = 100);
+std::string writeJpeg(int width, int height, int components,
+                      const std::vector<std::uint8_t>& pixels, bool adobe = false,
+                      int quality = 100);
 
 struct GifSpec {
     int screenWidth = 0;
@@ -44,16 +45,17 @@ struct GifSpec {
     bool interlace = false;
     std::vector<std::uint8_t> palette = {};  // R,G,B triples; a power of two entries
     int transparent = -1;
-    std::vector<std::uint8_t> indexes = {};  // rows top to bottom; written in pass order if interlaced
+    std::vector<std::uint8_t> indexes =
+        {};  // rows top to bottom; written in pass order if interlaced
 };
 std::string writeGif(const GifSpec& spec);
 
 struct TiffSpec {
     int width = 0;
     int height = 0;
-    int samples = 3;  // 1 grey, 3 RGB, 4 RGBA with unassociated alpha
+    int samples = 3;                        // 1 grey, 3 RGB, 4 RGBA with unassociated alpha
     std::vector<std::uint8_t> pixels = {};  // empty: only a first row of zeros is written
-    bool secondPage = false;  // adds a 1x1 page after the first
+    bool secondPage = false;                // adds a 1x1 page after the first
 };
 std::string writeTiff(const TiffSpec& spec);
 

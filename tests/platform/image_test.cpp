@@ -86,24 +86,42 @@ TEST(ImagePng, DecodesEveryLayoutToRgba8) {
         Pixels rgba;
     } cases[] = {
         {"16-bit RGB is scaled to 8 bits",
-         {.width = 2, .height = 1, .colorType = PNG_COLOR_TYPE_RGB, .bitDepth = 16,
+         {.width = 2,
+          .height = 1,
+          .colorType = PNG_COLOR_TYPE_RGB,
+          .bitDepth = 16,
           .rows = {0xff, 0xff, 0, 0, 0x80, 0x80, 0, 0, 0xff, 0xff, 0x12, 0x12}},
          {255, 0, 128, 255, 0, 255, 18, 255}},
         {"2-bit palette with tRNS",
-         {.width = 4, .height = 1, .colorType = PNG_COLOR_TYPE_PALETTE, .bitDepth = 2,
-          .rows = {0x19}, .palette = {255, 0, 0, 0, 255, 0, 0, 0, 255}, .transparency = {0}},
+         {.width = 4,
+          .height = 1,
+          .colorType = PNG_COLOR_TYPE_PALETTE,
+          .bitDepth = 2,
+          .rows = {0x19},
+          .palette = {255, 0, 0, 0, 255, 0, 0, 0, 255},
+          .transparency = {0}},
          {255, 0, 0, 0, 0, 255, 0, 255, 0, 0, 255, 255, 0, 255, 0, 255}},
         {"grey with alpha",
-         {.width = 2, .height = 1, .colorType = PNG_COLOR_TYPE_GRAY_ALPHA, .rows = {10, 20, 200, 255}},
+         {.width = 2,
+          .height = 1,
+          .colorType = PNG_COLOR_TYPE_GRAY_ALPHA,
+          .rows = {10, 20, 200, 255}},
          {10, 10, 10, 20, 200, 200, 200, 255}},
         {"1-bit grey",
          {.width = 3, .height = 1, .colorType = PNG_COLOR_TYPE_GRAY, .bitDepth = 1, .rows = {0xa0}},
          {255, 255, 255, 255, 0, 0, 0, 255, 255, 255, 255, 255}},
         {"grey with a transparent value",
-         {.width = 2, .height = 1, .colorType = PNG_COLOR_TYPE_GRAY, .rows = {0, 7}, .transparentGrey = 0},
+         {.width = 2,
+          .height = 1,
+          .colorType = PNG_COLOR_TYPE_GRAY,
+          .rows = {0, 7},
+          .transparentGrey = 0},
          {0, 0, 0, 0, 7, 7, 7, 255}},
         {"16-bit RGBA",
-         {.width = 1, .height = 1, .colorType = PNG_COLOR_TYPE_RGB_ALPHA, .bitDepth = 16,
+         {.width = 1,
+          .height = 1,
+          .colorType = PNG_COLOR_TYPE_RGB_ALPHA,
+          .bitDepth = 16,
           .rows = {0x80, 0x80, 0, 0, 0xff, 0xff, 0x40, 0x40}},
          {128, 0, 255, 64}},
     };
@@ -116,7 +134,8 @@ TEST(ImagePng, DecodesEveryLayoutToRgba8) {
 }
 
 TEST(ImagePng, InterlacedPicturesComeOutInRowOrder) {
-    samples::PngSpec spec{.width = 9, .height = 9, .colorType = PNG_COLOR_TYPE_RGB, .interlace = true};
+    samples::PngSpec spec{
+        .width = 9, .height = 9, .colorType = PNG_COLOR_TYPE_RGB, .interlace = true};
     Pixels expected;
     for (int i = 0; i < 81; ++i) {
         const Pixels px = {std::uint8_t(i * 3), std::uint8_t(255 - i), std::uint8_t(i)};
@@ -161,7 +180,8 @@ TEST(ImageJpeg, DecodesColourSpacesToRgb) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string jpeg = samples::writeJpeg(16, 16, c.components, solid(16, 16, c.stored), c.adobe);
+        const std::string jpeg =
+            samples::writeJpeg(16, 16, c.components, solid(16, 16, c.stored), c.adobe);
         const Picture picture = decode(bytesOf(jpeg));
         expectPicture(picture, 16, 16, solid(16, 16, {c.rgb[0], c.rgb[1], c.rgb[2], 255}), 3);
         ASSERT_EQ(bool(picture.Jpeg), c.keepsBytes);
@@ -183,16 +203,27 @@ TEST(ImageGif, DecodesTheFirstFrameOnItsScreen) {
         int width, height;
         Pixels rgba;
     } cases[] = {
-        {"palette colours", {2, 1, 0, 0, 2, 1, false, {10, 20, 30, 40, 50, 60}, -1, {1, 0}},
-         2, 1, {40, 50, 60, 255, 10, 20, 30, 255}},
-        {"transparent index", {2, 1, 0, 0, 2, 1, false, {10, 20, 30, 40, 50, 60}, 0, {1, 0}},
-         2, 1, {40, 50, 60, 255, 0, 0, 0, 0}},
+        {"palette colours",
+         {2, 1, 0, 0, 2, 1, false, {10, 20, 30, 40, 50, 60}, -1, {1, 0}},
+         2,
+         1,
+         {40, 50, 60, 255, 10, 20, 30, 255}},
+        {"transparent index",
+         {2, 1, 0, 0, 2, 1, false, {10, 20, 30, 40, 50, 60}, 0, {1, 0}},
+         2,
+         1,
+         {40, 50, 60, 255, 0, 0, 0, 0}},
         {"frame inside a larger screen",
          {3, 2, 1, 1, 2, 1, false, {10, 20, 30, 40, 50, 60}, -1, {0, 1}},
-         3, 2, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 10, 20, 30, 255, 40, 50, 60, 255}},
-        {"interlaced rows", {1, 9, 0, 0, 1, 9, true, palette16, -1, {0, 1, 2, 3, 4, 5, 6, 7, 8}},
-         1, 9, {0, 0, 0, 255, 10, 0, 0, 255, 20, 0, 0, 255, 30, 0, 0, 255, 40, 0, 0, 255,
-                50, 0, 0, 255, 60, 0, 0, 255, 70, 0, 0, 255, 80, 0, 0, 255}},
+         3,
+         2,
+         {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 10, 20, 30, 255, 40, 50, 60, 255}},
+        {"interlaced rows",
+         {1, 9, 0, 0, 1, 9, true, palette16, -1, {0, 1, 2, 3, 4, 5, 6, 7, 8}},
+         1,
+         9,
+         {0, 0,   0,  255, 10, 0,   0,  255, 20, 0,   0,  255, 30, 0,   0,  255, 40, 0,
+          0, 255, 50, 0,   0,  255, 60, 0,   0,  255, 70, 0,   0,  255, 80, 0,   0,  255}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -226,24 +257,67 @@ TEST(ImageDib, ReadsEachBitDepthAndRowOrder) {
         int width, height;
         Pixels rgba;  // empty: the bitmap is refused
     } cases[] = {
-        {"24-bit bottom-up", dibHeader(1, 2, 24, 0), bytesString({1, 2, 3, 0, 4, 5, 6, 0}), 1, 2,
+        {"24-bit bottom-up",
+         dibHeader(1, 2, 24, 0),
+         bytesString({1, 2, 3, 0, 4, 5, 6, 0}),
+         1,
+         2,
          {6, 5, 4, 255, 3, 2, 1, 255}},
-        {"24-bit top-down", dibHeader(1, -2, 24, 0), bytesString({1, 2, 3, 0, 4, 5, 6, 0}), 1, 2,
+        {"24-bit top-down",
+         dibHeader(1, -2, 24, 0),
+         bytesString({1, 2, 3, 0, 4, 5, 6, 0}),
+         1,
+         2,
          {3, 2, 1, 255, 6, 5, 4, 255}},
-        {"32-bit, zero alpha is opaque", dibHeader(2, 1, 32, 0),
-         bytesString({1, 2, 3, 0, 4, 5, 6, 128}), 2, 1, {3, 2, 1, 255, 6, 5, 4, 128}},
-        {"16-bit bit fields are read as 5-5-5", dibHeader(1, 1, 16, 3),
-         bytesString({0x00, 0xf8, 0, 0}), 1, 1, {240, 0, 0, 255}},
-        {"1-bit maps a set bit to the second entry", dibHeader(2, 1, 1, 0, 2, {0, 0, 0, 0, 255, 128, 0, 0}),
-         bytesString({0x40, 0, 0, 0}), 2, 1, {0, 0, 0, 255, 0, 128, 255, 255}},
-        {"4-bit index past the table is black", dibHeader(2, 1, 4, 0, 2, {9, 9, 9, 0, 255, 255, 255, 0}),
-         bytesString({0x15, 0, 0, 0}), 2, 1, {255, 255, 255, 255, 0, 0, 0, 255}},
-        {"8-bit with a short colour table", dibHeader(1, 1, 8, 0, 0, {1, 2, 3, 0, 4, 5, 6, 0}),
-         bytesString({0, 0, 0, 0}), 0, 0, {}},
-        {"run-length compression", dibHeader(1, 1, 8, 1, 1, {1, 2, 3, 0}), bytesString({0, 0, 0, 0}), 0, 0, {}},
+        {"32-bit, zero alpha is opaque",
+         dibHeader(2, 1, 32, 0),
+         bytesString({1, 2, 3, 0, 4, 5, 6, 128}),
+         2,
+         1,
+         {3, 2, 1, 255, 6, 5, 4, 128}},
+        {"16-bit bit fields are read as 5-5-5",
+         dibHeader(1, 1, 16, 3),
+         bytesString({0x00, 0xf8, 0, 0}),
+         1,
+         1,
+         {240, 0, 0, 255}},
+        {"1-bit maps a set bit to the second entry",
+         dibHeader(2, 1, 1, 0, 2, {0, 0, 0, 0, 255, 128, 0, 0}),
+         bytesString({0x40, 0, 0, 0}),
+         2,
+         1,
+         {0, 0, 0, 255, 0, 128, 255, 255}},
+        {"4-bit index past the table is black",
+         dibHeader(2, 1, 4, 0, 2, {9, 9, 9, 0, 255, 255, 255, 0}),
+         bytesString({0x15, 0, 0, 0}),
+         2,
+         1,
+         {255, 255, 255, 255, 0, 0, 0, 255}},
+        {"8-bit with a short colour table",
+         dibHeader(1, 1, 8, 0, 0, {1, 2, 3, 0, 4, 5, 6, 0}),
+         bytesString({0, 0, 0, 0}),
+         0,
+         0,
+         {}},
+        {"run-length compression",
+         dibHeader(1, 1, 8, 1, 1, {1, 2, 3, 0}),
+         bytesString({0, 0, 0, 0}),
+         0,
+         0,
+         {}},
         {"bit fields with 24 bits", dibHeader(1, 1, 24, 3), bytesString({0, 0, 0, 0}), 0, 0, {}},
-        {"2 bits per pixel", dibHeader(1, 1, 2, 0, 1, {1, 2, 3, 0}), bytesString({0, 0, 0, 0}), 0, 0, {}},
-        {"header shorter than 40 bytes", dibHeader(1, 1, 24, 0).substr(0, 39), bytesString({0, 0, 0, 0}), 0, 0, {}},
+        {"2 bits per pixel",
+         dibHeader(1, 1, 2, 0, 1, {1, 2, 3, 0}),
+         bytesString({0, 0, 0, 0}),
+         0,
+         0,
+         {}},
+        {"header shorter than 40 bytes",
+         dibHeader(1, 1, 24, 0).substr(0, 39),
+         bytesString({0, 0, 0, 0}),
+         0,
+         0,
+         {}},
         {"zero width", dibHeader(0, 1, 24, 0), bytesString({0, 0, 0, 0}), 0, 0, {}},
         {"height past 16384", dibHeader(1, 16385, 24, 0), std::string(16385 * 4, '\0'), 0, 0, {}},
         {"pixel rows cut short", dibHeader(2, 2, 24, 0), std::string(15, '\0'), 0, 0, {}},
@@ -257,7 +331,9 @@ TEST(ImageDib, ReadsEachBitDepthAndRowOrder) {
         }
     }
     // The largest side is allowed.
-    EXPECT_EQ(decodeDib(bytesOf(dibHeader(16384, 1, 24, 0)), bytesOf(std::string(16384 * 3, '\0'))).Width, 16384);
+    EXPECT_EQ(
+        decodeDib(bytesOf(dibHeader(16384, 1, 24, 0)), bytesOf(std::string(16384 * 3, '\0'))).Width,
+        16384);
 }
 
 TEST(ImageDib, BmpFilesAndPackedDibsFindTheirPixelRows) {
@@ -272,8 +348,8 @@ TEST(ImageDib, BmpFilesAndPackedDibsFindTheirPixelRows) {
 
     // A 40-byte header with bit fields is followed by three masks before the rows.
     const std::string masks = bytesString({0, 0, 0xff, 0, 0, 0xff, 0, 0, 0xff, 0, 0, 0});
-    expectPicture(decodeDib(bytesOf(dibHeader(1, 1, 32, 3) + masks + bytesString({1, 2, 3, 4}))), 1, 1,
-                  {3, 2, 1, 4});
+    expectPicture(decodeDib(bytesOf(dibHeader(1, 1, 32, 3) + masks + bytesString({1, 2, 3, 4}))), 1,
+                  1, {3, 2, 1, 4});
 
     std::string badOffset = file;
     badOffset[10] = 20;  // inside the info header
@@ -289,9 +365,14 @@ TEST(ImageTiff, DecodesTheFirstPageWithStraightAlpha) {
     } cases[] = {
         {"RGB", {2, 1, 3, {10, 20, 30, 40, 50, 60}}, {10, 20, 30, 255, 40, 50, 60, 255}, 0},
         {"grey", {2, 1, 1, {0, 200}}, {0, 0, 0, 255, 200, 200, 200, 255}, 0},
-        {"unassociated alpha", {2, 1, 4, {200, 100, 50, 128, 9, 9, 9, 0}},
-         {200, 100, 50, 128, 0, 0, 0, 0}, 2},
-        {"two pages", {2, 1, 3, {10, 20, 30, 40, 50, 60}, true}, {10, 20, 30, 255, 40, 50, 60, 255}, 0},
+        {"unassociated alpha",
+         {2, 1, 4, {200, 100, 50, 128, 9, 9, 9, 0}},
+         {200, 100, 50, 128, 0, 0, 0, 0},
+         2},
+        {"two pages",
+         {2, 1, 3, {10, 20, 30, 40, 50, 60}, true},
+         {10, 20, 30, 255, 40, 50, 60, 255},
+         0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -302,7 +383,8 @@ TEST(ImageTiff, DecodesTheFirstPageWithStraightAlpha) {
 
 TEST(ImageWebp, DecodesLosslessPicturesExactly) {
     // The encoder may drop the colour of fully transparent pixels, so the one here is black.
-    const Pixels rgba = {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 255};
+    const Pixels rgba = {255, 0, 0, 255, 0, 255, 0, 128, 0, 0,  0,  0,
+                         1,   2, 3, 4,   5, 6,   7, 8,   9, 10, 11, 255};
     expectPicture(decode(bytesOf(samples::writeWebpLossless(3, 2, rgba))), 3, 2, rgba);
 }
 
@@ -311,16 +393,19 @@ TEST(ImageDecode, DamagedOrTruncatedDataIsAnError) {
         const char* format;
         std::string sample;
     } formats[] = {
-        {"png: ", samples::writePng({.width = 32, .height = 32, .colorType = PNG_COLOR_TYPE_RGB,
+        {"png: ", samples::writePng({.width = 32,
+                                     .height = 32,
+                                     .colorType = PNG_COLOR_TYPE_RGB,
                                      .rows = noise(32 * 32 * 3)})},
         {"jpeg: ", samples::writeJpeg(64, 64, 3, noise(64 * 64 * 3), false, 90)},
-        {"gif: ", samples::writeGif({16, 16, 0, 0, 16, 16, false, noise(16 * 3), -1, [] {
+        {"gif: ", samples::writeGif({16, 16, 0, 0, 16, 16, false, noise(16 * 3), -1,
+                                     [] {
                                          Pixels p = noise(256);
                                          for (auto& v : p) v &= 15;
                                          return p;
                                      }()})},
-        {"bmp: ", "BM" + bytesString({0, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0}) + dibHeader(4, 4, 24, 0) +
-                      std::string(48, '\x7f')},
+        {"bmp: ", "BM" + bytesString({0, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0}) +
+                      dibHeader(4, 4, 24, 0) + std::string(48, '\x7f')},
         {"tiff: ", samples::writeTiff({16, 16, 3, noise(16 * 16 * 3)})},
         {"webp: ", samples::writeWebpLossless(16, 16, noise(16 * 16 * 4))},
     };
@@ -339,7 +424,8 @@ TEST(ImageDecode, DamagedOrTruncatedDataIsAnError) {
     }
 
     // A PNG whose header chunk fails its checksum.
-    std::string png = samples::writePng({.width = 1, .height = 1, .colorType = PNG_COLOR_TYPE_GRAY, .rows = {0}});
+    std::string png =
+        samples::writePng({.width = 1, .height = 1, .colorType = PNG_COLOR_TYPE_GRAY, .rows = {0}});
     png[18] ^= 1;
     EXPECT_EQ(errorOf(png).rfind("png: ", 0), 0u) << errorOf(png);
     EXPECT_EQ(errorOf("plain text"), "image: unknown format");
@@ -368,11 +454,14 @@ TEST(ImageDecode, HugeDimensionsFailBeforeAnyPixelIsDecoded) {
         const char* name;
         std::string data;
     } cases[] = {
-        {"png 50000 x 50000", samples::writePng({.width = 50000, .height = 50000,
-                                                 .colorType = PNG_COLOR_TYPE_RGB_ALPHA, .headerOnly = true})},
+        {"png 50000 x 50000", samples::writePng({.width = 50000,
+                                                 .height = 50000,
+                                                 .colorType = PNG_COLOR_TYPE_RGB_ALPHA,
+                                                 .headerOnly = true})},
         {"jpeg 65500 x 65500", jpeg},
         {"gif 65535 x 65535", gif},
-        {"bmp 16384 x 16384", "BM" + bytesString({0, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0}) + dibHeader(16384, 16384, 24, 0)},
+        {"bmp 16384 x 16384", "BM" + bytesString({0, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0}) +
+                                  dibHeader(16384, 16384, 24, 0)},
         {"tiff 50000 x 50000", samples::writeTiff({50000, 50000, 3, {}})},
         {"webp 16384 x 16384", webp},
     };
@@ -385,7 +474,8 @@ TEST(ImageDecode, HugeDimensionsFailBeforeAnyPixelIsDecoded) {
 // The colour of pixel (x, y) of a picture.
 Pixels pixelAt(const Picture& picture, int x, int y) {
     const auto at = (std::size_t(y) * std::size_t(picture.Width) + std::size_t(x)) * 4;
-    return {picture.Rgba.begin() + std::ptrdiff_t(at), picture.Rgba.begin() + std::ptrdiff_t(at + 4)};
+    return {picture.Rgba.begin() + std::ptrdiff_t(at),
+            picture.Rgba.begin() + std::ptrdiff_t(at + 4)};
 }
 
 constexpr const char* kSvgOpen = "<svg xmlns='http://www.w3.org/2000/svg' ";
@@ -400,20 +490,38 @@ TEST(ImageSvg, RasterIsTwiceTheViewBoxWithEachAxisScaledOnItsOwn) {
         int width, height;
         std::vector<std::pair<std::pair<int, int>, Pixels>> probes;
     } cases[] = {
-        {"view box 100 x 50", "viewBox='0 0 100 50'", "<rect width='50' height='50' fill='red'/>", 200, 100,
+        {"view box 100 x 50",
+         "viewBox='0 0 100 50'",
+         "<rect width='50' height='50' fill='red'/>",
+         200,
+         100,
          {{{99, 50}, red}, {{101, 50}, clear}}},
         {"fractions are truncated", "viewBox='0 0 100.4 50.7'", "", 200, 101, {}},
-        {"view box origin moves to the corner", "viewBox='10 20 100 50' width='7' height='7'",
-         "<rect x='10' y='20' width='10' height='10' fill='red'/>", 200, 100,
+        {"view box origin moves to the corner",
+         "viewBox='10 20 100 50' width='7' height='7'",
+         "<rect x='10' y='20' width='10' height='10' fill='red'/>",
+         200,
+         100,
          {{{0, 0}, red}, {{19, 19}, red}, {{21, 21}, clear}}},
-        {"wide view box is limited and stretched", "viewBox='0 0 3000 1000' preserveAspectRatio='xMidYMid'",
-         "<rect width='1500' height='500' fill='red'/>", 4096, 2000,
+        {"wide view box is limited and stretched",
+         "viewBox='0 0 3000 1000' preserveAspectRatio='xMidYMid'",
+         "<rect width='1500' height='500' fill='red'/>",
+         4096,
+         2000,
          {{{2046, 998}, red}, {{2049, 998}, clear}, {{2046, 1001}, clear}}},
-        {"width and height without a view box", "width='40' height='30'",
-         "<rect width='20' height='30' fill='red'/>", 80, 60, {{{39, 59}, red}, {{41, 0}, clear}}},
+        {"width and height without a view box",
+         "width='40' height='30'",
+         "<rect width='20' height='30' fill='red'/>",
+         80,
+         60,
+         {{{39, 59}, red}, {{41, 0}, clear}}},
         {"physical units", "width='1in' height='0.5in'", "", 192, 96, {}},
-        {"no size at all is drawn unscaled into 512", "",
-         "<rect width='10' height='10' fill='red'/>", 512, 512, {{{9, 9}, red}, {{11, 11}, clear}}},
+        {"no size at all is drawn unscaled into 512",
+         "",
+         "<rect width='10' height='10' fill='red'/>",
+         512,
+         512,
+         {{{9, 9}, red}, {{11, 11}, clear}}},
         {"zero-sized view box", "viewBox='0 0 0 50'", "", 512, 512, {}},
     };
     for (const auto& c : cases) {
@@ -424,13 +532,15 @@ TEST(ImageSvg, RasterIsTwiceTheViewBoxWithEachAxisScaledOnItsOwn) {
         ASSERT_EQ(picture.Height, c.height);
         ASSERT_EQ(picture.Rgba.size(), std::size_t(c.width) * std::size_t(c.height) * 4);
         for (const auto& [at, colour] : c.probes)
-            EXPECT_EQ(pixelAt(picture, at.first, at.second), colour) << at.first << "," << at.second;
+            EXPECT_EQ(pixelAt(picture, at.first, at.second), colour)
+                << at.first << "," << at.second;
     }
 }
 
 TEST(ImageSvg, SemiTransparentPaintComesOutWithStraightAlpha) {
-    const std::string svg = std::string(kSvgOpen) +
-                            "width='4' height='4'><rect width='4' height='4' fill='#ff8000' fill-opacity='0.5'/></svg>";
+    const std::string svg =
+        std::string(kSvgOpen) +
+        "width='4' height='4'><rect width='4' height='4' fill='#ff8000' fill-opacity='0.5'/></svg>";
     const Pixels px = pixelAt(rasterizeSvg(bytesOf(svg)), 3, 3);
     EXPECT_NEAR(px[0], 255, 2);
     EXPECT_NEAR(px[1], 128, 2);
@@ -491,15 +601,19 @@ TEST(ImageSvg, LoadsNothingFromOutsideItsBytes) {
     } cases[] = {
         {"data URL inside the document", "",
          "<image width='4' height='4' href='data:image/png;base64," + base64(png) + "'/>", true},
-        {"absolute file URL", "", "<image width='4' height='4' href='file://" + dir + "svg_outside.png'/>", false},
-        {"absolute path", "", "<image width='4' height='4' href='" + dir + "svg_outside.png'/>", false},
+        {"absolute file URL", "",
+         "<image width='4' height='4' href='file://" + dir + "svg_outside.png'/>", false},
+        {"absolute path", "", "<image width='4' height='4' href='" + dir + "svg_outside.png'/>",
+         false},
         {"relative path", "", "<image width='4' height='4' xlink:href='svg_outside.png'/>", false},
         {"use of another file", "", "<use href='file://" + dir + "svg_outside.svg#r'/>", false},
         {"external stylesheet", "",
-         "<style>@import url(file://" + dir + "svg_outside.css);</style><rect width='4' height='4' fill='none'/>",
+         "<style>@import url(file://" + dir +
+             "svg_outside.css);</style><rect width='4' height='4' fill='none'/>",
          false},
-        {"external entity", "<!DOCTYPE svg [<!ENTITY ext SYSTEM 'file://" + dir + "svg_outside.xml'>]>",
-         "&ext;", false},
+        {"external entity",
+         "<!DOCTYPE svg [<!ENTITY ext SYSTEM 'file://" + dir + "svg_outside.xml'>]>", "&ext;",
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -508,7 +622,8 @@ TEST(ImageSvg, LoadsNothingFromOutsideItsBytes) {
                                 c.element + "</svg>";
         try {
             const Picture picture = rasterizeSvg(bytesOf(svg));
-            EXPECT_EQ(pixelAt(picture, 3, 3), (c.drawn ? Pixels{255, 0, 0, 255} : Pixels{0, 0, 0, 0}));
+            EXPECT_EQ(pixelAt(picture, 3, 3),
+                      (c.drawn ? Pixels{255, 0, 0, 255} : Pixels{0, 0, 0, 0}));
         } catch (const Error& e) {
             // Refusing the whole document loads nothing either.
             EXPECT_FALSE(c.drawn) << e.what();
