@@ -471,6 +471,45 @@ TEST(ImageDecode, HugeDimensionsFailBeforeAnyPixelIsDecoded) {
     }
 }
 
+// Damage anywhere in a file (flipped bytes, cut tails) must end in a picture or an Error,
+// never in a crash; the sanitizer build turns memory faults into failures here.
+TEST(ImageDecode, RandomlyDamagedFilesDecodeOrFailCleanly) {
+    const std::string files[] = {
+        samples::writePng({.width = 8,
+                           .height = 8,
+                           .colorType = PNG_COLOR_TYPE_PALETTE,
+                           .bitDepth = 4,
+                           .interlace = true,
+                           .rows = noise(32),
+                           .palette = noise(48),
+                           .transparency = {0, 128}}),
+        samples::writeJpeg(24, 24, 3, noise(24 * 24 * 3), false, 80),
+        samples::writeGif({8, 8, 0, 0, 8, 8, true, noise(48), 3, Pixels(64, 5)}),
+        "BM" + bytesString({0, 0, 0, 0, 0, 0, 0, 0, 62, 0, 0, 0}) +
+            dibHeader(8, 8, 1, 0, 2, {0, 0, 0, 0, 255, 255, 255, 0}) + std::string(32, '\x5a'),
+        samples::writeTiff({8, 8, 4, noise(8 * 8 * 4)}),
+        samples::writeWebpLossless(8, 8, noise(8 * 8 * 4)),
+    };
+    std::mt19937 rng(42);
+    constexpr int kRounds = 300;
+    for (const std::string& file : files) {
+        for (int round = 0; round < kRounds; ++round) {
+            std::string data = file;
+            const int flips = 1 + int(rng() % 4);
+            for (int i = 0; i < flips; ++i)
+                data[rng() % data.size()] = static_cast<char>(rng());
+            if (rng() % 4 == 0) data.resize(rng() % data.size());
+            try {
+                const Picture picture = decode(bytesOf(data));
+                ASSERT_EQ(picture.Rgba.size(),
+                          std::size_t(picture.Width) * std::size_t(picture.Height) * 4);
+            } catch (const Error&) {
+                // A clean refusal is one of the two allowed outcomes.
+            }
+        }
+    }
+}
+
 // The colour of pixel (x, y) of a picture.
 Pixels pixelAt(const Picture& picture, int x, int y) {
     const auto at = (std::size_t(y) * std::size_t(picture.Width) + std::size_t(x)) * 4;
@@ -630,51 +669,6 @@ TEST(ImageSvg, LoadsNothingFromOutsideItsBytes) {
         }
     }
     for (const auto& f : files) std::remove((dir + f.name).c_str());
-}
-
-}  // namespace
-}  // namespace tessaro::image
-
-namespace tessaro::image {
-namespace {
-
-// Damage anywhere in a file (flipped bytes, cut tails) must end in a picture or an Error,
-// never in a crash; the sanitizer build turns memory faults into failures here.
-TEST(ImageDecode, RandomlyDamagedFilesDecodeOrFailCleanly) {
-    const std::string files[] = {
-        samples::writePng({.width = 8,
-                           .height = 8,
-                           .colorType = PNG_COLOR_TYPE_PALETTE,
-                           .bitDepth = 4,
-                           .interlace = true,
-                           .rows = noise(32),
-                           .palette = noise(48),
-                           .transparency = {0, 128}}),
-        samples::writeJpeg(24, 24, 3, noise(24 * 24 * 3), false, 80),
-        samples::writeGif({8, 8, 0, 0, 8, 8, true, noise(48), 3, Pixels(64, 5)}),
-        "BM" + bytesString({0, 0, 0, 0, 0, 0, 0, 0, 62, 0, 0, 0}) +
-            dibHeader(8, 8, 1, 0, 2, {0, 0, 0, 0, 255, 255, 255, 0}) + std::string(32, '\x5a'),
-        samples::writeTiff({8, 8, 4, noise(8 * 8 * 4)}),
-        samples::writeWebpLossless(8, 8, noise(8 * 8 * 4)),
-    };
-    std::mt19937 rng(42);
-    constexpr int kRounds = 300;
-    for (const std::string& file : files) {
-        for (int round = 0; round < kRounds; ++round) {
-            std::string data = file;
-            const int flips = 1 + int(rng() % 4);
-            for (int i = 0; i < flips; ++i)
-                data[rng() % data.size()] = static_cast<char>(rng());
-            if (rng() % 4 == 0) data.resize(rng() % data.size());
-            try {
-                const Picture picture = decode(bytesOf(data));
-                ASSERT_EQ(picture.Rgba.size(),
-                          std::size_t(picture.Width) * std::size_t(picture.Height) * 4);
-            } catch (const Error&) {
-                // A clean refusal is one of the two allowed outcomes.
-            }
-        }
-    }
 }
 
 }  // namespace
