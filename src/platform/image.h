@@ -30,7 +30,7 @@ struct Picture {
 // sniffFormat. Throws Error when the format is unknown, the data is damaged, or the picture has
 // more pixels than limits::kMaxPicturePixels (checked before any pixel is decoded).
 // Every format ends as 8-bit RGBA: 16-bit, palette, grey and grey+alpha PNGs, interlaced PNGs
-// and GIFs, CMYK JPEGs (Adobe's inverted form too) and TIFFs with associated alpha included.
+// and GIFs, CMYK JPEGs (Adobe's inverted form too) and TIFFs with either kind of alpha.
 // A truncated file is an error, not a partly grey picture. EXIF orientation is not applied.
 // Picture::Jpeg is set for greyscale and YCbCr/RGB JPEGs; a CMYK JPEG leaves it empty, since
 // only its decoded RGB pixels show the colours right in every PDF reader.
@@ -44,7 +44,8 @@ Picture decodeDib(std::span<const std::byte> data);
 
 // The same for a bitmap whose header (with its colour table) and pixel rows lie apart, as
 // EMR_STRETCHDIBITS and its kin store them. Accepted: a header of at least 40 bytes, width
-// and height 1..16384 (a negative height means top-down rows), no compression or bit fields
+// and height 1..16384 (a negative height means top-down rows) within
+// limits::kMaxPicturePixels, pixel rows padded to 32 bits, no compression or bit fields
 // with 16 or 32 bits; 1, 4, 8 bits per pixel index the colour table (biClrUsed entries, else
 // 2^bits; an index past the table is opaque black), 16 bits are always read as 5-5-5,
 // 24 bits as B,G,R and 32 bits as B,G,R,A with an alpha of 0 taken as opaque. Bit-field masks
