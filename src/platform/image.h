@@ -29,17 +29,40 @@ struct Picture {
 // Decodes PNG, JPEG, GIF (first frame), BMP/DIB, TIFF (first page) or WebP, chosen by
 // sniffFormat. Throws Error when the format is unknown, the data is damaged, or the picture has
 // more pixels than limits::kMaxPicturePixels (checked before any pixel is decoded).
+// Every format ends as 8-bit RGBA: 16-bit, palette, grey and grey+alpha PNGs, interlaced PNGs
+// and GIFs, CMYK JPEGs (Adobe's inverted form too) and TIFFs with either kind of alpha.
+// A truncated file is an error, not a partly grey picture. EXIF orientation is not applied.
+// Picture::Jpeg is set for greyscale and YCbCr/RGB JPEGs; a CMYK JPEG leaves it empty, since
+// only its decoded RGB pixels show the colours right in every PDF reader.
+// A GIF's first frame is placed on its logical screen (transparent where it does not cover).
 Picture decode(std::span<const std::byte> data);
 
 // Decodes a device-independent bitmap without its file header (as held by EMF records and
-// CF_DIB clipboard data). Throws Error as decode does.
+// CF_DIB clipboard data): the BITMAPINFOHEADER, its colour masks or colour table, then the
+// pixel rows. Throws Error as decode does.
 Picture decodeDib(std::span<const std::byte> data);
 
-// Renders an SVG document at its own size (in CSS pixels at 96 dpi), never loading anything
-// from outside the given bytes. Throws Error when it does not parse or has no size.
+// The same for a bitmap whose header (with its colour table) and pixel rows lie apart, as
+// EMR_STRETCHDIBITS and its kin store them. Accepted: a header of at least 40 bytes, width
+// and height 1..16384 (a negative height means top-down rows) within
+// limits::kMaxPicturePixels, pixel rows padded to 32 bits, no compression or bit fields
+// with 16 or 32 bits; 1, 4, 8 bits per pixel index the colour table (biClrUsed entries, else
+// 2^bits; an index past the table is opaque black), 16 bits are always read as 5-5-5,
+// 24 bits as B,G,R and 32 bits as B,G,R,A with an alpha of 0 taken as opaque. Bit-field masks
+// are not read. Anything else throws Error.
+Picture decodeDib(std::span<const std::byte> header, std::span<const std::byte> bits);
+
+// Rasterises an SVG document, never loading anything from outside the given bytes (no base
+// URI, so external images, stylesheets and entities are refused; data: URLs inside still
+// work). The raster is twice the view box (the root's width and height in CSS pixels at 96 dpi
+// when it has no viewBox), each side truncated; when either side is not above 0 both become
+// 512, and each side is then limited to 4096. The view box fills the raster, each axis
+// scaled on its own. A document with no usable size is drawn unscaled into 512 x 512.
+// Throws Error ("svg: ...") when the bytes do not parse as SVG or do not render.
 Picture rasterizeSvg(std::span<const std::byte> data);
 
-// Encodes a picture as PNG bytes. Throws Error on an empty picture.
+// Encodes a picture as an 8-bit RGBA PNG with libpng's default settings. Throws Error on an
+// empty picture or one whose Rgba does not hold Width * Height * 4 bytes.
 std::string encodePng(const Picture& picture);
 
 }  // namespace tessaro::image

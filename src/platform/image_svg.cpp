@@ -1,0 +1,122 @@
+// SVG rasterising with librsvg onto a cairo image surface.
+//
+// The handle is made from the bytes alone, with no base file and without
+// RSVG_HANDLE_FLAG_UNLIMITED: librsvg then resolves no relative or absolute reference to a
+// file or the network (only data: URLs inside the document), and libxml2 keeps its limits on
+// entity expansion and nesting.
+#include <cairo.h>
+#include <librsvg/rsvg.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "platform/error.h"
+#include "platform/image.h"
+#include "platform/image_codecs.h"
+
+namespace tessaro::image {
+
+namespace {
+
+// The raster is drawn at twice the document's size, so a picture scaled up on the page keeps
+// its edges; a side is capped so one raster holds at most 64 MiB.
+constexpr double kScale = 2.0;
+constexpr int kMaxSide = 4096;
+// Size of the raster for a document whose size is missing, zero or unusable.
+constexpr int kFallbackSide = 512;
+constexpr double kDpi = 96.0;
+
+template <auto Fn>
+struct Free {
+    template <class T>
+    void operator()(T* p) const {
+        Fn(p);
+    }
+};
+using Object = std::unique_ptr<void, Free<g_object_unref>>;
+using Surface = std::unique_ptr<cairo_surface_t, Free<cairo_surface_destroy>>;
+using Context = std::unique_ptr<cairo_t, Free<cairo_destroy>>;
+
+std::string takeMessage(GError* error, const char* fallback) {
+    std::string message = error && error->message ? error->message : fallback;
+    if (error) g_error_free(error);
+    return message;
+}
+
+// Twice a side, truncated, or 0 when that is not a positive number.
+int rasterSide(double side) {
+    const double scaled = side * kScale;
+    if (!std::isfinite(scaled) || scaled < 1.0) return 0;
+    return scaled >= kMaxSide ? kMaxSide : static_cast<int>(scaled);
+}
+
+}  // namespace
+
+Picture rasterizeSvg(std::span<const std::byte> data) {
+    // GBytes would copy; the stream only borrows the bytes, which outlive the handle's use.
+    Object stream(g_memory_input_stream_new_from_data(data.data(), static_cast<gssize>(data.size()),
+                                                      nullptr));
+    GError* error = nullptr;
+    std::unique_ptr<RsvgHandle, Free<g_object_unref>> handle(rsvg_handle_new_from_stream_sync(
+        G_INPUT_STREAM(stream.get()), nullptr, RSVG_HANDLE_FLAGS_NONE, nullptr, &error));
+    if (!handle) throw Error("svg: " + takeMessage(error, "cannot parse"));
+    rsvg_handle_set_dpi(handle.get(), kDpi);
+
+    // The view box, or the root's width and height when it has none.
+    gboolean hasViewBox = FALSE;
+    RsvgRectangle viewBox{};
+    rsvg_handle_get_intrinsic_dimensions(handle.get(), nullptr, nullptr, nullptr, nullptr,
+                                         &hasViewBox, &viewBox);
+    double boxWidth = 0;
+    double boxHeight = 0;
+    if (hasViewBox) {
+        boxWidth = viewBox.width;
+        boxHeight = viewBox.height;
+    } else if (!rsvg_handle_get_intrinsic_size_in_pixels(handle.get(), &boxWidth, &boxHeight)) {
+        boxWidth = boxHeight = 0;
+    }
+    int width = rasterSide(boxWidth);
+    int height = rasterSide(boxHeight);
+    const bool sized = width > 0 && height > 0;
+    if (!sized) width = height = kFallbackSide;
+
+    Picture picture = detail::makePicture("svg", std::uint64_t(width), std::uint64_t(height));
+    Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    Context cr(cairo_create(surface.get()));
+    if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) throw Error("svg: out of memory");
+    // Rendering the document into a viewport the size of its view box maps the view box onto
+    // it exactly (whatever preserveAspectRatio says); the scale then stretches each axis on
+    // its own to the raster. Unsized documents are drawn in their own units.
+    RsvgRectangle viewport{0, 0, double(width), double(height)};
+    if (sized) {
+        cairo_scale(cr.get(), width / boxWidth, height / boxHeight);
+        viewport.width = boxWidth;
+        viewport.height = boxHeight;
+    }
+    if (!rsvg_handle_render_document(handle.get(), cr.get(), &viewport, &error))
+        throw Error("svg: " + takeMessage(error, "cannot render"));
+    cairo_surface_flush(surface.get());
+
+    // cairo's ARGB32 is premultiplied, one native-endian word per pixel.
+    const unsigned char* pixels = cairo_image_surface_get_data(surface.get());
+    const int stride = cairo_image_surface_get_stride(surface.get());
+    if (!pixels) throw Error("svg: out of memory");
+    std::uint8_t* out = picture.Rgba.data();
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* row = pixels + static_cast<std::ptrdiff_t>(y) * stride;
+        for (int x = 0; x < width; ++x, out += 4) {
+            std::uint32_t argb = 0;
+            std::memcpy(&argb, row + x * 4, 4);
+            out[0] = static_cast<std::uint8_t>(argb >> 16);
+            out[1] = static_cast<std::uint8_t>(argb >> 8);
+            out[2] = static_cast<std::uint8_t>(argb);
+            out[3] = static_cast<std::uint8_t>(argb >> 24);
+        }
+    }
+    detail::unpremultiply(picture.Rgba);
+    return picture;
+}
+
+}  // namespace tessaro::image
