@@ -110,6 +110,22 @@ std::vector<PdfWord> PdfReader::words(int page) const {
     return out;
 }
 
+std::string PdfReader::pageContent(int page) const {
+    Obj contents = impl_->pages.at(static_cast<std::size_t>(page - 1)).getKey("/Contents");
+    std::vector<Obj> streams;
+    if (contents.isStream()) streams.push_back(contents);
+    if (contents.isArray()) {
+        for (int i = 0; i < contents.getArrayNItems(); ++i) streams.push_back(contents.getArrayItem(i));
+    }
+    std::string out;
+    for (Obj s : streams) {
+        auto data = s.getStreamData(qpdf_dl_generalized);
+        out.append(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+        out += '\n';
+    }
+    return out;
+}
+
 std::vector<PdfLink> PdfReader::links() const {
     std::map<std::string, Obj> names;
     Obj nameDict = impl_->qpdf.getRoot().getKey("/Names");

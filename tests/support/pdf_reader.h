@@ -71,6 +71,8 @@ public:
     // The page's text in reading order, as poppler extracts it.
     std::string text(int page) const;
     std::vector<PdfWord> words(int page) const;
+    // The page's content stream(s), decoded and joined.
+    std::string pageContent(int page) const;
     std::vector<PdfLink> links() const;
     std::vector<PdfOutlineItem> outline() const;
     // Document information, keys without the slash, values as UTF-8.
