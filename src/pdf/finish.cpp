@@ -181,7 +181,7 @@ void protect(QPDFWriter& w, const Protection& p) {
     const auto has = [bits](std::uint32_t bit) { return (bits & bit) != 0; };
     const qpdf_r3_print_e print = !has(4) ? qpdf_r3p_none : has(2048) ? qpdf_r3p_full : qpdf_r3p_low;
     w.setR6EncryptionParameters(p.UserPassword.c_str(), p.OwnerPassword.c_str(),
-                                /*accessibility*/ has(512), /*extract*/ has(16),
+                                /*accessibility*/ true, /*extract*/ has(16),
                                 /*assemble*/ has(1024), /*annotate and form*/ has(32),
                                 /*form filling*/ has(256), /*modify other*/ has(8), print,
                                 /*encrypt metadata*/ true);

@@ -49,8 +49,9 @@ enum class Paint { Stroke, Fill, FillStroke };
 // Password protection, always written with AES-256 (revision 6 of the standard security
 // handler). An empty user password opens the file without a prompt; the permissions then bind
 // the viewer. `Permissions` holds the user-access bits of the /P entry as ISO 32000 numbers them
-// (4 print, 8 modify, 16 copy, 32 annotate, 256 fill forms, 512 accessibility, 1024 assemble,
-// 2048 high-quality print); exactly the bits among these that are set are granted.
+// (4 print, 8 modify, 16 copy, 32 annotate, 256 fill forms, 1024 assemble, 2048 high-quality
+// print); exactly the bits among these that are set are granted. Extraction for accessibility
+// (512) is always granted: ISO 32000-2 deprecates refusing it, and QPDF always sets it.
 struct Protection {
     std::string UserPassword;
     std::string OwnerPassword;

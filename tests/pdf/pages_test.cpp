@@ -11,7 +11,8 @@
 namespace tessaro::pdf {
 namespace {
 
-using namespace testing;
+using namespace pdftest;
+using namespace ::testing;
 using ::testing::HasSubstr;
 
 void textAt(Writer& w, double x, double y, const std::string& text) {

@@ -9,7 +9,7 @@
 #include "pdf/writer.h"
 #include "support/pdf_reader.h"
 
-namespace tessaro::pdf::testing {
+namespace tessaro::pdf::pdftest {
 
 inline const std::string kSans = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
 inline const std::string kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -27,12 +27,12 @@ inline Writer a4Writer(Config config = {}) {
 }
 
 // Writes the document and checks that qpdf finds nothing wrong with it.
-inline std::string writeChecked(const Writer& w) {
+inline std::string writeChecked(const Writer& w, const std::string& password = {}) {
     std::ostringstream out;
     w.write(out);
     const std::string bytes = std::move(out).str();
-    EXPECT_EQ(test::qpdfCheck(bytes), "");
+    EXPECT_EQ(test::qpdfCheck(bytes, password), "");
     return bytes;
 }
 
-}  // namespace tessaro::pdf::testing
+}  // namespace tessaro::pdf::pdftest

@@ -13,7 +13,8 @@
 namespace tessaro::pdf {
 namespace {
 
-using namespace testing;
+using namespace pdftest;
+using namespace ::testing;
 using ::testing::HasSubstr;
 
 struct ScriptCase {

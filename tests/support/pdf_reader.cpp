@@ -253,7 +253,21 @@ std::vector<PdfImage> PdfReader::images() const {
     return out;
 }
 
-std::string qpdfCheck(const std::string& bytes) {
+namespace {
+std::string shellQuote(const std::string& s) {
+    std::string out = "'";
+    for (char c : s) {
+        if (c == '\'') {
+            out += "'\\''";
+        } else {
+            out += c;
+        }
+    }
+    return out + "'";
+}
+}  // namespace
+
+std::string qpdfCheck(const std::string& bytes, const std::string& password) {
     char path[] = "/tmp/tessaro-check-XXXXXX";
     const int fd = ::mkstemp(path);
     if (fd < 0) return "cannot create a temporary file";
@@ -262,7 +276,9 @@ std::string qpdfCheck(const std::string& bytes) {
         std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
     std::string output;
-    const std::string command = std::string("qpdf --check '") + path + "' 2>&1";
+    std::string command = "qpdf --check ";
+    if (!password.empty()) command += shellQuote("--password=" + password) + " ";
+    command += shellQuote(path) + " 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) {
         ::unlink(path);

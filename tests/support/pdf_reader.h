@@ -87,8 +87,8 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-// Runs `qpdf --check` on the bytes; returns an empty string when the file is clean, otherwise
-// the exit status and qpdf's output.
-std::string qpdfCheck(const std::string& bytes);
+// Runs `qpdf --check` on the bytes (opening an encrypted file with `password`); returns an
+// empty string when the file is clean, otherwise the exit status and qpdf's output.
+std::string qpdfCheck(const std::string& bytes, const std::string& password = {});
 
 }  // namespace tessaro::test
