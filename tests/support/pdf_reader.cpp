@@ -12,6 +12,8 @@
 #include <stdexcept>
 
 #include <poppler/cpp/poppler-document.h>
+#include <poppler/cpp/poppler-image.h>
+#include <poppler/cpp/poppler-page-renderer.h>
 #include <poppler/cpp/poppler-page.h>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
@@ -124,6 +126,37 @@ std::string PdfReader::pageContent(int page) const {
         out += '\n';
     }
     return out;
+}
+
+unsigned PdfRaster::at(int x, int y) const {
+    if (x < 0 || y < 0 || x >= Width || y >= Height) throw std::out_of_range("pixel outside the raster");
+    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(Width) + static_cast<std::size_t>(x)) * 3;
+    return (unsigned{Rgb[i]} << 16) | (unsigned{Rgb[i + 1]} << 8) | Rgb[i + 2];
+}
+
+PdfRaster PdfReader::render(int page, double dpi) const {
+    std::unique_ptr<poppler::page> p(impl_->poppler->create_page(page - 1));
+    if (!p) throw std::runtime_error("no such page");
+    poppler::page_renderer renderer;
+    renderer.set_image_format(poppler::image::format_argb32);
+    renderer.set_paper_color(0xFFFFFFFF);
+    const poppler::image img = renderer.render_page(p.get(), dpi, dpi);
+    if (!img.is_valid()) throw std::runtime_error("poppler cannot render the page");
+    PdfRaster r;
+    r.Width = img.width();
+    r.Height = img.height();
+    r.Rgb.reserve(static_cast<std::size_t>(r.Width) * static_cast<std::size_t>(r.Height) * 3);
+    for (int y = 0; y < r.Height; ++y) {
+        // format_argb32 rows hold 32-bit words 0xAARRGGBB in native (little-endian) order.
+        const auto* row = reinterpret_cast<const unsigned char*>(img.const_data()) +
+                          static_cast<std::size_t>(y) * static_cast<std::size_t>(img.bytes_per_row());
+        for (int x = 0; x < r.Width; ++x) {
+            r.Rgb.push_back(row[x * 4 + 2]);
+            r.Rgb.push_back(row[x * 4 + 1]);
+            r.Rgb.push_back(row[x * 4 + 0]);
+        }
+    }
+    return r;
 }
 
 std::vector<PdfLink> PdfReader::links() const {

@@ -58,6 +58,15 @@ struct PdfImage {
     bool HasSMask = false;
 };
 
+// A page rendered by poppler: one RGB triple per pixel, rows top to bottom.
+struct PdfRaster {
+    int Width = 0;
+    int Height = 0;
+    std::vector<unsigned char> Rgb;
+    // The colour at pixel (x, y) as 0xRRGGBB.
+    unsigned at(int x, int y) const;
+};
+
 class PdfReader {
 public:
     explicit PdfReader(std::string bytes, const std::string& password = {});
@@ -79,6 +88,8 @@ public:
     std::map<std::string, std::string> info() const;
     PdfEncryption encryption() const;
     std::vector<PdfFont> fonts() const;
+    // Renders the page at `dpi` (72 gives one pixel per point) on white paper.
+    PdfRaster render(int page, double dpi = 72) const;
     // Image XObjects, soft masks excluded.
     std::vector<PdfImage> images() const;
 
