@@ -10,7 +10,7 @@ packages=(
   libpng-dev libjpeg-dev libgif-dev libtiff-dev libwebp-dev librsvg2-dev
   libicu-dev libssl-dev libfmt-dev
   libgtest-dev libgmock-dev libpoppler-cpp-dev libbenchmark-dev
-  fonts-liberation2 qpdf poppler-utils
+  fonts-liberation2 fonts-dejavu-core fonts-wqy-microhei qpdf poppler-utils
 )
 
 missing=()

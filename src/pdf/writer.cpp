@@ -1,1 +1,321 @@
-// The PDF writer arrives with its own change; this file keeps the component buildable.
+// Recording side of the writer: every public operation checks its values and appends to the
+// current page's operation list or to the document's tables. No cairo or QPDF here.
+#include "pdf/writer.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include <fmt/format.h>
+
+#include "pdf/utf8.h"
+#include "pdf/writer_impl.h"
+#include "platform/error.h"
+#include "platform/limits.h"
+
+namespace tessaro::pdf {
+namespace {
+
+void checkPageSize(double w, double h) {
+    if (!usable(w) || !usable(h) || w < 1 || h < 1) throw Error("invalid page size");
+}
+
+bool usablePoints(std::span<const Point> points) {
+    for (const Point& p : points) {
+        if (!usable(p.X) || !usable(p.Y)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+Writer::Writer(const Config& config) : impl_(std::make_unique<Impl>()) {
+    checkPageSize(config.PageWidth, config.PageHeight);
+    impl_->config = config;
+    FT_Library lib = nullptr;
+    if (FT_Init_FreeType(&lib) != 0) throw Error("freetype: cannot initialise");
+    impl_->ft.reset(lib);
+}
+
+Writer::~Writer() = default;
+Writer::Writer(Writer&&) noexcept = default;
+Writer& Writer::operator=(Writer&&) noexcept = default;
+
+void Writer::setInfo(DocInfo info) { impl_->info = std::move(info); }
+
+// ---- pages -----------------------------------------------------------------------------------
+
+void Writer::addPage() { addPage(impl_->config.PageWidth, impl_->config.PageHeight); }
+
+void Writer::addPage(double width, double height) {
+    checkPageSize(width, height);
+    Page page;
+    page.Width = width;
+    page.Height = height;
+    impl_->pages.push_back(std::move(page));
+    impl_->current = static_cast<int>(impl_->pages.size());
+    impl_->background = false;
+}
+
+int Writer::pageCount() const { return static_cast<int>(impl_->pages.size()); }
+
+int Writer::currentPage() const { return impl_->current; }
+
+void Writer::selectPage(int page) {
+    if (page < 1 || page > pageCount()) throw Error("invalid page number");
+    impl_->current = page;
+    impl_->background = false;
+}
+
+void Writer::beginBackground() { impl_->background = impl_->current != 0; }
+
+void Writer::endBackground() { impl_->background = false; }
+
+// ---- fonts -----------------------------------------------------------------------------------
+
+void Writer::addFont(const std::string& key, const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) throw Error(std::strerror(errno));
+    if (!S_ISREG(st.st_mode)) throw Error("not a regular file");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw Error(std::strerror(errno));
+    std::ostringstream buf;
+    buf << in.rdbuf();
+    if (!in.good() && !in.eof()) throw Error("read failed");
+    addFontBytes(key, std::move(buf).str());
+}
+
+void Writer::addFontBytes(const std::string& key, std::string bytes) {
+    auto font = std::make_unique<Font>(impl_->ft.get(),
+                                       std::make_shared<const std::string>(std::move(bytes)));
+    impl_->fonts.push_back(std::move(font));
+    impl_->fontKeys[key] = static_cast<std::uint32_t>(impl_->fonts.size() - 1);
+}
+
+void Writer::setFont(const std::string& key, double size) {
+    const auto it = impl_->fontKeys.find(key);
+    if (it == impl_->fontKeys.end()) throw Error(fmt::format("font not registered: {}", key));
+    setFontSize(size);
+    impl_->font = it->second;
+}
+
+void Writer::setFontSize(double size) {
+    if (!usable(size)) throw Error("invalid font size");
+    impl_->fontSize = size;
+}
+
+double Writer::textWidth(std::string_view utf8) const {
+    if (!impl_->font) return 0;
+    return impl_->fonts[*impl_->font]->advance(utf8) * impl_->fontSize;
+}
+
+void Writer::setCharSpacing(double points) { impl_->charSpacing = usable(points) ? points : 0; }
+
+// ---- text ------------------------------------------------------------------------------------
+
+void Writer::setTextColor(Rgb color) { impl_->textColor = color; }
+
+void Writer::textCell(std::string_view utf8) {
+    Impl& d = *impl_;
+    if (!d.font) throw Error("no font selected");
+    OpList* list = d.list();
+    if (!list) throw Error("no page");
+    const Font& font = *d.fonts[*d.font];
+    double width = 0;
+    std::size_t chars = 0;
+    for (std::size_t pos = 0; pos < utf8.size(); ++chars) {
+        const auto [c, len] = decodeUtf8At(utf8, pos);
+        width += font.glyph(c).Advance * d.fontSize;
+        pos += len;
+    }
+    width += static_cast<double>(chars) * d.charSpacing;
+    if (chars > 0 && d.fontSize >= kMinExtent) {
+        list->Ops.push_back(TextCellOp{d.x, d.y, *d.font, d.fontSize, d.charSpacing, d.textColor,
+                                       std::string(utf8)});
+    }
+    if (usable(d.x + width)) d.x += width;
+}
+
+double Writer::x() const { return impl_->x; }
+double Writer::y() const { return impl_->y; }
+void Writer::setX(double x) {
+    if (usable(x)) impl_->x = x;
+}
+void Writer::setY(double y) {
+    if (usable(y)) impl_->y = y;
+}
+
+// ---- vector graphics -------------------------------------------------------------------------
+
+void Writer::setStrokeColor(Rgb color) { impl_->strokeColor = color; }
+void Writer::setFillColor(Rgb color) { impl_->fillColor = color; }
+
+void Writer::setLineWidth(double width) {
+    impl_->lineWidth = usable(width) && width > 0 ? width : 0;
+}
+
+void Writer::line(double x1, double y1, double x2, double y2) {
+    OpList* list = impl_->list();
+    if (!list || !usable(x1) || !usable(y1) || !usable(x2) || !usable(y2)) return;
+    list->Ops.push_back(LineOp{{x1, y1}, {x2, y2}, impl_->stroke()});
+}
+
+void Writer::rect(double x, double y, double w, double h, Paint paint) {
+    OpList* list = impl_->list();
+    if (!list || !usable(x) || !usable(y) || !usable(w) || !usable(h)) return;
+    list->Ops.push_back(RectOp{x, y, w, h, paint, impl_->fillColor, impl_->stroke()});
+}
+
+void Writer::polygon(std::span<const Point> points, Paint paint) {
+    OpList* list = impl_->list();
+    if (!list || points.size() < 2 || !usablePoints(points)) return;
+    list->Ops.push_back(PolygonOp{std::vector<Point>(points.begin(), points.end()), paint,
+                                  impl_->fillColor, impl_->stroke()});
+}
+
+void Writer::ellipse(double x, double y, double w, double h, Paint paint) {
+    OpList* list = impl_->list();
+    if (!list || !usable(x) || !usable(y) || !usable(w) || !usable(h)) return;
+    if (std::abs(w) < kMinExtent || std::abs(h) < kMinExtent) return;
+    list->Ops.push_back(EllipseOp{x, y, w, h, paint, impl_->fillColor, impl_->stroke()});
+}
+
+void Writer::setDash(std::span<const double> lengths) {
+    bool anyLength = false;
+    for (double v : lengths) {
+        if (!usable(v) || v < 0) return clearDash();
+        anyLength = anyLength || v > 0;
+    }
+    if (!anyLength) return clearDash();
+    std::vector<double> pattern(lengths.begin(), lengths.end());
+    auto& dashes = impl_->dashes;
+    for (std::size_t i = 0; i < dashes.size(); ++i) {
+        if (dashes[i] == pattern) {
+            impl_->dash = static_cast<std::uint32_t>(i);
+            return;
+        }
+    }
+    dashes.push_back(std::move(pattern));
+    impl_->dash = static_cast<std::uint32_t>(dashes.size() - 1);
+}
+
+void Writer::clearDash() { impl_->dash = 0; }
+
+// Closes the innermost open bracket of `kind` in the current list, and any bracket opened
+// inside it, so the list stays balanced for the replay.
+static void closeBracket(OpList* list, OpList::Bracket kind) {
+    if (!list) return;
+    auto& open = list->Open;
+    auto it = std::find(open.rbegin(), open.rend(), kind);
+    if (it == open.rend()) return;
+    const std::size_t keep = static_cast<std::size_t>(open.rend() - it) - 1;
+    while (open.size() > keep) {
+        if (open.back() == OpList::Bracket::Rotation) {
+            list->Ops.push_back(EndRotationOp{});
+        } else {
+            list->Ops.push_back(EndClipOp{});
+        }
+        open.pop_back();
+    }
+}
+
+void Writer::rotate(double degrees, double cx, double cy) {
+    OpList* list = impl_->list();
+    if (!list) return;
+    // An unusable rotation still opens a bracket (turning by nothing), so the caller's
+    // matching endRotation closes it and not an outer one.
+    if (!usable(degrees) || !usable(cx) || !usable(cy)) degrees = 0, cx = 0, cy = 0;
+    list->Ops.push_back(BeginRotationOp{degrees, {cx, cy}});
+    list->Open.push_back(OpList::Bracket::Rotation);
+}
+
+void Writer::endRotation() { closeBracket(impl_->list(), OpList::Bracket::Rotation); }
+
+void Writer::beginClip(std::span<const Point> polygon) {
+    OpList* list = impl_->list();
+    if (!list) return;
+    BeginClipOp op;
+    // An unusable polygon saves the state without clipping: showing the content is the lesser
+    // harm than hiding it.
+    if (polygon.size() >= 3 && usablePoints(polygon)) op.Polygon.assign(polygon.begin(), polygon.end());
+    list->Ops.push_back(std::move(op));
+    list->Open.push_back(OpList::Bracket::Clip);
+}
+
+void Writer::endClip() { closeBracket(impl_->list(), OpList::Bracket::Clip); }
+
+// ---- images ----------------------------------------------------------------------------------
+
+void Writer::image(std::shared_ptr<const image::Picture> picture, double x, double y, double w,
+                   double h) {
+    if (!picture) throw Error("image has no pixels");
+    const image::Picture& p = *picture;
+    if (p.Width <= 0 || p.Height <= 0) throw Error("image has no pixels");
+    if (p.Width > limits::kMaxImageSide || p.Height > limits::kMaxImageSide) {
+        throw Error(fmt::format("image of {}x{} pixels is too large", p.Width, p.Height));
+    }
+    if (p.Rgba.size() != static_cast<std::size_t>(p.Width) * static_cast<std::size_t>(p.Height) * 4) {
+        throw Error("image pixel data does not match its size");
+    }
+    if (!usable(x) || !usable(y) || !usable(w) || !usable(h) || w < kMinExtent || h < kMinExtent) {
+        throw Error("invalid image box");
+    }
+    OpList* list = impl_->list();
+    if (!list) throw Error("no page");
+    auto [it, added] = impl_->imageIndex.try_emplace(picture.get(),
+                                                     static_cast<std::uint32_t>(impl_->images.size()));
+    if (added) impl_->images.push_back(std::move(picture));
+    list->Ops.push_back(ImageOp{it->second, x, y, w, h});
+}
+
+// ---- links and anchors -----------------------------------------------------------------------
+
+void Writer::externalLink(double x, double y, double w, double h, const std::string& uri) {
+    if (uri.empty() || impl_->current == 0) return;
+    if (!usable(x) || !usable(y) || !usable(w) || !usable(h)) return;
+    impl_->links.push_back(Link{impl_->current, x, y, w, h, uri, {}});
+}
+
+void Writer::internalLink(double x, double y, double w, double h, const std::string& name) {
+    if (name.empty() || impl_->current == 0) return;
+    if (!usable(x) || !usable(y) || !usable(w) || !usable(h)) return;
+    impl_->links.push_back(Link{impl_->current, x, y, w, h, {}, name});
+}
+
+void Writer::addAnchor(const std::string& name) {
+    if (impl_->current == 0) return;
+    const Page& page = impl_->pages[static_cast<std::size_t>(impl_->current - 1)];
+    impl_->anchors[name] = Anchor{impl_->current, page.Height - impl_->y + impl_->fontSize};
+}
+
+// ---- outline ---------------------------------------------------------------------------------
+
+OutlineId Writer::addOutlineItem(std::string title, int page, double height, OutlineId parent) {
+    auto& items = impl_->outline;
+    if (parent != kNoOutlineParent && (parent < 0 || parent >= static_cast<int>(items.size()))) {
+        throw Error("unknown outline parent");
+    }
+    const OutlineId id = static_cast<OutlineId>(items.size());
+    items.push_back(OutlineItem{std::move(title), page, usable(height) ? height : 0, {}});
+    if (parent == kNoOutlineParent) {
+        impl_->outlineRoots.push_back(id);
+    } else {
+        items[static_cast<std::size_t>(parent)].Children.push_back(id);
+    }
+    return id;
+}
+
+// ---- output ----------------------------------------------------------------------------------
+
+void Writer::write(std::ostream& out) const {
+    if (impl_->pages.empty()) throw Error("no pages");
+    const std::string bytes = renderPages(*impl_);
+    finishDocument(*impl_, bytes, out);
+}
+
+}  // namespace tessaro::pdf

@@ -1,0 +1,227 @@
+// The finishing pass: cairo's PDF is loaded into QPDF, which adds what cairo 1.16 cannot write
+// soundly (link annotations, named destinations, the outline, a full information dictionary,
+// AES-256 protection) and writes the final file with object streams.
+// Use QPDF without its deprecated PointerHolder type.
+#define POINTERHOLDER_TRANSITION 4
+
+#include <chrono>
+#include <map>
+#include <ostream>
+
+#include <fmt/format.h>
+#include <openssl/evp.h>
+#include <qpdf/Pipeline.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include "pdf/writer_impl.h"
+#include "platform/error.h"
+
+namespace tessaro::pdf {
+namespace {
+
+using Obj = QPDFObjectHandle;
+
+class StreamPipeline : public Pipeline {
+public:
+    explicit StreamPipeline(std::ostream& out) : Pipeline("output", nullptr), out_(out) {}
+    void write(unsigned char const* data, size_t len) override {
+        out_.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(len));
+    }
+    void finish() override { out_.flush(); }
+
+private:
+    std::ostream& out_;
+};
+
+Obj real(double v) { return Obj::newReal(v, 2); }
+
+// /XYZ destination: the page at `height` from its bottom, left and zoom left unchanged.
+Obj destination(const std::vector<Obj>& pages, int page, double height) {
+    const std::size_t i = static_cast<std::size_t>(std::clamp(page, 1, static_cast<int>(pages.size())) - 1);
+    return Obj::newArray({pages[i], Obj::newName("/XYZ"), Obj::newNull(), real(height), Obj::newNull()});
+}
+
+// PDF date text "D:YYYYMMDDHHmmSS+HH'mm'" in the zone the date was given in.
+std::string pdfDate(const DateTime& d) {
+    using namespace std::chrono;
+    const sys_seconds local = d.Utc + minutes(d.OffsetMinutes);
+    const sys_days day = floor<days>(local);
+    const year_month_day ymd(day);
+    const hh_mm_ss hms(local - day);
+    std::string out = fmt::format("D:{:04}{:02}{:02}{:02}{:02}{:02}", static_cast<int>(ymd.year()),
+                                  static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
+                                  hms.hours().count(), hms.minutes().count(), hms.seconds().count());
+    if (d.OffsetMinutes == 0) return out + "Z";
+    const int off = std::abs(d.OffsetMinutes);
+    return out + fmt::format("{}{:02}'{:02}'", d.OffsetMinutes < 0 ? '-' : '+', off / 60, off % 60);
+}
+
+void addInfo(QPDF& q, const DocInfo& info) {
+    Obj dict = Obj::newDictionary();
+    const auto put = [&](const char* key, const std::string& value) {
+        if (!value.empty()) dict.replaceKey(key, Obj::newUnicodeString(value));
+    };
+    put("/Title", info.Title);
+    put("/Subject", info.Subject);
+    put("/Author", info.Author);
+    put("/Creator", info.Creator);
+    put("/Producer", info.Producer);
+    if (info.CreationDate) dict.replaceKey("/CreationDate", Obj::newString(pdfDate(*info.CreationDate)));
+    Obj trailer = q.getTrailer();
+    if (dict.getKeys().empty()) {
+        trailer.removeKey("/Info");
+    } else {
+        trailer.replaceKey("/Info", q.makeIndirectObject(dict));
+    }
+}
+
+void addLinks(QPDF& q, const Writer::Impl& doc, const std::vector<Obj>& pages) {
+    for (const Link& link : doc.links) {
+        if (link.Uri.empty() && !doc.anchors.contains(link.Anchor)) continue;  // never defined
+        const Page& page = doc.pages[static_cast<std::size_t>(link.Page - 1)];
+        const double x0 = std::min(link.X, link.X + link.W), x1 = std::max(link.X, link.X + link.W);
+        const double y0 = std::min(link.Y, link.Y + link.H), y1 = std::max(link.Y, link.Y + link.H);
+        Obj annot = Obj::newDictionary();
+        annot.replaceKey("/Type", Obj::newName("/Annot"));
+        annot.replaceKey("/Subtype", Obj::newName("/Link"));
+        annot.replaceKey("/Rect", Obj::newArray({real(x0), real(page.Height - y1), real(x1), real(page.Height - y0)}));
+        annot.replaceKey("/Border", Obj::newArray({Obj::newInteger(0), Obj::newInteger(0), Obj::newInteger(0)}));
+        if (!link.Uri.empty()) {
+            Obj action = Obj::newDictionary();
+            action.replaceKey("/S", Obj::newName("/URI"));
+            action.replaceKey("/URI", Obj::newString(link.Uri));
+            annot.replaceKey("/A", action);
+        } else {
+            annot.replaceKey("/Dest", Obj::newString(link.Anchor));
+        }
+        Obj pageObj = pages[static_cast<std::size_t>(link.Page - 1)];
+        annot.replaceKey("/P", pageObj);
+        Obj annots = pageObj.getKey("/Annots");
+        if (!annots.isArray()) {
+            annots = Obj::newArray();
+            pageObj.replaceKey("/Annots", annots);
+        }
+        annots.appendItem(q.makeIndirectObject(annot));
+    }
+}
+
+// Named destinations in one name-tree node, sorted by name bytes as name trees require.
+void addAnchors(QPDF& q, const Writer::Impl& doc, const std::vector<Obj>& pages) {
+    if (doc.anchors.empty()) return;
+    Obj names = Obj::newArray();
+    for (const auto& [name, anchor] : doc.anchors) {  // std::map: byte order
+        names.appendItem(Obj::newString(name));
+        names.appendItem(destination(pages, anchor.Page, anchor.Height));
+    }
+    Obj dests = Obj::newDictionary();
+    dests.replaceKey("/Names", names);
+    Obj root = q.getRoot();
+    Obj nameDict = root.getKey("/Names");
+    if (!nameDict.isDictionary()) {
+        nameDict = Obj::newDictionary();
+        root.replaceKey("/Names", nameDict);
+    }
+    nameDict.replaceKey("/Dests", q.makeIndirectObject(dests));
+}
+
+// Builds the outline items of `ids` under `parent`; returns how many items the subtree holds.
+// Every item is open, so /Count is the number of its descendants.
+int addOutlineLevel(QPDF& q, const Writer::Impl& doc, const std::vector<Obj>& pages,
+                    const std::vector<OutlineId>& ids, Obj parent) {
+    std::vector<Obj> items;
+    int total = 0;
+    for (OutlineId id : ids) {
+        const OutlineItem& item = doc.outline[static_cast<std::size_t>(id)];
+        Obj obj = q.makeIndirectObject(Obj::newDictionary());
+        obj.replaceKey("/Title", Obj::newUnicodeString(item.Title));
+        obj.replaceKey("/Parent", parent);
+        obj.replaceKey("/Dest", destination(pages, item.Page, item.Height));
+        const int below = addOutlineLevel(q, doc, pages, item.Children, obj);
+        if (below > 0) obj.replaceKey("/Count", Obj::newInteger(below));
+        total += 1 + below;
+        items.push_back(obj);
+    }
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) items[i].replaceKey("/Prev", items[i - 1]);
+        if (i + 1 < items.size()) items[i].replaceKey("/Next", items[i + 1]);
+    }
+    if (!items.empty()) {
+        parent.replaceKey("/First", items.front());
+        parent.replaceKey("/Last", items.back());
+    }
+    return total;
+}
+
+void addOutline(QPDF& q, const Writer::Impl& doc, const std::vector<Obj>& pages) {
+    if (doc.outlineRoots.empty()) return;
+    Obj outlines = q.makeIndirectObject(Obj::newDictionary());
+    outlines.replaceKey("/Type", Obj::newName("/Outlines"));
+    const int count = addOutlineLevel(q, doc, pages, doc.outlineRoots, outlines);
+    outlines.replaceKey("/Count", Obj::newInteger(count));
+    Obj root = q.getRoot();
+    root.replaceKey("/Outlines", outlines);
+    root.replaceKey("/PageMode", Obj::newName("/UseOutlines"));
+}
+
+// The first half of the /ID of an encrypted file: a digest of the content, as unencrypted
+// files get from QPDF's deterministic /ID.
+std::string contentDigest(const std::string& bytes) {
+    unsigned char md[EVP_MAX_MD_SIZE];
+    unsigned int len = 0;
+    if (EVP_Digest(bytes.data(), bytes.size(), md, &len, EVP_sha256(), nullptr) != 1) {
+        throw Error("digest failed");
+    }
+    return std::string(reinterpret_cast<const char*>(md), 16);
+}
+
+void protect(QPDFWriter& w, const Protection& p) {
+    const std::uint32_t bits = p.Permissions;
+    const auto has = [bits](std::uint32_t bit) { return (bits & bit) != 0; };
+    const qpdf_r3_print_e print = !has(4) ? qpdf_r3p_none : has(2048) ? qpdf_r3p_full : qpdf_r3p_low;
+    w.setR6EncryptionParameters(p.UserPassword.c_str(), p.OwnerPassword.c_str(),
+                                /*accessibility*/ true, /*extract*/ has(16),
+                                /*assemble*/ has(1024), /*annotate and form*/ has(32),
+                                /*form filling*/ has(256), /*modify other*/ has(8), print,
+                                /*encrypt metadata*/ true);
+}
+
+}  // namespace
+
+void finishDocument(const Writer::Impl& doc, const std::string& cairoBytes, std::ostream& out) {
+    try {
+        QPDF q;
+        q.setSuppressWarnings(true);
+        q.processMemoryFile("cairo output", cairoBytes.data(), cairoBytes.size());
+        std::vector<Obj> pages = q.getAllPages();
+        if (pages.size() != doc.pages.size()) throw Error("page count changed in cairo's output");
+
+        addInfo(q, doc.info);
+        addAnchors(q, doc, pages);
+        addLinks(q, doc, pages);
+        addOutline(q, doc, pages);
+
+        StreamPipeline pipeline(out);
+        QPDFWriter w(q);
+        w.setOutputPipeline(&pipeline);
+        w.setObjectStreamMode(qpdf_o_generate);
+        if (doc.config.Protect) {
+            // Encryption needs the /ID before anything is written; its first half is kept from
+            // the input, so derive it from the content here.
+            const std::string id = contentDigest(cairoBytes);
+            q.getTrailer().replaceKey("/ID", Obj::newArray({Obj::newString(id), Obj::newString(id)}));
+            protect(w, *doc.config.Protect);
+        } else {
+            w.setDeterministicID(true);
+        }
+        w.write();
+    } catch (const Error&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw Error(fmt::format("qpdf: {}", e.what()));
+    }
+    if (!out) throw Error("output stream failed");
+}
+
+}  // namespace tessaro::pdf

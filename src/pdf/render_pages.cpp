@@ -1,0 +1,209 @@
+// Replay of the recorded pages into a cairo PDF surface. This is the only place that draws
+// with cairo; every value reaching it has been checked by the recorder (writer.cpp), because a
+// cairo error is sticky and would blank the rest of the document.
+#include <cmath>
+#include <numbers>
+#include <unordered_map>
+
+#include <cairo-pdf.h>
+#include <fmt/format.h>
+
+#include "pdf/utf8.h"
+#include "pdf/writer_impl.h"
+#include "platform/error.h"
+
+namespace tessaro::pdf {
+namespace {
+
+void check(cairo_status_t status, const char* what) {
+    if (status != CAIRO_STATUS_SUCCESS) {
+        throw Error(fmt::format("cairo {}: {}", what, cairo_status_to_string(status)));
+    }
+}
+
+cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+class Replay {
+public:
+    Replay(const Writer::Impl& doc, cairo_t* cr) : doc_(doc), cr_(cr), options_(cairo_font_options_create()) {
+        // Unhinted outlines and metrics, so glyphs sit exactly where the layout measured them.
+        cairo_font_options_set_hint_style(options_.get(), CAIRO_HINT_STYLE_NONE);
+        cairo_font_options_set_hint_metrics(options_.get(), CAIRO_HINT_METRICS_OFF);
+        faces_.resize(doc.fonts.size());
+    }
+
+    void page(const Page& page) {
+        list(page.Background);
+        list(page.Content);
+        images_.clear();  // cairo keeps what it still needs; ids dedupe across pages
+    }
+
+    void operator()(const TextCellOp& op) {
+        if (!faces_[op.Font]) faces_[op.Font] = doc_.fonts[op.Font]->makeCairoFace();
+        const Font& font = *doc_.fonts[op.Font];
+        cairo_set_font_face(cr_, faces_[op.Font].get());
+        cairo_set_font_size(cr_, op.Size);
+        cairo_set_font_options(cr_, options_.get());
+        color(op.Color);
+
+        // One cluster per character, so the text extracts from the PDF as it was given. The
+        // text handed to cairo must be valid UTF-8: malformed bytes become U+FFFD.
+        text_.clear();
+        glyphs_.clear();
+        clusters_.clear();
+        double x = op.X;
+        const double baseline = op.Top + 0.8 * op.Size;
+        for (std::size_t pos = 0; pos < op.Text.size();) {
+            const auto [c, len] = decodeUtf8At(op.Text, pos);
+            pos += len;
+            const Font::Glyph g = font.glyph(c);
+            const std::size_t before = text_.size();
+            appendUtf8(text_, c);
+            glyphs_.push_back(cairo_glyph_t{g.Index, x, baseline});
+            clusters_.push_back(cairo_text_cluster_t{static_cast<int>(text_.size() - before), 1});
+            x += g.Advance * op.Size + op.Spacing;
+        }
+        cairo_show_text_glyphs(cr_, text_.data(), static_cast<int>(text_.size()), glyphs_.data(),
+                               static_cast<int>(glyphs_.size()), clusters_.data(),
+                               static_cast<int>(clusters_.size()), cairo_text_cluster_flags_t{});
+    }
+
+    void operator()(const LineOp& op) {
+        cairo_move_to(cr_, op.From.X, op.From.Y);
+        cairo_line_to(cr_, op.To.X, op.To.Y);
+        stroke(op.Stroke);
+    }
+
+    void operator()(const RectOp& op) {
+        cairo_rectangle(cr_, op.X, op.Y, op.W, op.H);
+        paint(op.How, op.Fill, op.Stroke);
+    }
+
+    void operator()(const PolygonOp& op) {
+        polygonPath(op.Points);
+        paint(op.How, op.Fill, op.Stroke);
+    }
+
+    void operator()(const EllipseOp& op) {
+        cairo_save(cr_);
+        cairo_translate(cr_, op.X + op.W / 2, op.Y + op.H / 2);
+        cairo_scale(cr_, std::abs(op.W) / 2, std::abs(op.H) / 2);
+        cairo_new_path(cr_);
+        cairo_arc(cr_, 0, 0, 1, 0, 2 * std::numbers::pi);
+        cairo_close_path(cr_);
+        cairo_restore(cr_);  // the path stays; the stroke is drawn with an unscaled pen
+        paint(op.How, op.Fill, op.Stroke);
+    }
+
+    void operator()(const ImageOp& op) {
+        auto it = images_.find(op.Image);
+        if (it == images_.end()) {
+            it = images_.emplace(op.Image, pictureSurface(*doc_.images[op.Image], op.Image)).first;
+        }
+        const image::Picture& p = *doc_.images[op.Image];
+        cairo_save(cr_);
+        cairo_translate(cr_, op.X, op.Y);
+        cairo_scale(cr_, op.W / p.Width, op.H / p.Height);
+        cairo_set_source_surface(cr_, it->second.get(), 0, 0);
+        cairo_paint(cr_);
+        cairo_restore(cr_);
+    }
+
+    void operator()(const BeginRotationOp& op) {
+        cairo_save(cr_);
+        ++depth_;
+        // The page's y axis points down, so a counter-clockwise turn is a negative cairo angle.
+        cairo_translate(cr_, op.Center.X, op.Center.Y);
+        cairo_rotate(cr_, -op.Degrees * std::numbers::pi / 180);
+        cairo_translate(cr_, -op.Center.X, -op.Center.Y);
+    }
+
+    void operator()(const BeginClipOp& op) {
+        cairo_save(cr_);
+        ++depth_;
+        if (!op.Polygon.empty()) {
+            polygonPath(op.Polygon);
+            cairo_clip(cr_);
+        }
+    }
+
+    void operator()(const EndRotationOp&) { end(); }
+    void operator()(const EndClipOp&) { end(); }
+
+private:
+    const Writer::Impl& doc_;
+    cairo_t* cr_;
+    FontOptions options_;
+    std::vector<FontFacePtr> faces_;
+    std::unordered_map<std::uint32_t, Surface> images_;
+    int depth_ = 0;
+    std::string text_;
+    std::vector<cairo_glyph_t> glyphs_;
+    std::vector<cairo_text_cluster_t> clusters_;
+
+    void list(const OpList& ops) {
+        for (const Op& op : ops.Ops) std::visit(*this, op);
+        while (depth_ > 0) end();  // brackets still open when the page ends
+    }
+
+    void end() {
+        if (depth_ == 0) return;
+        cairo_restore(cr_);
+        --depth_;
+    }
+
+    void color(Rgb c) { cairo_set_source_rgb(cr_, c.R / 255.0, c.G / 255.0, c.B / 255.0); }
+
+    void polygonPath(const std::vector<Point>& points) {
+        cairo_new_path(cr_);
+        cairo_move_to(cr_, points[0].X, points[0].Y);
+        for (std::size_t i = 1; i < points.size(); ++i) cairo_line_to(cr_, points[i].X, points[i].Y);
+        cairo_close_path(cr_);
+    }
+
+    void stroke(const StrokeStyle& s) {
+        color(s.Color);
+        cairo_set_line_width(cr_, s.Width);
+        const std::vector<double>& dash = doc_.dashes[s.Dash];
+        cairo_set_dash(cr_, dash.data(), static_cast<int>(dash.size()), 0);
+        cairo_stroke(cr_);
+    }
+
+    void paint(Paint how, Rgb fill, const StrokeStyle& s) {
+        if (how == Paint::Stroke) return stroke(s);
+        color(fill);
+        if (how == Paint::Fill) return cairo_fill(cr_);
+        cairo_fill_preserve(cr_);
+        stroke(s);
+    }
+};
+
+}  // namespace
+
+std::string renderPages(const Writer::Impl& doc) {
+    std::string bytes;
+    const Page& first = doc.pages.front();
+    Surface surface(cairo_pdf_surface_create_for_stream(appendBytes, &bytes, first.Width, first.Height));
+    check(cairo_surface_status(surface.get()), "surface");
+    // A fixed date keeps cairo's output a function of the content; the finishing pass writes
+    // the document information that counts.
+    cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATE_DATE, "D:20000101000000Z");
+    {
+        Context cr(cairo_create(surface.get()));
+        Replay replay(doc, cr.get());
+        for (const Page& page : doc.pages) {
+            cairo_pdf_surface_set_size(surface.get(), page.Width, page.Height);
+            replay.page(page);
+            cairo_show_page(cr.get());
+            check(cairo_status(cr.get()), "page");
+        }
+    }
+    cairo_surface_finish(surface.get());
+    check(cairo_surface_status(surface.get()), "finish");
+    return bytes;
+}
+
+}  // namespace tessaro::pdf

@@ -1,0 +1,226 @@
+// The PDF writer: pages of drawing operations, TrueType fonts, links, anchors, an outline,
+// document information and protection, serialised in one go by `write`.
+//
+// Coordinates are PDF points (1/72 inch) with the origin at the top-left corner of the page and
+// y growing downwards. Drawing state (current position, font and size, character spacing, text,
+// stroke and fill colours, line width, dash pattern) persists until it is changed, across pages
+// and page selections, and applies to the current page at the moment of each call.
+//
+// Nothing here touches cairo or QPDF before `write`: every page keeps its own list of drawing
+// operations, so a writer that is never written (the layout's pre-pass) only records and measures
+// (text is measured with FreeType). Every value is checked when it is recorded; a bad value is
+// either refused with an Error (text cells, images, pages, fonts: operations whose failure the
+// caller reports) or the operation is skipped (vector drawing, whose callers ignore failures).
+//
+// A Writer is used from one thread at a time; separate writers share nothing.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace tessaro::image {
+struct Picture;
+}
+
+namespace tessaro::pdf {
+
+struct Rgb {
+    std::uint8_t R = 0;
+    std::uint8_t G = 0;
+    std::uint8_t B = 0;
+    friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+struct Point {
+    double X = 0;
+    double Y = 0;
+    friend bool operator==(const Point&, const Point&) = default;
+};
+
+// How a closed figure is painted: outline only ("D"), filled only ("F"), or both ("FD").
+enum class Paint { Stroke, Fill, FillStroke };
+
+// Password protection, always written with AES-256 (revision 6 of the standard security
+// handler). An empty user password opens the file without a prompt; the permissions then bind
+// the viewer. `Permissions` holds the user-access bits of the /P entry as ISO 32000 numbers them
+// (4 print, 8 modify, 16 copy, 32 annotate, 256 fill forms, 1024 assemble, 2048 high-quality
+// print); exactly the bits among these that are set are granted. Extraction for accessibility
+// (512) is always granted: ISO 32000-2 deprecates refusing it, and QPDF always sets it.
+struct Protection {
+    std::string UserPassword;
+    std::string OwnerPassword;
+    std::uint32_t Permissions = 0;
+};
+
+// A moment with the zone offset it was written in (the PDF date keeps the offset).
+struct DateTime {
+    std::chrono::sys_seconds Utc{};
+    int OffsetMinutes = 0;
+};
+
+// Document information dictionary. Texts are UTF-8; empty texts are left out of the file, as is
+// an absent creation date.
+struct DocInfo {
+    std::string Title;
+    std::string Subject;
+    std::string Author;
+    std::string Creator;
+    std::string Producer;
+    std::optional<DateTime> CreationDate;
+};
+
+struct Config {
+    // Size of pages added without an explicit size, in points; both must be positive and finite.
+    double PageWidth = 595.3;
+    double PageHeight = 841.9;
+    // Absent: the file is not encrypted.
+    std::optional<Protection> Protect;
+};
+
+// Identifies an outline item; kNoOutlineParent makes a top-level item.
+using OutlineId = int;
+inline constexpr OutlineId kNoOutlineParent = -1;
+
+class Writer {
+public:
+    // Throws Error when the default page size is not positive and finite.
+    explicit Writer(const Config& config);
+    ~Writer();
+    Writer(Writer&&) noexcept;
+    Writer& operator=(Writer&&) noexcept;
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+
+    // ---- document information ----------------------------------------------------------------
+    void setInfo(DocInfo info);
+
+    // ---- pages -----------------------------------------------------------------------------
+    // Appends a page of the default size (or of width x height points) and makes it current.
+    // Throws Error("invalid page size") for a size that is not positive and finite.
+    void addPage();
+    void addPage(double width, double height);
+    // Number of pages added so far.
+    int pageCount() const;
+    // 1-based number of the current page; 0 before the first page.
+    int currentPage() const;
+    // Makes an existing page current again, so later drawing lands on it (1-based). Throws
+    // Error("invalid page number") when no such page exists.
+    void selectPage(int page);
+    // Between beginBackground and endBackground, everything drawn on the current page is put
+    // beneath what the page already holds (and above what earlier background drawing put
+    // there). Changing pages ends background drawing.
+    void beginBackground();
+    void endBackground();
+
+    // ---- fonts -----------------------------------------------------------------------------
+    // Registers a TrueType (or OpenType) font under `key`, replacing a font of the same key. A
+    // collection contributes its first face. The path must name a regular file. Throws Error
+    // with FreeType's reason when the data is not a font FreeType can read; such data never
+    // reaches the PDF.
+    void addFont(const std::string& key, const std::string& path);
+    void addFontBytes(const std::string& key, std::string bytes);
+    // Makes the font of `key` current at `size` points. Throws Error("font not registered: KEY")
+    // for an unknown key and Error("invalid font size") for a size that is not finite. Text
+    // drawn at a size that is not positive is measured (with that size) but not drawn.
+    void setFont(const std::string& key, double size);
+    // Changes the size of the current font, keeping the font. Errors as for setFont.
+    void setFontSize(double size);
+    // Width in points of UTF-8 text in the current font and size: the sum of the glyphs'
+    // advances (no kerning, no character spacing). 0 without a current font. Invalid UTF-8
+    // sequences count as U+FFFD; characters the font lacks count with its missing glyph.
+    double textWidth(std::string_view utf8) const;
+    // Extra space in points added after every character of the text cells that follow (may be
+    // negative). Non-finite values are taken as 0.
+    void setCharSpacing(double points);
+
+    // ---- text ------------------------------------------------------------------------------
+    void setTextColor(Rgb color);
+    // Draws UTF-8 text with the current font, size, character spacing and text colour. The
+    // current position is the text's top-left corner; the baseline lies 0.8 x the font size
+    // below it. Afterwards x has moved to the right end of the text (advances plus character
+    // spacing); y is unchanged. Throws Error without a current font or without a current page.
+    void textCell(std::string_view utf8);
+    double x() const;
+    double y() const;
+    // Non-finite values leave the coordinate unchanged.
+    void setX(double x);
+    void setY(double y);
+
+    // ---- vector graphics (skipped without a page or with non-finite values) ----------------
+    void setStrokeColor(Rgb color);
+    void setFillColor(Rgb color);
+    // Negative or non-finite widths are taken as 0 (the thinnest line a device can show).
+    void setLineWidth(double width);
+    void line(double x1, double y1, double x2, double y2);
+    // Rectangle with top-left corner (x, y), width w and height h.
+    void rect(double x, double y, double w, double h, Paint paint);
+    // Closed polygon: the last point is joined to the first. Fewer than two points draw nothing.
+    void polygon(std::span<const Point> points, Paint paint);
+    // Ellipse inscribed in the box with top-left corner (x, y), width w and height h.
+    void ellipse(double x, double y, double w, double h, Paint paint);
+    // Dash pattern of alternating on and off lengths in points, phase 0, for the strokes that
+    // follow. An empty pattern, or one with a negative, non-finite or all-zero length, is solid.
+    void setDash(std::span<const double> lengths);
+    void clearDash();
+    // Rotates what follows by `degrees` about (cx, cy); positive angles turn counter-clockwise on
+    // the page. Rotations nest; endRotation undoes the most recent one still open on the
+    // current page (and does nothing when none is open).
+    void rotate(double degrees, double cx, double cy);
+    void endRotation();
+    // Saves the graphics state and clips what follows to the closed polygon; endClip restores
+    // the clip as it was (nothing else: colours, line width, dash and font stay as last set).
+    // Calls nest with rotations like brackets. endClip without an open clip does nothing.
+    void beginClip(std::span<const Point> polygon);
+    void endClip();
+
+    // ---- images ----------------------------------------------------------------------------
+    // Places a picture with its top-left corner at (x, y), scaled to w x h points. Alpha is
+    // kept. A picture that carries its original JPEG bytes is embedded as those bytes. The
+    // same picture object placed many times is embedded once: identity is the object, which
+    // the writer holds until it is destroyed. Throws Error when the picture has no pixels,
+    // a side above limits::kMaxImageSide, pixel data of the wrong size, or when the box is not
+    // finite or not positive, or there is no current page.
+    void image(std::shared_ptr<const image::Picture> picture, double x, double y, double w,
+               double h);
+
+    // ---- links and anchors -----------------------------------------------------------------
+    // A clickable rectangle (top-left corner, width, height) on the current page opening `uri`.
+    // Skipped for an empty URI, a non-finite rectangle or without a current page.
+    void externalLink(double x, double y, double w, double h, const std::string& uri);
+    // A clickable rectangle jumping to the named anchor `name`, which may be defined later. A
+    // link whose anchor is never defined is left out of the file.
+    void internalLink(double x, double y, double w, double h, const std::string& name);
+    // Defines the anchor `name` at the current page and position: the destination's height,
+    // measured from the bottom of the page, is page height - y + the current font size. A later
+    // definition of the same name replaces the earlier one. Skipped without a current page.
+    void addAnchor(const std::string& name);
+
+    // ---- outline ---------------------------------------------------------------------------
+    // Adds an outline (bookmark) item that opens `page` (1-based) at `height` points measured
+    // from the bottom of the page, as the last child of `parent` (or as a top-level item).
+    // Children keep their order of creation. Throws Error for an unknown parent; a page that
+    // does not exist when the file is written makes the item point at the last page.
+    OutlineId addOutlineItem(std::string title, int page, double height,
+                             OutlineId parent = kNoOutlineParent);
+
+    // ---- output ----------------------------------------------------------------------------
+    // Serialises the whole document: pages in order with their fonts (embedded as subsets with
+    // Unicode maps) and images, link annotations, named destinations, the outline, document
+    // information and protection, with object streams. The same content gives the same bytes
+    // unless the file is encrypted (encryption salts are random). Throws Error when there are
+    // no pages, when a library fails, or when the stream fails. May be called more than once.
+    void write(std::ostream& out) const;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace tessaro::pdf

@@ -1,0 +1,102 @@
+// The writer's recorded document: what the public Writer methods fill and what the cairo replay
+// (render_pages.cpp) and the QPDF finishing pass (finish.cpp) read. Only writer.cpp changes it.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "pdf/fonts.h"
+#include "pdf/page_ops.h"
+#include "pdf/writer.h"
+#include "platform/image.h"
+
+namespace tessaro::pdf {
+
+// Coordinates, sizes and lengths beyond this many points are refused like non-finite ones:
+// cairo turns them into fixed-point or singular matrices, and an error inside cairo is sticky
+// (it would blank the rest of the file). A million points is about 350 metres.
+inline constexpr double kMaxCoordinate = 1e6;
+// Extents below this are treated as zero: scaling an image or a font into them gives cairo a
+// singular matrix.
+inline constexpr double kMinExtent = 1e-4;
+
+inline bool usable(double v) {
+    return v == v && v >= -kMaxCoordinate && v <= kMaxCoordinate;
+}
+
+struct Link {
+    int Page = 0;  // 1-based
+    double X = 0, Y = 0, W = 0, H = 0;
+    std::string Uri;     // external link when non-empty
+    std::string Anchor;  // otherwise the named anchor
+};
+
+struct Anchor {
+    int Page = 0;
+    double Height = 0;  // from the bottom of the page
+};
+
+struct OutlineItem {
+    std::string Title;
+    int Page = 0;
+    double Height = 0;
+    std::vector<OutlineId> Children;
+};
+
+struct Writer::Impl {
+    Config config;
+    DocInfo info;
+
+    // Declared before `fonts`, so the faces are released before their library.
+    FtLibrary ft;
+    std::vector<std::unique_ptr<Font>> fonts;
+    std::map<std::string, std::uint32_t, std::less<>> fontKeys;
+
+    std::vector<std::vector<double>> dashes{{}};  // index 0: solid
+    std::vector<std::shared_ptr<const image::Picture>> images;
+    std::unordered_map<const image::Picture*, std::uint32_t> imageIndex;
+
+    std::vector<Page> pages;
+    int current = 0;  // 1-based, 0 before the first page
+    bool background = false;
+
+    // Drawing state.
+    std::optional<std::uint32_t> font;
+    double fontSize = 0;
+    double charSpacing = 0;
+    Rgb textColor, strokeColor, fillColor;
+    double lineWidth = 1;
+    std::uint32_t dash = 0;
+    double x = 0, y = 0;
+
+    std::vector<Link> links;
+    std::map<std::string, Anchor> anchors;
+    std::vector<OutlineItem> outline;
+    std::vector<OutlineId> outlineRoots;
+
+    // The list that drawing goes to now, or null without a page.
+    OpList* list() {
+        if (current == 0) return nullptr;
+        Page& p = pages[static_cast<std::size_t>(current - 1)];
+        return background ? &p.Background : &p.Content;
+    }
+    StrokeStyle stroke() const { return {strokeColor, lineWidth, dash}; }
+};
+
+// Replays every page into a cairo PDF surface and returns the bytes cairo wrote.
+std::string renderPages(const Writer::Impl& doc);
+
+// Loads cairo's bytes into QPDF, adds links, named destinations, the outline, document
+// information and protection, and writes the result to `out`.
+void finishDocument(const Writer::Impl& doc, const std::string& cairoBytes, std::ostream& out);
+
+// A cairo image surface for a picture, ready to be painted; `id` makes every placement of the
+// same picture share one image in the file.
+Surface pictureSurface(const image::Picture& picture, std::uint32_t id);
+
+}  // namespace tessaro::pdf

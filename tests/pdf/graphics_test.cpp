@@ -1,0 +1,238 @@
+// Vector graphics and images, checked on the page as poppler renders it.
+#include <cstdio>
+
+#include <gmock/gmock.h>
+#include <jpeglib.h>
+
+#include "pdf_test_util.h"
+#include "platform/error.h"
+#include "platform/image.h"
+
+namespace tessaro::pdf {
+namespace {
+
+using namespace pdftest;
+using namespace ::testing;
+
+constexpr unsigned kWhite = 0xFFFFFF;
+constexpr unsigned kRed = 0xFF0000;
+constexpr unsigned kBlue = 0x0000FF;
+
+Writer pageWriter() {
+    Writer w(Config{200, 200, {}});
+    w.addPage();
+    return w;
+}
+
+test::PdfRaster rendered(const Writer& w) { return test::PdfReader(writeChecked(w)).render(1); }
+
+struct Probe {
+    int x, y;
+    unsigned color;
+};
+
+struct DrawCase {
+    const char* name;
+    std::function<void(Writer&)> draw;
+    std::vector<Probe> probes;
+};
+
+class Drawing : public ::testing::TestWithParam<DrawCase> {};
+
+TEST_P(Drawing, LandsWhereExpected) {
+    Writer w = pageWriter();
+    w.setFillColor({255, 0, 0});
+    w.setStrokeColor({0, 0, 255});
+    GetParam().draw(w);
+    const test::PdfRaster r = rendered(w);
+    for (const Probe& p : GetParam().probes) {
+        EXPECT_EQ(r.at(p.x, p.y), p.color) << "at " << p.x << "," << p.y;
+    }
+}
+
+const Point kTriangle[] = {{20, 20}, {180, 20}, {20, 180}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, Drawing,
+    Values(
+        DrawCase{"filled_rect", [](Writer& w) { w.rect(50, 60, 40, 30, Paint::Fill); },
+                 {{70, 75, kRed}, {45, 75, kWhite}, {70, 95, kWhite}}},
+        DrawCase{"fill_and_stroke",
+                 [](Writer& w) {
+                     w.setLineWidth(6);
+                     w.rect(50, 50, 100, 100, Paint::FillStroke);
+                 },
+                 {{100, 100, kRed}, {50, 100, kBlue}, {100, 149, kBlue}, {40, 100, kWhite}}},
+        DrawCase{"polygon_closed",
+                 [](Writer& w) {
+                     w.setLineWidth(4);
+                     w.polygon(kTriangle, Paint::Stroke);
+                 },
+                 // The closing edge from (20,180) back to (20,20) is drawn.
+                 {{20, 100, kBlue}, {100, 20, kBlue}, {60, 60, kWhite}}},
+        DrawCase{"ellipse_fill", [](Writer& w) { w.ellipse(20, 40, 160, 80, Paint::Fill); },
+                 {{100, 80, kRed}, {25, 45, kWhite}, {175, 115, kWhite}, {22, 80, kRed}}},
+        DrawCase{"rotation_is_counter_clockwise",
+                 [](Writer& w) {
+                     // A bar to the right of (100,100), turned 90 degrees, points up.
+                     w.rotate(90, 100, 100);
+                     w.rect(100, 95, 80, 10, Paint::Fill);
+                     w.endRotation();
+                     w.rect(10, 10, 5, 5, Paint::Fill);  // after the rotation: unturned
+                 },
+                 {{100, 50, kRed}, {150, 100, kWhite}, {100, 150, kWhite}, {12, 12, kRed}}},
+        DrawCase{"clip_to_polygon",
+                 [](Writer& w) {
+                     w.beginClip(kTriangle);
+                     w.rect(0, 0, 200, 200, Paint::Fill);
+                     w.endClip();
+                     w.rect(150, 150, 40, 40, Paint::Fill);  // after the clip: whole
+                 },
+                 {{40, 40, kRed}, {150, 100, kWhite}, {170, 170, kRed}}},
+        DrawCase{"dash_and_removal",
+                 [](Writer& w) {
+                     w.setLineWidth(4);
+                     const double dash[] = {10, 10};
+                     w.setDash(dash);
+                     w.line(0, 50, 200, 50);
+                     w.clearDash();
+                     w.line(0, 100, 200, 100);
+                 },
+                 {{5, 50, kBlue}, {15, 50, kWhite}, {25, 50, kBlue}, {15, 100, kBlue}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+std::shared_ptr<image::Picture> picture(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                                        std::uint8_t a) {
+    auto p = std::make_shared<image::Picture>();
+    p->Width = w;
+    p->Height = h;
+    for (int i = 0; i < w * h; ++i) p->Rgba.insert(p->Rgba.end(), {r, g, b, a});
+    return p;
+}
+
+std::string encodeJpeg(const image::Picture& p) {
+    jpeg_compress_struct c{};
+    jpeg_error_mgr err{};
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    unsigned char* buf = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&c, &buf, &size);
+    c.image_width = static_cast<JDIMENSION>(p.Width);
+    c.image_height = static_cast<JDIMENSION>(p.Height);
+    c.input_components = 3;
+    c.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&c);
+    jpeg_start_compress(&c, TRUE);
+    std::vector<unsigned char> row(static_cast<std::size_t>(p.Width) * 3);
+    for (int y = 0; y < p.Height; ++y) {
+        for (int x = 0; x < p.Width; ++x) {
+            for (int k = 0; k < 3; ++k) row[static_cast<std::size_t>(x * 3 + k)] = p.Rgba[static_cast<std::size_t>((y * p.Width + x) * 4 + k)];
+        }
+        JSAMPROW rows[] = {row.data()};
+        jpeg_write_scanlines(&c, rows, 1);
+    }
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    std::string out(reinterpret_cast<const char*>(buf), size);
+    std::free(buf);
+    return out;
+}
+
+TEST(Images, PlacedScaledWithAlpha) {
+    Writer w = pageWriter();
+    w.setFillColor({0, 0, 255});
+    w.rect(0, 0, 200, 100, Paint::Fill);
+    w.image(picture(4, 2, 255, 0, 0, 255), 20, 20, 40, 20);       // opaque red
+    w.image(picture(2, 2, 255, 0, 0, 0), 100, 20, 40, 40);        // fully transparent
+    w.image(picture(2, 2, 255, 0, 0, 128), 20, 120, 40, 40);      // half over white
+    const std::string pdf = writeChecked(w);
+    test::PdfReader reader(pdf);
+    const test::PdfRaster r = reader.render(1);
+    EXPECT_EQ(r.at(40, 30), kRed);
+    EXPECT_EQ(r.at(15, 30), kBlue);
+    EXPECT_EQ(r.at(120, 40), kBlue);  // the transparent picture shows what is beneath
+    const unsigned half = r.at(40, 140);
+    EXPECT_EQ(half >> 16, 0xFFu);
+    EXPECT_NEAR(static_cast<int>((half >> 8) & 0xFF), 127, 3);
+
+    const auto images = reader.images();
+    ASSERT_EQ(images.size(), 3u);
+    EXPECT_FALSE(images[0].HasSMask);  // opaque pictures carry no mask
+    EXPECT_EQ(std::count_if(images.begin(), images.end(), [](auto& i) { return i.HasSMask; }), 2);
+}
+
+TEST(Images, OnePictureManyPlacementsIsEmbeddedOnce) {
+    Writer w = pageWriter();
+    const auto logo = picture(8, 8, 0, 128, 0, 255);
+    for (int page = 0; page < 3; ++page) {
+        if (page > 0) w.addPage();
+        w.image(logo, 10, 10, 20, 20);
+        w.image(logo, 50, 10, 40, 40);
+    }
+    w.image(picture(8, 8, 0, 128, 0, 255), 100, 100, 10, 10);  // equal pixels, another picture
+    test::PdfReader reader(writeChecked(w));
+    EXPECT_EQ(reader.images().size(), 2u);
+}
+
+TEST(Images, UnchangedJpegIsEmbeddedAsItsOwnBytes) {
+    auto p = picture(16, 8, 200, 30, 30, 255);
+    const std::string jpeg = encodeJpeg(*p);
+    p->Jpeg = std::make_shared<const std::string>(jpeg);
+    auto damaged = picture(16, 8, 200, 30, 30, 255);
+    damaged->Jpeg = std::make_shared<const std::string>("\xFF\xD8 not a jpeg at all");
+
+    Writer w = pageWriter();
+    w.image(p, 10, 10, 160, 80);
+    w.image(damaged, 10, 110, 160, 80);
+    const std::string pdf = writeChecked(w);
+    EXPECT_NE(pdf.find(jpeg), std::string::npos);  // byte for byte
+    test::PdfReader reader(pdf);
+    const auto images = reader.images();
+    ASSERT_EQ(images.size(), 2u);
+    EXPECT_EQ(images[0].Filter, "/DCTDecode");
+    EXPECT_NE(images[1].Filter, "/DCTDecode");  // unusable bytes: the pixels are used
+    const test::PdfRaster r = reader.render(1);
+    EXPECT_NEAR(static_cast<int>(r.at(90, 50) >> 16), 200, 12);
+    EXPECT_NEAR(static_cast<int>(r.at(90, 150) >> 16), 200, 2);
+}
+
+TEST(Images, RefusesUnusablePictures) {
+    auto wrongSize = picture(4, 4, 0, 0, 0, 255);
+    wrongSize->Rgba.pop_back();
+    auto tooWide = std::make_shared<image::Picture>();
+    tooWide->Width = 40000;
+    tooWide->Height = 1;
+    tooWide->Rgba.resize(40000 * 4);
+    const auto ok = picture(1, 1, 0, 0, 0, 255);
+    const double nan = std::nan("");
+    struct Case {
+        const char* name;
+        std::shared_ptr<const image::Picture> pic;
+        double x, y, w, h;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"null", nullptr, 0, 0, 10, 10, "no pixels"},
+        {"empty", std::make_shared<image::Picture>(), 0, 0, 10, 10, "no pixels"},
+        {"wrong size", wrongSize, 0, 0, 10, 10, "does not match"},
+        {"too wide", tooWide, 0, 0, 10, 10, "too large"},
+        {"zero box", ok, 0, 0, 0, 10, "invalid image box"},
+        {"negative box", ok, 0, 0, 10, -1, "invalid image box"},
+        {"nan position", ok, nan, 0, 10, 10, "invalid image box"},
+    };
+    Writer w = pageWriter();
+    for (const Case& c : cases) {
+        try {
+            w.image(c.pic, c.x, c.y, c.w, c.h);
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const Error& e) {
+            EXPECT_THAT(e.what(), HasSubstr(c.message)) << c.name;
+        }
+    }
+    test::PdfReader reader(writeChecked(w));
+    EXPECT_TRUE(reader.images().empty());
+}
+
+}  // namespace
+}  // namespace tessaro::pdf

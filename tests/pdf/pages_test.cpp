@@ -1,0 +1,185 @@
+// Pages: order, selecting earlier pages, backgrounds, sizes, and output that stays readable
+// whatever values the drawing calls receive.
+#include <cmath>
+#include <limits>
+
+#include <gmock/gmock.h>
+
+#include "pdf_test_util.h"
+#include "platform/error.h"
+
+namespace tessaro::pdf {
+namespace {
+
+using namespace pdftest;
+using namespace ::testing;
+using ::testing::HasSubstr;
+
+void textAt(Writer& w, double x, double y, const std::string& text) {
+    w.setX(x);
+    w.setY(y);
+    w.textCell(text);
+}
+
+TEST(Pages, DrawingOnAnEarlierPageLandsThere) {
+    Writer w = a4Writer();
+    textAt(w, 72, 72, "first");
+    w.addPage(300, 400);
+    textAt(w, 72, 72, "second");
+    w.addPage();
+    textAt(w, 72, 72, "third");
+    EXPECT_EQ(w.pageCount(), 3);
+    EXPECT_EQ(w.currentPage(), 3);
+
+    w.selectPage(1);
+    EXPECT_EQ(w.currentPage(), 1);
+    textAt(w, 72, 700, "footer1");
+    w.selectPage(2);
+    textAt(w, 72, 300, "footer2");
+
+    test::PdfReader reader(writeChecked(w));
+    ASSERT_EQ(reader.pageCount(), 3);
+    EXPECT_THAT(reader.text(1), AllOf(HasSubstr("first"), HasSubstr("footer1")));
+    EXPECT_THAT(reader.text(2), AllOf(HasSubstr("second"), HasSubstr("footer2")));
+    EXPECT_THAT(reader.text(3), AllOf(HasSubstr("third"), Not(HasSubstr("footer"))));
+    EXPECT_EQ(reader.pageBox(1).W, 595);
+    EXPECT_EQ(reader.pageBox(2).W, 300);
+    EXPECT_EQ(reader.pageBox(2).H, 400);
+}
+
+TEST(Pages, SelectingAMissingPageFails) {
+    Writer w = a4Writer();
+    for (int page : {0, -1, 2, 1000}) {
+        try {
+            w.selectPage(page);
+            ADD_FAILURE() << page << ": no error";
+        } catch (const Error& e) {
+            EXPECT_STREQ(e.what(), "invalid page number") << page;
+        }
+    }
+    EXPECT_EQ(w.currentPage(), 1);
+}
+
+TEST(Pages, RefusesUnusablePageSizes) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::pair<double, double> sizes[] = {{0, 842}, {595, -1}, {nan, 842}, {595, inf}, {1e300, 1e300}};
+    Writer w(Config{});
+    for (const auto& [width, height] : sizes) {
+        EXPECT_THROW(w.addPage(width, height), Error) << width << " x " << height;
+        EXPECT_THROW(Writer(Config{width, height, {}}), Error) << width << " x " << height;
+    }
+    EXPECT_EQ(w.pageCount(), 0);
+    std::ostringstream out;
+    EXPECT_THROW(w.write(out), Error);  // no pages: nothing to write
+}
+
+// The background is drawn after the text but must lie beneath it: the text stays extractable
+// and its operators come after the fill in the content stream.
+TEST(Pages, BackgroundGoesBeneathWhatThePageHolds) {
+    Writer w = a4Writer();
+    textAt(w, 72, 72, "visible");
+    w.addPage();
+    textAt(w, 72, 72, "next");
+    w.selectPage(1);
+    w.beginBackground();
+    w.setFillColor({255, 255, 0});
+    w.rect(0, 0, 595, 842, Paint::Fill);
+    w.endBackground();
+    w.setFillColor({0, 0, 255});
+    w.rect(10, 10, 5, 5, Paint::Fill);  // after the background: on top again
+
+    // The operation order is visible in the page's content: a yellow fill (1 1 0 rg) first,
+    // then the text, then the blue square (0 0 1 rg).
+    std::ostringstream out;
+    w.write(out);
+    const std::string pdf = out.str();
+    EXPECT_EQ(test::qpdfCheck(pdf), "");
+    test::PdfReader reader(pdf);
+    EXPECT_THAT(reader.text(1), HasSubstr("visible"));
+    const std::string content = reader.pageContent(1);
+    const auto yellow = content.find("1 1 0 rg");
+    const auto text = content.find("Tj");
+    const auto textArray = content.find("TJ");
+    const auto blue = content.find("0 0 1 rg");
+    ASSERT_NE(yellow, std::string::npos) << content;
+    ASSERT_NE(blue, std::string::npos) << content;
+    const auto firstText = std::min(text, textArray);
+    ASSERT_NE(firstText, std::string::npos) << content;
+    EXPECT_LT(yellow, firstText);
+    EXPECT_LT(firstText, blue);
+    EXPECT_THAT(reader.pageContent(2), Not(HasSubstr("1 1 0 rg")));
+}
+
+TEST(Pages, SameContentGivesTheSameBytes) {
+    const auto build = [] {
+        Writer w = a4Writer();
+        w.setInfo({"Title", "", "", "", "tessaro", DateTime{std::chrono::sys_seconds{std::chrono::seconds{1700000000}}, 60}});
+        textAt(w, 72, 72, "same");
+        w.addAnchor("here");
+        w.internalLink(72, 72, 40, 12, "here");
+        w.addOutlineItem("Same", 1, 800);
+        std::ostringstream out;
+        w.write(out);
+        return out.str();
+    };
+    EXPECT_EQ(build(), build());
+}
+
+// Values that would put cairo into its sticky error state are refused or skipped one call at
+// a time; everything else on the page is still drawn.
+TEST(Pages, BadDrawingValuesLeaveTheRestIntact) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    Writer w = a4Writer();
+    textAt(w, 72, 72, "before");
+    w.setLineWidth(nan);
+    w.line(nan, 0, 10, 10);
+    w.line(0, 0, inf, 10);
+    w.rect(0, 0, 1e300, 10, Paint::Fill);
+    w.ellipse(10, 10, 0, 20, Paint::Stroke);
+    w.ellipse(10, 10, 1e-300, 1e-300, Paint::Fill);
+    const Point bad[] = {{0, 0}, {nan, 1}, {5, 5}};
+    w.polygon(bad, Paint::FillStroke);
+    const double badDash[] = {3, -1};
+    w.setDash(badDash);
+    const double zeroDash[] = {0, 0};
+    w.setDash(zeroDash);
+    w.rotate(nan, 0, 0);
+    w.beginClip(bad);
+    w.line(0, 0, 100, 100);
+    w.endClip();
+    w.endRotation();
+    w.endRotation();  // nothing open: ignored
+    w.endClip();
+    w.setFontSize(0);
+    w.textCell("invisible");  // size 0: measured, not drawn
+    EXPECT_THROW(w.setFontSize(inf), Error);
+    w.setX(nan);
+    w.setY(inf);
+    w.setFontSize(12);
+    textAt(w, 72, 200, "after");
+    w.setCharSpacing(nan);
+    w.textCell("tail");
+
+    test::PdfReader reader(writeChecked(w));
+    EXPECT_THAT(reader.text(1), AllOf(HasSubstr("before"), HasSubstr("after"), HasSubstr("tail"),
+                                      Not(HasSubstr("invisible"))));
+}
+
+TEST(Pages, DrawingNeedsAPage) {
+    Writer w(Config{});
+    w.addFont("doc", kSans);
+    w.setFont("doc", 10);
+    EXPECT_THROW(w.textCell("x"), Error);
+    w.line(0, 0, 1, 1);  // skipped
+    w.addAnchor("a");    // skipped
+    EXPECT_EQ(w.currentPage(), 0);
+    w.addPage();
+    w.textCell("x");
+    test::PdfReader reader(writeChecked(w));
+    EXPECT_EQ(reader.pageCount(), 1);
+}
+
+}  // namespace
+}  // namespace tessaro::pdf

@@ -1,0 +1,210 @@
+// Text cells read back from the PDF: Unicode, position, width, fonts.
+#include <cmath>
+#include <functional>
+
+#include <gmock/gmock.h>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include "pdf_test_util.h"
+#include "platform/error.h"
+
+namespace tessaro::pdf {
+namespace {
+
+using namespace pdftest;
+using namespace ::testing;
+using ::testing::HasSubstr;
+
+struct ScriptCase {
+    const char* name;
+    std::string font;
+    std::string text;
+};
+
+class ScriptText : public ::testing::TestWithParam<ScriptCase> {};
+
+TEST_P(ScriptText, ExtractsWithTheSameCharacters) {
+    const ScriptCase& c = GetParam();
+    Writer w = a4Writer();
+    w.addFont("script", c.font);
+    w.setFont("script", 14);
+    w.setX(72);
+    w.setY(100);
+    w.textCell(c.text);
+    const std::string pdf = writeChecked(w);
+    test::PdfReader reader(pdf);
+    std::string words;
+    for (const auto& word : reader.words(1)) words += word.Text;
+    std::string expected;
+    for (char ch : c.text) {
+        if (ch != ' ') expected += ch;
+    }
+    EXPECT_EQ(words, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, ScriptText,
+    ::testing::Values(ScriptCase{"latin", kSans, "Crème brûlée à Noël"},
+                      ScriptCase{"greek", kDejaVu, "Καλημέρα κόσμε"},
+                      ScriptCase{"cyrillic", kDejaVu, "Съешь же ещё"},
+                      // Arabic as the layout shapes it: presentation forms, visual order.
+                      ScriptCase{"arabic_forms", kDejaVu, "\uFEE3\uFEAE\uFEA3\uFE92\uFE8E"},
+                      ScriptCase{"cjk_collection", kCjk, "中文字体测试"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The font's ascender and descender in ems, as poppler sizes its glyph boxes with them.
+std::pair<double, double> verticalMetrics(const std::string& path) {
+    FT_Library lib = nullptr;
+    FT_Face face = nullptr;
+    EXPECT_EQ(FT_Init_FreeType(&lib), 0);
+    EXPECT_EQ(FT_New_Face(lib, path.c_str(), 0, &face), 0);
+    const double em = face->units_per_EM;
+    const std::pair<double, double> m{face->ascender / em, -face->descender / em};
+    FT_Done_Face(face);
+    FT_Done_FreeType(lib);
+    return m;
+}
+
+struct GeometryCase {
+    const char* name;
+    std::string font;
+    double size, spacing, x, y;
+    std::string text;
+};
+
+class TextGeometry : public ::testing::TestWithParam<GeometryCase> {};
+
+// The cell's top-left corner is the current position, its baseline lies 0.8 x size below, its
+// glyphs follow each other by their advances plus the character spacing, and the measured
+// width is what poppler finds for the glyphs.
+TEST_P(TextGeometry, GlyphBoxesMatchTheLayout) {
+    const GeometryCase& c = GetParam();
+    Writer w = a4Writer();
+    w.addFont("f", c.font);
+    w.setFont("f", c.size);
+    w.setCharSpacing(c.spacing);
+    w.setX(c.x);
+    w.setY(c.y);
+    w.textCell(c.text);
+    const double advances = w.textWidth(c.text);
+    const std::size_t chars = c.text.size();  // ASCII cases
+    EXPECT_NEAR(w.x(), c.x + advances + c.spacing * static_cast<double>(chars), 1e-9);
+    EXPECT_EQ(w.y(), c.y);
+
+    test::PdfReader reader(writeChecked(w));
+    const auto words = reader.words(1);
+    ASSERT_EQ(words.size(), 1u);
+    const test::PdfWord& word = words[0];
+    ASSERT_EQ(word.Glyphs.size(), chars);
+    const auto [ascent, descent] = verticalMetrics(c.font);
+    const double baseline = c.y + 0.8 * c.size;
+    double x = c.x;
+    for (std::size_t i = 0; i < chars; ++i) {
+        const test::PdfBox& g = word.Glyphs[i];
+        EXPECT_NEAR(g.X, x, 0.5) << "glyph " << i;
+        EXPECT_NEAR(g.Y + g.H * ascent / (ascent + descent), baseline, 0.5) << "glyph " << i;
+        x += w.textWidth(c.text.substr(i, 1)) + c.spacing;
+    }
+    // The last glyph ends at its advance; the spacing after it is not part of the word.
+    const double spacingInside = c.spacing * static_cast<double>(chars - 1);
+    EXPECT_NEAR(word.Box.X + word.Box.W, c.x + advances + spacingInside, 0.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, TextGeometry,
+    ::testing::Values(GeometryCase{"body", kSans, 11, 0, 72, 72, "Typography"},
+                      GeometryCase{"large", kSans, 36, 0, 50.5, 400.25, "Wave"},
+                      GeometryCase{"spaced", kSans, 12, 2.5, 72, 300, "spaced"},
+                      GeometryCase{"condensed", kSans, 12, -1, 72, 300, "tight"},
+                      GeometryCase{"other_font", kDejaVu, 9, 0, 300, 700, "MiXed"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TextWidth, SumsAdvancesAndScalesWithSize) {
+    Writer w = a4Writer();
+    w.setFont("doc", 10);
+    const double ten = w.textWidth("Hello, world");
+    EXPECT_NEAR(ten, w.textWidth("Hello,") + w.textWidth(" world"), 1e-9);
+    w.setFontSize(20);  // keeps the font
+    EXPECT_NEAR(w.textWidth("Hello, world"), 2 * ten, 1e-9);
+    // Malformed UTF-8 is measured as U+FFFD per bad byte, never read past the end.
+    EXPECT_NEAR(w.textWidth("\xC3"), w.textWidth("\uFFFD"), 1e-9);
+    EXPECT_NEAR(w.textWidth("a\xE2\x82"), w.textWidth("a\uFFFD\uFFFD"), 1e-9);
+    EXPECT_EQ(w.textWidth(""), 0);
+}
+
+TEST(TextCell, MalformedUtf8IsDrawnAsReplacementCharacters) {
+    Writer w = a4Writer();
+    w.setX(72);
+    w.setY(72);
+    w.textCell("ok\xFF\xC3(end");
+    test::PdfReader reader(writeChecked(w));
+    EXPECT_EQ(reader.words(1).at(0).Text, "ok\uFFFD\uFFFD(end");
+}
+
+TEST(Fonts, EmbeddedAsSubsetsWithUnicodeMaps) {
+    Writer w(Config{595, 842, {}});
+    w.addFont("doc", kSans);
+    w.addFont("cjk", kCjk);
+    const std::string line = "The quick brown fox jumps over the lazy dog 0123456789.";
+    for (int page = 0; page < 10; ++page) {
+        w.addPage();
+        w.setFont("doc", 10);
+        for (int i = 0; i < 50; ++i) {
+            w.setX(50);
+            w.setY(50 + i * 14);
+            w.textCell(line);
+        }
+        w.setFont("cjk", 10);
+        w.textCell("中文");
+    }
+    const std::string pdf = writeChecked(w);
+    test::PdfReader reader(pdf);
+    const auto fonts = reader.fonts();
+    ASSERT_EQ(fonts.size(), 2u);
+    for (const auto& f : fonts) {
+        EXPECT_TRUE(f.HasToUnicode) << f.BaseFont;
+        EXPECT_GT(f.EmbeddedBytes, 0u) << f.BaseFont;
+        // Subsets carry a six-letter tag before the name.
+        EXPECT_EQ(f.BaseFont.find('+'), 7u) << f.BaseFont;
+    }
+    // About 40 of Liberation Sans's 2,600 glyphs and 2 of the CJK font's 28,000 are used: the
+    // whole file stays far below even the smaller font's size (410 kB).
+    EXPECT_LT(pdf.size(), 40'000u);
+}
+
+TEST(Fonts, RefusesWhatFreeTypeCannotRead) {
+    Writer w(Config{});
+    struct Case {
+        const char* name;
+        std::function<void()> add;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"garbage bytes", [&] { w.addFontBytes("k", std::string(1000, 'x')); }, "freetype"},
+        {"empty bytes", [&] { w.addFontBytes("k", ""); }, "freetype"},
+        {"truncated font", [&] { w.addFontBytes("k", std::string("\0\1\0\0\0\x0c", 6)); }, "freetype"},
+        {"directory", [&] { w.addFont("k", "/usr/share/fonts"); }, "not a regular file"},
+        {"missing file", [&] { w.addFont("k", "/nonexistent/font.ttf"); }, "No such file"},
+        {"unknown key", [&] { w.setFont("nope", 10); }, "font not registered: nope"},
+        {"NaN size", [&] { w.addFont("k", kSans); w.setFont("k", std::nan("")); }, "invalid font size"},
+    };
+    for (const Case& c : cases) {
+        try {
+            c.add();
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const Error& e) {
+            EXPECT_THAT(e.what(), HasSubstr(c.message)) << c.name;
+        }
+    }
+    // A refused font leaves no key behind and the writer usable.
+    w.addPage();
+    EXPECT_THROW(w.setFont("k2", 10), Error);
+    w.setFont("k", 10);
+    w.textCell("still fine");
+    writeChecked(w);
+}
+
+}  // namespace
+}  // namespace tessaro::pdf
