@@ -144,6 +144,23 @@ TEST(PureHelpers, CropsGridsAndBorders) {
               "a\t\tb\n\nc");
     EXPECT_EQ(flattenExcelGrid("t", {{""}}), "");
 
+    auto para = [](std::vector<std::string> texts) {
+        Paragraph p;
+        for (auto& t : texts) p.Runs.emplace_back().Text = t;
+        return std::make_shared<Block>(std::move(p));
+    };
+    auto cell = [&](std::string text) {
+        auto c = std::make_shared<TableCell>();
+        c->Blocks = {para({text}), para({"+"})};
+        return c;
+    };
+    auto row = std::make_shared<TableRow>();
+    row->Cells = {cell("a"), cell("b")};
+    Table table;
+    table.Rows = {row, row};
+    Blocks blocks = {para({"Hello ", "world"}), std::make_shared<Block>(table), para({"end"})};
+    EXPECT_EQ(flattenEmbeddedDocxText(blocks), "Hello world\na\n+\tb\n+\na\n+\tb\n+\n\nend");
+
     xml::Part p(R"(<w:pBdr xmlns:w="w"><w:top w:val="single" w:sz="12" w:color="FF0000"/>
         <w:start w:val="double" w:sz="x"/><w:between w:val="single"/><w:tl2br w:val="dotted"/>
         </w:pBdr>)");
