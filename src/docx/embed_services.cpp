@@ -1,5 +1,7 @@
 #include "docx/embed_services.h"
 
+#include <variant>
+
 #include <fmt/format.h>
 
 #include "platform/error.h"
@@ -48,6 +50,40 @@ std::string flattenExcelGrid(const std::string&, const std::vector<std::vector<s
             out += cells[r][c];
         }
     }
+    return out;
+}
+
+namespace {
+
+void flattenInto(const Blocks& blocks, std::string& out, bool& firstParagraph) {
+    for (const auto& block : blocks) {
+        if (!block) continue;
+        if (const auto* p = std::get_if<Paragraph>(block.get())) {
+            if (!firstParagraph) out += '\n';
+            firstParagraph = false;
+            for (const Run& r : p->Runs) out += r.Text;
+        } else if (const auto* t = std::get_if<Table>(block.get())) {
+            // A table starts on a line of its own, so a paragraph before it keeps its last
+            // word apart from the first cell.
+            if (!out.empty() && out.back() != '\n') out += '\n';
+            for (const auto& row : t->Rows) {
+                if (!row) continue;
+                for (std::size_t i = 0; i < row->Cells.size(); ++i) {
+                    if (i > 0) out += '\t';
+                    if (row->Cells[i]) out += flattenEmbeddedDocxText(row->Cells[i]->Blocks);
+                }
+                out += '\n';
+            }
+        }
+    }
+}
+
+}  // namespace
+
+std::string flattenEmbeddedDocxText(const Blocks& blocks) {
+    std::string out;
+    bool first = true;
+    flattenInto(blocks, out, first);
     return out;
 }
 

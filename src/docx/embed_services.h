@@ -41,6 +41,12 @@ ExcelEmbed extractExcelEmbed(const zip::Entry& part);
 std::string flattenExcelGrid(const std::string& title,
                              const std::vector<std::vector<std::string>>& cells);
 
+// An embedded document as text: each paragraph's run texts, a line feed before every
+// paragraph but the first of the whole text; a table gives, row by row, its cells' texts
+// (each flattened on its own) separated by tabs, each row followed by a line feed, and starts
+// on a new line when text stands before it.
+std::string flattenEmbeddedDocxText(const Blocks& blocks);
+
 // The PNG bytes of the first bitmap record of an EMF picture that converts; nothing when
 // there is none or the part cannot be read.
 std::optional<std::string> emfToDIBPng(const zip::Entry& part);

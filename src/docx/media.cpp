@@ -99,6 +99,7 @@ std::optional<std::string> vectorMediaFormat(std::string_view target, const zip:
 }
 
 void extractChartText(const zip::Entry& part, std::string& text) {
+    text.clear();
     xml::Part xmlPart(part.read());
     struct Collector {
         std::string& out;

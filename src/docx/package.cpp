@@ -8,6 +8,7 @@
 // charts, diagrams and embedded objects and then headers and footers, so that a header can
 // show any of them. Nothing is read lazily after the parse returns.
 #include "docx/docx.h"
+#include "docx/package.h"
 
 #include <cstring>
 #include <memory>
@@ -329,8 +330,11 @@ private:
     std::map<std::string, std::shared_ptr<const image::Picture>> pictures_;  // by part name
 };
 
+}  // namespace
+
 std::unique_ptr<Document> parsePackage(const RandomAccessSource& source, std::int64_t size,
-                                       const std::string& password) {
+                                       const std::string& password,
+                                       const zip::ReadLimits& limits) {
     if (size >= 8) {
         unsigned char head[8] = {};
         bool compound = false;
@@ -349,13 +353,13 @@ std::unique_ptr<Document> parsePackage(const RandomAccessSource& source, std::in
             container = {};
             MemorySource decrypted(plain.data(), plain.size());
             // An encrypted container inside fails again: the password is not passed on.
-            return parsePackage(decrypted, static_cast<std::int64_t>(plain.size()), "");
+            return parsePackage(decrypted, static_cast<std::int64_t>(plain.size()), "", limits);
         }
     }
 
     auto archive = withPrefix("open zip", [&] {
         if (size < 0) throw Error("invalid size " + std::to_string(size));
-        return std::make_unique<zip::Archive>(source, static_cast<std::uint64_t>(size));
+        return std::make_unique<zip::Archive>(source, static_cast<std::uint64_t>(size), limits);
     });
     partIndex parts{*archive};
 
@@ -367,13 +371,11 @@ std::unique_ptr<Document> parsePackage(const RandomAccessSource& source, std::in
     return doc;
 }
 
-}  // namespace
-
 std::unique_ptr<Document> ParseWithPassword(const RandomAccessSource& source, std::int64_t size,
                                             const std::string& password) {
     // Nothing but Error leaves the reader.
     try {
-        return parsePackage(source, size, password);
+        return parsePackage(source, size, password, zip::ReadLimits{});
     } catch (const Error&) {
         throw;
     } catch (const std::bad_alloc&) {

@@ -86,7 +86,8 @@ zip_int64_t sourceCallback(void* user, void* data, zip_uint64_t len, zip_source_
 
 std::string lowerFirst(std::string s) {
     // libzip's messages start with a capital ("Not a zip archive"); error chains are lower case.
-    if (!s.empty() && s[0] >= 'A' && s[0] <= 'Z') s[0] = static_cast<char>(s[0] - 'A' + 'a');
+    if (!s.empty() && s[0] >= 'A' && s[0] <= 'Z' && !(s.size() > 1 && s[1] >= 'A' && s[1] <= 'Z'))
+        s[0] = static_cast<char>(s[0] - 'A' + 'a');
     return s;
 }
 

@@ -1,14 +1,116 @@
 #include "support/zip_fixtures.h"
 
-#include <zip.h>
-
-#include <algorithm>
 #include <array>
-#include <cstring>
-#include <stdexcept>
 
 namespace tessaro::test {
 namespace {
+
+void put16(std::string& s, std::uint32_t v) {
+    s += static_cast<char>(v & 0xFF);
+    s += static_cast<char>((v >> 8) & 0xFF);
+}
+void put32(std::string& s, std::uint32_t v) {
+    put16(s, v & 0xFFFF);
+    put16(s, v >> 16);
+}
+
+// Writes bits least significant first, as deflate packs them.
+class BitWriter {
+public:
+    void bits(std::uint32_t value, int n) {
+        for (int i = 0; i < n; ++i) {
+            if (used_ == 0) out_ += '\0';
+            if ((value >> i) & 1) out_.back() = static_cast<char>(out_.back() | (1 << used_));
+            used_ = (used_ + 1) % 8;
+        }
+    }
+    // Huffman codes go most significant bit first.
+    void code(std::uint32_t value, int n) {
+        for (int i = n - 1; i >= 0; --i) bits((value >> i) & 1, 1);
+    }
+    std::string take() { return std::move(out_); }
+
+private:
+    std::string out_;
+    int used_ = 0;
+};
+
+// A raw deflate stream of `zeros` zero bytes in one fixed-Huffman block: a literal 0, then
+// matches of 258 bytes at distance 1 (13 bits each, about 160:1), then literals for the rest.
+std::string deflateZeros(std::uint64_t zeros) {
+    BitWriter w;
+    w.bits(1, 1);  // last block
+    w.bits(1, 2);  // fixed Huffman codes
+    std::uint64_t left = zeros;
+    if (left > 0) {
+        w.code(0x30, 8);  // literal 0
+        --left;
+    }
+    for (; left >= 258; left -= 258) {
+        w.code(0xC5, 8);  // length code 285: 258 bytes
+        w.code(0, 5);     // distance code 0: one byte back
+    }
+    for (; left > 0; --left) w.code(0x30, 8);
+    w.code(0, 7);  // end of block
+    return w.take();
+}
+
+struct RawEntry {
+    std::string name;
+    std::string data;  // as stored in the archive
+    std::uint16_t method = 0;
+    std::uint32_t crc = 0;
+    std::uint32_t size = 0;  // uncompressed size as declared
+};
+
+std::string rawZip(const std::vector<RawEntry>& entries) {
+    std::string out, central;
+    for (const auto& e : entries) {
+        auto offset = static_cast<std::uint32_t>(out.size());
+        auto header = [&](std::string& s, bool isCentral) {
+            put32(s, isCentral ? 0x02014b50 : 0x04034b50);
+            if (isCentral) put16(s, 20);
+            put16(s, 20);
+            put16(s, 0);  // flags
+            put16(s, e.method);
+            put16(s, 0);  // time
+            put16(s, 0);  // date
+            put32(s, e.crc);
+            put32(s, static_cast<std::uint32_t>(e.data.size()));
+            put32(s, e.size);
+            put16(s, static_cast<std::uint32_t>(e.name.size()));
+            put16(s, 0);  // extra
+            if (isCentral) {
+                put16(s, 0);  // comment
+                put16(s, 0);  // disk
+                put16(s, 0);  // internal attributes
+                put32(s, 0);  // external attributes
+                put32(s, offset);
+            }
+            s += e.name;
+        };
+        header(out, false);
+        out += e.data;
+        header(central, true);
+    }
+    auto cdOffset = static_cast<std::uint32_t>(out.size());
+    out += central;
+    put32(out, 0x06054b50);
+    put16(out, 0);
+    put16(out, 0);
+    put16(out, static_cast<std::uint32_t>(entries.size()));
+    put16(out, static_cast<std::uint32_t>(entries.size()));
+    put32(out, static_cast<std::uint32_t>(central.size()));
+    put32(out, cdOffset);
+    put16(out, 0);
+    return out;
+}
+
+RawEntry stored(const std::string& name, const std::string& data) {
+    return RawEntry{name, data, 0, crc32(data), static_cast<std::uint32_t>(data.size())};
+}
+
+}  // namespace
 
 std::uint32_t crc32(const std::string& data) {
     static const auto table = [] {
@@ -25,134 +127,27 @@ std::uint32_t crc32(const std::string& data) {
     return c ^ 0xFFFFFFFFu;
 }
 
-void put16(std::string& s, std::uint32_t v) {
-    s += static_cast<char>(v & 0xFF);
-    s += static_cast<char>((v >> 8) & 0xFF);
-}
-void put32(std::string& s, std::uint32_t v) {
-    put16(s, v & 0xFFFF);
-    put16(s, v >> 16);
-}
-
-struct Zeros {
-    std::uint64_t size;
-    std::uint64_t pos = 0;
-};
-
-zip_int64_t zerosCallback(void* user, void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
-    auto* z = static_cast<Zeros*>(user);
-    switch (cmd) {
-    case ZIP_SOURCE_OPEN:
-        z->pos = 0;
-        return 0;
-    case ZIP_SOURCE_READ: {
-        std::uint64_t n = std::min<std::uint64_t>(len, z->size - z->pos);
-        std::memset(data, 0, n);
-        z->pos += n;
-        return static_cast<zip_int64_t>(n);
-    }
-    case ZIP_SOURCE_CLOSE:
-        return 0;
-    case ZIP_SOURCE_STAT: {
-        auto* st = static_cast<zip_stat_t*>(data);
-        zip_stat_init(st);
-        st->size = z->size;
-        st->valid |= ZIP_STAT_SIZE;
-        return sizeof(zip_stat_t);
-    }
-    case ZIP_SOURCE_ERROR:
-        return 0;
-    case ZIP_SOURCE_FREE:
-        return 0;
-    case ZIP_SOURCE_SUPPORTS:
-        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
-                                              ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE,
-                                              -1);
-    default:
-        return -1;
-    }
-}
-
-}  // namespace
-
 std::string storedZip(const std::vector<std::pair<std::string, std::string>>& entries) {
-    std::string out, central;
-    for (const auto& [name, data] : entries) {
-        auto offset = static_cast<std::uint32_t>(out.size());
-        std::uint32_t crc = crc32(data);
-        auto size = static_cast<std::uint32_t>(data.size());
-        put32(out, 0x04034b50);
-        put16(out, 20);
-        put16(out, 0);  // flags
-        put16(out, 0);  // stored
-        put16(out, 0);
-        put16(out, 0);  // time, date
-        put32(out, crc);
-        put32(out, size);
-        put32(out, size);
-        put16(out, static_cast<std::uint32_t>(name.size()));
-        put16(out, 0);
-        out += name;
-        out += data;
-
-        put32(central, 0x02014b50);
-        put16(central, 20);
-        put16(central, 20);
-        put16(central, 0);
-        put16(central, 0);
-        put16(central, 0);
-        put16(central, 0);
-        put32(central, crc);
-        put32(central, size);
-        put32(central, size);
-        put16(central, static_cast<std::uint32_t>(name.size()));
-        put16(central, 0);  // extra
-        put16(central, 0);  // comment
-        put16(central, 0);  // disk
-        put16(central, 0);  // internal attributes
-        put32(central, 0);  // external attributes
-        put32(central, offset);
-        central += name;
-    }
-    auto cdOffset = static_cast<std::uint32_t>(out.size());
-    out += central;
-    put32(out, 0x06054b50);
-    put16(out, 0);
-    put16(out, 0);
-    put16(out, static_cast<std::uint32_t>(entries.size()));
-    put16(out, static_cast<std::uint32_t>(entries.size()));
-    put32(out, static_cast<std::uint32_t>(central.size()));
-    put32(out, cdOffset);
-    put16(out, 0);
-    return out;
+    std::vector<RawEntry> raw;
+    for (const auto& [name, data] : entries) raw.push_back(stored(name, data));
+    return rawZip(raw);
 }
 
-std::string zeroBombZip(const std::string& name, std::uint64_t zeros) {
-    zip_error_t err;
-    zip_error_init(&err);
-    zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &err);
-    if (!buffer) throw std::runtime_error("zip_source_buffer_create");
-    zip_source_keep(buffer);
-    zip_t* za = zip_open_from_source(buffer, ZIP_TRUNCATE, &err);
-    if (!za) throw std::runtime_error("zip_open_from_source");
-    Zeros state{zeros};
-    zip_source_t* src = zip_source_function(za, zerosCallback, &state);
-    zip_int64_t idx = zip_file_add(za, name.c_str(), src, 0);
-    if (idx < 0) throw std::runtime_error("zip_file_add");
-    zip_set_file_compression(za, static_cast<zip_uint64_t>(idx), ZIP_CM_DEFLATE, 9);
-    if (zip_close(za) != 0) throw std::runtime_error("zip_close");
-
-    std::string out;
-    zip_stat_t st;
-    zip_source_stat(buffer, &st);
-    zip_source_open(buffer);
-    out.resize(st.size);
-    zip_int64_t got = zip_source_read(buffer, out.data(), out.size());
-    zip_source_close(buffer);
-    zip_source_free(buffer);
-    zip_error_fini(&err);
-    out.resize(got < 0 ? 0 : static_cast<std::size_t>(got));
-    return out;
+std::string zeroBombZip(const std::string& name, std::uint64_t zeros,
+                        const std::vector<std::pair<std::string, std::string>>& others) {
+    std::vector<RawEntry> raw;
+    for (const auto& [otherName, data] : others) raw.push_back(stored(otherName, data));
+    RawEntry bomb{name, deflateZeros(zeros), 8, 0, 0};
+    // Small bombs are honest (right CRC and size) so they can be read whole; big ones claim a
+    // thousand bytes, like a real bomb, and are never read to their end.
+    if (zeros <= (64u << 20)) {
+        bomb.crc = crc32(std::string(zeros, '\0'));
+        bomb.size = static_cast<std::uint32_t>(zeros);
+    } else {
+        bomb.size = 1000;
+    }
+    raw.push_back(std::move(bomb));
+    return rawZip(raw);
 }
 
 }  // namespace tessaro::test

@@ -9,11 +9,16 @@
 
 namespace tessaro::test {
 
+// The CRC-32 of ZIP and PNG.
+std::uint32_t crc32(const std::string& data);
+
 // An archive of stored (uncompressed) entries in the given order; names may repeat.
 std::string storedZip(const std::vector<std::pair<std::string, std::string>>& entries);
 
-// An archive whose one entry `name` deflates `zeros` zero bytes (about 1000:1), so a few
-// hundred kilobytes inflate to hundreds of megabytes. Built without holding the zeros.
-std::string zeroBombZip(const std::string& name, std::uint64_t zeros);
+// An archive whose entry `name` deflates `zeros` zero bytes (about 160:1), so a few megabytes
+// inflate to hundreds of megabytes; built without holding the zeros. `others` are added as
+// stored entries before it.
+std::string zeroBombZip(const std::string& name, std::uint64_t zeros,
+                        const std::vector<std::pair<std::string, std::string>>& others = {});
 
 }  // namespace tessaro::test

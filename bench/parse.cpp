@@ -1,0 +1,109 @@
+// Parse time and peak heap use of the package reader on the largest corpus documents.
+//
+// Heap use is counted by replacing the global operator new/delete and pugixml's allocator in
+// this executable: "peak_MiB" is the most memory live at once during one parse, above what was
+// live before it (libzip's small inflate buffers are not counted).
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <new>
+#include <pugixml.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "docx/docx.h"
+#include "docx/types.h"
+#include "platform/error.h"
+
+namespace {
+
+std::atomic<std::size_t> gLive{0};
+std::atomic<std::size_t> gPeak{0};
+
+void* trackedAlloc(std::size_t n) {
+    void* p = std::malloc(n ? n : 1);
+    if (!p) return nullptr;
+    std::size_t live = gLive.fetch_add(malloc_usable_size(p)) + malloc_usable_size(p);
+    std::size_t peak = gPeak.load();
+    while (live > peak && !gPeak.compare_exchange_weak(peak, live)) {
+    }
+    return p;
+}
+
+void trackedFree(void* p) {
+    if (!p) return;
+    gLive.fetch_sub(malloc_usable_size(p));
+    std::free(p);
+}
+
+struct Doc {
+    std::string path;
+    std::uint64_t size;
+};
+
+std::vector<Doc> largestCorpusDocuments(std::size_t count) {
+    const std::filesystem::path dir = std::filesystem::path(TESSARO_SOURCE_DIR) / "../shared/corpus";
+    std::ifstream in(dir / "INDEX.tsv");
+    std::vector<Doc> docs;
+    std::string line;
+    std::getline(in, line);
+    while (std::getline(in, line)) {
+        std::vector<std::string> cols;
+        std::stringstream ss(line);
+        for (std::string col; std::getline(ss, col, '\t');) cols.push_back(col);
+        if (cols.size() >= 10 && cols[7] == "zip" && cols[9] == "ok")
+            docs.push_back({(dir / cols[1]).string(), std::stoull(cols[2])});
+    }
+    std::sort(docs.begin(), docs.end(), [](const Doc& a, const Doc& b) { return a.size > b.size; });
+    if (docs.size() > count) docs.resize(count);
+    return docs;
+}
+
+void parseDocument(benchmark::State& state, const Doc& doc) {
+    double peakMiB = 0;
+    for (auto _ : state) {
+        gPeak = gLive.load();
+        std::size_t before = gLive.load();
+        try {
+            auto parsed = tessaro::docx::OpenWithPassword(doc.path, "");
+            benchmark::DoNotOptimize(parsed.get());
+        } catch (const tessaro::Error& e) {
+            state.SkipWithError(e.what());
+            break;
+        }
+        peakMiB = std::max(peakMiB, static_cast<double>(gPeak.load() - before) / (1 << 20));
+    }
+    state.counters["peak_MiB"] = peakMiB;
+    state.counters["file_KiB"] = static_cast<double>(doc.size) / 1024;
+}
+
+}  // namespace
+
+void* operator new(std::size_t n) {
+    if (void* p = trackedAlloc(n)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void operator delete(void* p) noexcept { trackedFree(p); }
+void operator delete[](void* p) noexcept { trackedFree(p); }
+void operator delete(void* p, std::size_t) noexcept { trackedFree(p); }
+void operator delete[](void* p, std::size_t) noexcept { trackedFree(p); }
+
+int main(int argc, char** argv) {
+    pugi::set_memory_management_functions(trackedAlloc, trackedFree);
+    for (const Doc& doc : largestCorpusDocuments(5)) {
+        std::string name = "parse/" + std::filesystem::path(doc.path).filename().string();
+        benchmark::RegisterBenchmark(name.c_str(), parseDocument, doc)
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

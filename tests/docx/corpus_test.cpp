@@ -1,0 +1,101 @@
+// Every document of the shared corpus goes through the package reader: ordinary packages
+// parse, damaged archives fail with a message, encrypted containers ask for a password.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+
+#include "docx/docx.h"
+#include "docx/types.h"
+#include "platform/error.h"
+#include "platform/source.h"
+
+namespace tessaro::docx {
+namespace {
+
+struct Row {
+    std::string file, container, encrypted, zipStatus;
+};
+
+std::vector<Row> readIndex(const std::filesystem::path& index) {
+    std::ifstream in(index);
+    std::vector<Row> rows;
+    std::string line;
+    std::getline(in, line);  // header
+    while (std::getline(in, line)) {
+        std::vector<std::string> cols;
+        std::stringstream ss(line);
+        for (std::string col; std::getline(ss, col, '\t');) cols.push_back(col);
+        if (cols.size() >= 10) rows.push_back({cols[1], cols[7], cols[8], cols[9]});
+    }
+    return rows;
+}
+
+TEST(Corpus, EveryDocumentParsesOrFailsClearly) {
+    const std::filesystem::path dir = std::filesystem::path(TESSARO_SOURCE_DIR) / "../shared/corpus";
+    if (!std::filesystem::exists(dir / "INDEX.tsv")) GTEST_SKIP() << "no corpus at " << dir;
+    const std::vector<Row> rows = readIndex(dir / "INDEX.tsv");
+    ASSERT_FALSE(rows.empty());
+
+    // Generous enough for a sanitizer build on a busy machine; a hang shows up far above it.
+    const auto perFile = std::chrono::seconds(20);
+    std::map<std::string, int> counts;
+    std::size_t blocks = 0, images = 0;
+    auto slowest = std::chrono::steady_clock::duration::zero();
+    std::string slowestFile;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.file);
+        auto start = std::chrono::steady_clock::now();
+        std::unique_ptr<Document> doc;
+        std::string error;
+        try {
+            FileSource src((dir / row.file).string());
+            doc = ParseWithPassword(src, static_cast<std::int64_t>(src.size()), "");
+        } catch (const Error& e) {
+            error = e.what();
+        }
+        auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_LT(took, perFile);
+        if (took > slowest) {
+            slowest = took;
+            slowestFile = row.file;
+        }
+
+        if (row.container == "cfb") {
+            EXPECT_EQ(error.rfind("docx is password-protected", 0), 0u) << error;
+            ++counts[row.encrypted == "yes" ? "encrypted" : "legacy binary"];
+        } else if (row.zipStatus == "ok") {
+            // The main part is always word/document.xml; a package whose main part has
+            // another name (or that holds no document at all) is refused as such.
+            if (!doc && error == "not a docx: missing word/document.xml") {
+                ++counts["no word/document.xml"];
+                std::cout << "  " << row.file << ": " << error << "\n";
+                continue;
+            }
+            EXPECT_NE(doc, nullptr) << error;
+            if (!doc) continue;
+            EXPECT_FALSE(doc->Sections.empty());
+            blocks += doc->Body.size();
+            images += doc->Images.size();
+            ++counts["parsed"];
+        } else {
+            // A damaged archive either fails with a message or, when the damage lies outside
+            // the parts that matter, still parses.
+            EXPECT_TRUE(doc != nullptr || !error.empty());
+            ++counts[doc ? "damaged but parsed" : "damaged, failed"];
+            if (!doc) std::cout << "  " << row.file << ": " << error << "\n";
+        }
+    }
+    std::cout << "corpus: " << rows.size() << " files;";
+    for (const auto& [what, n] : counts) std::cout << " " << what << " " << n << ";";
+    std::cout << " " << blocks << " blocks, " << images << " images; slowest "
+              << std::chrono::duration_cast<std::chrono::milliseconds>(slowest).count()
+              << " ms (" << slowestFile << ")\n";
+}
+
+}  // namespace
+}  // namespace tessaro::docx
