@@ -170,9 +170,9 @@ private:
         } else if (name == "object") {
             runs_.push_back(objectRun(findPictInfo(c, doc_), doc_, cur_));
         } else if (name == "drawing") {
-            appendDrawingRuns(c, doc_, cur_, runs_);
+            appendDrawingRuns(findDrawingInfo(c, documentOrEmpty(doc_)), doc_, cur_, runs_);
         } else if (name == "contentPart") {
-            runs_.push_back(inkRun(c, doc_, cur_));
+            runs_.push_back(inkRun(std::string(xml::attrValue(c, "id")), doc_, cur_));
         } else if (name == "AlternateContent") {
             std::vector<Run> alt = decodeRunAltContent(c, doc_, cur_);
             runs_.insert(runs_.end(), std::make_move_iterator(alt.begin()),
