@@ -131,6 +131,10 @@ private:
             Run& r = emit();
             r.IsBreak = true;
             if (xml::attrValue(c, "type") == "page") r.Text = "\f";
+        } else if (name == "cr") {
+            // A carriage return ends the line like a plain w:br; dropping it would run the
+            // two lines' words together.
+            emit().IsBreak = true;
         } else if (name == "sym") {
             if (auto text = symRunText(xml::attrValue(c, "font"), xml::attrValue(c, "char")))
                 emitText(std::move(*text));

@@ -31,8 +31,10 @@ TEST(DecodeRun, ContentBecomesRunsInDocumentOrder) {
         {"breaks", R"(<w:r><w:br/><w:br w:type="column"/><w:br w:type="page"/>)"
                    R"(<w:br w:type="textWrapping" w:clear="all"/></w:r>)",
          "BR BR PAGE BR"},
-        {"carriage return, deleted text and rendered break give nothing",
-         R"(<w:r><w:t>a</w:t><w:cr/><w:lastRenderedPageBreak/><w:delText>x</w:delText>)"
+        {"carriage return is a line break", R"(<w:r><w:t>a</w:t><w:cr/><w:t>b</w:t></w:r>)",
+         "'a' BR 'b'"},
+        {"deleted text and rendered break give nothing",
+         R"(<w:r><w:t>a</w:t><w:lastRenderedPageBreak/><w:delText>x</w:delText>)"
          R"(<w:delInstrText>PAGE</w:delInstrText><w:t>b</w:t></w:r>)",
          "'a' 'b'"},
         {"complex field across runs",
