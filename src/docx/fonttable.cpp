@@ -7,6 +7,7 @@
 
 #include <charconv>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -39,6 +40,12 @@ void appendHex(std::string_view hex, std::vector<std::uint8_t>& out) {
         }
         out.push_back(static_cast<std::uint8_t>(hi << 4 | lo));
     }
+}
+
+// The obfuscation covers the first 32 bytes only; it is its own inverse.
+void deobfuscateInPlace(std::string& face, const std::array<std::uint8_t, 16>& key) {
+    for (std::size_t i = 0; i < 32 && i < face.size(); ++i)
+        face[i] = static_cast<char>(static_cast<std::uint8_t>(face[i]) ^ key[15 - i % 16]);
 }
 
 // Which embedding child fills which face.
@@ -95,10 +102,8 @@ std::array<std::uint8_t, 16> guidToBytes(std::string_view fontKey) {
 }
 
 std::string deobfuscateFont(std::string_view face, std::string_view fontKey) {
-    std::array<std::uint8_t, 16> key = guidToBytes(fontKey);
     std::string out(face);
-    for (std::size_t i = 0; i < 32 && i < out.size(); ++i)
-        out[i] = static_cast<char>(static_cast<std::uint8_t>(out[i]) ^ key[15 - i % 16]);
+    deobfuscateInPlace(out, guidToBytes(fontKey));
     return out;
 }
 
@@ -114,7 +119,12 @@ std::shared_ptr<const std::string> loadEmbeddedFontPart(pugi::xml_node embed,
     const zip::Entry* part = parts.find(resolveRelTarget("word/", rel->second.Target));
     if (!part) return nullptr;
     try {
-        return std::make_shared<const std::string>(deobfuscateFont(part->read(), fontKey));
+        // The key first: a face with a malformed key is not worth reading. The face is
+        // de-obfuscated in the buffer it was read into, as faces can be megabytes.
+        std::array<std::uint8_t, 16> key = guidToBytes(fontKey);
+        std::string face = part->read();
+        deobfuscateInPlace(face, key);
+        return std::make_shared<const std::string>(std::move(face));
     } catch (const Error&) {
         return nullptr;  // unreadable part or malformed key: the face is absent
     }
