@@ -88,6 +88,7 @@ private:
         if (auto* e = find("docProps/core.xml"))
             dropOnFailure([&] { parseCoreProps(*e, doc_.Properties); });
         if (auto* e = find("docProps/app.xml")) {
+            // The revision is looked for even when the rest of the part fails.
             dropOnFailure([&] { parseAppProps(*e, doc_.Properties); });
             dropOnFailure([&] { parseAppRevision(*e, doc_); });
         }
