@@ -29,8 +29,8 @@ void parseGlossaryPart(const zip::Entry& part, Document& doc);
 void parseFontTable(const zip::Entry& part, const documentRels& fontRels, const partIndex& parts,
                     Document& doc);
 
-// word/styles.xml, and word/styleWithEffects.xml over what it stored. Writes nothing into the
-// document when it fails.
+// word/styles.xml, and the styles-with-effects part over what it stored. Writes nothing into
+// the document when it fails.
 void parseStyles(const zip::Entry& part, Document& doc);
 
 // word/settings.xml.
