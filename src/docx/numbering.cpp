@@ -179,7 +179,8 @@ std::string findRidInSubtree(pugi::xml_node el) {
             for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
                 std::string_view an = xml::localName(a);
                 std::string_view v = a.value();
-                if ((an == "embed" || an == "id") && (v.starts_with("rId") || v.starts_with("rid"))) {
+                bool named = an == "embed" || an == "id";
+                if (named && (v.starts_with("rId") || v.starts_with("rid"))) {
                     found = v;
                     return;
                 }
@@ -266,8 +267,9 @@ void resolveNumStyleLinks(Numbering& numbering) {
         if (an == numbering.Abstract.end()) continue;
         for (const auto& [level, lvl] : an->second.Levels) {
             if (lvl.PStyleLink.empty()) continue;
-            auto [it, added] = numbering.StyleLink.try_emplace(lvl.PStyleLink, StyleNumRef{numID, level});
-            if (!added && it->second.Level > level) it->second = StyleNumRef{numID, level};
+            const StyleNumRef ref{numID, level};
+            auto [it, added] = numbering.StyleLink.try_emplace(lvl.PStyleLink, ref);
+            if (!added && it->second.Level > level) it->second = ref;
         }
     }
 }

@@ -120,14 +120,13 @@ void decodeInd(pugi::xml_node ind, Paragraph& para, const Document& doc) {
 
 // w:framePr: a drop cap, a text frame, or both.
 void decodeFramePr(pugi::xml_node framePr, Paragraph& para) {
-    if (pugi::xml_attribute dc = xml::attr(framePr, "dropCap"); dc && std::string_view(dc.value()) != "none")
-        para.DropCap = dc.value();
+    pugi::xml_attribute dropCap = xml::attr(framePr, "dropCap");
+    if (dropCap && std::string_view(dropCap.value()) != "none") para.DropCap = dropCap.value();
     if (auto lines = int32Attr(framePr, "lines"); lines && *lines > 0) para.DropCapLines = *lines;
     if (!para.DropCap.empty() && para.DropCapLines == 0) para.DropCapLines = 3;
 
-    static constexpr std::string_view kFrameAttrs[] = {"x",      "y",      "w",       "h",
-                                                       "wrap",   "hRule",  "xAlign",  "yAlign",
-                                                       "hAnchor", "vAnchor"};
+    static constexpr std::string_view kFrameAttrs[] = {
+        "x", "y", "w", "h", "wrap", "hRule", "xAlign", "yAlign", "hAnchor", "vAnchor"};
     bool isFrame = std::any_of(std::begin(kFrameAttrs), std::end(kFrameAttrs),
                                [&](std::string_view a) { return bool(xml::attr(framePr, a)); });
     if (!isFrame) return;

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "docx/decoders.h"
 #include "docx/prop_values.h"
@@ -120,7 +121,8 @@ TableStyle decodeTableStyle(pugi::xml_node st, const std::string& id) {
         if (auto tcPr = xml::child(cond, "tcPr")) {
             std::string_view fill = xml::attrValue(xml::child(tcPr, "shd"), "fill");
             if (!fill.empty() && fill != "auto") cp.CellShading = fill;
-            if (auto tcBorders = xml::child(tcPr, "tcBorders")) cp.Borders = cellBordersOf(tcBorders);
+            if (auto tcBorders = xml::child(tcPr, "tcBorders"))
+                cp.Borders = cellBordersOf(tcBorders);
         }
         ts.Conditional.insert_or_assign(std::move(type), std::move(cp));
     }
@@ -206,19 +208,65 @@ struct CharStyleEntry {
 const ParagraphStyle& ownValue(const ParagraphStyle& s) { return s; }
 const RunProps& ownValue(const CharStyleEntry& s) { return s.Run; }
 
-// Walks one style's basedOn chain afresh. An id seen before on this walk (a cycle), or one
-// the working table lacks (a missing parent, one of another kind or another part), yields
-// an empty result, so the style keeps its own values.
-template <class Style, class Table, class Merge>
-Style resolve(const std::string& id, const Table& table, std::set<std::string>& visited,
-              Merge merge) {
-    if (!visited.insert(id).second) return Style{};
-    auto it = table.find(id);
-    if (it == table.end()) return Style{};
-    const auto& style = it->second;
-    if (style.BasedOn.empty()) return ownValue(style);
-    Style parent = resolve<Style>(style.BasedOn, table, visited, merge);
-    return merge(parent, style);
+// Resolves every style of a working table through its basedOn chain into `out` (replacing
+// entries of the same id): a style without a parent is itself; any other is merge(resolved
+// parent, style). A parent already met on the walk from the style (a cycle), or one the
+// table lacks (a missing parent, one of another kind or of the other part), is an empty
+// style, so the style keeps its own values.
+//
+// The chain is walked iteratively, so a hostile chain of any length cannot exhaust the stack.
+// Results of chains that end without a cycle do not depend on where the walk started, so
+// each is computed once and reused, which keeps long chains linear; a walk that ends in a
+// cycle is taken afresh from each style, because what the cycle yields depends on its entry
+// point.
+template <class Style, class Entry, class Merge>
+void resolveAll(const std::map<std::string, Entry>& table, Merge merge,
+                std::map<std::string, Style>& out) {
+    std::set<std::string_view> resolved;  // ids of this table already written to `out`
+    std::set<std::string_view> reusable;  // those whose chain ended without a cycle
+    std::vector<std::pair<const std::string*, const Entry*>> chain;
+    std::set<std::string_view> visited;
+    for (const auto& [id, entry] : table) {
+        if (resolved.count(id)) continue;
+        chain.clear();
+        visited.clear();
+        const std::string* cur = &id;
+        Style result{};
+        bool fromOwn = false;  // the chain ends at a style with no parent
+        bool acyclic = true;
+        while (true) {
+            if (reusable.count(*cur)) {
+                result = out.at(*cur);
+                break;
+            }
+            if (!visited.insert(*cur).second) {
+                acyclic = false;
+                break;
+            }
+            auto it = table.find(*cur);
+            if (it == table.end()) break;
+            chain.emplace_back(&it->first, &it->second);
+            if (it->second.BasedOn.empty()) {
+                fromOwn = true;
+                break;
+            }
+            cur = &it->second.BasedOn;
+        }
+        for (std::size_t i = chain.size(); i-- > 0;) {
+            const auto& [chainID, style] = chain[i];
+            if (fromOwn && i + 1 == chain.size()) result = ownValue(*style);
+            else result = merge(result, *style);
+            if (acyclic) {
+                out.insert_or_assign(*chainID, result);
+                resolved.insert(*chainID);
+                reusable.insert(*chainID);
+            }
+        }
+        if (!acyclic) {
+            out.insert_or_assign(id, std::move(result));
+            resolved.insert(id);
+        }
+    }
 }
 
 }  // namespace
@@ -231,7 +279,8 @@ void parseStyles(const zip::Entry& part, Document& doc) {
         throw Error("root element is " + std::string(xml::localName(root)) + ", not styles");
 
     pugi::xml_node docDefaults = xml::child(root, "docDefaults");
-    doc.Defaults = rPrToProps(xml::child(xml::child(docDefaults, "rPrDefault"), "rPr"), RunProps{});
+    doc.Defaults =
+        rPrToProps(xml::child(xml::child(docDefaults, "rPrDefault"), "rPr"), RunProps{});
     doc.ParaDefaults =
         pPrDefaultsFromStyle(xml::child(xml::child(docDefaults, "pPrDefault"), "pPr"));
     if (auto ls = xml::child(root, "latentStyles")) doc.LatentStyles = decodeLatentStyles(ls);
@@ -256,19 +305,13 @@ void parseStyles(const zip::Entry& part, Document& doc) {
         }
     }
 
-    for (const auto& [id, entry] : charTable) {
-        std::set<std::string> visited;
-        doc.CharStyles.insert_or_assign(
-            id, resolve<RunProps>(id, charTable, visited,
-                                  [](const RunProps& parent, const CharStyleEntry& child) {
-                                      return MergeRunProps(parent, child.Run);
-                                  }));
-    }
-    for (const auto& [id, entry] : paraTable) {
-        std::set<std::string> visited;
-        doc.Styles.insert_or_assign(id, resolve<ParagraphStyle>(id, paraTable, visited,
-                                                                mergeStyles));
-    }
+    resolveAll(
+        charTable,
+        [](const RunProps& parent, const CharStyleEntry& child) {
+            return MergeRunProps(parent, child.Run);
+        },
+        doc.CharStyles);
+    resolveAll(paraTable, mergeStyles, doc.Styles);
 }
 
 }  // namespace tessaro::docx

@@ -135,7 +135,8 @@ TEST(Numbering, InstancesWithLevelOverrides) {
           <w:lvlOverride w:ilvl="1"><w:startOverride w:val="x"/>
             <w:lvl w:ilvl="7"><w:start w:val="4"/><w:numFmt w:val="upperRoman"/></w:lvl>
           </w:lvlOverride></w:num>
-        <w:num w:numId="3"><w:lvlOverride w:ilvl="0"><w:startOverride w:val="2"/></w:lvlOverride></w:num>
+        <w:num w:numId="3">
+          <w:lvlOverride w:ilvl="0"><w:startOverride w:val="2"/></w:lvlOverride></w:num>
         <w:num w:numId="x"><w:abstractNumId w:val="0"/></w:num>
         <w:num w:numId="4"><w:abstractNumId w:val="-1"/></w:num>)");
     const Numbering& n = doc->Numbering;

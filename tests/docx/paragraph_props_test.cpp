@@ -25,16 +25,19 @@ const Document& styledDoc() {
                            <w:spacing w:before="200" w:after="160" w:line="259" w:lineRule="auto"/>
                          </w:pPr></w:pPrDefault></w:docDefaults>
                          <w:style w:type="paragraph" w:styleId="Centered">
-                           <w:pPr><w:jc w:val="center"/><w:spacing w:before="240"/></w:pPr></w:style>
+                           <w:pPr><w:jc w:val="center"/><w:spacing w:before="240"/></w:pPr>
+                         </w:style>
                          <w:style w:type="paragraph" w:styleId="ZeroSpacing">
                            <w:pPr><w:spacing w:before="0" w:after="0"/></w:pPr></w:style>
                          <w:style w:type="paragraph" w:styleId="Exact">
                            <w:pPr><w:spacing w:line="300" w:lineRule="exact"/></w:pPr></w:style>
                          <w:style w:type="paragraph" w:styleId="Listed">
-                           <w:pPr><w:numPr><w:ilvl w:val="0"/><w:numId w:val="3"/></w:numPr></w:pPr></w:style>
+                           <w:pPr><w:numPr><w:ilvl w:val="0"/><w:numId w:val="3"/></w:numPr>
+                           </w:pPr></w:style>
                          <w:style w:type="paragraph" w:styleId="Heading1">
                            <w:pPr><w:keepNext/><w:ind w:left="720"/><w:outlineLvl w:val="0"/>
-                             <w:tabs><w:tab w:val="left" w:pos="1440"/></w:tabs></w:pPr></w:style>)"))
+                             <w:tabs><w:tab w:val="left" w:pos="1440"/></w:tabs></w:pPr>
+                         </w:style>)"))
             .part("word/numbering.xml",
                   test::partXml("w:numbering",
                                 R"(<w:abstractNum w:abstractNumId="1">

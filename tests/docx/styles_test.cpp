@@ -103,7 +103,8 @@ TEST(Styles, ParagraphStylesResolveThroughBasedOnChains) {
         <w:style w:type="character" w:styleId="Emphasis"/>
         <w:style w:type="paragraph" w:styleId="OnChar"><w:basedOn w:val="Emphasis"/>
           <w:pPr><w:jc w:val="both"/></w:pPr></w:style>
-        <w:style w:type="paragraph" w:styleId="Twice"><w:pPr><w:jc w:val="center"/></w:pPr></w:style>
+        <w:style w:type="paragraph" w:styleId="Twice">
+          <w:pPr><w:jc w:val="center"/></w:pPr></w:style>
         <w:style w:type="paragraph" w:styleId="Twice"/>
         <w:style w:type="paragraph" w:styleId=""><w:pPr><w:jc w:val="center"/></w:pPr></w:style>
         <w:style w:type="numbering" w:styleId="ListStyle"/>)");
@@ -190,6 +191,27 @@ TEST(Styles, ParagraphStylesResolveThroughBasedOnChains) {
     EXPECT_EQ(doc->CharStyles.count("Emphasis"), 1u);
 }
 
+// Hostile sheets can chain thousands of styles; resolving them must neither exhaust the stack
+// nor take quadratic time.
+TEST(Styles, LongBasedOnChainsResolve) {
+    constexpr int kStyles = 10000;
+    std::string sheet =
+        R"(<w:style w:type="paragraph" w:styleId="S0"><w:pPr><w:jc w:val="center"/></w:pPr>
+           </w:style>)";
+    for (int i = 1; i < kStyles; ++i) {
+        sheet += "<w:style w:type=\"paragraph\" w:styleId=\"S" + std::to_string(i) +
+                 "\"><w:basedOn w:val=\"S" + std::to_string(i - 1) + "\"/>";
+        if (i == kStyles / 2) sheet += R"(<w:pPr><w:spacing w:after="120"/></w:pPr>)";
+        sheet += "</w:style>";
+    }
+    auto doc = parseStyles(sheet);
+    ASSERT_EQ(doc->Styles.size(), static_cast<std::size_t>(kStyles));
+    const ParagraphStyle& last = doc->Styles.at("S" + std::to_string(kStyles - 1));
+    EXPECT_EQ(last.Alignment, Alignment::Center);
+    EXPECT_DOUBLE_EQ(last.SpacingAfter, 6);
+    EXPECT_DOUBLE_EQ(doc->Styles.at("S1").SpacingAfter, 0);
+}
+
 TEST(Styles, TableStylesAndTheirConditions) {
     auto doc = parseStyles(R"(
         <w:style w:type="table" w:styleId="Grid"><w:basedOn w:val="TableNormal"/>
@@ -236,7 +258,8 @@ TEST(Styles, StylesWithEffectsPartIsReadOverTheStylesPart) {
     const std::string base = stylesXml(
         R"(<w:docDefaults><w:pPrDefault><w:pPr><w:spacing w:after="200"/></w:pPr>
            </w:pPrDefault></w:docDefaults>
-           <w:style w:type="paragraph" w:styleId="Base"><w:pPr><w:jc w:val="center"/></w:pPr></w:style>)");
+           <w:style w:type="paragraph" w:styleId="Base">
+             <w:pPr><w:jc w:val="center"/></w:pPr></w:style>)");
     const std::string effects = stylesXml(
         R"(<w:docDefaults><w:pPrDefault><w:pPr><w:spacing w:after="100"/></w:pPr>
            </w:pPrDefault></w:docDefaults>
@@ -278,7 +301,8 @@ TEST(Styles, RunPropsFromStylesReachStylesAndParagraphs) {
         GTEST_SKIP() << "the run-property reader is not in this tree yet";
 
     auto doc = parseStyles(R"(
-        <w:docDefaults><w:rPrDefault><w:rPr><w:sz w:val="24"/></w:rPr></w:rPrDefault></w:docDefaults>
+        <w:docDefaults><w:rPrDefault><w:rPr><w:sz w:val="24"/></w:rPr></w:rPrDefault>
+        </w:docDefaults>
         <w:style w:type="paragraph" w:styleId="Parent"><w:rPr><w:b/></w:rPr></w:style>
         <w:style w:type="paragraph" w:styleId="Child"><w:basedOn w:val="Parent"/>
           <w:link w:val="CharB"/><w:rPr><w:i/></w:rPr></w:style>
