@@ -13,7 +13,11 @@
 #include <utility>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "docx/prop_values.h"
+#include "platform/error.h"
+#include "platform/limits.h"
 #include "platform/xml.h"
 
 namespace tessaro::docx {
@@ -253,11 +257,17 @@ void resolveNumStyleLinks(Numbering& numbering) {
 
     // A definition that names a numbering style and has no levels borrows copies of the
     // levels of that style's definition, one hop, in ascending id order.
+    std::size_t borrowed = 0;
     for (auto& [id, an] : numbering.Abstract) {
         if (an.NumStyleLink.empty() || !an.Levels.empty()) continue;
         auto target = byStyle.find(an.NumStyleLink);
         if (target == byStyle.end() || target->second == id) continue;
-        an.Levels = numbering.Abstract.at(target->second).Levels;
+        const auto& levels = numbering.Abstract.at(target->second).Levels;
+        borrowed += levels.size();
+        if (borrowed > limits::kMaxBorrowedListLevels)
+            throw Error(fmt::format("more than {} list levels borrowed through numbering styles",
+                                    limits::kMaxBorrowedListLevels));
+        an.Levels = levels;
     }
 
     // Paragraph style -> the lowest level that names it; between instances at the same

@@ -42,7 +42,8 @@ void parseCustomProperties(const zip::Entry& part, std::map<std::string, std::st
 // The custom XML data parts reached through the main part's relationships.
 void loadCustomXMLParts(const documentRels& rels, const partIndex& parts, Document& doc);
 
-// word/numbering.xml, then the links from paragraph styles to lists.
+// word/numbering.xml, then the links from paragraph styles to lists (which throws only when
+// the levels borrowed through numbering styles pass limits::kMaxBorrowedListLevels).
 void parseNumbering(const zip::Entry& part, Numbering& numbering);
 void resolveNumStyleLinks(Numbering& numbering);
 

@@ -215,5 +215,27 @@ TEST(Numbering, StyleLinksBorrowLevelsAndMapParagraphStyles) {
     }
 }
 
+// Borrowed levels are copies: a small part must not multiply them without bound.
+TEST(Numbering, BorrowedLevelsAreBounded) {
+    auto part = [](int borrowers) {
+        std::string xml = R"(<w:abstractNum w:abstractNumId="0"><w:styleLink w:val="Big"/>)";
+        for (int l = 0; l < 1000; ++l) xml += "<w:lvl w:ilvl=\"" + std::to_string(l) + "\"/>";
+        xml += "</w:abstractNum>";
+        for (int i = 1; i <= borrowers; ++i)
+            xml += "<w:abstractNum w:abstractNumId=\"" + std::to_string(i) +
+                   R"("><w:numStyleLink w:val="Big"/></w:abstractNum>)";
+        return xml;
+    };
+    auto doc = parseNumbering(part(10));
+    EXPECT_EQ(doc->Numbering.Abstract.at(10).Levels.size(), 1000u);
+    try {
+        parseNumbering(part(11));
+        FAIL() << "parsed";
+    } catch (const Error& e) {
+        EXPECT_STREQ(e.what(),
+                     "numbering.xml: more than 10000 list levels borrowed through numbering styles");
+    }
+}
+
 }  // namespace
 }  // namespace tessaro::docx
