@@ -74,8 +74,8 @@ void decodeNumPr(pugi::xml_node numPr, Paragraph& para) {
     if (numID && *numID > 0) para.List = ListInfo{*numID, level.value_or(0)};
 }
 
-// w:tabs. "clear" stops neither add nor remove a stop; the paragraph's stops (from an
-// earlier w:tabs too) end sorted by position, equal positions in document order.
+// w:tabs: appends the stops in document order; "clear" stops neither add nor remove a stop.
+// The caller sorts (sortTabs) once the properties are read.
 void decodeTabs(pugi::xml_node tabs, Paragraph& para) {
     for (pugi::xml_node c = tabs.first_child(); c; c = c.next_sibling()) {
         if (!xml::is(c, "tab")) continue;
@@ -87,6 +87,12 @@ void decodeTabs(pugi::xml_node tabs, Paragraph& para) {
         stop.Pos = twipsAttrPt(c, "pos").value_or(0);
         para.Tabs.push_back(std::move(stop));
     }
+}
+
+// The paragraph's stops, from every w:tabs it has, by position; equal positions keep
+// document order. One stable sort after all w:tabs orders exactly as sorting after each
+// would, without a sort per element.
+void sortTabs(Paragraph& para) {
     std::stable_sort(para.Tabs.begin(), para.Tabs.end(),
                      [](const TabStop& a, const TabStop& b) { return a.Pos < b.Pos; });
 }
@@ -193,6 +199,7 @@ void decodePPr(pugi::xml_node pPr, Paragraph& para, RunProps& base, parseDocCont
         // w:rPr (the paragraph mark's formatting), w:shd, w:cnfStyle and the rest change
         // nothing.
     }
+    sortTabs(para);
 }
 
 }  // namespace tessaro::docx
