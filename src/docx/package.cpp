@@ -108,8 +108,10 @@ private:
         }
         if (auto* e = find("word/styles.xml"))
             withPrefix("styles.xml", [&] { parseStyles(*e, doc_); });
-        if (auto* e = find("word/styleWithEffects.xml"))
-            dropOnFailure([&] { parseStyles(*e, doc_); });
+        // Word names the second style part stylesWithEffects.xml; the singular spelling is
+        // read too when a package carries it.
+        for (const char* name : {"word/stylesWithEffects.xml", "word/styleWithEffects.xml"})
+            if (auto* e = find(name)) dropOnFailure([&] { parseStyles(*e, doc_); });
         if (auto* e = find("word/settings.xml"))
             dropOnFailure([&] { parseSettings(*e, doc_); });
         if (auto* e = find("docProps/custom.xml"))

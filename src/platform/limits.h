@@ -25,4 +25,10 @@ inline constexpr std::uint64_t kMaxPicturePixels = 100'000'000;
 // cairo cannot hold a surface wider or taller than this.
 inline constexpr int kMaxImageSide = 32767;
 
+// Most list levels that abstract numberings may copy from the numbering styles they name.
+// Each copy is a full level record, so a small part whose many definitions all borrow one
+// definition of many levels would otherwise multiply into gigabytes; real lists have nine
+// levels and a few dozen definitions.
+inline constexpr std::size_t kMaxBorrowedListLevels = 10'000;
+
 }  // namespace tessaro::limits
