@@ -17,10 +17,16 @@ std::string freetypeReason(FT_Error err) {
     return fmt::format("freetype: error {}", err);
 }
 
-FT_Face openFace(FT_Library library, const std::string& bytes) {
+FT_Face openFace(FT_Library library, const FontSource& source) {
     FT_Face face = nullptr;
-    const FT_Error err = FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(bytes.data()),
-                                            static_cast<FT_Long>(bytes.size()), 0, &face);
+    FT_Error err = 0;
+    if (source.Bytes) {
+        const std::string& bytes = *source.Bytes;
+        err = FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(bytes.data()),
+                                 static_cast<FT_Long>(bytes.size()), 0, &face);
+    } else {
+        err = FT_New_Face(library, source.Path.c_str(), 0, &face);
+    }
     if (err != 0) throw Error(freetypeReason(err));
     return face;
 }
@@ -30,7 +36,7 @@ FT_Face openFace(FT_Library library, const std::string& bytes) {
 struct CairoFaceOwner {
     FT_Library Library = nullptr;
     FT_Face Face = nullptr;
-    std::shared_ptr<const std::string> Bytes;
+    FontSource Source;
     ~CairoFaceOwner() {
         if (Face) FT_Done_Face(Face);
         if (Library) FT_Done_FreeType(Library);
@@ -41,8 +47,8 @@ const cairo_user_data_key_t kOwnerKey{};
 
 }  // namespace
 
-Font::Font(FT_Library library, std::shared_ptr<const std::string> bytes)
-    : bytes_(std::move(bytes)), face_(openFace(library, *bytes_)) {
+Font::Font(FT_Library library, FontSource source)
+    : source_(std::move(source)), face_(openFace(library, source_)) {
     FT_Face f = face_.get();
     if (!FT_IS_SCALABLE(f) || !FT_IS_SFNT(f) || f->units_per_EM == 0 || f->num_glyphs <= 0) {
         throw Error("not a TrueType font");
@@ -94,9 +100,9 @@ double Font::advance(std::string_view utf8) const {
 
 FontFacePtr Font::makeCairoFace() const {
     auto owner = std::make_unique<CairoFaceOwner>();
-    owner->Bytes = bytes_;
+    owner->Source = source_;
     if (FT_Init_FreeType(&owner->Library) != 0) throw Error("freetype: cannot initialise");
-    owner->Face = openFace(owner->Library, *owner->Bytes);
+    owner->Face = openFace(owner->Library, owner->Source);
     FontFacePtr face(cairo_ft_font_face_create_for_ft_face(owner->Face, FT_LOAD_NO_HINTING));
     if (cairo_font_face_status(face.get()) != CAIRO_STATUS_SUCCESS) {
         throw Error(fmt::format("cairo: {}", cairo_status_to_string(cairo_font_face_status(face.get()))));

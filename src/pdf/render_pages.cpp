@@ -36,6 +36,7 @@ public:
     }
 
     void page(const Page& page) {
+        page_ = &page;
         list(page.Background);
         list(page.Content);
         images_.clear();  // cairo keeps what it still needs; ids dedupe across pages
@@ -65,7 +66,7 @@ public:
     }
 
     void operator()(const PolygonOp& op) {
-        polygonPath(op.Points);
+        polygonPath(page_->points(op.Points));
         paint(op.How, op.Fill, op.Stroke);
     }
 
@@ -106,8 +107,8 @@ public:
     void operator()(const BeginClipOp& op) {
         cairo_save(cr_);
         ++depth_;
-        if (!op.Polygon.empty()) {
-            polygonPath(op.Polygon);
+        if (op.Polygon.Size > 0) {
+            polygonPath(page_->points(op.Polygon));
             cairo_clip(cr_);
         }
     }
@@ -117,6 +118,7 @@ public:
 
 private:
     const Writer::Impl& doc_;
+    const Page* page_ = nullptr;
     cairo_t* cr_;
     FontOptions options_;
     std::vector<FontFacePtr> faces_;
@@ -151,10 +153,11 @@ private:
     // handed to cairo must be valid UTF-8: malformed bytes become U+FFFD.
     void appendGlyphs(const TextCellOp& op) {
         const Font& font = *doc_.fonts[op.Font];
+        const std::string_view utf8 = page_->text(op.Text);
         double x = op.X;
         const double baseline = op.Top + 0.8 * op.Size;
-        for (std::size_t pos = 0; pos < op.Text.size();) {
-            const auto [c, len] = decodeUtf8At(op.Text, pos);
+        for (std::size_t pos = 0; pos < utf8.size();) {
+            const auto [c, len] = decodeUtf8At(utf8, pos);
             pos += len;
             const Font::Glyph g = font.glyph(c);
             const std::size_t before = text_.size();
@@ -189,7 +192,7 @@ private:
 
     void color(Rgb c) { cairo_set_source_rgb(cr_, c.R / 255.0, c.G / 255.0, c.B / 255.0); }
 
-    void polygonPath(const std::vector<Point>& points) {
+    void polygonPath(std::span<const Point> points) {
         cairo_new_path(cr_);
         cairo_move_to(cr_, points[0].X, points[0].Y);
         for (std::size_t i = 1; i < points.size(); ++i) cairo_line_to(cr_, points[i].X, points[i].Y);

@@ -79,11 +79,12 @@ struct Writer::Impl {
     std::vector<OutlineItem> outline;
     std::vector<OutlineId> outlineRoots;
 
-    // The list that drawing goes to now, or null without a page.
+    // The page and list that drawing goes to now, or null without a page.
+    Page* page() { return current == 0 ? nullptr : &pages[static_cast<std::size_t>(current - 1)]; }
     OpList* list() {
-        if (current == 0) return nullptr;
-        Page& p = pages[static_cast<std::size_t>(current - 1)];
-        return background ? &p.Background : &p.Content;
+        Page* p = page();
+        if (!p) return nullptr;
+        return background ? &p->Background : &p->Content;
     }
     StrokeStyle stroke() const { return {strokeColor, lineWidth, dash}; }
 };
