@@ -191,6 +191,7 @@ public:
 
     // ---- links and anchors -----------------------------------------------------------------
     // A clickable rectangle (top-left corner, width, height) on the current page opening `uri`.
+    // Bytes outside printable ASCII are percent-encoded in the file (UTF-8 IRIs become URIs).
     // Skipped for an empty URI, a non-finite rectangle or without a current page.
     void externalLink(double x, double y, double w, double h, const std::string& uri);
     // A clickable rectangle jumping to the named anchor `name`, which may be defined later. A
@@ -204,8 +205,8 @@ public:
     // ---- outline ---------------------------------------------------------------------------
     // Adds an outline (bookmark) item that opens `page` (1-based) at `height` points measured
     // from the bottom of the page, as the last child of `parent` (or as a top-level item).
-    // Children keep their order of creation. Throws Error for an unknown parent; a page that
-    // does not exist when the file is written makes the item point at the last page.
+    // Children keep their order of creation. Throws Error for an unknown parent; a page number
+    // outside the pages the file has when written is taken as the nearest page.
     OutlineId addOutlineItem(std::string title, int page, double height,
                              OutlineId parent = kNoOutlineParent);
 
