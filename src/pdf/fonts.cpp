@@ -4,6 +4,8 @@
 
 #include <cairo-ft.h>
 #include FT_ADVANCES_H
+#include FT_TRUETYPE_TABLES_H
+#include FT_TRUETYPE_TAGS_H
 
 #include "pdf/utf8.h"
 #include "platform/error.h"
@@ -31,6 +33,31 @@ FT_Face openFace(FT_Library library, const FontSource& source) {
     return face;
 }
 
+std::uint32_t be16(const std::vector<unsigned char>& d, std::size_t at) {
+    return (std::uint32_t{d[at]} << 8) | d[at + 1];
+}
+
+// cairo's font subsetter reads the 'name' table's records without checking that they lie
+// inside the table, so a damaged table that FreeType tolerates would make it read out of
+// bounds. Every record is checked here before cairo can see the font.
+void checkNameTable(FT_Face face) {
+    FT_ULong size = 0;
+    if (FT_Load_Sfnt_Table(face, TTAG_name, 0, nullptr, &size) != 0) return;  // none: not read
+    std::vector<unsigned char> d(size);
+    if (size < 6 || FT_Load_Sfnt_Table(face, TTAG_name, 0, d.data(), &size) != 0) {
+        throw Error("damaged name table");
+    }
+    const std::size_t count = be16(d, 2);
+    const std::size_t strings = be16(d, 4);
+    if (6 + 12 * count > size) throw Error("damaged name table");
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t record = 6 + 12 * i;
+        const std::size_t length = be16(d, record + 8);
+        const std::size_t offset = be16(d, record + 10);
+        if (strings + offset + length > size) throw Error("damaged name table");
+    }
+}
+
 // Owns what a cairo font face needs for its lifetime; cairo may keep a face in its caches
 // after the writer is gone, so nothing here refers to the writer.
 struct CairoFaceOwner {
@@ -54,6 +81,7 @@ Font::Font(FT_Library library, FontSource source)
         throw Error("not a TrueType font");
     }
     unitsPerEm_ = f->units_per_EM;
+    checkNameTable(f);
     if (FT_Select_Charmap(f, FT_ENCODING_UNICODE) != 0) {
         if (FT_Select_Charmap(f, FT_ENCODING_MS_SYMBOL) == 0) {
             symbolMap_ = true;

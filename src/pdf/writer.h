@@ -121,8 +121,8 @@ public:
     // ---- fonts -----------------------------------------------------------------------------
     // Registers a TrueType (or OpenType) font under `key`, replacing a font of the same key. A
     // collection contributes its first face. The path must name a regular file. Throws Error
-    // with FreeType's reason when the data is not a font FreeType can read; such data never
-    // reaches the PDF.
+    // with FreeType's reason when the data is not a font FreeType can read, or when a table that
+    // cairo's subsetter trusts is damaged; such data never reaches cairo or the PDF.
     void addFont(const std::string& key, const std::string& path);
     void addFontBytes(const std::string& key, std::string bytes);
     // Makes the font of `key` current at `size` points. Throws Error("font not registered: KEY")

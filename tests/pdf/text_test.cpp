@@ -1,6 +1,8 @@
 // Text cells read back from the PDF: Unicode, position, width, fonts.
 #include <cmath>
+#include <fstream>
 #include <functional>
+#include <sstream>
 
 #include <gmock/gmock.h>
 
@@ -174,7 +176,35 @@ TEST(Fonts, EmbeddedAsSubsetsWithUnicodeMaps) {
     EXPECT_LT(pdf.size(), 40'000u);
 }
 
-TEST(Fonts, RefusesWhatFreeTypeCannotRead) {
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return std::move(out).str();
+}
+
+// Liberation Sans with the first record of its 'name' table pointing past the table's end:
+// FreeType opens such a font, cairo's subsetter would read outside the table.
+std::string fontWithDamagedNameTable() {
+    std::string f = readFile(kSans);
+    const auto u16 = [&](std::size_t at) {
+        return (static_cast<unsigned char>(f[at]) << 8) | static_cast<unsigned char>(f[at + 1]);
+    };
+    const auto u32 = [&](std::size_t at) { return (static_cast<std::size_t>(u16(at)) << 16) | u16(at + 2); };
+    for (std::size_t i = 0; i < static_cast<std::size_t>(u16(4)); ++i) {
+        const std::size_t entry = 12 + 16 * i;
+        if (f.compare(entry, 4, "name") == 0) {
+            const std::size_t table = u32(entry + 8);
+            f[table + 6 + 10] = '\xFF';  // record 0: string offset 0xFF..
+            f[table + 6 + 11] = '\xFF';
+            return f;
+        }
+    }
+    ADD_FAILURE() << "no name table";
+    return f;
+}
+
+TEST(Fonts, RefusesDamagedFonts) {
     Writer w(Config{});
     struct Case {
         const char* name;
@@ -185,6 +215,8 @@ TEST(Fonts, RefusesWhatFreeTypeCannotRead) {
         {"garbage bytes", [&] { w.addFontBytes("k", std::string(1000, 'x')); }, "freetype"},
         {"empty bytes", [&] { w.addFontBytes("k", ""); }, "freetype"},
         {"truncated font", [&] { w.addFontBytes("k", std::string("\0\1\0\0\0\x0c", 6)); }, "freetype"},
+        {"name records outside the table", [&] { w.addFontBytes("k", fontWithDamagedNameTable()); },
+         "damaged name table"},
         {"directory", [&] { w.addFont("k", "/usr/share/fonts"); }, "not a regular file"},
         {"missing file", [&] { w.addFont("k", "/nonexistent/font.ttf"); }, "No such file"},
         {"unknown key", [&] { w.setFont("nope", 10); }, "font not registered: nope"},
