@@ -178,7 +178,6 @@ void addOutline(QPDF& q, const Writer::Impl& doc, const std::vector<Obj>& pages)
     outlines.replaceKey("/Count", Obj::newInteger(count));
     Obj root = q.getRoot();
     root.replaceKey("/Outlines", outlines);
-    root.replaceKey("/PageMode", Obj::newName("/UseOutlines"));
 }
 
 // The first half of the /ID of an encrypted file: a digest of the content, as unencrypted

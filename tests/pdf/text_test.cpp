@@ -1,7 +1,9 @@
 // Text cells read back from the PDF: Unicode, position, width, fonts.
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 
 #include <gmock/gmock.h>
@@ -56,17 +58,24 @@ INSTANTIATE_TEST_SUITE_P(
                       ScriptCase{"cjk_collection", kCjk, "中文字体测试"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The font's ascender and descender in ems, as poppler sizes its glyph boxes with them.
-std::pair<double, double> verticalMetrics(const std::string& path) {
+// What FreeType says of a font file: ascender and descender in ems (poppler sizes its glyph
+// boxes with them) and the number of glyphs.
+struct FaceInfo {
+    double Ascent = 0;
+    double Descent = 0;
+    long Glyphs = 0;
+};
+
+FaceInfo faceInfo(const std::string& path) {
     FT_Library lib = nullptr;
     FT_Face face = nullptr;
     EXPECT_EQ(FT_Init_FreeType(&lib), 0);
     EXPECT_EQ(FT_New_Face(lib, path.c_str(), 0, &face), 0);
     const double em = face->units_per_EM;
-    const std::pair<double, double> m{face->ascender / em, -face->descender / em};
+    const FaceInfo info{face->ascender / em, -face->descender / em, face->num_glyphs};
     FT_Done_Face(face);
     FT_Done_FreeType(lib);
-    return m;
+    return info;
 }
 
 struct GeometryCase {
@@ -100,7 +109,7 @@ TEST_P(TextGeometry, GlyphBoxesMatchTheLayout) {
     ASSERT_EQ(words.size(), 1u);
     const test::PdfWord& word = words[0];
     ASSERT_EQ(word.Glyphs.size(), chars);
-    const auto [ascent, descent] = verticalMetrics(c.font);
+    const auto [ascent, descent, glyphCount] = faceInfo(c.font);
     const double baseline = c.y + 0.8 * c.size;
     double x = c.x;
     for (std::size_t i = 0; i < chars; ++i) {
@@ -165,14 +174,23 @@ TEST(Fonts, EmbeddedAsSubsetsWithUnicodeMaps) {
     test::PdfReader reader(pdf);
     const auto fonts = reader.fonts();
     ASSERT_EQ(fonts.size(), 2u);
-    for (const auto& f : fonts) {
+    // Each subset holds about its used glyphs' share of the font file (the missing glyph
+    // counts too), plus the tables every subset keeps (header, metrics, hinting programs), well
+    // below 10 kB.
+    const auto share = [](const std::string& path, std::size_t used) {
+        return static_cast<double>(std::filesystem::file_size(path)) * static_cast<double>(used) /
+               static_cast<double>(faceInfo(path).Glyphs);
+    };
+    const std::set<char> distinct(line.begin(), line.end());
+    for (const test::PdfFont& f : fonts) {
+        const bool latin = f.BaseFont.find("Liberation") != std::string::npos;
+        const double budget = latin ? share(kSans, distinct.size() + 1) : share(kCjk, 3);
         EXPECT_TRUE(f.HasToUnicode) << f.BaseFont;
         EXPECT_GT(f.EmbeddedBytes, 0u) << f.BaseFont;
+        EXPECT_LT(static_cast<double>(f.EmbeddedBytes), budget + 10'000) << f.BaseFont;
         // Subsets carry a six-letter tag before the name.
         EXPECT_EQ(f.BaseFont.find('+'), 7u) << f.BaseFont;
     }
-    // About 40 of Liberation Sans's 2,600 glyphs and 2 of the CJK font's 28,000 are used: the
-    // whole file stays far below even the smaller font's size (410 kB).
     EXPECT_LT(pdf.size(), 40'000u);
 }
 
