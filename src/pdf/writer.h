@@ -126,8 +126,9 @@ public:
     void addFont(const std::string& key, const std::string& path);
     void addFontBytes(const std::string& key, std::string bytes);
     // Makes the font of `key` current at `size` points. Throws Error("font not registered: KEY")
-    // for an unknown key and Error("invalid font size") for a size that is not finite. Text
-    // drawn at a size that is not positive is measured (with that size) but not drawn.
+    // for an unknown key and Error("invalid font size") for a size that is not finite (or
+    // beyond a million points). Text at a size that is not positive, or above 10,000 points, is
+    // measured (with that size) but not drawn.
     void setFont(const std::string& key, double size);
     // Changes the size of the current font, keeping the font. Errors as for setFont.
     void setFontSize(double size);

@@ -25,6 +25,10 @@ inline constexpr double kMaxCoordinate = 1e6;
 // singular matrix.
 inline constexpr double kMinExtent = 1e-4;
 
+// Text above this size is measured but not drawn: FreeType refuses sizes beyond 65,535
+// pixels per em, and cairo would keep that error. 10,000 points is a glyph over 3 metres tall.
+inline constexpr double kMaxDrawnFontSize = 10'000;
+
 inline bool usable(double v) {
     return v == v && v >= -kMaxCoordinate && v <= kMaxCoordinate;
 }
