@@ -150,7 +150,8 @@ private:
     }
 
     // One cluster per character, so the text extracts from the PDF as it was given. The text
-    // handed to cairo must be valid UTF-8: malformed bytes become U+FFFD.
+    // handed to cairo must be valid UTF-8 without noncharacters: malformed bytes and
+    // noncharacters extract as U+FFFD (the glyph drawn is the font's own for the character).
     void appendGlyphs(const TextCellOp& op) {
         const Font& font = *doc_.fonts[op.Font];
         const std::string_view utf8 = page_->text(op.Text);
@@ -161,7 +162,7 @@ private:
             pos += len;
             const Font::Glyph g = font.glyph(c);
             const std::size_t before = text_.size();
-            appendUtf8(text_, c);
+            appendUtf8(text_, isNoncharacter(c) ? kReplacementChar : c);
             glyphs_.push_back(cairo_glyph_t{g.Index, x, baseline});
             clusters_.push_back(cairo_text_cluster_t{static_cast<int>(text_.size() - before), 1});
             x += g.Advance * op.Size + op.Spacing;

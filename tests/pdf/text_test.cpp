@@ -145,13 +145,20 @@ TEST(TextWidth, SumsAdvancesAndScalesWithSize) {
     EXPECT_EQ(w.textWidth(""), 0);
 }
 
-TEST(TextCell, MalformedUtf8IsDrawnAsReplacementCharacters) {
-    Writer w = a4Writer();
-    w.setX(72);
-    w.setY(72);
-    w.textCell("ok\xFF\xC3(end");
-    test::PdfReader reader(writeChecked(w));
-    EXPECT_EQ(reader.words(1).at(0).Text, "ok\uFFFD\uFFFD(end");
+TEST(TextCell, MalformedUtf8AndNoncharactersExtractAsReplacementCharacters) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"ok\xFF\xC3(end", "ok\uFFFD\uFFFD(end"},
+        {"a\xED\xA0\x80" "b", "a\uFFFD\uFFFD\uFFFDb"},  // an encoded surrogate: three bad bytes
+        {"x\uFFFF\uFDD0\U0010FFFEy", "x\uFFFD\uFFFD\uFFFDy"},
+    };
+    for (const auto& [given, extracted] : cases) {
+        Writer w = a4Writer();
+        w.setX(72);
+        w.setY(72);
+        w.textCell(given);
+        test::PdfReader reader(writeChecked(w));
+        EXPECT_EQ(reader.words(1).at(0).Text, extracted);
+    }
 }
 
 TEST(Fonts, EmbeddedAsSubsetsWithUnicodeMaps) {
