@@ -11,6 +11,7 @@
 // (text is measured with FreeType). Every value is checked when it is recorded; a bad value is
 // either refused with an Error (text cells, images, pages, fonts: operations whose failure the
 // caller reports) or the operation is skipped (vector drawing, whose callers ignore failures).
+// Below, "non-finite" also covers magnitudes beyond 1,000,000 points, which no page reaches.
 //
 // A Writer is used from one thread at a time; separate writers share nothing.
 #pragma once
@@ -76,7 +77,7 @@ struct DocInfo {
 };
 
 struct Config {
-    // Size of pages added without an explicit size, in points; both must be positive and finite.
+    // Size of pages added without an explicit size, in points (1 to 1,000,000 each).
     double PageWidth = 595.3;
     double PageHeight = 841.9;
     // Absent: the file is not encrypted.
@@ -89,7 +90,7 @@ inline constexpr OutlineId kNoOutlineParent = -1;
 
 class Writer {
 public:
-    // Throws Error when the default page size is not positive and finite.
+    // Throws Error("invalid page size") for an unusable default page size.
     explicit Writer(const Config& config);
     ~Writer();
     Writer(Writer&&) noexcept;
@@ -102,7 +103,7 @@ public:
 
     // ---- pages -----------------------------------------------------------------------------
     // Appends a page of the default size (or of width x height points) and makes it current.
-    // Throws Error("invalid page size") for a size that is not positive and finite.
+    // Throws Error("invalid page size") unless both sides lie between 1 and 1,000,000 points.
     void addPage();
     void addPage(double width, double height);
     // Number of pages added so far.
@@ -137,7 +138,7 @@ public:
     // sequences count as U+FFFD; characters the font lacks count with its missing glyph.
     double textWidth(std::string_view utf8) const;
     // Extra space in points added after every character of the text cells that follow (may be
-    // negative). Non-finite values are taken as 0.
+    // negative). Values that are not finite, or beyond a million points, are taken as 0.
     void setCharSpacing(double points);
 
     // ---- text ------------------------------------------------------------------------------
