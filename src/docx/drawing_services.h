@@ -49,6 +49,10 @@ struct vmlShapeResult {
 };
 vmlShapeResult decodeVMLShape(pugi::xml_node el, const Document& doc);
 
+// A VML colour attribute as the model keeps it: upper-cased, one leading "#" removed; nothing
+// else is translated (a colour name stays a name).
+std::string vmlColor(std::string_view value);
+
 // A VML crop value in thousandths of a percent (100000 = the whole picture): "N%" gives
 // N * 1000, "Nf" gives N / 65536 * 100000, a bare number N * 100000; trimmed first; empty or
 // unparsable gives 0.
