@@ -63,4 +63,29 @@ std::string extractEMFText(const zip::Entry&) { return {}; }
 // EPS previews are not extracted until the EPS reader is written.
 std::optional<image::Picture> extractEPSPreview(const zip::Entry&) { return std::nullopt; }
 
+std::string flattenEmbeddedDocxText(const Blocks& blocks) {
+    std::string out;
+    bool firstParagraph = true;
+    for (const auto& block : blocks) {
+        if (!block) continue;
+        if (const auto* p = std::get_if<Paragraph>(block.get())) {
+            if (!firstParagraph) out += '\n';
+            firstParagraph = false;
+            for (const Run& r : p->Runs) out += r.Text;
+        } else if (const auto* t = std::get_if<Table>(block.get())) {
+            for (const auto& row : t->Rows) {
+                if (!row) continue;
+                bool firstCell = true;
+                for (const auto& cell : row->Cells) {
+                    if (!firstCell) out += '\t';
+                    firstCell = false;
+                    if (cell) out += flattenEmbeddedDocxText(cell->Blocks);
+                }
+                out += '\n';
+            }
+        }
+    }
+    return out;
+}
+
 }  // namespace tessaro::docx

@@ -41,6 +41,11 @@ ExcelEmbed extractExcelEmbed(const zip::Entry& part);
 std::string flattenExcelGrid(const std::string& title,
                              const std::vector<std::vector<std::string>>& cells);
 
+// The plain text of an embedded document's blocks: each paragraph's run texts, with a line
+// feed before every paragraph but the first; a table gives, row by row, each cell's text
+// (its blocks flattened the same way) separated by tabs, every row followed by a line feed.
+std::string flattenEmbeddedDocxText(const Blocks& blocks);
+
 // The PNG bytes of the first bitmap record of an EMF picture that converts; nothing when
 // there is none or the part cannot be read.
 std::optional<std::string> emfToDIBPng(const zip::Entry& part);

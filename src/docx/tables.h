@@ -4,6 +4,7 @@
 
 #include <pugixml.hpp>
 
+#include "docx/borders.h"  // decodeCellBorders, decodeTableBorders
 #include "docx/types.h"
 
 namespace tessaro::docx {
@@ -14,14 +15,5 @@ Table decodeTable(pugi::xml_node tbl, parseDocContext& ctx);
 
 // Decodes one w:tr element.
 TableRow decodeRow(pugi::xml_node tr, parseDocContext& ctx);
-
-// Reads a border element (w:tcBorders, or w:pBdr for paragraphs) into `borders`: each child
-// named top, bottom, left/start, right/end, tl2br or tr2bl replaces that edge whole with its
-// val (Style), color (Color) and sz in eighths of a point (Sz, points; 0 when absent or not an
-// integer). Other children are skipped; edges no child names keep their value.
-void decodeCellBorders(pugi::xml_node el, CellBorders& borders);
-
-// The same for w:tblBorders: top, left/start, bottom, right/end, insideH, insideV.
-void decodeTableBorders(pugi::xml_node el, TableBorders& borders);
 
 }  // namespace tessaro::docx
