@@ -2,7 +2,7 @@
 // complex fields use (begin, instruction, separator, cached result runs, end), so the field
 // evaluator sees one form only.
 #include "docx/decoders.h"
-#include "docx/story_bookmarks.h"
+#include "docx/paragraph_marks.h"
 #include "platform/xml.h"
 
 namespace tessaro::docx {
@@ -54,7 +54,7 @@ void decodeFldSimple(pugi::xml_node el, std::vector<Run>& runs, inlineDecodeCtx 
             std::vector<Run> result = decodeRun(c, ctx.doc, base);
             runs.insert(runs.end(), std::make_move_iterator(result.begin()),
                         std::make_move_iterator(result.end()));
-            gatherBookmarkText(ctx, runs, from);
+            gatherBookmarkText(std::span(runs).subspan(from), ctx);
         } else if (name == "ins" || name == "moveTo" || name == "smartTag" ||
                    name == "customXml") {
             appendVia(runs, [&](Paragraph& p) { decodeWrapperWithRev(c, p, keep); });

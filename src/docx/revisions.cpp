@@ -2,8 +2,7 @@
 // direction overrides. Their runs are flattened into the paragraph and stamped with what the
 // wrapper means; the innermost revision wrapper decides a run's stamp.
 #include "docx/decoders.h"
-#include "docx/math_services.h"
-#include "docx/story_bookmarks.h"
+#include "docx/paragraph_marks.h"
 #include "platform/strings.h"
 #include "platform/xml.h"
 
@@ -45,7 +44,7 @@ void decodeWrapperWithRev(pugi::xml_node el, Paragraph& para, inlineDecodeCtx ic
                 }
                 para.Runs.push_back(std::move(run));
             }
-            gatherBookmarkText(ctx, para.Runs, from);
+            gatherBookmarkText(std::span(para.Runs).subspan(from), ctx);
         } else if (isRevisionWrapper(name)) {
             // The outer author is not inherited.
             inlineDecodeCtx nested{ictx.baseProps, ictx.ctx, ictx.drop, std::string(name),
@@ -62,14 +61,8 @@ void decodeWrapperWithRev(pugi::xml_node el, Paragraph& para, inlineDecodeCtx ic
             sdtCtx.drop = ictx.drop;
             decodeInlineSdt(c, para, std::move(sdtCtx));
         } else if (name == "oMath") {
-            MathResult math = ExtractMathTree(c);
-            if (ictx.drop || (!math.Tree && math.Linear.empty())) continue;
-            Run run;
-            run.Text = std::move(math.Linear);
-            run.Math = std::move(math.Tree);
-            run.Props = ictx.baseProps;
-            run.Props.Italic = true;
-            para.Runs.push_back(std::move(run));
+            std::optional<Run> equation = equationRun(c, ictx.baseProps);
+            if (equation && !ictx.drop) para.Runs.push_back(std::move(*equation));
         } else if (name == "fldSimple") {
             if (!ictx.drop) decodeFldSimple(c, para.Runs, plain);
         } else if (name == "hyperlink") {

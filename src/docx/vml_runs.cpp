@@ -1,12 +1,7 @@
-// VML pictures, shapes and embedded objects in runs (w:pict, w:object).
-#include "docx/vml_runs.h"
-
-#include <array>
-#include <utility>
-
+// What a w:pict or w:object holds: its picture, preview shape, horizontal-rule mark and
+// embedded-object reference, summed up for the run decoder.
 #include "docx/decoders.h"
 #include "docx/drawing_services.h"
-#include "docx/embed_services.h"
 #include "platform/xml.h"
 
 namespace tessaro::docx {
@@ -86,47 +81,6 @@ void walkPict(pictInfo& info, pugi::xml_node el, const Document& doc) {
     }
 }
 
-// The text of an embedded document's blocks: paragraphs separated by line feeds, each table
-// row's cells joined by tabs and the row ended by a line feed.
-void flattenEmbeddedBlocks(const Blocks& blocks, std::string& out, bool& first) {
-    for (const auto& block : blocks) {
-        if (const auto* p = std::get_if<Paragraph>(block.get())) {
-            if (!first) out += '\n';
-            first = false;
-            for (const Run& run : p->Runs) out += run.Text;
-        } else if (const auto* t = std::get_if<Table>(block.get())) {
-            for (const auto& row : t->Rows) {
-                bool firstCell = true;
-                for (const auto& cell : row->Cells) {
-                    if (!firstCell) out += '\t';
-                    firstCell = false;
-                    std::string cellText;
-                    bool cellFirst = true;
-                    flattenEmbeddedBlocks(cell->Blocks, cellText, cellFirst);
-                    out += cellText;
-                }
-                out += '\n';
-            }
-        }
-    }
-}
-
-Run pictureRun(const pictInfo& info, const RunProps& props) {
-    Run run;
-    run.Props = props;
-    run.ImageID = info.imageID;
-    run.ImageWidthPt = info.widthPt;
-    run.ImageHeightPt = info.heightPt;
-    return run;
-}
-
-Run shapeRun(const pictInfo& info, const RunProps& props) {
-    Run run;
-    run.Props = props;
-    run.VMLShape = info.shape;
-    return run;
-}
-
 }  // namespace
 
 pictInfo findPictInfo(pugi::xml_node el, const Document* doc) {
@@ -134,92 +88,6 @@ pictInfo findPictInfo(pugi::xml_node el, const Document* doc) {
     pictInfo info;
     walkPict(info, el, doc ? *doc : kNoDocument);
     return info;
-}
-
-std::optional<Run> pictRun(const pictInfo& info, const RunProps& props) {
-    if (info.horizontalRule) {
-        Run run;
-        run.Props = props;
-        run.HorizontalRule = true;
-        return run;
-    }
-    if (!info.imageID.empty()) {
-        Run run = pictureRun(info, props);
-        run.CropTopPct = info.cropTopPct;
-        run.CropBottomPct = info.cropBottomPct;
-        run.CropLeftPct = info.cropLeftPct;
-        run.CropRightPct = info.cropRightPct;
-        run.ChromaKey = info.chromaKey;
-        run.LinkURL = info.link;
-        return run;
-    }
-    if (info.shape) {
-        Run run = shapeRun(info, props);
-        run.LinkURL = info.link;
-        return run;
-    }
-    return std::nullopt;
-}
-
-Run objectRun(const pictInfo& info, const Document* doc, const RunProps& props) {
-    if (doc && !info.objectID.empty()) {
-        if (auto it = doc->OLEEmbeds.find(info.objectID);
-            it != doc->OLEEmbeds.end() && !it->second.Cells.empty()) {
-            Run run;
-            run.Props = props;
-            run.Text = flattenExcelGrid(it->second.Title, it->second.Cells);
-            return run;
-        }
-        if (auto it = doc->EmbeddedDocs.find(info.objectID);
-            it != doc->EmbeddedDocs.end() && !it->second.empty()) {
-            Run run;
-            run.Props = props;
-            bool first = true;
-            flattenEmbeddedBlocks(it->second, run.Text, first);
-            if (!run.Text.empty()) return run;
-        }
-    }
-    if (!info.imageID.empty()) return pictureRun(info, props);
-    if (info.shape) return shapeRun(info, props);
-    Run run;
-    run.Props = props;
-    run.Text = objectPlaceholderText(info.progID);
-    return run;
-}
-
-std::string objectPlaceholderText(std::string_view id) {
-    struct Rule {
-        bool prefix;  // the id begins with `key`; else it equals `key`
-        std::string_view key;
-        std::string_view text;
-    };
-    // First match wins.
-    static constexpr std::array<Rule, 18> kRules{{
-        {true, "Equation.DSMT", "[MathType equation \u2014 original markup not preserved]"},
-        {false, "Equation.3", "[Legacy equation \u2014 original markup not preserved]"},
-        {true, "Excel.", "[Embedded spreadsheet]"},
-        {true, "PowerPoint.", "[Embedded presentation]"},
-        {true, "Visio.", "[Embedded Visio diagram]"},
-        {true, "Word.", "[Embedded Word document]"},
-        {true, "Package", "[Embedded file]"},
-        {false, "Forms.CheckBox.1", "\u2610 CheckBox"},
-        {false, "Forms.OptionButton.1", "\u25CB OptionButton"},
-        {false, "Forms.TextBox.1", "[TextBox]"},
-        {false, "Forms.ComboBox.1", "[ComboBox \u25BE]"},
-        {false, "Forms.ListBox.1", "[ListBox]"},
-        {false, "Forms.CommandButton.1", "[Button]"},
-        {false, "Forms.ToggleButton.1", "[Toggle]"},
-        {false, "Forms.Label.1", "[Label]"},
-        {false, "Forms.Image.1", "[Image]"},
-        {false, "Forms.SpinButton.1", "[SpinButton]"},
-        {false, "Forms.ScrollBar.1", "[ScrollBar]"},
-    }};
-    for (const Rule& rule : kRules)
-        if (rule.prefix ? id.starts_with(rule.key) : id == rule.key) return std::string(rule.text);
-    constexpr std::string_view kForms = "Forms.";
-    if (id.starts_with(kForms)) return "[ActiveX " + std::string(id.substr(kForms.size())) + "]";
-    if (!id.empty()) return "[Embedded " + std::string(id) + " object]";
-    return "[Embedded object]";
 }
 
 }  // namespace tessaro::docx
