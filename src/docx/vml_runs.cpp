@@ -84,9 +84,15 @@ void walkPict(pictInfo& info, pugi::xml_node el, const Document& doc) {
 }  // namespace
 
 pictInfo findPictInfo(pugi::xml_node el, const Document* doc) {
-    static const Document kNoDocument;
     pictInfo info;
-    walkPict(info, el, doc ? *doc : kNoDocument);
+    if (doc) {
+        walkPict(info, el, *doc);
+    } else {
+        // Text boxes inside are decoded as stories of a document: without one, a scratch
+        // document of their own receives what they record.
+        Document scratch;
+        walkPict(info, el, scratch);
+    }
     return info;
 }
 
