@@ -244,7 +244,8 @@ private:
             return;
         } else if (name == "posOffset") {
             auto v = xml::parseInt(text::trimSpace(readElementText(c)));
-            if (axis != Axis::None && v) (axis == Axis::H ? info_.offsetHEMU : info_.offsetVEMU) = *v;
+            if (axis != Axis::None && v)
+                (axis == Axis::H ? info_.offsetHEMU : info_.offsetVEMU) = *v;
             return;
         } else if (name == "extent") {
             if (auto cx = emuAttrPt(c, "cx")) info_.widthPt = *cx;

@@ -70,6 +70,12 @@ void decodeWrapperWithRev(pugi::xml_node el, Paragraph& para, inlineDecodeCtx ic
         } else if (name == "AlternateContent") {
             std::vector<Run> runs = decodeRunAltContent(c, ctx.doc, ictx.baseProps);
             if (!ictx.drop) para.Runs.insert(para.Runs.end(), runs.begin(), runs.end());
+        } else if (name == "commentReference") {
+            // The comment's mark, as the paragraph level makes it, so a comment on tracked
+            // text keeps its reference.
+            std::string_view id = xml::attrValue(c, "id");
+            if (!id.empty() && !ictx.drop)
+                para.Runs.push_back(commentMarkRun(id, ictx.baseProps));
         } else if (name == "bookmarkStart") {
             // Tracked for its text, but a bookmark inside a wrapper gets no run of its own.
             openBookmark(c, ctx);

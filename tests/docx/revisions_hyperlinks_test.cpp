@@ -63,6 +63,9 @@ TEST(InlineWrappers, RunsAreStampedByTheirWrappers) {
          {"a{rtl}", "b{#x}{rtl}", "c{ins:}{rtl}"}},
         {"direction auto overrides nothing", "<w:dir w:val=\"auto\">" + run("a") + "</w:dir>",
          {"a"}},
+        {"comment mark inside a wrapper", "<w:ins>" + run("t") +
+             "<w:commentReference w:id=\"4\"/></w:ins>",
+         {"t{ins:}", "[4]"}},
         {"bookmark inside a wrapper makes no bookmark run",
          "<w:ins><w:bookmarkStart w:id=\"1\" w:name=\"plain\"/>" + run("t") +
              "<w:bookmarkEnd w:id=\"1\"/></w:ins>",
