@@ -1,6 +1,7 @@
 #include "docx/drawing_services.h"
 
 #include <limits>
+#include <memory>
 #include <span>
 
 #include "docx/decoders.h"
@@ -36,9 +37,14 @@ void flattenTextBox(const Blocks& blocks, std::string& out) {
 // built, so bookmarks and permission ranges met inside are recorded in it: the loader's
 // Document is never const, only the drawing readers' view of it is.
 TextBoxContent extractTxbxRich(pugi::xml_node txbxContent, const Document* doc) {
-    Document scratch;
+    std::unique_ptr<Document> scratch;
     parseDocContext ctx;
-    ctx.doc = doc ? const_cast<Document*>(doc) : &scratch;
+    if (doc) {
+        ctx.doc = const_cast<Document*>(doc);
+    } else {
+        scratch = std::make_unique<Document>();
+        ctx.doc = scratch.get();
+    }
     TextBoxContent out;
     out.blocks = parseNoteBody(txbxContent, ctx);
     std::string text;

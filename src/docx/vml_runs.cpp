@@ -1,6 +1,9 @@
 // What a w:pict or w:object holds: its picture, preview shape, horizontal-rule mark and
 // embedded-object reference, summed up for the run decoder.
 #include "docx/decoders.h"
+
+#include <memory>
+
 #include "docx/drawing_services.h"
 #include "platform/xml.h"
 
@@ -90,8 +93,8 @@ pictInfo findPictInfo(pugi::xml_node el, const Document* doc) {
     } else {
         // Text boxes inside are decoded as stories of a document: without one, a scratch
         // document of their own receives what they record.
-        Document scratch;
-        walkPict(info, el, scratch);
+        auto scratch = std::make_unique<Document>();
+        walkPict(info, el, *scratch);
     }
     return info;
 }
