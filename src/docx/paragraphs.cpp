@@ -47,6 +47,14 @@ Run subDocRun(pugi::xml_node el, const Document& doc, const RunProps& base) {
     return r;
 }
 
+void appendRuns(std::vector<Run>& to, std::vector<Run>&& runs) {
+    if (to.empty()) {
+        to = std::move(runs);
+        return;
+    }
+    to.insert(to.end(), std::make_move_iterator(runs.begin()), std::make_move_iterator(runs.end()));
+}
+
 }  // namespace
 
 Paragraph decodeParagraph(pugi::xml_node p, parseDocContext& ctx) {
@@ -72,8 +80,7 @@ Paragraph decodeParagraph(pugi::xml_node p, parseDocContext& ctx) {
         } else if (name == "r") {
             std::vector<Run> runs = decodeRun(c, &doc, base);
             gatherBookmarkText(runs, ctx);
-            para.Runs.insert(para.Runs.end(), std::make_move_iterator(runs.begin()),
-                             std::make_move_iterator(runs.end()));
+            appendRuns(para.Runs, std::move(runs));
         } else if (name == "ins" || name == "del" || name == "moveTo" || name == "moveFrom") {
             decodeWrapperWithRev(c, para, ictx(std::string(name),
                                                std::string(xml::attrValue(c, "author"))));
@@ -93,9 +100,7 @@ Paragraph decodeParagraph(pugi::xml_node p, parseDocContext& ctx) {
         } else if (name == "sdt") {
             decodeInlineSdt(c, para, ictx());
         } else if (name == "AlternateContent") {
-            std::vector<Run> runs = decodeRunAltContent(c, &doc, base);
-            para.Runs.insert(para.Runs.end(), std::make_move_iterator(runs.begin()),
-                             std::make_move_iterator(runs.end()));
+            appendRuns(para.Runs, decodeRunAltContent(c, &doc, base));
         } else if (name == "oMath" || name == "oMathPara") {
             // A display equation inside a paragraph is kept like an inline one, so its
             // content is not lost.

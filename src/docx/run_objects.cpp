@@ -8,18 +8,11 @@
 
 #include "docx/drawing_services.h"
 #include "docx/embed_services.h"
-#include "platform/xml.h"
 
 namespace tessaro::docx {
 namespace {
 
 constexpr double kEmuPerPt = 12700.0;
-
-// Where nothing names a document, lookups go to an empty one.
-const Document& orEmpty(const Document* doc) {
-    static const Document empty;
-    return doc ? *doc : empty;
-}
 
 // The placeholder text of an embedded object that shows neither content nor preview.
 std::string objectPlaceholder(std::string_view prog) {
@@ -221,6 +214,11 @@ void appendDiagramRuns(const drawingInfo& d, const Document& doc, const RunProps
 
 }  // namespace
 
+const Document& documentOrEmpty(const Document* doc) {
+    static const Document empty;
+    return doc ? *doc : empty;
+}
+
 void appendPictRuns(const pictInfo& info, const RunProps& props, std::vector<Run>& out) {
     Run r;
     r.Props = props;
@@ -246,7 +244,7 @@ void appendPictRuns(const pictInfo& info, const RunProps& props, std::vector<Run
 }
 
 Run objectRun(const pictInfo& info, const Document* doc, const RunProps& props) {
-    const Document& d = orEmpty(doc);
+    const Document& d = documentOrEmpty(doc);
     Run r;
     r.Props = props;
     if (!info.objectID.empty()) {
@@ -273,10 +271,9 @@ Run objectRun(const pictInfo& info, const Document* doc, const RunProps& props) 
     return r;
 }
 
-void appendDrawingRuns(pugi::xml_node el, const Document* docPtr, const RunProps& props,
+void appendDrawingRuns(drawingInfo d, const Document* docPtr, const RunProps& props,
                        std::vector<Run>& out) {
-    const Document& doc = orEmpty(docPtr);
-    drawingInfo d = findDrawingInfo(el, doc);
+    const Document& doc = documentOrEmpty(docPtr);
     if (!d.imageID.empty()) {
         if (d.wrapKind == "topAndBottom") {
             // The picture takes a line of its own.
@@ -307,9 +304,8 @@ void appendDrawingRuns(pugi::xml_node el, const Document* docPtr, const RunProps
     if (!d.diagramID.empty()) appendDiagramRuns(d, doc, props, out);
 }
 
-Run inkRun(pugi::xml_node el, const Document* docPtr, const RunProps& props) {
-    const Document& doc = orEmpty(docPtr);
-    std::string id(xml::attrValue(el, "id"));
+Run inkRun(const std::string& id, const Document* docPtr, const RunProps& props) {
+    const Document& doc = documentOrEmpty(docPtr);
     Run r;
     r.Props = props;
     if (!id.empty()) {

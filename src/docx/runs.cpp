@@ -31,9 +31,12 @@ std::string_view datePicture(std::string_view el) {
 
 class RunDecoder {
 public:
-    RunDecoder(const Document* doc, RunProps base) : doc_(doc), base_(std::move(base)), cur_(base_) {}
+    RunDecoder(const Document* doc, RunProps base) : doc_(doc), base_(std::move(base)) {}
 
     std::vector<Run> decode(pugi::xml_node r) {
+        std::size_t children = 0;
+        for (pugi::xml_node c = r.first_child(); c; c = c.next_sibling()) ++children;
+        runs_.reserve(children);
         for (pugi::xml_node c = r.first_child(); c; c = c.next_sibling()) {
             if (c.type() != pugi::node_element) continue;
             std::string_view name = xml::localName(c);
@@ -49,7 +52,7 @@ public:
 private:
     Run& emit() {
         Run& r = runs_.emplace_back();
-        r.Props = cur_;
+        r.Props = cur();
         return r;
     }
     void emitText(std::string text) { emit().Text = std::move(text); }
@@ -66,7 +69,7 @@ private:
             auto it = doc_->CharStyles.find(id);
             if (it != doc_->CharStyles.end()) charStyle = &it->second;
         }
-        cur_ = rPrToProps(el, charStyle ? MergeRunProps(base_, *charStyle) : base_);
+        own_ = rPrToProps(el, charStyle ? MergeRunProps(base_, *charStyle) : base_);
         if (pugi::xml_node ch = xml::child(el, "rPrChange")) {
             change_ = PrChange{"rPr", std::string(xml::attrValue(ch, "id")),
                                std::string(xml::attrValue(ch, "author")),
@@ -166,15 +169,15 @@ private:
                 r.Ruby = std::move(info);
             }
         } else if (name == "pict") {
-            appendPictRuns(findPictInfo(c, doc_), cur_, runs_);
+            appendPictRuns(findPictInfo(c, doc_), cur(), runs_);
         } else if (name == "object") {
-            runs_.push_back(objectRun(findPictInfo(c, doc_), doc_, cur_));
+            runs_.push_back(objectRun(findPictInfo(c, doc_), doc_, cur()));
         } else if (name == "drawing") {
-            appendDrawingRuns(c, doc_, cur_, runs_);
+            appendDrawingRuns(findDrawingInfo(c, documentOrEmpty(doc_)), doc_, cur(), runs_);
         } else if (name == "contentPart") {
-            runs_.push_back(inkRun(c, doc_, cur_));
+            runs_.push_back(inkRun(std::string(xml::attrValue(c, "id")), doc_, cur()));
         } else if (name == "AlternateContent") {
-            std::vector<Run> alt = decodeRunAltContent(c, doc_, cur_);
+            std::vector<Run> alt = decodeRunAltContent(c, doc_, cur());
             runs_.insert(runs_.end(), std::make_move_iterator(alt.begin()),
                          std::make_move_iterator(alt.end()));
         }
@@ -182,9 +185,12 @@ private:
         // skipped with their content.
     }
 
+    // The current properties: the base until a w:rPr gives the run its own.
+    const RunProps& cur() const { return own_ ? *own_ : base_; }
+
     const Document* doc_;
     const RunProps base_;
-    RunProps cur_;  // changes only at w:rPr
+    std::optional<RunProps> own_;
     std::vector<Run> runs_;
     std::optional<PrChange> change_;
 };

@@ -1,0 +1,75 @@
+// Every ordinary package of the shared corpus (real documents from other producers) parses,
+// body included: no crash and no fatal error, except for packages whose main part is not at
+// word/document.xml (the only name the reader looks for). Damaged ZIP files end in an Error
+// or parse what they hold, never crash.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "docx/docx.h"
+#include "docx/types.h"
+#include "platform/error.h"
+
+namespace tessaro::docx {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kCorpus = fs::path(TESSARO_SOURCE_DIR) / ".." / "shared" / "corpus";
+
+struct Entry {
+    std::string file;
+    std::string container;
+    std::string zipStatus;
+};
+
+std::vector<Entry> readIndex() {
+    std::vector<Entry> out;
+    std::ifstream in(kCorpus / "INDEX.tsv");
+    std::string line;
+    std::getline(in, line);  // header
+    while (std::getline(in, line)) {
+        std::vector<std::string> cols;
+        std::stringstream ss(line);
+        for (std::string col; std::getline(ss, col, '\t');) cols.push_back(col);
+        if (cols.size() >= 10) out.push_back({cols[1], cols[7], cols[9]});
+    }
+    return out;
+}
+
+TEST(Corpus, EveryOrdinaryPackageDecodesItsBody) {
+    if (!fs::exists(kCorpus / "INDEX.tsv")) GTEST_SKIP() << "no corpus at " << kCorpus;
+    std::size_t ordinary = 0;
+    for (const Entry& e : readIndex()) {
+        if (e.container != "zip") continue;
+        SCOPED_TRACE(e.file);
+        std::string path = (kCorpus / e.file).string();
+        if (e.zipStatus == "ok") {
+            ++ordinary;
+            try {
+                auto doc = OpenWithPassword(path, "");
+                ASSERT_TRUE(doc);
+                EXPECT_FALSE(doc->Sections.empty());
+                std::size_t inSections = 0;
+                for (const Section& s : doc->Sections) inSections += s.Blocks.size();
+                EXPECT_EQ(inSections, doc->Body.size());
+            } catch (const Error& err) {
+                EXPECT_STREQ(err.what(), "not a docx: missing word/document.xml");
+            }
+        } else {
+            try {
+                OpenWithPassword(path, "");
+            } catch (const Error&) {
+                // The expected outcome for most damaged archives.
+            }
+        }
+    }
+    EXPECT_GT(ordinary, 0u);
+}
+
+}  // namespace
+}  // namespace tessaro::docx
