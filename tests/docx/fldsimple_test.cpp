@@ -57,7 +57,7 @@ TEST(SimpleFields, ExpandIntoFieldRunSequences) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto doc = parsePackage(test::DocxBuilder::withBody("<w:p>" + c.inner + "</w:p>"));
+        auto doc = parseDocx(test::DocxBuilder::withBody("<w:p>" + c.inner + "</w:p>"));
         V got;
         for (const docx::Run& r : std::get<Paragraph>(*doc->Body.at(0)).Runs)
             got.push_back(describe(r));
@@ -66,7 +66,7 @@ TEST(SimpleFields, ExpandIntoFieldRunSequences) {
 }
 
 TEST(SimpleFields, OpenBookmarkGathersTheCachedResult) {
-    auto doc = parsePackage(test::DocxBuilder::withBody(
+    auto doc = parseDocx(test::DocxBuilder::withBody(
         "<w:p><w:bookmarkStart w:id=\"1\" w:name=\"_page\"/><w:fldSimple w:instr=\"PAGE\">" +
         run("12") + "<w:del><w:bookmarkEnd w:id=\"1\"/>" + run("x") + "</w:del>" + run("3") +
         "</w:fldSimple></w:p>"));

@@ -70,7 +70,7 @@ TEST(HeaderFooter, SectionsInheritHeadersAndTheEvenFlag) {
         "</w:pPr></w:p>"
         "<w:p><w:pPr>" + sect("<w:headerReference w:type=\"even\" r:id=\"rE\"/>") +
         "</w:pPr></w:p>" + para("last") + sect("");
-    auto doc = parsePackage(test::DocxBuilder::withBody(body)
+    auto doc = parseDocx(test::DocxBuilder::withBody(body)
                                 .part("word/header1.xml", hdr("hdr", para("H")))
                                 .part("word/header2.xml", hdr("hdr", para("E")))
                                 .part("word/footer1.xml", hdr("ftr", para("F")))

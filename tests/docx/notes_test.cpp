@@ -37,7 +37,7 @@ TEST(Notes, SeparatorsKeyedByTypeAndNotesByIdLaterWins) {
     const std::string endnotes = notesPart(
         "endnotes", "<w:endnote w:type=\"separator\" w:id=\"-1\">" + para("esep") +
                         "</w:endnote><w:endnote w:id=\"1\">" + para("e1") + "</w:endnote>");
-    auto doc = parsePackage(test::DocxBuilder::withBody(para("body"))
+    auto doc = parseDocx(test::DocxBuilder::withBody(para("body"))
                                 .part("word/footnotes.xml", footnotes)
                                 .part("word/endnotes.xml", endnotes));
 
@@ -68,7 +68,7 @@ TEST(Notes, BodyTakesBlocksSkipsMarksAndRecordsOnlyDirectPermissionRanges) {
         "<w:p><w:permStart w:id=\"11\" w:ed=\"someone\"/><w:r><w:t>b</w:t></w:r></w:p>"
         "<w:permStart w:id=\"\" w:ed=\"nobody\"/>"
         "</w:footnote>");
-    auto doc = parsePackage(
+    auto doc = parseDocx(
         test::DocxBuilder::withBody(para("body")).part("word/footnotes.xml", footnotes));
 
     EXPECT_EQ(blocksText(doc->Footnotes["1"]), "a|<table>|wrapped|b");

@@ -73,13 +73,13 @@ TEST(InlineWrappers, RunsAreStampedByTheirWrappers) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto doc = parsePackage(test::DocxBuilder::withBody("<w:p>" + c.inner + "</w:p>"));
+        auto doc = parseDocx(test::DocxBuilder::withBody("<w:p>" + c.inner + "</w:p>"));
         EXPECT_EQ(describeRuns(*doc), c.want);
     }
 }
 
 TEST(InlineWrappers, BookmarksGatherTextOfWrappedRuns) {
-    auto doc = parsePackage(test::DocxBuilder::withBody(
+    auto doc = parseDocx(test::DocxBuilder::withBody(
         "<w:p><w:bookmarkStart w:id=\"1\" w:name=\"outer\"/><w:ins>"
         "<w:bookmarkStart w:id=\"2\" w:name=\"_inner\"/>" + run("ab") +
         "<w:bookmarkEnd w:id=\"2\"/></w:ins><w:hyperlink w:anchor=\"x\">" + run("cd") +

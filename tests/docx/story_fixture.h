@@ -1,5 +1,5 @@
-// Small helpers for the story reader tests: parse a DocxBuilder package, read one part of it
-// directly, and show a block list as text.
+// Helpers of the story reader tests, beside those of reader_fixture.h: the parse error of a
+// package, one part of a package read directly, and a block list shown as text.
 #pragma once
 
 #include <memory>
@@ -7,6 +7,7 @@
 
 #include "docx/docx.h"
 #include "docx/types.h"
+#include "reader_fixture.h"
 #include "platform/error.h"
 #include "platform/source.h"
 #include "platform/zip.h"
@@ -14,16 +15,12 @@
 
 namespace tessaro::docx::storytest {
 
-inline std::unique_ptr<Document> parsePackage(const test::DocxBuilder& builder) {
-    std::string bytes = builder.bytes();
-    return ParseWithPassword(MemorySource(bytes.data(), bytes.size()),
-                             static_cast<std::int64_t>(bytes.size()), "");
-}
+using readertest::parseDocx;
 
 // The message of the Error that parsing the package throws ("" when it parses).
 inline std::string parseError(const test::DocxBuilder& builder) {
     try {
-        parsePackage(builder);
+        parseDocx(builder);
     } catch (const Error& e) {
         return e.what();
     }

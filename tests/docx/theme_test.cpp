@@ -33,7 +33,7 @@ const char* const kMainTheme =
     "</a:fontScheme>";
 
 TEST(Theme, ColoursBySlotAndFontsByRole) {
-    auto doc = parsePackage(
+    auto doc = parseDocx(
         test::DocxBuilder::withBody("")
             .part("word/theme/theme1.xml",
                   theme(std::string(kMainTheme) +
@@ -65,7 +65,7 @@ TEST(Theme, BrokenThemeKeepsWhatWasReadAndDoesNotStopTheParse) {
     std::string broken = theme("<a:clrScheme name=\"x\"><a:dk1><a:srgbClr val=\"ABCDEF\"/>"
                                "</a:dk1><a:lt1><a:srgbClr val=\"FFFFFF\"/>");
     broken.resize(broken.size() - 20);
-    auto doc = parsePackage(test::DocxBuilder::withBody("").part("word/theme/theme1.xml", broken));
+    auto doc = parseDocx(test::DocxBuilder::withBody("").part("word/theme/theme1.xml", broken));
     EXPECT_EQ(doc->Theme.Colors.at("dk1"), "ABCDEF");
 }
 

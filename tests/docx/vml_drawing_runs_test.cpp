@@ -12,7 +12,7 @@ using namespace storytest;
 
 // The runs of the first body paragraph when the run holds `content`.
 std::vector<docx::Run> runsOf(const std::string& content) {
-    auto doc = parsePackage(test::DocxBuilder::withBody("<w:p><w:r>" + content + "</w:r></w:p>"));
+    auto doc = parseDocx(test::DocxBuilder::withBody("<w:p><w:r>" + content + "</w:r></w:p>"));
     return std::get<Paragraph>(*doc->Body.at(0)).Runs;
 }
 
