@@ -29,7 +29,9 @@ void decodeDirectionOverride(pugi::xml_node el, Paragraph& para, const inlineDec
 void decodeWrapperWithRev(pugi::xml_node el, Paragraph& para, inlineDecodeCtx ictx) {
     parseDocContext& ctx = *ictx.ctx;
     // What the wrapper's children that carry no stamp of their own are given.
-    inlineDecodeCtx plain{ictx.baseProps, ictx.ctx, false, {}, {}};
+    auto plain = [&ictx](bool drop) {
+        return inlineDecodeCtx{ictx.baseProps, ictx.ctx, drop, {}, {}};
+    };
     for (pugi::xml_node c : el.children()) {
         if (c.type() != pugi::node_element) continue;
         std::string_view name = xml::localName(c);
@@ -57,16 +59,14 @@ void decodeWrapperWithRev(pugi::xml_node el, Paragraph& para, inlineDecodeCtx ic
             // stamp of the enclosing wrapper passes through.
             decodeDirectionOverride(c, para, ictx);
         } else if (name == "sdt") {
-            inlineDecodeCtx sdtCtx = plain;
-            sdtCtx.drop = ictx.drop;
-            decodeInlineSdt(c, para, std::move(sdtCtx));
+            decodeInlineSdt(c, para, plain(ictx.drop));
         } else if (name == "oMath") {
             std::optional<Run> equation = equationRun(c, ictx.baseProps);
             if (equation && !ictx.drop) para.Runs.push_back(std::move(*equation));
         } else if (name == "fldSimple") {
-            if (!ictx.drop) decodeFldSimple(c, para.Runs, plain);
+            if (!ictx.drop) decodeFldSimple(c, para.Runs, plain(false));
         } else if (name == "hyperlink") {
-            if (!ictx.drop) decodeHyperlink(c, para, plain);
+            if (!ictx.drop) decodeHyperlink(c, para, plain(false));
         } else if (name == "AlternateContent") {
             std::vector<Run> runs = decodeRunAltContent(c, ctx.doc, ictx.baseProps);
             if (!ictx.drop) para.Runs.insert(para.Runs.end(), runs.begin(), runs.end());
