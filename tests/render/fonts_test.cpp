@@ -60,6 +60,20 @@ TEST(FontRegistration, FixedKeys) {
     EXPECT_EQ(p.log[1].rfind("font: skip doc-sym (/etc/hostname): ", 0), 0u) << p.log[1];
 }
 
+TEST(FontRegistration, CollectionContributesItsFirstFace) {
+    const std::string ttc = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+    if (!std::ifstream(ttc)) GTEST_SKIP() << "no font collection installed";
+    Options o = testOptions();
+    o.FontFallback = ttc;
+    Pass p(o);
+    registerFonts(*p.r);
+    EXPECT_EQ(p.keys(), (std::vector<std::string>{"doc", "doc-fb"}));
+    EXPECT_TRUE(p.log.empty());
+    docx::RunProps props;
+    EXPECT_EQ(chooseFamily(*p.r, U'\u4E2D', props), "doc-fb");
+    EXPECT_EQ(chooseFamily(*p.r, U'A', props), "doc");
+}
+
 TEST(FontRegistration, RegularFontFailureStopsThePass) {
     struct Case {
         std::string path;
