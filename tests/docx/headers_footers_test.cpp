@@ -58,8 +58,6 @@ TEST(HeaderFooter, MalformedHeaderPartStopsTheParseWithItsPartName) {
 }
 
 TEST(HeaderFooter, SectionsInheritHeadersAndTheEvenFlag) {
-    GTEST_SKIP() << "needs decodeSectPr (header and footer references) from the "
-                    "paragraph-properties branch";
     auto sect = [](const std::string& refs) {
         return "<w:sectPr>" + refs + "<w:pgSz w:w=\"12240\" w:h=\"15840\"/></w:sectPr>";
     };

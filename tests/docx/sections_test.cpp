@@ -197,7 +197,6 @@ TEST(SectionProps, ParagraphSectionBreakThenFinalLetterSection) {
              </w:sectPr></w:pPr><w:r><w:t>two</w:t></w:r></w:p>
            <w:p><w:r><w:t>three</w:t></w:r></w:p>
            <w:sectPr><w:pgSz w:w="12240" w:h="15840"/></w:sectPr>)"));
-    if (doc->Body.empty()) GTEST_SKIP() << "the body walk is not in this tree yet";
     ASSERT_EQ(doc->Sections.size(), 2u);
     EXPECT_EQ(doc->Sections[0].Blocks.size(), 2u);
     EXPECT_EQ(doc->Sections[0].PageSize.WidthTwips, 16838);

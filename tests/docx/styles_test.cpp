@@ -294,12 +294,7 @@ TEST(Styles, StylesWithEffectsPartIsReadOverTheStylesPart) {
     }
 }
 
-// Run properties through styles need the run-property reader; skipped while it is a stub.
 TEST(Styles, RunPropsFromStylesReachStylesAndParagraphs) {
-    auto probe = test::elementXml("w:rPr", "<w:b/>");
-    if (!rPrToProps(probe->root(), RunProps{}).Bold)
-        GTEST_SKIP() << "the run-property reader is not in this tree yet";
-
     auto doc = parseStyles(R"(
         <w:docDefaults><w:rPrDefault><w:rPr><w:sz w:val="24"/></w:rPr></w:rPrDefault>
         </w:docDefaults>

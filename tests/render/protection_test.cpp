@@ -104,9 +104,7 @@ TEST(Protection, FromThePackageSettings) {
             .bytes();
     MemorySource src(bytes.data(), bytes.size());
     auto doc = docx::ParseWithPassword(src, static_cast<std::int64_t>(bytes.size()), "");
-    if (!doc->Settings.DocumentProtection.Enforcement) {
-        GTEST_SKIP() << "settings decoding not available in this build";
-    }
+    ASSERT_TRUE(doc->Settings.DocumentProtection.Enforcement);
     const std::string pdf = renderBytes(*doc);
     const auto enc = test::PdfReader(pdf).encryption();
     EXPECT_TRUE(enc.Encrypted);

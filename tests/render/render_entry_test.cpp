@@ -248,7 +248,7 @@ TEST(RenderEntry, PackageRoundTrip) {
         test::DocxBuilder::withBody(R"(<w:p><w:r><w:t>Round trip</w:t></w:r></w:p>)").bytes();
     MemorySource src(bytes.data(), bytes.size());
     auto doc = docx::ParseWithPassword(src, static_cast<std::int64_t>(bytes.size()), "");
-    if (doc->Body.empty()) GTEST_SKIP() << "body decoding not available in this build";
+    ASSERT_FALSE(doc->Body.empty());
     PdfReader pdf(renderBytes(*doc));
     EXPECT_NE(pdf.text(1).find("Round trip"), std::string::npos);
 }
