@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/image.h"
 #include "support/docx_builder.h"
 
 namespace tessaro {
@@ -125,6 +126,98 @@ TEST_F(Executable, LeavesTheInputAloneWhenItIsAlsoTheOutput) {
     r = exec({"-in", "-", "-out", doc}, doc);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(slurp(doc), bytes);
+}
+
+// What the reader reports through the executable: the verbose parse summary of packages that
+// convert, and the one error line of packages that do not.
+TEST_F(Executable, ParseSummaryAndPackageErrors) {
+    using test::DocxBuilder;
+    using test::relType;
+    const std::string png =
+        image::encodePng(image::Picture{1, 1, std::vector<std::uint8_t>{0, 0, 0, 255}, {}});
+    const std::string para = "<w:p><w:r><w:t>text</w:t></w:r></w:p>";
+    const std::string table = "<w:tbl><w:tr><w:tc>" + para + "</w:tc></w:tr></w:tbl>";
+    const std::string landscape =
+        "<w:p><w:pPr><w:sectPr><w:pgSz w:w=\"16838\" w:h=\"11906\" w:orient=\"landscape\"/>"
+        "</w:sectPr></w:pPr></w:p>";
+    const std::string letter = "<w:sectPr><w:pgSz w:w=\"12240\" w:h=\"15840\"/></w:sectPr>";
+    const std::string broken = "<w:x><w:y></w:x>";
+    std::string zipWithoutMain = DocxBuilder::withBody("").remove("word/document.xml").bytes();
+    std::string cfb = std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(504, '\0');
+
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string out;  // expected standard output before the "wrote" line; empty: failure
+        std::string err;  // the start of the one error line; empty: success
+    };
+    const Case cases[] = {
+        {"empty body", DocxBuilder::withBody("").bytes(),
+         "parsed: 0 blocks, 0 images, page 11906x16838 twips\n", ""},
+        {"two paragraphs and a table", DocxBuilder::withBody(para + para + table).bytes(),
+         "parsed: 3 blocks, 0 images, page 11906x16838 twips\n", ""},
+        {"two sections, the last one Letter",
+         DocxBuilder::withBody(para + landscape + para + letter).bytes(),
+         "parsed: 3 blocks, 0 images, page 12240x15840 twips\n", ""},
+        {"pictures under media/ only",
+         DocxBuilder::withBody(para)
+             .rel("rId1", relType("image"), "media/a.PNG")
+             .rel("rId2", relType("image"), "Media/b.png")
+             .part("word/media/a.PNG", png)
+             .part("word/Media/b.png", png)
+             .bytes(),
+         "parsed: 1 blocks, 1 images, page 11906x16838 twips\n", ""},
+        {"malformed settings are dropped",
+         DocxBuilder::withBody(para).part("word/settings.xml", broken).bytes(),
+         "parsed: 1 blocks, 0 images, page 11906x16838 twips\n", ""},
+        {"not a zip", "this is not a zip archive", "", "error: parse docx: open zip: "},
+        {"seven bytes", "PK\x03\x04xyz", "", "error: parse docx: open zip: "},
+        {"encrypted container", cfb, "",
+         "error: parse docx: docx is password-protected (MS-OFFCRYPTO container); supply "
+         "password to ParseWithPassword or use OpenWithPassword\n"},
+        {"no main part", zipWithoutMain, "",
+         "error: parse docx: not a docx: missing word/document.xml\n"},
+        {"malformed relationships",
+         DocxBuilder::withBody(para).part("word/_rels/document.xml.rels", broken).bytes(), "",
+         "error: parse docx: rels: "},
+        {"malformed main part", DocxBuilder::withBody(broken).bytes(), "",
+         "error: parse docx: document.xml: "},
+        {"malformed styles", DocxBuilder::withBody(para).part("word/styles.xml", broken).bytes(),
+         "", "error: parse docx: styles.xml: "},
+        {"malformed numbering",
+         DocxBuilder::withBody(para).part("word/numbering.xml", broken).bytes(), "",
+         "error: parse docx: numbering.xml: "},
+        {"malformed footnotes",
+         DocxBuilder::withBody(para).part("word/footnotes.xml", broken).bytes(), "",
+         "error: parse docx: footnotes.xml: "},
+        {"malformed comments",
+         DocxBuilder::withBody(para).part("word/comments.xml", broken).bytes(), "",
+         "error: parse docx: comments.xml: "},
+        {"malformed header",
+         DocxBuilder::withBody(para)
+             .rel("rId9", relType("header"), "header1.xml")
+             .part("word/header1.xml", broken)
+             .bytes(),
+         "", "error: parse docx: word/header1.xml: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string in = write("in.docx", c.bytes);
+        const std::string out = path("out.pdf");
+        fs::remove(out);
+        Exec r = exec({"-v", "-in", in, "-out", out});
+        if (c.err.empty()) {
+            EXPECT_EQ(r.status, 0) << r.err;
+            EXPECT_EQ(r.out, c.out + "wrote " + out + "\n");
+            EXPECT_EQ(slurp(out).rfind("%PDF-", 0), 0u);
+        } else {
+            EXPECT_EQ(r.status, 1);
+            EXPECT_EQ(r.out, "");
+            EXPECT_EQ(r.err.rfind(c.err, 0), 0u) << r.err;
+            EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+            EXPECT_FALSE(fs::exists(out));
+        }
+    }
 }
 
 }  // namespace
