@@ -25,4 +25,8 @@ inline constexpr std::uint64_t kMaxPicturePixels = 100'000'000;
 // cairo cannot hold a surface wider or taller than this.
 inline constexpr int kMaxImageSide = 32767;
 
+// Most column separators drawn for one section. Word offers at most 45 text columns; a larger
+// count from a document only sizes the separator loop, so the loop stops here.
+inline constexpr int kMaxColumnSeparators = 45;
+
 }  // namespace tessaro::limits
