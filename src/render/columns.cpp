@@ -8,7 +8,7 @@
 
 namespace tessaro::render {
 
-void enterColumn(renderer& r, int idx) {
+void moveToColumn(renderer& r, int idx) {
     r.colIdx = idx;
     if (idx >= 0 && static_cast<std::size_t>(idx) < r.colSpecs.size()) {
         const auto& c = r.colSpecs[static_cast<std::size_t>(idx)];

@@ -40,7 +40,7 @@ void setupColumns(renderer& r, const docx::Section& s);
 
 // Puts the text box into column `idx` of the current layout: marL, contentW (and colW) from
 // colSpecs when it has that entry, else colBaseX + idx x (colW + colGap) with width colW.
-void enterColumn(renderer& r, int idx);
+void moveToColumn(renderer& r, int idx);
 
 // Draws the lines between the section's columns on the current page, from marT to pageH - marB
 // (only when the section has a separator and more than one column).

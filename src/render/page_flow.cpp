@@ -18,13 +18,13 @@ namespace tessaro::render {
 void ensureRoom(renderer& r, double h) {
     if (r.noPageBreak || r.cursorY + h <= r.pageH - r.marB) return;
     if (r.numColumns > 1 && r.colIdx < std::floor(r.numColumns - 1)) {
-        enterColumn(r, r.colIdx + 1);
+        moveToColumn(r, r.colIdx + 1);
         r.cursorY = r.marT;
         return;  // notes of all columns are drawn together at the page bottom
     }
     drawFootnotesAtBottom(r);
     newPage(r);
-    if (r.numColumns > 1) enterColumn(r, 0);
+    if (r.numColumns > 1) moveToColumn(r, 0);
 }
 
 void newPage(renderer& r) {

@@ -172,7 +172,7 @@ void drawParagraph(renderer& r, const docx::Paragraph& p) {
             r.marL = savedL;
             r.contentW = savedW;
         } else {
-            enterColumn(r, r.colIdx);
+            moveToColumn(r, r.colIdx);
         }
         r.pendingMarker.reset();
         r.firstLineHangPt = 0;
