@@ -16,7 +16,7 @@ double atomNaturalHeight(const renderer& r, const atom& a) {
         case atomSpace:
         case atomTab:
         case atomTwoLines:
-            return 1.2 * (a.props.FontSize != 0 ? a.props.FontSize : d);
+            return 1.2 * (a.props->FontSize != 0 ? a.props->FontSize : d);
         case atomImage:
         case atomShape:
         case atomMath:

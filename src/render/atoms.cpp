@@ -80,7 +80,7 @@ public:
 
 private:
     void twoLines(const docx::Run& run, const docx::RunProps& props);
-    void picture(const docx::Run& run, const docx::RunProps& props);
+    void picture(const docx::Run& run);
     void text(const docx::Run& run, const docx::RunProps& props);
     void flushWord(const docx::Run& run, const docx::RunProps& props);
     void apply(const std::string& key, const docx::RunProps& props);
@@ -91,6 +91,7 @@ private:
     std::string wordKey_;
     bool wordRTL_ = false;
     std::string applied_;  // key applied last within the current run
+    PropsRef props_;       // the current run's adjusted properties, shared by its atoms
 };
 
 void AtomBuilder::apply(const std::string& key, const docx::RunProps& props) {
@@ -108,6 +109,7 @@ void AtomBuilder::run(docx::Run run) {
         if (props.ICs) props.Italic = true;
         if (props.SzCs > 0) props.FontSize = props.SzCs;
     }
+    props_ = std::make_shared<const docx::RunProps>(props);
     if (props.EALayout && props.EALayout->Combine && !run.Text.empty()) {
         twoLines(run, props);
         return;
@@ -141,7 +143,7 @@ void AtomBuilder::run(docx::Run run) {
         a.shape = run.VMLShape;
         a.width = w;
         a.height = h;
-        a.props = props;
+        a.props = props_;
         a.linkRID = run.LinkURL;
         a.linkAnchor = run.LinkAnchor;
         copyAnchor(a, run);
@@ -149,13 +151,13 @@ void AtomBuilder::run(docx::Run run) {
         return;
     }
     if (!run.ImageID.empty()) {
-        picture(run, props);
+        picture(run);
         return;
     }
     if (run.IsBreak) {
         atom a;
         a.kind = run.Text == "\f" ? atomPageBreak : atomLineBreak;
-        a.props = props;
+        a.props = props_;
         out_.push_back(std::move(a));
         return;
     }
@@ -169,7 +171,7 @@ void AtomBuilder::run(docx::Run run) {
             a.width = box.w;
             a.height = box.ascent + box.descent;
             a.math = std::move(box);
-            a.props = props;
+            a.props = props_;
             out_.push_back(std::move(a));
             return;
         }
@@ -181,7 +183,7 @@ void AtomBuilder::twoLines(const docx::Run& run, const docx::RunProps& props) {
     const std::string& kind = props.EALayout->CombineBrackets;
     atom a;
     a.kind = atomTwoLines;
-    a.props = props;
+    a.props = props_;
     if (kind == "angle") {
         a.eaOpenBracket = "\u3008";
         a.eaCloseBracket = "\u3009";
@@ -213,7 +215,7 @@ void AtomBuilder::twoLines(const docx::Run& run, const docx::RunProps& props) {
     out_.push_back(std::move(a));
 }
 
-void AtomBuilder::picture(const docx::Run& run, const docx::RunProps& props) {
+void AtomBuilder::picture(const docx::Run& run) {
     const auto found = r_.doc.Images.find(run.ImageID);
     if (found != r_.doc.Images.end() && found->second) {
         PicturePtr pic = found->second;
@@ -269,7 +271,7 @@ void AtomBuilder::picture(const docx::Run& run, const docx::RunProps& props) {
         a.imageID = key;
         a.width = w;
         a.height = h;
-        a.props = props;
+        a.props = props_;
         a.linkRID = run.LinkURL;
         a.linkAnchor = run.LinkAnchor;
         copyAnchor(a, run);
@@ -289,7 +291,7 @@ void AtomBuilder::picture(const docx::Run& run, const docx::RunProps& props) {
         a.width = shape->WidthPt;
         a.height = shape->HeightPt;
         a.shape = std::move(shape);
-        a.props = props;
+        a.props = props_;
         out_.push_back(std::move(a));
         return;
     }
@@ -316,7 +318,7 @@ void AtomBuilder::picture(const docx::Run& run, const docx::RunProps& props) {
         a.width = w;
         a.height = h;
         a.shape = std::move(shape);
-        a.props = props;
+        a.props = props_;
         out_.push_back(std::move(a));
         return;
     }
@@ -345,7 +347,7 @@ void AtomBuilder::flushWord(const docx::Run& run, const docx::RunProps& props) {
     a.kind = atomWord;
     a.width = r_.pdf.textWidth(word_);
     a.text = std::move(word_);
-    a.props = props;
+    a.props = props_;
     a.fontFamily = wordKey_;
     a.linkRID = run.LinkURL;
     a.linkAnchor = run.LinkAnchor;
@@ -374,7 +376,7 @@ void AtomBuilder::text(const docx::Run& run, const docx::RunProps& props) {
             flushWord(run, props);
             atom a;
             a.kind = atomLineBreak;
-            a.props = props;
+            a.props = props_;
             out_.push_back(std::move(a));
         } else if (c == U'\t' || c == U' ') {
             flushWord(run, props);
@@ -383,7 +385,7 @@ void AtomBuilder::text(const docx::Run& run, const docx::RunProps& props) {
             a.kind = c == U'\t' ? atomTab : atomSpace;
             a.text = c == U'\t' ? "\t" : " ";
             a.width = c == U'\t' ? 4 * r_.pdf.textWidth(" ") : r_.pdf.textWidth(" ");
-            a.props = props;
+            a.props = props_;
             a.fontFamily = runKey;
             if (c == U'\t') {
                 a.text.clear();
@@ -399,7 +401,7 @@ void AtomBuilder::text(const docx::Run& run, const docx::RunProps& props) {
             a.text = std::string(piece);
             a.width = r_.pdf.textWidth(piece);
             if (isCJK(c)) a.width += activeCharSpacePt(r_);
-            a.props = props;
+            a.props = props_;
             a.fontFamily = key;
             a.linkRID = run.LinkURL;
             a.linkAnchor = run.LinkAnchor;
@@ -434,6 +436,11 @@ void AtomBuilder::text(const docx::Run& run, const docx::RunProps& props) {
 }
 
 }  // namespace
+
+const PropsRef& noProps() {
+    static const PropsRef none = std::make_shared<const docx::RunProps>();
+    return none;
+}
 
 std::vector<atom> runsToAtoms(renderer& r, const std::vector<docx::Run>& runs) {
     std::vector<atom> out;

@@ -38,10 +38,16 @@ struct mathBox {
     std::function<void(renderer&, double x, double baseline)> draw;
 };
 
+// The properties of the run an atom comes from, shared by all atoms of that run (an atom is
+// copied and moved many times during layout; the properties are large and never change).
+using PropsRef = std::shared_ptr<const docx::RunProps>;
+// Shared empty properties, the value of an atom that was given none.
+const PropsRef& noProps();
+
 struct atom {
     atomKind kind = atomWord;
     std::string text;        // words and spaces: the drawn text; bookmarks: the name
-    docx::RunProps props;    // after the complex-script adjustment
+    PropsRef props = noProps();  // after the complex-script adjustment; never null
     std::string imageID;     // picture key: the relationship id or a processed-picture key
     std::string linkRID;     // the run's LinkURL
     std::string linkAnchor;  // bookmark name of an internal link

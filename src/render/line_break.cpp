@@ -56,6 +56,7 @@ class LineBreaker {
 public:
     LineBreaker(renderer& r, int alignment) : r_(r), align_(alignment) {
         line_.hang = r.firstLineHangPt;
+        line_.atoms.reserve(64);
     }
     void run(std::vector<atom>& atoms);
 
@@ -74,6 +75,7 @@ private:
 void LineBreaker::flush(bool last) {
     Line line = std::move(line_);
     line_ = Line{};
+    line_.atoms.reserve(line.atoms.size() + 8);
     if (line.atoms.empty()) {
         r_.cursorY += applyLineHeight(r_, 1.2 * r_.opts.DefaultFontSize);
         return;  // a pending list marker stays pending
@@ -224,10 +226,10 @@ std::optional<std::vector<atom>> splitWordAtomByHyphenation(renderer& r, double 
         }
         if (caps) return std::nullopt;
     }
-    const auto points = hyphenateForLang(a.text, a.props.Lang.Latin);
+    const auto points = hyphenateForLang(a.text, a.props->Lang.Latin);
     if (points.empty()) return std::nullopt;
     try {
-        applyFontFamily(r, a.fontFamily, a.props);
+        applyFontFamily(r, a.fontFamily, *a.props);
     } catch (const Error&) {
     }
     for (auto it = points.rbegin(); it != points.rend(); ++it) {
@@ -254,7 +256,7 @@ std::optional<std::vector<atom>> splitWordAtomByHyphenation(renderer& r, double 
 
 std::vector<atom> splitWordAtomByRune(renderer& r, const atom& a) {
     try {
-        applyFontFamily(r, a.fontFamily, a.props);
+        applyFontFamily(r, a.fontFamily, *a.props);
     } catch (const Error&) {
     }
     std::vector<atom> out;

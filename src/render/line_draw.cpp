@@ -92,7 +92,7 @@ void drawWord(renderer& r, const atom& a, double x, double baseline) {
     if (a.fitScale > 0 && a.fitScale != 1) {
         r.fitTextScale = savedScale > 0 ? a.fitScale * savedScale : a.fitScale;
     }
-    const auto& p = a.props;
+    const auto& p = *a.props;
     applyFontFamily(r, a.fontFamily, p);
 
     const double size = p.FontSize != 0 ? p.FontSize : r.opts.DefaultFontSize;
@@ -206,11 +206,11 @@ void drawTwoLines(renderer& r, const atom& a, double x, double baseline, double 
     auto& pdf = r.pdf;
     const double d = r.opts.DefaultFontSize;
     try {
-        applyRunFont(r, a.props);
+        applyRunFont(r, *a.props);
     } catch (const Error&) {
         return;
     }
-    const double size = a.props.FontSize != 0 ? a.props.FontSize : d;
+    const double size = a.props->FontSize != 0 ? a.props->FontSize : d;
     double o = x;
     if (!a.eaOpenBracket.empty()) {
         copyAt(pdf, a.eaOpenBracket, x, baseline - 0.8 * size);
@@ -227,7 +227,7 @@ void drawTwoLines(renderer& r, const atom& a, double x, double baseline, double 
     copyAt(pdf, a.eaBottomText, o + (m - wb) * 0.5, baseline - 0.45 * lineH);
     if (!a.eaCloseBracket.empty()) {
         try {
-            applyRunFont(r, a.props);
+            applyRunFont(r, *a.props);
         } catch (const Error&) {
             return;
         }
@@ -299,7 +299,7 @@ void drawLineAtoms(renderer& r, const std::vector<atom>& atoms, double lineX, do
                     if (a.ptab->Leader != "none") leader = a.ptab->Leader;
                     found = true;
                 } else {
-                    const tabStopHit hit = nextTabAfterWithAlign(r, x - lineX, a.props);
+                    const tabStopHit hit = nextTabAfterWithAlign(r, x - lineX, *a.props);
                     found = hit.found;
                     leader = hit.leader;
                     alignment = hit.alignment;
@@ -318,7 +318,7 @@ void drawLineAtoms(renderer& r, const std::vector<atom>& atoms, double lineX, do
                     }
                     target = std::max(target - following, x);
                 }
-                if (!leader.empty()) drawTabLeader(r, leader, x, target, baseline, d, a.props);
+                if (!leader.empty()) drawTabLeader(r, leader, x, target, baseline, d, *a.props);
                 x = target;
                 break;
             }
