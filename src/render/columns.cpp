@@ -1,8 +1,8 @@
 // Text columns of a section: set-up, moving the text box into a column, separator lines.
+#include "render/layout.h"
+
 #include <cmath>
 #include <cstddef>
-
-#include "render/layout.h"
 
 #include "platform/limits.h"
 

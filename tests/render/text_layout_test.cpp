@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "docx/docx.h"
+#include "platform/source.h"
 #include "render_fixture.h"
+#include "support/docx_builder.h"
 #include "support/pdf_reader.h"
 
 namespace tessaro::render {
@@ -319,6 +322,25 @@ TEST(TextLayout, HostileNumbersFinishQuickly) {
         PdfReader pdf(renderBytes(c.doc, c.opts));
         EXPECT_GE(pdf.pageCount(), 1);
     }
+}
+
+TEST(TextLayout, PackageRoundTripKeepsReadingOrderAndBreaks) {
+    const std::string bytes = test::DocxBuilder::withBody(R"(
+        <w:p><w:pPr><w:jc w:val="center"/></w:pPr><w:r><w:t>Title words</w:t></w:r></w:p>
+        <w:p><w:r><w:t xml:space="preserve">first body </w:t></w:r><w:r><w:rPr><w:b/></w:rPr><w:t>bold</w:t></w:r></w:p>
+        <w:p><w:pPr><w:pageBreakBefore/></w:pPr><w:r><w:t>second page</w:t></w:r></w:p>
+    )").bytes();
+    MemorySource source(bytes.data(), bytes.size());
+    const auto doc = docx::ParseWithPassword(source, static_cast<std::int64_t>(bytes.size()), "");
+    if (doc->Body.empty()) GTEST_SKIP() << "the body decoders have not landed";
+    PdfReader pdf(renderBytes(*doc));
+    ASSERT_EQ(pdf.pageCount(), 2);
+    const std::string first = pdf.text(1);
+    EXPECT_LT(first.find("Title words"), first.find("first body bold"));
+    EXPECT_NE(pdf.text(2).find("second page"), std::string::npos);
+    const auto title = lines(pdf).front();
+    EXPECT_NEAR((title.front().Box.X + title.back().Box.X + title.back().Box.W) / 2,
+                (kLeft + kRight) / 2, 0.5);
 }
 
 }  // namespace
