@@ -58,6 +58,13 @@ std::string lastPathElement(const std::string& path) {
     return slash == std::string::npos ? p : p.substr(slash + 1);
 }
 
+// A non-owning handle on a table of the document, which outlives the pass and every copy of
+// its field state; saves copying the document's larger tables (pictures, imported chunks).
+template <class T>
+std::shared_ptr<const T> borrow(const T& table) {
+    return std::shared_ptr<const T>(std::shared_ptr<const T>(), &table);
+}
+
 fieldVars initialFields(const docx::Document& doc, const Options& opts) {
     fieldVars f;
     const auto& p = doc.Properties;
@@ -78,13 +85,13 @@ fieldVars initialFields(const docx::Document& doc, const Options& opts) {
     f.createDate = parseDocDate(p.CreateDate);
     f.saveDate = parseDocDate(p.ModifyDate);
     f.printDate = parseDocDate(p.PrintDate);
-    f.bookmarks = std::make_shared<const TextMap>(doc.Bookmarks);
+    f.bookmarks = borrow(doc.Bookmarks);
     if (opts.prepopulatedBookmarkPages) f.bookmarkPages = opts.prepopulatedBookmarkPages;
     f.docProperties = std::make_shared<const TextMap>(buildDocProperties(doc));
-    f.docVars = std::make_shared<const TextMap>(doc.DocVars);
-    f.bibliography = std::make_shared<const std::map<std::string, docx::BibSource>>(doc.Bibliography);
-    f.glossary = std::make_shared<const TextMap>(doc.Glossary);
-    f.altChunks = std::make_shared<const std::map<std::string, docx::Blocks>>(doc.AltChunks);
+    f.docVars = borrow(doc.DocVars);
+    f.bibliography = borrow(doc.Bibliography);
+    f.glossary = borrow(doc.Glossary);
+    f.altChunks = borrow(doc.AltChunks);
     f.headings = std::make_shared<const std::vector<tocEntry>>(collectHeadings(doc));
     f.styleParagraphs = std::make_shared<const std::map<std::string, std::vector<std::string>>>(
         collectStyleParagraphs(doc));
@@ -93,9 +100,8 @@ fieldVars initialFields(const docx::Document& doc, const Options& opts) {
     f.taEntries = std::make_shared<const std::vector<taEntry>>(collectTAEntries(doc));
     f.mergeData = std::make_shared<const TextMap>(opts.MergeData);
     f.mergeRecords = std::make_shared<const std::vector<TextMap>>(opts.MergeRecords);
-    f.allImages = std::make_shared<
-        const std::map<std::string, std::shared_ptr<const image::Picture>>>(doc.Images);
-    f.imageTargets = std::make_shared<const TextMap>(doc.RelTargets);
+    f.allImages = borrow(doc.Images);
+    f.imageTargets = borrow(doc.RelTargets);
     f.doc = &doc;
     return f;
 }

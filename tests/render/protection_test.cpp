@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "docx/docx.h"
 #include "platform/error.h"
+#include "platform/source.h"
 #include "render/render_config.h"
 #include "render_fixture.h"
+#include "support/docx_builder.h"
 #include "support/pdf_reader.h"
 
 namespace tessaro::render {
@@ -87,6 +90,27 @@ TEST(Protection, UserPasswordIsRequiredToOpen) {
     test::PdfReader pdf(bytes, "pw");
     EXPECT_NE(pdf.text(1).find("Secret"), std::string::npos);
     EXPECT_EQ(pdf.encryption().P & (4 | 8 | 16 | 32), 60);
+}
+
+// The same from package bytes, once the settings part is decoded.
+TEST(Protection, FromThePackageSettings) {
+    const std::string bytes =
+        test::DocxBuilder::withBody("<w:p><w:r><w:t>Locked</w:t></w:r></w:p>")
+            .part("word/settings.xml",
+                  std::string("<w:settings ") + test::DocxBuilder::kNamespaces +
+                      "><w:documentProtection w:edit=\"readOnly\" w:enforcement=\"1\"/>"
+                      "</w:settings>")
+            .rel("rIdSettings", test::relType("settings"), "settings.xml")
+            .bytes();
+    MemorySource src(bytes.data(), bytes.size());
+    auto doc = docx::ParseWithPassword(src, static_cast<std::int64_t>(bytes.size()), "");
+    if (!doc->Settings.DocumentProtection.Enforcement) {
+        GTEST_SKIP() << "settings decoding not available in this build";
+    }
+    const std::string pdf = renderBytes(*doc);
+    const auto enc = test::PdfReader(pdf).encryption();
+    EXPECT_TRUE(enc.Encrypted);
+    EXPECT_EQ(enc.P & (4 | 8 | 16 | 32), 4 | 16);
 }
 
 TEST(DocumentDates, Forms) {

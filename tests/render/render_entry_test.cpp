@@ -233,7 +233,12 @@ TEST(RenderEntry, RenderReplacesTheOutputOnlyOnSuccess) {
     EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
     EXPECT_EQ(test::qpdfCheck(pdf), "");
 
-    EXPECT_THROW(Render(doc, (dir / "missing" / "out.pdf").string(), testOptions()), Error);
+    try {
+        Render(doc, (dir / "missing" / "out.pdf").string(), testOptions());
+        ADD_FAILURE() << "expected a create error";
+    } catch (const Error& e) {
+        EXPECT_STREQ(e.what(), "create pdf: No such file or directory");
+    }
     std::filesystem::remove_all(dir);
 }
 
