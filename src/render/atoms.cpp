@@ -381,15 +381,18 @@ void AtomBuilder::text(const docx::Run& run, const docx::RunProps& props) {
         } else if (c == U'\t' || c == U' ') {
             flushWord(run, props);
             apply(runKey, props);
+            const double space = r_.pdf.textWidth(" ");
             atom a;
-            a.kind = c == U'\t' ? atomTab : atomSpace;
-            a.text = c == U'\t' ? "\t" : " ";
-            a.width = c == U'\t' ? 4 * r_.pdf.textWidth(" ") : r_.pdf.textWidth(" ");
             a.props = props_;
             a.fontFamily = runKey;
             if (c == U'\t') {
-                a.text.clear();
+                a.kind = atomTab;
+                a.width = 4 * space;  // the jump to the stop is made when the line is drawn
                 a.ptab = run.Ptab;
+            } else {
+                a.kind = atomSpace;
+                a.text = " ";
+                a.width = space;
             }
             out_.push_back(std::move(a));
         } else if (isCJK(c) || isSymbolGlyph(c) || isPrivateUse(c)) {

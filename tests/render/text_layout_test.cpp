@@ -180,6 +180,37 @@ TEST(TextLayout, KeepWidowAndPageBreakMovesChooseTheRightPage) {
     }
 }
 
+TEST(TextLayout, LongTextBreaksPagesWhereTheBodyIsFull) {
+    docx::Blocks blocks;
+    for (int i = 0; i < 40; ++i) blocks.push_back(para(words(60, "p" + std::to_string(i) + "w")));
+    PdfReader pdf(renderBytes(document({section("", blocks)})));
+    ASSERT_GE(pdf.pageCount(), 3);
+    std::string previousLast;
+    for (int page = 1; page <= pdf.pageCount(); ++page) {
+        SCOPED_TRACE(page);
+        const auto ls = lines(pdf, page);
+        ASSERT_FALSE(ls.empty());
+        EXPECT_LT(ls.front().front().Box.Y, 72 + 4);  // every page starts at the top margin
+        const auto& lastLine = ls.back();
+        const double lastTop = lastLine.front().Box.Y;
+        // Full pages: no further line of 13.2 points would have fit under the last one.
+        if (page < pdf.pageCount()) {
+            EXPECT_GT(lastTop + 2 * kLine, 769.9 - 1);
+        }
+        EXPECT_LT(lastTop + kLine, 769.9 + 1);
+        // Reading order continues across the page turn: paragraph and word numbers grow.
+        const std::string first = ls.front().front().Text;
+        if (!previousLast.empty()) {
+            auto key = [](const std::string& w) {
+                const auto at = w.find('w');
+                return std::make_pair(std::stoi(w.substr(1, at - 1)), std::stoi(w.substr(at + 1)));
+            };
+            EXPECT_LT(key(previousLast), key(first)) << previousLast << " " << first;
+        }
+        previousLast = lastLine.back().Text;
+    }
+}
+
 TEST(TextLayout, TwoColumnsFlowFromTheFirstIntoTheSecond) {
     docx::Blocks blocks;
     for (int i = 0; i < 80; ++i) blocks.push_back(para("line" + std::to_string(i)));
