@@ -31,4 +31,8 @@ inline constexpr int kMaxImageSide = 32767;
 // levels and a few dozen definitions.
 inline constexpr std::size_t kMaxBorrowedListLevels = 10'000;
 
+// Most column separators drawn for one section. Word offers at most 45 text columns; a larger
+// count from a document only sizes the separator loop, so the loop stops here.
+inline constexpr int kMaxColumnSeparators = 45;
+
 }  // namespace tessaro::limits

@@ -38,6 +38,10 @@ void drawFootnotesAtBottom(renderer& r);
 // section asks for them. marL is not changed.
 void setupColumns(renderer& r, const docx::Section& s);
 
+// Puts the text box into column `idx` of the current layout: marL, contentW (and colW) from
+// colSpecs when it has that entry, else colBaseX + idx x (colW + colGap) with width colW.
+void moveToColumn(renderer& r, int idx);
+
 // Draws the lines between the section's columns on the current page, from marT to pageH - marB
 // (only when the section has a separator and more than one column).
 void drawColumnSeparators(renderer& r, const docx::Section& s);
@@ -64,6 +68,14 @@ void drawAt(renderer& r, const docx::Blocks& blocks, double x, double y, double 
 // Lays out and draws one paragraph from cursorY, turning pages as needed; afterwards cursorY is
 // below it. Throws the error of frame drawing or line layout.
 void drawParagraph(renderer& r, const docx::Paragraph& p);
+
+// Draws the paragraph as a horizontal rule (its bottom border, else a thin grey line) 6 points
+// below the cursor after its spacing before; the rule takes 12 points plus the spacings.
+void drawHorizontalRule(renderer& r, const docx::Paragraph& p);
+
+// Draws the paragraph's set border edges around the current text box between `top` and
+// `bottom` (no spacing, no shading).
+void drawParagraphFrameBorders(renderer& r, double top, double bottom, const docx::Paragraph& p);
 
 // Drops the float band once cursorY is at or below its bottomY.
 void clearExpiredFloatBand(renderer& r);

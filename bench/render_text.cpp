@@ -1,0 +1,112 @@
+// Laying out and writing a 100-page text document: pages per second and peak memory.
+//
+// The document is built in memory (paragraphs of plain words, a few headings kept with their
+// paragraphs), so the figure is the renderer's alone: layout, measuring and the PDF write.
+#include <benchmark/benchmark.h>
+
+// Before any QPDF header: use the library without its deprecated pointer-holder shims.
+#define POINTERHOLDER_TRANSITION 4
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <sys/resource.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "docx/types.h"
+#include "pdf/writer.h"
+#include "render/options.h"
+#include "render/render.h"
+#include "render/builtin_font.h"
+
+namespace {
+
+using namespace tessaro;
+
+constexpr const char* kWords[] = {"layout", "paragraph", "the",   "of",      "column",
+                                  "page",   "text",      "font",  "a",       "measured",
+                                  "line",   "breaking",  "width", "justify", "document",
+                                  "and",    "to",        "in",    "heading", "section"};
+
+std::string sentenceText(int seed, int words) {
+    std::string s;
+    for (int i = 0; i < words; ++i) {
+        if (i) s += ' ';
+        s += kWords[(seed * 7 + i * 13 + i * i) % 20];
+    }
+    return s + ".";
+}
+
+// About 100 A4 pages at 11 pt: 720 paragraphs of 90 words (7 lines each) and 72 headings.
+docx::Document textDocument() {
+    docx::Section s;
+    s.PageSize = docx::DefaultPageSize;
+    s.Margins = docx::DefaultMargins;
+    for (int i = 0; i < 720; ++i) {
+        if (i % 10 == 0) {
+            docx::Paragraph h;
+            h.KeepNext = true;
+            h.SpacingBefore = 12;
+            h.SpacingAfter = 6;
+            docx::Run run;
+            run.Text = "Heading " + std::to_string(i / 10 + 1);
+            run.Props.Bold = true;
+            run.Props.FontSize = 14;
+            h.Runs.push_back(run);
+            s.Blocks.push_back(std::make_shared<docx::Block>(h));
+        }
+        docx::Paragraph p;
+        p.Alignment = i % 2 ? docx::Alignment::Justify : docx::Alignment::Left;
+        p.SpacingAfter = 6;
+        docx::Run run;
+        run.Text = sentenceText(i, 90);
+        p.Runs.push_back(run);
+        s.Blocks.push_back(std::make_shared<docx::Block>(p));
+    }
+    docx::Document doc;
+    doc.Body = s.Blocks;
+    doc.Sections.push_back(s);
+    return doc;
+}
+
+render::Options options() {
+    render::Options o;
+    o.FontRegular = std::string(render::builtinFontPath);
+    return o;
+}
+
+double peakRssMiB() {
+    rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    return static_cast<double>(ru.ru_maxrss) / 1024.0;
+}
+
+void BM_RenderTextDocument(benchmark::State& state) {
+    const auto doc = textDocument();
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        std::ostringstream out;
+        render::RenderWriter(doc, out, options());
+        bytes = out.str().size();
+        benchmark::DoNotOptimize(bytes);
+    }
+    std::ostringstream once;
+    render::RenderWriter(doc, once, options());
+    QPDF parsed;
+    const std::string pdf = once.str();
+    parsed.processMemoryFile("bench", pdf.data(), pdf.size());
+    const auto pages = QPDFPageDocumentHelper(parsed).getAllPages().size();
+    state.counters["pages"] = static_cast<double>(pages);
+    state.counters["pages_per_s"] =
+        benchmark::Counter(static_cast<double>(pages) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate);
+    state.counters["pdf_KiB"] = static_cast<double>(bytes) / 1024.0;
+    state.counters["peak_rss_MiB"] = peakRssMiB();
+}
+BENCHMARK(BM_RenderTextDocument)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

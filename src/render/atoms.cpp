@@ -1,0 +1,468 @@
+// Runs to atoms: fields and revisions resolved, text cut into words and spaces per font key and
+// measured, pictures processed and sized, shapes, equations, breaks, bookmarks, note
+// references, ruby and two-lines-in-one groups. Measuring the same paragraph twice gives the
+// same atoms; only the note queue and the processed-picture cache live on in the renderer.
+#include "render/atoms.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include <fmt/format.h>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
+#include "pdf/utf8.h"
+#include "platform/error.h"
+#include "platform/image.h"
+#include "render/fonts.h"
+#include "render/images.h"
+#include "render/layout.h"
+#include "render/math_box.h"
+#include "render/text_services.h"
+
+namespace tessaro::render {
+
+namespace {
+
+std::string upperCase(const std::string& text) {
+    std::string out;
+    icu::UnicodeString::fromUTF8(text).toUpper(icu::Locale::getRoot()).toUTF8String(out);
+    return out;
+}
+
+// Applies a font key, ignoring a key the writer refuses: the text is then measured in the
+// writer's current font.
+void tryApply(renderer& r, const std::string& key, const docx::RunProps& props) {
+    try {
+        applyFontFamily(r, key, props);
+    } catch (const Error&) {
+    }
+}
+
+bool footnotesAtEnd(const docx::Document& doc) {
+    return std::any_of(doc.Sections.begin(), doc.Sections.end(), [](const docx::Section& s) {
+        return s.FootnotePr && (s.FootnotePr->Pos == "docEnd" || s.FootnotePr->Pos == "sectEnd");
+    });
+}
+
+// The processed-picture key: unique for each combination of crops and effects, so two runs
+// of one picture processed differently never share pixels, and ending in ":crop" so the line
+// drawer looks it up in the processed-picture cache.
+std::string processedKey(const docx::Run& run) {
+    std::string key = fmt::format("{}#{},{},{},{}", run.ImageID, run.CropTopPct,
+                                  run.CropBottomPct, run.CropLeftPct, run.CropRightPct);
+    for (const auto& e : run.ImageEffects) {
+        key += fmt::format("|{},{},{},{},{},{},{},{},{},{},{}", e.Kind, e.Amount, e.Bright,
+                           e.Contrast, e.Threshold, e.FgHex, e.BgHex, e.BlurRadiusPx, e.HueDeg,
+                           e.Saturation, e.Lum);
+    }
+    return key + ":crop";
+}
+
+void copyAnchor(atom& a, const docx::Run& run) {
+    a.anchored = run.ImageAnchored;
+    a.anchorAlignH = run.AnchorAlignH;
+    a.anchorWrap = run.AnchorWrap;
+    a.anchorOffsetXPt = run.AnchorOffsetXPt;
+    a.anchorOffsetYPt = run.AnchorOffsetYPt;
+    a.anchorWrapPolygon = run.AnchorWrapPolygon;
+    a.anchorSimplePosUsed = run.AnchorSimplePosUsed;
+    a.anchorSimplePosXPt = run.AnchorSimplePosXPt;
+    a.anchorSimplePosYPt = run.AnchorSimplePosYPt;
+}
+
+class AtomBuilder {
+public:
+    AtomBuilder(renderer& r, std::vector<atom>& out) : r_(r), out_(out) {}
+
+    void run(docx::Run run);
+
+private:
+    void twoLines(const docx::Run& run, const docx::RunProps& props);
+    void picture(const docx::Run& run);
+    void text(const docx::Run& run, const docx::RunProps& props);
+    void flushWord(const docx::Run& run, const docx::RunProps& props);
+    void apply(const std::string& key, const docx::RunProps& props);
+
+    renderer& r_;
+    std::vector<atom>& out_;
+    std::string word_;
+    std::string wordKey_;
+    bool wordRTL_ = false;
+    std::string applied_;  // key applied last within the current run
+    PropsRef props_;       // the current run's adjusted properties, shared by its atoms
+};
+
+void AtomBuilder::apply(const std::string& key, const docx::RunProps& props) {
+    if (key == applied_) return;
+    tryApply(r_, key, props);
+    applied_ = key;
+}
+
+void AtomBuilder::run(docx::Run run) {
+    applied_.clear();
+    docx::RunProps props = run.Props;
+    if (props.Vanish) return;
+    if (props.CS || r_.paragraphRTL) {
+        if (props.BCs) props.Bold = true;
+        if (props.ICs) props.Italic = true;
+        if (props.SzCs > 0) props.FontSize = props.SzCs;
+    }
+    props_ = std::make_shared<const docx::RunProps>(props);
+    if (props.EALayout && props.EALayout->Combine && !run.Text.empty()) {
+        twoLines(run, props);
+        return;
+    }
+    if (!run.FootnoteID.empty() && !r_.drawingFootnotes) {
+        if (run.IsEndnote) {
+            r_.pendingFootnotes.push_back({run.FootnoteID, true});
+        } else if (!footnotesAtEnd(r_.doc)) {
+            r_.pendingFootnotes.push_back({run.FootnoteID, false});
+        }
+        const auto& labels = run.IsEndnote ? r_.endnoteLabels : r_.footnoteLabels;
+        const auto it = labels.find(run.FootnoteID);
+        if (it != labels.end() && !it->second.empty()) run.Text = it->second;
+    }
+    if (!run.Bookmark.empty()) {
+        atom a;
+        a.kind = atomBookmark;
+        a.text = run.Bookmark;
+        out_.push_back(std::move(a));
+        return;
+    }
+    if (run.VMLShape) {
+        double w = run.VMLShape->WidthPt > 0 ? run.VMLShape->WidthPt : 48;
+        double h = run.VMLShape->HeightPt > 0 ? run.VMLShape->HeightPt : 24;
+        if (w > r_.contentW && r_.contentW > 0) {
+            h *= r_.contentW / w;
+            w = r_.contentW;
+        }
+        atom a;
+        a.kind = atomShape;
+        a.shape = run.VMLShape;
+        a.width = w;
+        a.height = h;
+        a.props = props_;
+        a.linkRID = run.LinkURL;
+        a.linkAnchor = run.LinkAnchor;
+        copyAnchor(a, run);
+        out_.push_back(std::move(a));
+        return;
+    }
+    if (!run.ImageID.empty()) {
+        picture(run);
+        return;
+    }
+    if (run.IsBreak) {
+        atom a;
+        a.kind = run.Text == "\f" ? atomPageBreak : atomLineBreak;
+        a.props = props_;
+        out_.push_back(std::move(a));
+        return;
+    }
+    if (run.Math) {
+        const double size = props.FontSize != 0 ? props.FontSize : r_.opts.DefaultFontSize;
+        apply(std::string(), props);
+        mathBox box = buildMathBox(r_, run.Math.get(), size);
+        if (box.w > 0) {
+            atom a;
+            a.kind = atomMath;
+            a.width = box.w;
+            a.height = box.ascent + box.descent;
+            a.math = std::move(box);
+            a.props = props_;
+            out_.push_back(std::move(a));
+            return;
+        }
+    }
+    if (!run.Text.empty()) text(run, props);
+}
+
+void AtomBuilder::twoLines(const docx::Run& run, const docx::RunProps& props) {
+    const std::string& kind = props.EALayout->CombineBrackets;
+    atom a;
+    a.kind = atomTwoLines;
+    a.props = props_;
+    if (kind == "angle") {
+        a.eaOpenBracket = "\u3008";
+        a.eaCloseBracket = "\u3009";
+    } else if (kind == "curly") {
+        a.eaOpenBracket = "{";
+        a.eaCloseBracket = "}";
+    } else if (kind == "round") {
+        a.eaOpenBracket = "(";
+        a.eaCloseBracket = ")";
+    } else if (kind == "square") {
+        a.eaOpenBracket = "[";
+        a.eaCloseBracket = "]";
+    }
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < run.Text.size();) {
+        starts.push_back(i);
+        i += pdf::decodeUtf8At(run.Text, i).second;
+    }
+    const std::size_t topCount = (starts.size() + 1) / 2;
+    const std::size_t cut = topCount < starts.size() ? starts[topCount] : run.Text.size();
+    a.eaTopText = run.Text.substr(0, cut);
+    a.eaBottomText = run.Text.substr(cut);
+    apply(std::string(), props);
+    const double wt = r_.pdf.textWidth(a.eaTopText);
+    const double wb = r_.pdf.textWidth(a.eaBottomText);
+    a.width = r_.pdf.textWidth(a.eaOpenBracket) + r_.pdf.textWidth(a.eaCloseBracket) +
+              0.5 * std::max(wt, wb) + 1;
+    a.height = 1.2 * r_.opts.DefaultFontSize;
+    out_.push_back(std::move(a));
+}
+
+void AtomBuilder::picture(const docx::Run& run) {
+    const auto found = r_.doc.Images.find(run.ImageID);
+    if (found != r_.doc.Images.end() && found->second) {
+        PicturePtr pic = found->second;
+        std::string key = run.ImageID;
+        const bool crop = run.CropTopPct > 0 || run.CropBottomPct > 0 || run.CropLeftPct > 0 ||
+                          run.CropRightPct > 0;
+        if (crop || !run.ImageEffects.empty()) {
+            key = processedKey(run);
+            // The key names the whole processing, so an entry made earlier in the pass holds
+            // the same pixels; reusing it also lets the writer embed the picture once.
+            auto& cached = r_.croppedCache[key];
+            if (!cached) {
+                PicturePtr processed = pic;
+                if (crop) {
+                    processed = cropImage(processed, run.CropTopPct, run.CropBottomPct,
+                                          run.CropLeftPct, run.CropRightPct);
+                }
+                if (!run.ImageEffects.empty()) {
+                    processed = applyImageEffects(processed, run.ImageEffects);
+                }
+                cached = processed;
+            }
+            pic = cached;
+        }
+        const double pw = resolvePctSize(r_, run.ImagePctWidth, run.ImagePctRelFromH, true);
+        const double ph = resolvePctSize(r_, run.ImagePctHeight, run.ImagePctRelFromV, false);
+        double w = 0, h = 0;
+        if (pw > 0 && ph > 0) {
+            w = pw;
+            h = ph;
+        } else if (pw > 0) {
+            const SizePt fit = fitImage(r_, *pic);
+            w = pw;
+            h = fit.w != 0 ? fit.h * pw / fit.w : pw;
+        } else if (ph > 0) {
+            const SizePt fit = fitImage(r_, *pic);
+            h = ph;
+            w = fit.h != 0 ? fit.w * ph / fit.h : ph;
+        } else if (run.ImageWidthPt > 0 && run.ImageHeightPt > 0) {
+            w = run.ImageWidthPt;
+            h = run.ImageHeightPt;
+            if (w > r_.contentW && r_.contentW > 0) {
+                h *= r_.contentW / w;
+                w = r_.contentW;
+            }
+        } else {
+            const SizePt fit = fitImage(r_, *pic);
+            w = fit.w;
+            h = fit.h;
+        }
+        atom a;
+        a.kind = atomImage;
+        a.imageID = key;
+        a.width = w;
+        a.height = h;
+        a.props = props_;
+        a.linkRID = run.LinkURL;
+        a.linkAnchor = run.LinkAnchor;
+        copyAnchor(a, run);
+        a.imageRotationDeg = run.ImageRotationDeg;
+        a.imageFlipH = run.ImageFlipH;
+        a.imageFlipV = run.ImageFlipV;
+        out_.push_back(std::move(a));
+        return;
+    }
+    const auto emf = r_.doc.EMFShapes.find(run.ImageID);
+    if (emf != r_.doc.EMFShapes.end() && emf->second) {
+        auto shape = std::make_shared<docx::VMLShape>(*emf->second);
+        if (run.ImageWidthPt > 0) shape->WidthPt = run.ImageWidthPt;
+        if (run.ImageHeightPt > 0) shape->HeightPt = run.ImageHeightPt;
+        atom a;
+        a.kind = atomShape;
+        a.width = shape->WidthPt;
+        a.height = shape->HeightPt;
+        a.shape = std::move(shape);
+        a.props = props_;
+        out_.push_back(std::move(a));
+        return;
+    }
+    const auto unsupported = r_.doc.UnsupportedMedia.find(run.ImageID);
+    const std::string name =
+        unsupported != r_.doc.UnsupportedMedia.end() && !unsupported->second.empty()
+            ? unsupported->second
+            : "image";
+    if (run.ImageWidthPt > 0 && run.ImageHeightPt > 0) {
+        double w = run.ImageWidthPt, h = run.ImageHeightPt;
+        if (w > r_.contentW && r_.contentW > 0) {
+            h *= r_.contentW / w;
+            w = r_.contentW;
+        }
+        auto shape = std::make_shared<docx::VMLShape>();
+        shape->Kind = "rect";
+        shape->WidthPt = w;
+        shape->HeightPt = h;
+        shape->StrokeColor = "888888";
+        shape->StrokeWeightPt = 0.5;
+        shape->TextBox = "[" + name + "]";
+        atom a;
+        a.kind = atomShape;
+        a.width = w;
+        a.height = h;
+        a.shape = std::move(shape);
+        a.props = props_;
+        out_.push_back(std::move(a));
+        return;
+    }
+    std::string placeholder;
+    if (!run.AltText.empty()) {
+        placeholder = "[" + run.AltText + "]";
+    } else if (unsupported != r_.doc.UnsupportedMedia.end()) {
+        placeholder = "[" + name + " image]";
+    } else {
+        return;
+    }
+    // The copy has no picture, so this goes one level deep.
+    docx::Run copy = run;
+    copy.Text = std::move(placeholder);
+    copy.ImageID.clear();
+    copy.AltText.clear();
+    auto more = runsToAtoms(r_, std::vector<docx::Run>{std::move(copy)});
+    std::move(more.begin(), more.end(), std::back_inserter(out_));
+}
+
+void AtomBuilder::flushWord(const docx::Run& run, const docx::RunProps& props) {
+    if (word_.empty()) return;
+    apply(wordKey_, props);
+    if (r_.paragraphRTL || wordRTL_) word_ = shapeArabic(reorderBidi(word_, r_.paragraphRTL));
+    atom a;
+    a.kind = atomWord;
+    a.width = r_.pdf.textWidth(word_);
+    a.text = std::move(word_);
+    a.props = props_;
+    a.fontFamily = wordKey_;
+    a.linkRID = run.LinkURL;
+    a.linkAnchor = run.LinkAnchor;
+    out_.push_back(std::move(a));
+    word_.clear();
+    wordKey_.clear();
+    wordRTL_ = false;
+}
+
+void AtomBuilder::text(const docx::Run& run, const docx::RunProps& props) {
+    const std::size_t first = out_.size();
+    const std::string caps = props.Caps || props.SmallCaps ? upperCase(run.Text) : std::string();
+    const std::string_view text = props.Caps || props.SmallCaps ? caps : run.Text;
+    // Every ordinary character takes the run's own key; only East Asian, symbol and
+    // private-use characters need the per-character choice.
+    const std::string runKey = selectFont(r_, props);
+    word_.clear();
+    wordKey_.clear();
+    wordRTL_ = false;
+
+    for (std::size_t i = 0; i < text.size();) {
+        const auto [c, len] = pdf::decodeUtf8At(text, i);
+        const std::string_view piece = text.substr(i, len);
+        i += len;
+        if (c == U'\n') {
+            flushWord(run, props);
+            atom a;
+            a.kind = atomLineBreak;
+            a.props = props_;
+            out_.push_back(std::move(a));
+        } else if (c == U'\t' || c == U' ') {
+            flushWord(run, props);
+            apply(runKey, props);
+            const double space = r_.pdf.textWidth(" ");
+            atom a;
+            a.props = props_;
+            a.fontFamily = runKey;
+            if (c == U'\t') {
+                a.kind = atomTab;
+                a.width = 4 * space;  // the jump to the stop is made when the line is drawn
+                a.ptab = run.Ptab;
+            } else {
+                a.kind = atomSpace;
+                a.text = " ";
+                a.width = space;
+            }
+            out_.push_back(std::move(a));
+        } else if (isCJK(c) || isSymbolGlyph(c) || isPrivateUse(c)) {
+            flushWord(run, props);
+            const std::string key = chooseFamily(r_, c, props);
+            apply(key, props);
+            atom a;
+            a.kind = atomWord;
+            a.text = std::string(piece);
+            a.width = r_.pdf.textWidth(piece);
+            if (isCJK(c)) a.width += activeCharSpacePt(r_);
+            a.props = props_;
+            a.fontFamily = key;
+            a.linkRID = run.LinkURL;
+            a.linkAnchor = run.LinkAnchor;
+            out_.push_back(std::move(a));
+        } else {
+            if (!word_.empty() && wordKey_ != runKey) flushWord(run, props);
+            if (word_.empty()) wordKey_ = runKey;
+            word_.append(piece);
+            if (isRTL(c)) wordRTL_ = true;
+        }
+    }
+    flushWord(run, props);
+
+    if (run.Ruby && !run.Ruby->Text.empty()) {
+        for (std::size_t k = first; k < out_.size(); ++k) {
+            if (out_[k].kind == atomWord) out_[k].ruby = run.Ruby->Text;
+        }
+    }
+    if (props.FitTextWidthPt > 0) {
+        double s = 0;
+        for (std::size_t k = first; k < out_.size(); ++k) s += out_[k].width;
+        if (s > 0) {
+            const double f = props.FitTextWidthPt / s;
+            if (f > 0 && f != 1) {
+                for (std::size_t k = first; k < out_.size(); ++k) {
+                    out_[k].width *= f;
+                    out_[k].fitScale = f;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+
+const PropsRef& noProps() {
+    static const PropsRef none = std::make_shared<const docx::RunProps>();
+    return none;
+}
+
+std::vector<atom> runsToAtoms(renderer& r, const std::vector<docx::Run>& runs) {
+    std::vector<atom> out;
+    if (runs.empty()) return out;
+    auto prepared = applyRevisionPolicy(r, flattenFields(runs, r.fields));
+    out.reserve(prepared.size() * 4);
+    AtomBuilder builder(r, out);
+    for (auto& run : prepared) builder.run(std::move(run));
+    return out;
+}
+
+std::string resolveURL(const renderer& r, const std::string& target) {
+    if (target.empty()) return {};
+    const auto it = r.doc.Hyperlink.find(target);
+    if (it != r.doc.Hyperlink.end()) return it->second;
+    for (std::string_view scheme : {"http://", "https://", "mailto:", "ftp://"}) {
+        if (target.starts_with(scheme)) return target;
+    }
+    return {};
+}
+
+}  // namespace tessaro::render

@@ -1,0 +1,146 @@
+// Converts every package of the shared corpus in memory: none may crash, hang or fail without
+// a clear error; the pandoc documents' text must come out in reading order. Prints the count
+// of converted documents and of failures by message.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "convert/convert.h"
+#include "docx/docx.h"
+#include "docx/types.h"
+#include "platform/error.h"
+#include "platform/source.h"
+#include "support/pdf_reader.h"
+
+namespace tessaro {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Generous for a sanitizer build; a hang is far beyond it.
+constexpr double kSecondsPerDocument = 60;
+
+fs::path corpusDir() {
+    if (const char* env = std::getenv("TESSARO_CORPUS")) return env;
+    return fs::path(TESSARO_SOURCE_DIR) / ".." / "shared" / "corpus";
+}
+
+std::string slurp(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+struct Entry {
+    std::string file;
+    bool zipOk = false;
+};
+
+std::vector<Entry> readIndex(const fs::path& dir) {
+    std::ifstream in(dir / "INDEX.tsv");
+    std::string line;
+    std::getline(in, line);  // header
+    std::vector<Entry> out;
+    while (std::getline(in, line)) {
+        std::vector<std::string> cols;
+        std::stringstream ss(line);
+        for (std::string c; std::getline(ss, c, '\t');) cols.push_back(c);
+        if (cols.size() < 10) continue;
+        out.push_back({cols[1], cols[7] == "zip" && cols[9] == "ok"});
+    }
+    return out;
+}
+
+std::vector<std::string> wordsOf(const std::string& text) {
+    static const std::regex word(R"([A-Za-z0-9]{4,})");
+    std::vector<std::string> out;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), word);
+         it != std::sregex_iterator(); ++it) {
+        out.push_back(it->str());
+    }
+    return out;
+}
+
+// The message without the details that vary from file to file, for grouping.
+std::string messageKind(const std::string& message) {
+    return message.substr(0, std::min<std::size_t>(message.size(), 60));
+}
+
+TEST(Corpus, EveryPackageConvertsOrFailsClearly) {
+    const fs::path dir = corpusDir();
+    if (!fs::exists(dir / "INDEX.tsv")) GTEST_SKIP() << "no corpus at " << dir;
+    const auto entries = readIndex(dir);
+    ASSERT_FALSE(entries.empty());
+
+    int converted = 0, orderChecked = 0, orderSkipped = 0;
+    std::map<std::string, int> failures;
+    for (const auto& e : entries) {
+        SCOPED_TRACE(e.file);
+        const std::string bytes = slurp(dir / e.file);
+        MemorySource source(bytes.data(), bytes.size());
+        std::ostringstream out;
+        render::Options opts;
+        opts.SourceFilename = e.file;
+        const auto t0 = std::chrono::steady_clock::now();
+        std::string error;
+        try {
+            convert::ConvertReader(source, static_cast<std::int64_t>(bytes.size()), out, opts);
+        } catch (const Error& err) {
+            error = err.what();
+        }
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - t0;
+        EXPECT_LT(took.count(), kSecondsPerDocument);
+        if (!error.empty()) {
+            EXPECT_TRUE(error.starts_with("parse docx: ") || error.starts_with("render pdf: "))
+                << error;
+            if (!e.zipOk) {
+                EXPECT_TRUE(error.starts_with("parse docx: ")) << error;
+            }
+            ++failures[messageKind(error)];
+            continue;
+        }
+        ++converted;
+        const std::string pdf = std::move(out).str();
+        ASSERT_TRUE(pdf.starts_with("%PDF-"));
+
+        // Reading order: the reference's first words appear in the same order in our text.
+        if (!e.file.starts_with("pandoc/")) continue;
+        const fs::path ref = dir / "reference" / (e.file + ".txt");
+        const auto doc = docx::ParseWithPassword(source, static_cast<std::int64_t>(bytes.size()), "");
+        if (!fs::exists(ref) || doc->Body.empty()) {
+            ++orderSkipped;  // nothing to compare, or the body is not decoded yet
+            continue;
+        }
+        test::PdfReader reader(pdf);
+        std::string text;
+        for (int p = 1; p <= reader.pageCount(); ++p) text += reader.text(p) + "\n";
+        const auto want = wordsOf(slurp(ref));
+        const auto got = wordsOf(text);
+        std::size_t k = 0;
+        for (std::size_t i = 0; i < got.size() && k < want.size() && k < 12; ++i) {
+            if (got[i] == want[k]) ++k;
+        }
+        ++orderChecked;
+        EXPECT_EQ(k, std::min<std::size_t>(want.size(), 12)) << "reading order";
+    }
+    std::cout << "corpus: " << entries.size() << " packages, " << converted << " converted, "
+              << entries.size() - converted << " failed; reading order checked on "
+              << orderChecked << " (skipped " << orderSkipped << ")\n";
+    for (const auto& [message, count] : failures) {
+        std::cout << "  " << count << " x " << message << "\n";
+    }
+}
+
+}  // namespace
+}  // namespace tessaro
