@@ -25,4 +25,10 @@ inline constexpr std::uint64_t kMaxPicturePixels = 100'000'000;
 // cairo cannot hold a surface wider or taller than this.
 inline constexpr int kMaxImageSide = 32767;
 
+// Most blocks and rows that repeated content controls (repeating sections, OpenDoPE repeats)
+// may add to one document, each copy counting at least one. Nested repeats multiply, so a few
+// small data parts could otherwise ask for billions of copies; copies past the cap are not
+// made.
+inline constexpr std::int64_t kMaxRepeatBlocks = 1'000'000;
+
 }  // namespace tessaro::limits
