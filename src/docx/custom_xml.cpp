@@ -177,7 +177,10 @@ void loadCustomXMLParts(const documentRels& rels, const partIndex& parts, Docume
         CustomXMLPart part{name, std::move(bytes), readStoreItemGUID(parts, name)};
         if (part.Data.find("/officeDocument/2006/bibliography") != std::string::npos)
             parseBibliography(part.Data, doc);
-        if (part.Data.find("opendope/xpaths") != std::string::npos)
+        // OpenDoPE's own namespace is http://opendope.org/xpaths, which the shorter
+        // "opendope/xpaths" test alone would never find.
+        if (part.Data.find("opendope/xpaths") != std::string::npos ||
+            part.Data.find("opendope.org/xpaths") != std::string::npos)
             for (auto& [xid, xpath] : parseOpenDoPEXPaths(part.Data))
                 doc.OpenDoPEXPaths[xid] = std::move(xpath);
         doc.CustomXMLRoots.push_back(std::move(part));
