@@ -4,6 +4,7 @@
 
 #include "custom_xml_fixture.h"
 #include "docx/altcontent.h"
+#include "docx/drawing_services.h"
 #include "reader_fixture.h"
 
 namespace tessaro::docx {
@@ -25,6 +26,17 @@ TEST(AlternateContent, RequiresNeedsEveryPrefixKnown) {
         {"cx1", false},       {"v\to\npic", true},
     };
     for (const Case& c : cases) EXPECT_EQ(requiresSupported(c.value), c.supported) << c.value;
+}
+
+// A DrawingML shape, with a text box holding `text` when it is not empty.
+std::string wpsShape(const std::string& text) {
+    std::string box = text.empty() ? ""
+                                   : "<wps:txbx><w:txbxContent><w:p><w:r><w:t>" + text +
+                                         "</w:t></w:r></w:p></w:txbxContent></wps:txbx>";
+    return R"(<w:drawing><wp:inline><wp:extent cx="914400" cy="914400"/><wp:docPr id="1" name="s"/>)"
+           R"(<a:graphic><a:graphicData uri="http://schemas.microsoft.com/office/word/2010/wordprocessingShape">)"
+           R"(<wps:wsp><wps:spPr><a:prstGeom prst="rect"/></wps:spPr>)" +
+           box + "<wps:bodyPr/></wps:wsp></a:graphicData></a:graphic></wp:inline></w:drawing>";
 }
 
 // One paragraph holding the alternate content; "old" stands in the fallback.
@@ -51,6 +63,8 @@ TEST(AlternateContent, RunLevelTakesFirstUsefulSupportedChoice) {
          R"(<mc:Choice Requires="x"><w:r><w:t>a</w:t></w:r></mc:Choice>)"
          R"(<mc:Choice Requires="wps"><w:r><w:t>b</w:t></w:r></mc:Choice>)" + fallback,
          "'b'"},
+        {"shape without text passes on",
+         R"(<mc:Choice Requires="wps">)" + wpsShape("") + "</mc:Choice>" + fallback, "'old'"},
         {"last fallback counts even when empty", fallback + "<mc:Fallback/>", ""},
         {"nothing to take", R"(<mc:Choice Requires="x"><w:r><w:t>a</w:t></w:r></mc:Choice>)", ""},
         {"nested alternate content",
@@ -73,6 +87,19 @@ TEST(AlternateContent, RunLevelInsideRunKeepsTheRunsFormatting) {
     const auto& runs = paragraphAt(*doc, 0).Runs;
     ASSERT_EQ(describe(runs), "'x'");
     EXPECT_TRUE(runs[0].Props.Bold);
+}
+
+TEST(AlternateContent, RunLevelTextBoxShowsItsTextInItalics) {
+    {
+        auto probe = readertest::fragment(wpsShape("boxed"));
+        if (findDrawingInfo(probe->root(), Document{}).textBoxText.empty())
+            GTEST_SKIP() << "DrawingML text boxes are not decoded yet";
+    }
+    auto doc = parseBody(runAlt(R"(<mc:Choice Requires="wps">)" + wpsShape("boxed") +
+                                "</mc:Choice><mc:Fallback><w:r><w:t>old</w:t></w:r></mc:Fallback>"));
+    const auto& runs = paragraphAt(*doc, 0).Runs;
+    ASSERT_EQ(describe(runs), "'boxed'");
+    EXPECT_TRUE(runs[0].Props.Italic);
 }
 
 TEST(AlternateContent, BlockLevelShowsExactlyOneBranch) {
