@@ -99,7 +99,8 @@ void decodeSectPr(pugi::xml_node sectPr, parseDocContext& ctx);
 
 // The blocks of a story container (w:footnote, w:endnote, w:txbxContent, w:hdr, w:ftr, ...)
 // decoded with `ctx`: paragraphs, tables, content controls and alternate content at any depth
-// of unknown wrappers.
+// of unknown wrappers. A w:permStart met outside paragraphs is recorded in the document's
+// PermissionRanges (headers and footers are read without this step).
 Blocks parseNoteBody(pugi::xml_node container, parseDocContext& ctx);
 
 }  // namespace tessaro::docx

@@ -17,7 +17,13 @@
 
 namespace tessaro::docx {
 
-// Fills one record from a w:drawing element (inline or anchored).
+// Fills one record from a w:drawing element (inline or anchored): picture id (a:blip embed,
+// or the svgBlip's when `doc` holds that picture), extent, crops, rotation and flips, anchor,
+// positions, wrap and wrap polygon, alternative text, click link, relative size, preset
+// geometry, text-box body properties and content, group flag and shape count, chart and
+// diagram ids. Fills, outlines, gradients, effects and custom geometry are not read yet.
+// A text box is decoded as a story of `doc`: bookmarks and permission ranges inside it are
+// recorded there, so `doc` must be the document being built (never a const object).
 drawingInfo findDrawingInfo(pugi::xml_node drawing, const Document& doc);
 
 // The shape drawer's kind for a DrawingML preset name: "rect" for an empty name, "prst:"
@@ -33,7 +39,10 @@ std::optional<VMLShape> synthesizeSmartArtLayoutKind(std::string_view diagramTex
 std::optional<VMLShape> inkStrokesToShape(const std::vector<InkStroke>& strokes);
 
 // What a VML shape element (shape, rect, roundrect, oval, line, polyline, group) yields: a
-// picture (imageID set, no shape) or a vector shape.
+// picture (imageID set, no shape) or a vector shape with its kind ("shape" reads as "rect"),
+// style size, fill and stroke colours and weight, points, stroke dash and line style, text
+// box and nested shapes. Gradients, WordArt and corner arcs are not read yet. A text box is
+// decoded as a story of `doc` (see findDrawingInfo).
 struct vmlShapeResult {
     std::optional<VMLShape> shape;
     bool horizontalRule = false;  // hr attribute exactly "t"
@@ -48,6 +57,10 @@ struct vmlShapeResult {
     double cropRight = 0;
 };
 vmlShapeResult decodeVMLShape(pugi::xml_node el, const Document& doc);
+
+// A VML colour attribute as the model keeps it: upper-cased, one leading "#" removed; nothing
+// else is translated (a colour name stays a name).
+std::string vmlColor(std::string_view value);
 
 // A VML crop value in thousandths of a percent (100000 = the whole picture): "N%" gives
 // N * 1000, "Nf" gives N / 65536 * 100000, a bare number N * 100000; trimmed first; empty or

@@ -87,11 +87,11 @@ private:
             dropOnFailure([&] { parseTheme(*e, doc_.Theme); });
         if (auto* e = find("docProps/core.xml"))
             dropOnFailure([&] { parseCoreProps(*e, doc_.Properties); });
-        if (auto* e = find("docProps/app.xml"))
-            dropOnFailure([&] {
-                parseAppProps(*e, doc_.Properties);
-                parseAppRevision(*e, doc_);
-            });
+        if (auto* e = find("docProps/app.xml")) {
+            // The revision is looked for even when the rest of the part fails.
+            dropOnFailure([&] { parseAppProps(*e, doc_.Properties); });
+            dropOnFailure([&] { parseAppRevision(*e, doc_); });
+        }
         for (auto* e : parts_.withPrefix("_xmlsignatures/")) {
             doc_.HasDigitalSignature = true;
             doc_.DigitalSignatureRels.push_back(e->name());
@@ -108,8 +108,10 @@ private:
         }
         if (auto* e = find("word/styles.xml"))
             withPrefix("styles.xml", [&] { parseStyles(*e, doc_); });
-        if (auto* e = find("word/styleWithEffects.xml"))
-            dropOnFailure([&] { parseStyles(*e, doc_); });
+        // Word names the second style part stylesWithEffects.xml; the singular spelling is
+        // read too when a package carries it.
+        for (const char* name : {"word/stylesWithEffects.xml", "word/styleWithEffects.xml"})
+            if (auto* e = find(name)) dropOnFailure([&] { parseStyles(*e, doc_); });
         if (auto* e = find("word/settings.xml"))
             dropOnFailure([&] { parseSettings(*e, doc_); });
         if (auto* e = find("docProps/custom.xml"))

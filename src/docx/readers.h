@@ -29,8 +29,8 @@ void parseGlossaryPart(const zip::Entry& part, Document& doc);
 void parseFontTable(const zip::Entry& part, const documentRels& fontRels, const partIndex& parts,
                     Document& doc);
 
-// word/styles.xml, and word/styleWithEffects.xml over what it stored. Writes nothing into the
-// document when it fails.
+// word/styles.xml, and the styles-with-effects part over what it stored. Writes nothing into
+// the document when it fails.
 void parseStyles(const zip::Entry& part, Document& doc);
 
 // word/settings.xml.
@@ -42,7 +42,8 @@ void parseCustomProperties(const zip::Entry& part, std::map<std::string, std::st
 // The custom XML data parts reached through the main part's relationships.
 void loadCustomXMLParts(const documentRels& rels, const partIndex& parts, Document& doc);
 
-// word/numbering.xml, then the links from paragraph styles to lists.
+// word/numbering.xml, then the links from paragraph styles to lists (which throws only when
+// the levels borrowed through numbering styles pass limits::kMaxBorrowedListLevels).
 void parseNumbering(const zip::Entry& part, Numbering& numbering);
 void resolveNumStyleLinks(Numbering& numbering);
 

@@ -4,7 +4,9 @@
 // Use QPDF without its deprecated PointerHolder type.
 #define POINTERHOLDER_TRANSITION 4
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <map>
 #include <ostream>
 
@@ -36,6 +38,20 @@ private:
 };
 
 Obj real(double v) { return Obj::newReal(v, 2); }
+
+// A URI action holds 7-bit ASCII: bytes outside printable ASCII (UTF-8 of an IRI, spaces,
+// controls) are percent-encoded, as RFC 3987 maps an IRI to a URI.
+std::string asciiUri(const std::string& uri) {
+    std::string out;
+    for (unsigned char c : uri) {
+        if (c <= 0x20 || c >= 0x7F) {
+            out += fmt::format("%{:02X}", c);
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
 
 // /XYZ destination: the page at `height` from its bottom, left and zoom left unchanged.
 Obj destination(const std::vector<Obj>& pages, int page, double height) {
@@ -91,7 +107,7 @@ void addLinks(QPDF& q, const Writer::Impl& doc, const std::vector<Obj>& pages) {
         if (!link.Uri.empty()) {
             Obj action = Obj::newDictionary();
             action.replaceKey("/S", Obj::newName("/URI"));
-            action.replaceKey("/URI", Obj::newString(link.Uri));
+            action.replaceKey("/URI", Obj::newString(asciiUri(link.Uri)));
             annot.replaceKey("/A", action);
         } else {
             annot.replaceKey("/Dest", Obj::newString(link.Anchor));
@@ -162,7 +178,6 @@ void addOutline(QPDF& q, const Writer::Impl& doc, const std::vector<Obj>& pages)
     outlines.replaceKey("/Count", Obj::newInteger(count));
     Obj root = q.getRoot();
     root.replaceKey("/Outlines", outlines);
-    root.replaceKey("/PageMode", Obj::newName("/UseOutlines"));
 }
 
 // The first half of the /ID of an encrypted file: a digest of the content, as unencrypted

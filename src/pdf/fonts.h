@@ -12,7 +12,14 @@
 
 namespace tessaro::pdf {
 
-// One font: its bytes, a FreeType face over them for glyph lookup and advances, and a cache of
+// Where a font's data comes from: a file (read by FreeType on demand, mapped rather than copied
+// into memory) or bytes held in memory.
+struct FontSource {
+    std::string Path;
+    std::shared_ptr<const std::string> Bytes;  // used when set
+};
+
+// One font: its source, a FreeType face over it for glyph lookup and advances, and a cache of
 // both per character. Glyph advances are unhinted, in ems, so width = advance x size.
 class Font {
 public:
@@ -21,9 +28,9 @@ public:
         double Advance = 0;  // ems
     };
 
-    // Parses face 0 of `bytes`. Throws Error when FreeType refuses the data or the face is not
-    // a scalable sfnt (TrueType or OpenType) font.
-    Font(FT_Library library, std::shared_ptr<const std::string> bytes);
+    // Parses face 0 of the source. Throws Error when FreeType refuses the data or the face is
+    // not a scalable sfnt (TrueType or OpenType) font.
+    Font(FT_Library library, FontSource source);
 
     // The glyph that draws `c`: the font's missing glyph (index 0) when it has none. Fonts
     // with only a symbol character map also find U+0020..U+00FF at U+F020..U+F0FF, where
@@ -33,11 +40,12 @@ public:
     double advance(std::string_view utf8) const;
 
     // A cairo font face over a FreeType face of its own (with its own FreeType library), which
-    // keeps the bytes alive for as long as cairo holds the face, even past this object.
+    // keeps its source alive for as long as cairo holds the face, even past this object (cairo
+    // keeps recently used fonts in a cache of its own).
     FontFacePtr makeCairoFace() const;
 
 private:
-    std::shared_ptr<const std::string> bytes_;
+    FontSource source_;
     FtFace face_;
     double unitsPerEm_ = 1000;
     bool symbolMap_ = false;

@@ -1,11 +1,17 @@
 // A page as a list of drawing operations. Every operation carries the state it is drawn with
 // (font, size, colours, line width, dash), so a list can be replayed on its own and pages can
 // be drawn on in any order. Rotations and clips are brackets; the recorder keeps them balanced
-// within each list (see Writer::Impl), so the replay can map them onto cairo_save/restore.
+// within each list (see writer.cpp), so the replay can map them onto cairo_save/restore.
+//
+// Operations are trivially copyable: texts and point lists live in pools of their page and the
+// operations refer to them by offset, so recording a page appends to three flat buffers.
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -20,6 +26,12 @@ struct StrokeStyle {
     std::uint32_t Dash = 0;
 };
 
+// A slice of one of the page's pools.
+struct Span {
+    std::uint32_t Offset = 0;
+    std::uint32_t Size = 0;
+};
+
 struct TextCellOp {
     double X = 0;
     double Top = 0;
@@ -27,7 +39,7 @@ struct TextCellOp {
     double Size = 0;
     double Spacing = 0;
     Rgb Color;
-    std::string Text;  // UTF-8 as given; decoded leniently at replay
+    Span Text;  // UTF-8 as given, in Page::Texts; decoded leniently at replay
 };
 
 struct LineOp {
@@ -44,7 +56,7 @@ struct RectOp {
 };
 
 struct PolygonOp {
-    std::vector<Point> Points;
+    Span Points;  // in Page::Points
     Paint How = Paint::Stroke;
     Rgb Fill;
     StrokeStyle Stroke;
@@ -70,7 +82,7 @@ struct EndRotationOp {};
 
 // An empty polygon saves the state without clipping (the clip asked for was unusable).
 struct BeginClipOp {
-    std::vector<Point> Polygon;
+    Span Polygon;  // in Page::Points
 };
 struct EndClipOp {};
 
@@ -89,6 +101,15 @@ struct Page {
     double Height = 0;
     OpList Background;  // drawn first, beneath Content
     OpList Content;
+    std::string Texts;          // pool of TextCellOp::Text
+    std::vector<Point> Points;  // pool of polygon points
+
+    std::string_view text(Span s) const { return std::string_view(Texts).substr(s.Offset, s.Size); }
+    std::span<const Point> points(Span s) const {
+        return std::span<const Point>(Points).subspan(s.Offset, s.Size);
+    }
 };
+
+static_assert(std::is_trivially_copyable_v<Op>, "operations are copied as bytes when lists grow");
 
 }  // namespace tessaro::pdf

@@ -36,39 +36,22 @@ public:
     }
 
     void page(const Page& page) {
+        page_ = &page;
         list(page.Background);
         list(page.Content);
         images_.clear();  // cairo keeps what it still needs; ids dedupe across pages
     }
 
+    // Text cells are collected into runs: consecutive cells on one baseline in one font, size
+    // and colour (the words of a line) go to cairo as one glyph run. Each cairo call costs
+    // analysis work per page, so this keeps the write fast; glyph positions stay exact.
     void operator()(const TextCellOp& op) {
-        if (!faces_[op.Font]) faces_[op.Font] = doc_.fonts[op.Font]->makeCairoFace();
-        const Font& font = *doc_.fonts[op.Font];
-        cairo_set_font_face(cr_, faces_[op.Font].get());
-        cairo_set_font_size(cr_, op.Size);
-        cairo_set_font_options(cr_, options_.get());
-        color(op.Color);
-
-        // One cluster per character, so the text extracts from the PDF as it was given. The
-        // text handed to cairo must be valid UTF-8: malformed bytes become U+FFFD.
-        text_.clear();
-        glyphs_.clear();
-        clusters_.clear();
-        double x = op.X;
-        const double baseline = op.Top + 0.8 * op.Size;
-        for (std::size_t pos = 0; pos < op.Text.size();) {
-            const auto [c, len] = decodeUtf8At(op.Text, pos);
-            pos += len;
-            const Font::Glyph g = font.glyph(c);
-            const std::size_t before = text_.size();
-            appendUtf8(text_, c);
-            glyphs_.push_back(cairo_glyph_t{g.Index, x, baseline});
-            clusters_.push_back(cairo_text_cluster_t{static_cast<int>(text_.size() - before), 1});
-            x += g.Advance * op.Size + op.Spacing;
-        }
-        cairo_show_text_glyphs(cr_, text_.data(), static_cast<int>(text_.size()), glyphs_.data(),
-                               static_cast<int>(glyphs_.size()), clusters_.data(),
-                               static_cast<int>(clusters_.size()), cairo_text_cluster_flags_t{});
+        runFont_ = op.Font;
+        runSize_ = op.Size;
+        runTop_ = op.Top;
+        runColor_ = op.Color;
+        inRun_ = true;
+        appendGlyphs(op);
     }
 
     void operator()(const LineOp& op) {
@@ -83,7 +66,7 @@ public:
     }
 
     void operator()(const PolygonOp& op) {
-        polygonPath(op.Points);
+        polygonPath(page_->points(op.Points));
         paint(op.How, op.Fill, op.Stroke);
     }
 
@@ -124,8 +107,8 @@ public:
     void operator()(const BeginClipOp& op) {
         cairo_save(cr_);
         ++depth_;
-        if (!op.Polygon.empty()) {
-            polygonPath(op.Polygon);
+        if (op.Polygon.Size > 0) {
+            polygonPath(page_->points(op.Polygon));
             cairo_clip(cr_);
         }
     }
@@ -135,18 +118,71 @@ public:
 
 private:
     const Writer::Impl& doc_;
+    const Page* page_ = nullptr;
     cairo_t* cr_;
     FontOptions options_;
     std::vector<FontFacePtr> faces_;
     std::unordered_map<std::uint32_t, Surface> images_;
     int depth_ = 0;
+    // The text run being collected.
+    bool inRun_ = false;
+    std::uint32_t runFont_ = 0;
+    double runSize_ = 0;
+    double runTop_ = 0;
+    Rgb runColor_;
     std::string text_;
     std::vector<cairo_glyph_t> glyphs_;
     std::vector<cairo_text_cluster_t> clusters_;
 
     void list(const OpList& ops) {
-        for (const Op& op : ops.Ops) std::visit(*this, op);
+        for (const Op& op : ops.Ops) {
+            const auto* cell = std::get_if<TextCellOp>(&op);
+            if (cell && inRun_ && cell->Font == runFont_ && cell->Size == runSize_ &&
+                cell->Top == runTop_ && cell->Color == runColor_) {
+                appendGlyphs(*cell);
+                continue;
+            }
+            flushText();
+            std::visit(*this, op);
+        }
+        flushText();
         while (depth_ > 0) end();  // brackets still open when the page ends
+    }
+
+    // One cluster per character, so the text extracts from the PDF as it was given. The text
+    // handed to cairo must be valid UTF-8 without noncharacters: malformed bytes and
+    // noncharacters extract as U+FFFD (the glyph drawn is the font's own for the character).
+    void appendGlyphs(const TextCellOp& op) {
+        const Font& font = *doc_.fonts[op.Font];
+        const std::string_view utf8 = page_->text(op.Text);
+        double x = op.X;
+        const double baseline = op.Top + 0.8 * op.Size;
+        for (std::size_t pos = 0; pos < utf8.size();) {
+            const auto [c, len] = decodeUtf8At(utf8, pos);
+            pos += len;
+            const Font::Glyph g = font.glyph(c);
+            const std::size_t before = text_.size();
+            appendUtf8(text_, isNoncharacter(c) ? kReplacementChar : c);
+            glyphs_.push_back(cairo_glyph_t{g.Index, x, baseline});
+            clusters_.push_back(cairo_text_cluster_t{static_cast<int>(text_.size() - before), 1});
+            x += g.Advance * op.Size + op.Spacing;
+        }
+    }
+
+    void flushText() {
+        if (!inRun_) return;
+        inRun_ = false;
+        if (!faces_[runFont_]) faces_[runFont_] = doc_.fonts[runFont_]->makeCairoFace();
+        cairo_set_font_face(cr_, faces_[runFont_].get());
+        cairo_set_font_size(cr_, runSize_);
+        cairo_set_font_options(cr_, options_.get());
+        color(runColor_);
+        cairo_show_text_glyphs(cr_, text_.data(), static_cast<int>(text_.size()), glyphs_.data(),
+                               static_cast<int>(glyphs_.size()), clusters_.data(),
+                               static_cast<int>(clusters_.size()), cairo_text_cluster_flags_t{});
+        text_.clear();
+        glyphs_.clear();
+        clusters_.clear();
     }
 
     void end() {
@@ -157,7 +193,7 @@ private:
 
     void color(Rgb c) { cairo_set_source_rgb(cr_, c.R / 255.0, c.G / 255.0, c.B / 255.0); }
 
-    void polygonPath(const std::vector<Point>& points) {
+    void polygonPath(std::span<const Point> points) {
         cairo_new_path(cr_);
         cairo_move_to(cr_, points[0].X, points[0].Y);
         for (std::size_t i = 1; i < points.size(); ++i) cairo_line_to(cr_, points[i].X, points[i].Y);

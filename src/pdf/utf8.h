@@ -14,6 +14,12 @@ inline constexpr char32_t kReplacementChar = 0xFFFD;
 // byte, so every byte belongs to exactly one character.
 std::pair<char32_t, std::size_t> decodeUtf8At(std::string_view text, std::size_t pos);
 
+// Unicode noncharacters (U+FDD0..U+FDEF and the last two code points of every plane), which
+// cairo refuses in the text of a glyph run.
+inline bool isNoncharacter(char32_t c) {
+    return (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE;
+}
+
 // Appends the UTF-8 form of a valid scalar value.
 void appendUtf8(std::string& out, char32_t c);
 

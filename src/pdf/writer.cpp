@@ -8,8 +8,6 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include <fmt/format.h>
 
@@ -23,6 +21,27 @@ namespace {
 
 void checkPageSize(double w, double h) {
     if (!usable(w) || !usable(h) || w < 1 || h < 1) throw Error("invalid page size");
+}
+
+// Appends to a page pool and returns the slice; a page's pools stay below 4 GiB.
+Span pool(std::string& texts, std::string_view text) {
+    if (texts.size() + text.size() > UINT32_MAX) throw Error("page holds too much text");
+    const Span s{static_cast<std::uint32_t>(texts.size()), static_cast<std::uint32_t>(text.size())};
+    texts.append(text);
+    return s;
+}
+
+Span pool(std::vector<Point>& all, std::span<const Point> points) {
+    if (all.size() + points.size() > UINT32_MAX) throw Error("page holds too many points");
+    const Span s{static_cast<std::uint32_t>(all.size()), static_cast<std::uint32_t>(points.size())};
+    all.insert(all.end(), points.begin(), points.end());
+    return s;
+}
+
+// Parses the font first, so a refused font leaves the key as it was.
+void registerFont(Writer::Impl& d, const std::string& key, FontSource source) {
+    d.fonts.push_back(std::make_unique<Font>(d.ft.get(), std::move(source)));
+    d.fontKeys[key] = static_cast<std::uint32_t>(d.fonts.size() - 1);
 }
 
 bool usablePoints(std::span<const Point> points) {
@@ -79,22 +98,15 @@ void Writer::endBackground() { impl_->background = false; }
 // ---- fonts -----------------------------------------------------------------------------------
 
 void Writer::addFont(const std::string& key, const std::string& path) {
+    // FreeType would block on a FIFO and read a device without end; only regular files go to it.
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) throw Error(std::strerror(errno));
     if (!S_ISREG(st.st_mode)) throw Error("not a regular file");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw Error(std::strerror(errno));
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    if (!in.good() && !in.eof()) throw Error("read failed");
-    addFontBytes(key, std::move(buf).str());
+    registerFont(*impl_, key, FontSource{path, nullptr});
 }
 
 void Writer::addFontBytes(const std::string& key, std::string bytes) {
-    auto font = std::make_unique<Font>(impl_->ft.get(),
-                                       std::make_shared<const std::string>(std::move(bytes)));
-    impl_->fonts.push_back(std::move(font));
-    impl_->fontKeys[key] = static_cast<std::uint32_t>(impl_->fonts.size() - 1);
+    registerFont(*impl_, key, FontSource{{}, std::make_shared<const std::string>(std::move(bytes))});
 }
 
 void Writer::setFont(const std::string& key, double size) {
@@ -134,9 +146,9 @@ void Writer::textCell(std::string_view utf8) {
         pos += len;
     }
     width += static_cast<double>(chars) * d.charSpacing;
-    if (chars > 0 && d.fontSize >= kMinExtent) {
+    if (chars > 0 && d.fontSize >= kMinExtent && d.fontSize <= kMaxDrawnFontSize) {
         list->Ops.push_back(TextCellOp{d.x, d.y, *d.font, d.fontSize, d.charSpacing, d.textColor,
-                                       std::string(utf8)});
+                                       pool(d.page()->Texts, utf8)});
     }
     if (usable(d.x + width)) d.x += width;
 }
@@ -174,8 +186,8 @@ void Writer::rect(double x, double y, double w, double h, Paint paint) {
 void Writer::polygon(std::span<const Point> points, Paint paint) {
     OpList* list = impl_->list();
     if (!list || points.size() < 2 || !usablePoints(points)) return;
-    list->Ops.push_back(PolygonOp{std::vector<Point>(points.begin(), points.end()), paint,
-                                  impl_->fillColor, impl_->stroke()});
+    list->Ops.push_back(PolygonOp{pool(impl_->page()->Points, points), paint, impl_->fillColor,
+                                  impl_->stroke()});
 }
 
 void Writer::ellipse(double x, double y, double w, double h, Paint paint) {
@@ -242,8 +254,8 @@ void Writer::beginClip(std::span<const Point> polygon) {
     BeginClipOp op;
     // An unusable polygon saves the state without clipping: showing the content is the lesser
     // harm than hiding it.
-    if (polygon.size() >= 3 && usablePoints(polygon)) op.Polygon.assign(polygon.begin(), polygon.end());
-    list->Ops.push_back(std::move(op));
+    if (polygon.size() >= 3 && usablePoints(polygon)) op.Polygon = pool(impl_->page()->Points, polygon);
+    list->Ops.push_back(op);
     list->Open.push_back(OpList::Bracket::Clip);
 }
 

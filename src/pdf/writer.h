@@ -11,6 +11,7 @@
 // (text is measured with FreeType). Every value is checked when it is recorded; a bad value is
 // either refused with an Error (text cells, images, pages, fonts: operations whose failure the
 // caller reports) or the operation is skipped (vector drawing, whose callers ignore failures).
+// Below, "non-finite" also covers magnitudes beyond 1,000,000 points, which no page reaches.
 //
 // A Writer is used from one thread at a time; separate writers share nothing.
 #pragma once
@@ -76,7 +77,7 @@ struct DocInfo {
 };
 
 struct Config {
-    // Size of pages added without an explicit size, in points; both must be positive and finite.
+    // Size of pages added without an explicit size, in points (1 to 1,000,000 each).
     double PageWidth = 595.3;
     double PageHeight = 841.9;
     // Absent: the file is not encrypted.
@@ -89,7 +90,7 @@ inline constexpr OutlineId kNoOutlineParent = -1;
 
 class Writer {
 public:
-    // Throws Error when the default page size is not positive and finite.
+    // Throws Error("invalid page size") for an unusable default page size.
     explicit Writer(const Config& config);
     ~Writer();
     Writer(Writer&&) noexcept;
@@ -102,7 +103,7 @@ public:
 
     // ---- pages -----------------------------------------------------------------------------
     // Appends a page of the default size (or of width x height points) and makes it current.
-    // Throws Error("invalid page size") for a size that is not positive and finite.
+    // Throws Error("invalid page size") unless both sides lie between 1 and 1,000,000 points.
     void addPage();
     void addPage(double width, double height);
     // Number of pages added so far.
@@ -121,13 +122,14 @@ public:
     // ---- fonts -----------------------------------------------------------------------------
     // Registers a TrueType (or OpenType) font under `key`, replacing a font of the same key. A
     // collection contributes its first face. The path must name a regular file. Throws Error
-    // with FreeType's reason when the data is not a font FreeType can read; such data never
-    // reaches the PDF.
+    // with FreeType's reason when the data is not a font FreeType can read, or when a table that
+    // cairo's subsetter trusts is damaged; such data never reaches cairo or the PDF.
     void addFont(const std::string& key, const std::string& path);
     void addFontBytes(const std::string& key, std::string bytes);
     // Makes the font of `key` current at `size` points. Throws Error("font not registered: KEY")
-    // for an unknown key and Error("invalid font size") for a size that is not finite. Text
-    // drawn at a size that is not positive is measured (with that size) but not drawn.
+    // for an unknown key and Error("invalid font size") for a size that is not finite (or
+    // beyond a million points). Text at a size that is not positive, or above 10,000 points, is
+    // measured (with that size) but not drawn.
     void setFont(const std::string& key, double size);
     // Changes the size of the current font, keeping the font. Errors as for setFont.
     void setFontSize(double size);
@@ -136,7 +138,7 @@ public:
     // sequences count as U+FFFD; characters the font lacks count with its missing glyph.
     double textWidth(std::string_view utf8) const;
     // Extra space in points added after every character of the text cells that follow (may be
-    // negative). Non-finite values are taken as 0.
+    // negative). Values that are not finite, or beyond a million points, are taken as 0.
     void setCharSpacing(double points);
 
     // ---- text ------------------------------------------------------------------------------
@@ -191,6 +193,7 @@ public:
 
     // ---- links and anchors -----------------------------------------------------------------
     // A clickable rectangle (top-left corner, width, height) on the current page opening `uri`.
+    // Bytes outside printable ASCII are percent-encoded in the file (UTF-8 IRIs become URIs).
     // Skipped for an empty URI, a non-finite rectangle or without a current page.
     void externalLink(double x, double y, double w, double h, const std::string& uri);
     // A clickable rectangle jumping to the named anchor `name`, which may be defined later. A
@@ -204,8 +207,8 @@ public:
     // ---- outline ---------------------------------------------------------------------------
     // Adds an outline (bookmark) item that opens `page` (1-based) at `height` points measured
     // from the bottom of the page, as the last child of `parent` (or as a top-level item).
-    // Children keep their order of creation. Throws Error for an unknown parent; a page that
-    // does not exist when the file is written makes the item point at the last page.
+    // Children keep their order of creation. Throws Error for an unknown parent; a page number
+    // outside the pages the file has when written is taken as the nearest page.
     OutlineId addOutlineItem(std::string title, int page, double height,
                              OutlineId parent = kNoOutlineParent);
 

@@ -25,6 +25,10 @@ inline constexpr double kMaxCoordinate = 1e6;
 // singular matrix.
 inline constexpr double kMinExtent = 1e-4;
 
+// Text above this size is measured but not drawn: FreeType refuses sizes beyond 65,535
+// pixels per em, and cairo would keep that error. 10,000 points is a glyph over 3 metres tall.
+inline constexpr double kMaxDrawnFontSize = 10'000;
+
 inline bool usable(double v) {
     return v == v && v >= -kMaxCoordinate && v <= kMaxCoordinate;
 }
@@ -79,11 +83,12 @@ struct Writer::Impl {
     std::vector<OutlineItem> outline;
     std::vector<OutlineId> outlineRoots;
 
-    // The list that drawing goes to now, or null without a page.
+    // The page and list that drawing goes to now, or null without a page.
+    Page* page() { return current == 0 ? nullptr : &pages[static_cast<std::size_t>(current - 1)]; }
     OpList* list() {
-        if (current == 0) return nullptr;
-        Page& p = pages[static_cast<std::size_t>(current - 1)];
-        return background ? &p.Background : &p.Content;
+        Page* p = page();
+        if (!p) return nullptr;
+        return background ? &p->Background : &p->Content;
     }
     StrokeStyle stroke() const { return {strokeColor, lineWidth, dash}; }
 };

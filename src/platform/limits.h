@@ -31,4 +31,10 @@ inline constexpr int kMaxImageSide = 32767;
 // made.
 inline constexpr std::int64_t kMaxRepeatBlocks = 1'000'000;
 
+// Most list levels that abstract numberings may copy from the numbering styles they name.
+// Each copy is a full level record, so a small part whose many definitions all borrow one
+// definition of many levels would otherwise multiply into gigabytes; real lists have nine
+// levels and a few dozen definitions.
+inline constexpr std::size_t kMaxBorrowedListLevels = 10'000;
+
 }  // namespace tessaro::limits

@@ -16,6 +16,20 @@ namespace {
 // elements. DOCTYPE declarations are skipped, not interpreted.
 constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
 
+// Removes `top` with everything below it, leaves first: pugixml destroys a node's children
+// recursively, which a deep subtree would turn into a stack overflow.
+void removeSubtree(pugi::xml_node top) {
+    pugi::xml_node n = top;
+    for (;;) {
+        while (pugi::xml_node c = n.first_child()) n = c;
+        pugi::xml_node parent = n.parent();
+        bool last = n == top;
+        parent.remove_child(n);
+        if (last) return;
+        n = parent;
+    }
+}
+
 // Cuts every element deeper than the nesting limit. Returns true when something was cut.
 bool pruneDeepElements(pugi::xml_node doc) {
     bool cut = false;
@@ -28,7 +42,7 @@ bool pruneDeepElements(pugi::xml_node doc) {
                 for (pugi::xml_node c = cur.first_child(); c;) {
                     pugi::xml_node next = c.next_sibling();
                     if (c.type() == pugi::node_element) {
-                        cur.remove_child(c);
+                        removeSubtree(c);
                         cut = true;
                     }
                     c = next;

@@ -101,6 +101,7 @@ struct Archive::Impl {
     ReadLimits limits;
     // Decompressed bytes handed out so far, against limits::kMaxPackageBytes.
     std::uint64_t totalRead = 0;
+    std::vector<char> chunk;  // inflate buffer, reused by every read
 };
 
 Archive::Archive(const RandomAccessSource& source, std::uint64_t size, ReadLimits limits)
@@ -163,23 +164,25 @@ std::string Archive::readEntry(std::uint64_t index, std::size_t maxBytes) const 
     FileHandle file(zip_fopen_index(za, index, 0));
     if (!file) throw Error(describe(zip_get_error(za)));
 
+    // Inflate into one reused chunk and append what came, so a small part costs one small
+    // allocation and a large one grows geometrically, never past the cap.
+    std::vector<char>& chunk = impl_->chunk;
+    chunk.resize(kReadChunk);
     std::string out;
     for (;;) {
         std::size_t want = std::min(kReadChunk, maxBytes - out.size());
         if (want == 0) break;
-        std::size_t old = out.size();
-        // Grow geometrically but never past the cap, so a capped read holds at most the cap.
-        if (out.capacity() < old + want)
-            out.reserve(std::min(std::max(out.capacity() * 2, old + want), maxBytes));
-        out.resize(old + want);
-        zip_int64_t got = zip_fread(file.get(), out.data() + old, want);
+        zip_int64_t got = zip_fread(file.get(), chunk.data(), want);
         if (got < 0) throw Error(describe(zip_file_get_error(file.get())));
-        out.resize(old + static_cast<std::size_t>(got));
-        impl_->totalRead += static_cast<std::uint64_t>(got);
+        if (got == 0) break;
+        auto n = static_cast<std::size_t>(got);
+        impl_->totalRead += n;
         if (impl_->totalRead > impl_->limits.PackageBytes)
             throw Error(fmt::format("package holds more than {} MiB of decompressed data",
                                     impl_->limits.PackageBytes >> 20));
-        if (got == 0) return out;
+        if (out.capacity() < out.size() + n)
+            out.reserve(std::min(std::max(out.capacity() * 2, out.size() + n), maxBytes));
+        out.append(chunk.data(), n);
     }
     return out;
 }

@@ -11,15 +11,12 @@
 #include <string>
 #include <string_view>
 
+#include "pdf/writer.h"
+
 namespace tessaro::render {
 
-// An sRGB colour, one byte per channel (the PDF writer's colour has the same fields).
-struct Rgb {
-    std::uint8_t R = 0;
-    std::uint8_t G = 0;
-    std::uint8_t B = 0;
-    friend bool operator==(const Rgb&, const Rgb&) = default;
-};
+// An sRGB colour, one byte per channel: the PDF writer's own colour record.
+using Rgb = pdf::Rgb;
 
 // Hue as a fraction of a full turn in [0, 1); saturation and lightness in [0, 1].
 struct Hsl {

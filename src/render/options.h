@@ -29,7 +29,9 @@ struct Options {
 
     // Renderer-internal: callers outside the renderer leave these empty.
     CancelCheck ctx;
-    std::shared_ptr<const std::map<std::string, int>> prepopulatedBookmarkPages;
+    // Bookmark name -> physical page, filled by the layout pass that holds it (the pre-pass
+    // fills it; the real pass reads and updates the same table).
+    std::shared_ptr<std::map<std::string, int>> prepopulatedBookmarkPages;
     bool skipWrite = false;
 
     std::string FontRegular;
@@ -51,6 +53,13 @@ struct Options {
     std::string PDFOwnerPassword;
     // PDF permission flags used with the passwords; 0 means the renderer's default.
     int PDFPermissions = 0;
+    // Owner passwords the renderer makes up when it protects a PDF without being given one:
+    // from the document's own protection, this prefix + the protection's algorithm name + "/" +
+    // its provider type; from a user password alone, that password + this suffix. They only
+    // keep the owner password apart from the user password; a caller who needs a secret owner
+    // password sets PDFOwnerPassword. The command line offers no flag for them.
+    std::string PDFOwnerPasswordPrefix = "tessaro-owner-pass:";
+    std::string PDFOwnerPasswordSuffix = "-owner";
     // Hyphenate even when the document's settings do not ask for it.
     bool AutoHyphenation = false;
     // True while the PDF itself is written to standard output, so the default logger must not

@@ -1,16 +1,341 @@
+// The render entry: settles the options, configures the PDF writer, builds the pass's
+// renderer and walks the sections and their blocks, then the end matter, the page decorations,
+// the outline and the write.
 #include "render/render.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include <fmt/format.h>
+
+#include "docx/types.h"
 #include "platform/error.h"
+#include "render/decorations.h"
+#include "render/fonts.h"
+#include "render/layout.h"
+#include "render/listings.h"
+#include "render/note_labels.h"
+#include "render/page_borders.h"
+#include "render/prescan.h"
+#include "render/render_config.h"
+#include "render/renderer.h"
+#include "render/sysfont.h"
+#include "render/table_draw.h"
 
 namespace tessaro::render {
 
-// Layout is not built yet: refuse rather than report success without a PDF.
-void Render(const docx::Document&, const std::string&, Options) {
-    throw Error("renderer not available in this build");
+namespace {
+
+// The sections to lay out: the document's, or one made from the document itself.
+std::vector<docx::Section> sectionList(const docx::Document& doc) {
+    if (!doc.Sections.empty()) return doc.Sections;
+    docx::Section s;
+    s.Blocks = doc.Body;
+    s.HeaderBlocks = doc.HeaderBlocks;
+    s.FooterBlocks = doc.FooterBlocks;
+    s.PageSize = doc.PageSize.WidthTwips == 0 ? docx::DefaultPageSize : doc.PageSize;
+    const auto& m = doc.Margins;
+    s.Margins = m.Top == 0 && m.Bottom == 0 && m.Left == 0 && m.Right == 0 ? docx::DefaultMargins
+                                                                         : m;
+    return {s};
 }
 
-void RenderWriter(const docx::Document&, std::ostream&, Options) {
-    throw Error("renderer not available in this build");
+std::string lastPathElement(const std::string& path) {
+    if (path.empty()) return ".";
+    std::string p = path;
+    while (p.size() > 1 && p.back() == '/') p.pop_back();
+    if (p == "/") return p;
+    const auto slash = p.find_last_of('/');
+    return slash == std::string::npos ? p : p.substr(slash + 1);
+}
+
+// A non-owning handle on a table of the document, which outlives the pass and every copy of
+// its field state; saves copying the document's larger tables (pictures, imported chunks).
+template <class T>
+std::shared_ptr<const T> borrow(const T& table) {
+    return std::shared_ptr<const T>(std::shared_ptr<const T>(), &table);
+}
+
+fieldVars initialFields(const docx::Document& doc, const Options& opts) {
+    fieldVars f;
+    const auto& p = doc.Properties;
+    f.now = currentTime();
+    f.decimalSymbol = doc.Settings.DecimalSymbol;
+    f.listSeparator = doc.Settings.ListSeparator;
+    f.filename = lastPathElement(opts.SourceFilename);
+    f.filenameFull = opts.SourceFilename;
+    f.author = opts.Author.empty() ? p.Author : opts.Author;
+    f.title = p.Title;
+    f.subject = p.Subject;
+    f.company = p.Company;
+    f.keywords = p.Keywords;
+    f.comments = p.Comments;
+    f.numWords = p.Words;
+    f.numChars = p.Characters;
+    f.totalMinutes = p.TotalTime;
+    f.createDate = parseDocDate(p.CreateDate);
+    f.saveDate = parseDocDate(p.ModifyDate);
+    f.printDate = parseDocDate(p.PrintDate);
+    f.bookmarks = borrow(doc.Bookmarks);
+    if (opts.prepopulatedBookmarkPages) f.bookmarkPages = opts.prepopulatedBookmarkPages;
+    f.docProperties = std::make_shared<const TextMap>(buildDocProperties(doc));
+    f.docVars = borrow(doc.DocVars);
+    f.bibliography = borrow(doc.Bibliography);
+    f.glossary = borrow(doc.Glossary);
+    f.altChunks = borrow(doc.AltChunks);
+    f.headings = std::make_shared<const std::vector<tocEntry>>(collectHeadings(doc));
+    f.styleParagraphs = std::make_shared<const std::map<std::string, std::vector<std::string>>>(
+        collectStyleParagraphs(doc));
+    f.tcEntries = std::make_shared<const std::vector<tocEntry>>(collectTCEntries(doc));
+    f.xeEntries = std::make_shared<const std::vector<std::string>>(collectXEEntries(doc));
+    f.taEntries = std::make_shared<const std::vector<taEntry>>(collectTAEntries(doc));
+    f.mergeData = std::make_shared<const TextMap>(opts.MergeData);
+    f.mergeRecords = std::make_shared<const std::vector<TextMap>>(opts.MergeRecords);
+    f.allImages = borrow(doc.Images);
+    f.imageTargets = borrow(doc.RelTargets);
+    f.doc = &doc;
+    return f;
+}
+
+// Puts the text box into column `idx` of the current column layout.
+void enterColumn(renderer& r, int idx) {
+    r.colIdx = idx;
+    if (static_cast<std::size_t>(idx) < r.colSpecs.size()) {
+        r.marL = r.colSpecs[static_cast<std::size_t>(idx)].x;
+        r.contentW = r.colW = r.colSpecs[static_cast<std::size_t>(idx)].w;
+    } else {
+        r.marL = r.colBaseX + idx * (r.colGap + r.colW);
+        r.contentW = r.colW;
+    }
+}
+
+int wholeColumns(double n) { return static_cast<int>(std::floor(n)); }
+
+void setGeometry(renderer& r, const docx::Section& s) {
+    r.pageW = s.PageSize.WidthTwips / 20.0;
+    r.pageH = s.PageSize.HeightTwips / 20.0;
+    r.marL = (s.GutterTwips + s.Margins.Left) / 20.0;
+    r.marR = s.Margins.Right / 20.0;
+    r.marT = s.Margins.Top / 20.0;
+    r.marB = s.Margins.Bottom / 20.0;
+    r.contentW = r.pageW - r.marL - r.marR;
+}
+
+bool endsNotesAtSectionEnd(const std::optional<docx::NoteConfig>& pr) {
+    return pr && pr->Pos == "sectEnd";
+}
+
+void addOutline(pdf::Writer& w, const outlineNode& node, pdf::OutlineId parent) {
+    const auto id = w.addOutlineItem(node.title, node.page, node.height, parent);
+    for (const auto& child : node.children) addOutline(w, *child, id);
+}
+
+// Draws the section's blocks, honouring keep-with-next, lenient skipping and "both" spacing.
+void drawSectionBlocks(renderer& r, const docx::Section& s, double bothGap) {
+    const auto& blocks = s.Blocks;
+    for (std::size_t b = 0; b < blocks.size(); ++b) {
+        const docx::Block& block = *blocks[b];
+        const auto* table = std::get_if<docx::Table>(&block);
+        try {
+            if (table != nullptr) {
+                drawTable(r, *table);
+            } else {
+                const auto& para = std::get<docx::Paragraph>(block);
+                r.nextBlockMinHeight = 0;
+                if (para.KeepNext && b + 1 < blocks.size()) {
+                    const docx::Block& next = *blocks[b + 1];
+                    if (const auto* t = std::get_if<docx::Table>(&next)) {
+                        r.nextBlockMinHeight = measureTable(r, *t);
+                    } else {
+                        r.nextBlockMinHeight = measureParagraph(r, std::get<docx::Paragraph>(next));
+                    }
+                }
+                drawParagraph(r, para);
+                r.nextBlockMinHeight = 0;
+            }
+        } catch (const std::exception& e) {
+            r.nextBlockMinHeight = 0;
+            if (!r.opts.Lenient) throw;
+            r.log(fmt::format("lenient: skip {}: {}", table != nullptr ? "table" : "paragraph",
+                              e.what()));
+            continue;
+        }
+        if (bothGap > 0 && b + 1 < blocks.size()) r.cursorY += bothGap;
+    }
+}
+
+// One complete layout pass over settled options.
+void renderPass(const docx::Document& doc, std::ostream& out, const Options& opts) {
+    const std::vector<docx::Section> sections = sectionList(doc);
+
+    pdf::Config config;
+    config.PageWidth = sections.front().PageSize.WidthTwips / 20.0;
+    config.PageHeight = sections.front().PageSize.HeightTwips / 20.0;
+    config.Protect = protectionFor(doc.Settings, opts);
+    pdf::Writer writer(config);
+    writer.setInfo(documentInfo(doc, opts, currentTime()));
+
+    renderer r(writer, doc, opts, initialFields(doc, opts));
+    registerFonts(r);
+    r.footnoteLabels = buildNoteLabels(doc, false);
+    r.endnoteLabels = buildNoteLabels(doc, true);
+
+    const auto& progress = opts.OnProgress;
+    const int n = static_cast<int>(sections.size());
+    std::vector<int> sectionStartPages;
+    sectionStartPages.reserve(sections.size());
+    for (int i = 0; i < n; ++i) {
+        const docx::Section& s = sections[static_cast<std::size_t>(i)];
+        if (opts.ctx) {
+            if (std::string why = opts.ctx(); !why.empty()) throw Error(why);
+        }
+        if (progress) progress(static_cast<double>(i) / n, fmt::format("section {}/{}", i + 1, n));
+
+        // How this section starts, from the break that ended the previous one. A "nextColumn"
+        // start stays on the page only when the next column exists in both layouts, so the
+        // section never lands on text already drawn in column 0.
+        const std::string prevType = i == 0 ? std::string() : sections[i - 1].Type;
+        const int nextCol = r.colIdx + 1;
+        const bool stayInColumn = i > 0 && prevType == "nextColumn" && r.numColumns > 1 &&
+                                  nextCol <= wholeColumns(r.numColumns - 1) &&
+                                  nextCol < std::max(1, s.Columns);
+        const bool newPages = i == 0 || (prevType != "continuous" && !stayInColumn);
+        // Notes of the page being left are placed by that page's geometry.
+        if (i > 0 && newPages) drawFootnotesAtBottom(r);
+
+        setGeometry(r, s);
+        r.activeDocGrid = s.DocGrid;
+        applyPageBorderMargins(r, s.Borders);
+        r.lineNumCounter = s.LineNumbering.Start < 1 ? 1 : s.LineNumbering.Start;
+
+        if (newPages) {
+            const int count = writer.pageCount();
+            if (i > 0 && ((prevType == "oddPage" && count % 2 == 1) ||
+                          (prevType == "evenPage" && count % 2 == 0))) {
+                newPage(r);  // blank page, so the section opens on the page parity it asks
+            }
+            newPage(r);
+        } else if (stayInColumn) {
+            r.cursorY = r.marT;
+        }
+        sectionStartPages.push_back(writer.pageCount());
+
+        setupColumns(r, s);
+        if (stayInColumn) enterColumn(r, nextCol);
+
+        double bothGap = 0;
+        if (s.VAlign == "center" || s.VAlign == "bottom" || s.VAlign == "both") {
+            const double total = measureBlocks(r, s.Blocks);
+            const double room = r.pageH - r.marB - r.cursorY;
+            if (s.VAlign == "center" && total > 0 && total <= room) {
+                r.cursorY += (room - total) / 2;
+            } else if (s.VAlign == "bottom" && total > 0 && total <= room) {
+                r.cursorY += room - total;
+            } else if (s.VAlign == "both" && total > 0 && total < room && s.Blocks.size() > 1) {
+                bothGap = (room - total) / static_cast<double>(s.Blocks.size() - 1);
+            }
+        }
+
+        drawSectionBlocks(r, s, bothGap);
+        if (endsNotesAtSectionEnd(s.EndnotePr)) appendSectionEndnotes(r, s);
+    }
+
+    drawFootnotesAtBottom(r);
+    if (progress) progress(1, "done");
+    bool everySectionEndsEndnotes = !doc.Sections.empty();
+    bool footnotesListed = false;
+    for (const auto& s : doc.Sections) {
+        everySectionEndsEndnotes = everySectionEndsEndnotes && endsNotesAtSectionEnd(s.EndnotePr);
+        footnotesListed = footnotesListed ||
+                          (s.FootnotePr && (s.FootnotePr->Pos == "docEnd" ||
+                                            s.FootnotePr->Pos == "sectEnd"));
+    }
+    if (!everySectionEndsEndnotes) appendNotesSection(r, doc.Endnotes, "Endnotes", true);
+    if (footnotesListed) appendNotesSection(r, doc.Footnotes, "Footnotes", false);
+    appendCommentsSection(r, doc);
+    appendPermissionRangesSection(r, doc);
+
+    stampPageDecorations(r, sections, sectionStartPages);
+    if (opts.PageNumbers) stampPageNumbers(r);
+    for (const auto& root : r.outlineRoots) addOutline(writer, *root, pdf::kNoOutlineParent);
+
+    if (!opts.skipWrite) withPrefix("write pdf", [&] { writer.write(out); });
+}
+
+}  // namespace
+
+void RenderWriter(const docx::Document& doc, std::ostream& out, Options options) {
+    // A document that refers to pages of bookmarks further on is laid out once without
+    // writing, with no caller callbacks, only to learn on which page every bookmark falls.
+    if (!options.prepopulatedBookmarkPages && needsForwardPageRefPass(doc)) {
+        Options pre = options;
+        pre.prepopulatedBookmarkPages = std::make_shared<std::map<std::string, int>>();
+        pre.skipWrite = true;
+        pre.Logger = nullptr;
+        pre.OnProgress = nullptr;
+        std::ostringstream discard;
+        RenderWriter(doc, discard, pre);
+        options.prepopulatedBookmarkPages = pre.prepopulatedBookmarkPages;
+    }
+    resolveFontPaths(options, FontSearch::fromProcess());
+    if (options.DefaultFontSize == 0) options.DefaultFontSize = 11;
+    try {
+        renderPass(doc, out, options);
+    } catch (const Error&) {
+        throw;
+    } catch (const std::bad_alloc&) {
+        throw Error("out of memory");
+    } catch (const std::exception& e) {  // no foreign exception type leaves the renderer
+        throw Error(e.what());
+    }
+}
+
+namespace {
+
+// A new file beside `target`, created exclusively with mode 0666 before the umask.
+std::string createTempBeside(const std::string& target) {
+    const std::filesystem::path t(target);
+    const std::filesystem::path dir = t.has_parent_path() ? t.parent_path() : ".";
+    std::random_device rd;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const auto name = fmt::format(".{}.{:08x}.tmp", t.filename().string(), rd());
+        const std::string path = (dir / name).string();
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            return path;
+        }
+        if (errno != EEXIST) throw Error(fmt::format("create pdf: {}", std::strerror(errno)));
+    }
+    throw Error("create pdf: no free temporary name");
+}
+
+}  // namespace
+
+void Render(const docx::Document& doc, const std::string& outPath, Options options) {
+    const std::string temp = createTempBeside(outPath);
+    try {
+        std::ofstream file(temp, std::ios::binary | std::ios::trunc);
+        if (!file) throw Error(fmt::format("create pdf: {}", std::strerror(errno)));
+        RenderWriter(doc, file, options);
+        file.close();
+        if (!file) throw Error("write pdf: cannot write " + temp);
+        if (std::rename(temp.c_str(), outPath.c_str()) != 0) {
+            throw Error(fmt::format("create pdf: {}", std::strerror(errno)));
+        }
+    } catch (...) {
+        std::remove(temp.c_str());
+        throw;
+    }
 }
 
 }  // namespace tessaro::render

@@ -244,7 +244,7 @@ TEST(ParseWithPassword, PicturesDecodeByContentUnderTheLowerCaseMediaFolder) {
     Outcome o = parse(bytes);
     ASSERT_NE(o.doc, nullptr) << o.error;
     const auto& images = o.doc->Images;
-    ASSERT_EQ(images.size(), 3u);  // rId1, rId2 and rId4; not rId3 under Media/ with a capital
+    ASSERT_EQ(images.size(), 3u);  // rId3, under Media/ with a capital, is not looked at
     EXPECT_EQ(images.at("rId1")->Width, 2);
     EXPECT_EQ(images.at("rId1"), images.at("rId2"));  // one part is decoded once
     EXPECT_EQ(images.at("rId4")->Height, 2);

@@ -16,7 +16,7 @@ using ::testing::FieldsAre;
 
 TEST(Links, PointWhereTheyShould) {
     Writer w = a4Writer();                                      // page 1, 842 high
-    w.externalLink(72, 100, 50, 12, "https://example.com/a?b=c&d=é");
+    w.externalLink(72, 100, 50, 12, "https://example.com/a?b=c&d=é f");
     w.internalLink(72, 200, 30, 10, "later");                   // forward: defined on page 2
     w.internalLink(72, 300, 30, 10, "never");                   // never defined: left out
     w.setY(50);
@@ -36,7 +36,7 @@ TEST(Links, PointWhereTheyShould) {
         return std::vector<double>{l.Rect.X, l.Rect.Y, l.Rect.W, l.Rect.H};
     };
     EXPECT_EQ(links[0].Page, 1);
-    EXPECT_EQ(links[0].Uri, "https://example.com/a?b=c&d=é");
+    EXPECT_EQ(links[0].Uri, "https://example.com/a?b=c&d=%C3%A9%20f");
     EXPECT_THAT(rect(links[0]), ElementsAre(72, 100, 50, 12));
 
     EXPECT_EQ(links[1].Page, 1);

@@ -154,6 +154,8 @@ TEST(Pages, BadDrawingValuesLeaveTheRestIntact) {
     w.endClip();
     w.setFontSize(0);
     w.textCell("invisible");  // size 0: measured, not drawn
+    w.setFontSize(70'000);    // beyond what FreeType can scale to
+    w.textCell("enormous");
     EXPECT_THROW(w.setFontSize(inf), Error);
     w.setX(nan);
     w.setY(inf);
@@ -164,7 +166,7 @@ TEST(Pages, BadDrawingValuesLeaveTheRestIntact) {
 
     test::PdfReader reader(writeChecked(w));
     EXPECT_THAT(reader.text(1), AllOf(HasSubstr("before"), HasSubstr("after"), HasSubstr("tail"),
-                                      Not(HasSubstr("invisible"))));
+                                      Not(HasSubstr("invisible")), Not(HasSubstr("enormous"))));
 }
 
 TEST(Pages, DrawingNeedsAPage) {

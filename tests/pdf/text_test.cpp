@@ -1,6 +1,10 @@
 // Text cells read back from the PDF: Unicode, position, width, fonts.
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <set>
+#include <sstream>
 
 #include <gmock/gmock.h>
 
@@ -54,17 +58,24 @@ INSTANTIATE_TEST_SUITE_P(
                       ScriptCase{"cjk_collection", kCjk, "中文字体测试"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The font's ascender and descender in ems, as poppler sizes its glyph boxes with them.
-std::pair<double, double> verticalMetrics(const std::string& path) {
+// What FreeType says of a font file: ascender and descender in ems (poppler sizes its glyph
+// boxes with them) and the number of glyphs.
+struct FaceInfo {
+    double Ascent = 0;
+    double Descent = 0;
+    long Glyphs = 0;
+};
+
+FaceInfo faceInfo(const std::string& path) {
     FT_Library lib = nullptr;
     FT_Face face = nullptr;
     EXPECT_EQ(FT_Init_FreeType(&lib), 0);
     EXPECT_EQ(FT_New_Face(lib, path.c_str(), 0, &face), 0);
     const double em = face->units_per_EM;
-    const std::pair<double, double> m{face->ascender / em, -face->descender / em};
+    const FaceInfo info{face->ascender / em, -face->descender / em, face->num_glyphs};
     FT_Done_Face(face);
     FT_Done_FreeType(lib);
-    return m;
+    return info;
 }
 
 struct GeometryCase {
@@ -98,7 +109,7 @@ TEST_P(TextGeometry, GlyphBoxesMatchTheLayout) {
     ASSERT_EQ(words.size(), 1u);
     const test::PdfWord& word = words[0];
     ASSERT_EQ(word.Glyphs.size(), chars);
-    const auto [ascent, descent] = verticalMetrics(c.font);
+    const auto [ascent, descent, glyphCount] = faceInfo(c.font);
     const double baseline = c.y + 0.8 * c.size;
     double x = c.x;
     for (std::size_t i = 0; i < chars; ++i) {
@@ -134,13 +145,20 @@ TEST(TextWidth, SumsAdvancesAndScalesWithSize) {
     EXPECT_EQ(w.textWidth(""), 0);
 }
 
-TEST(TextCell, MalformedUtf8IsDrawnAsReplacementCharacters) {
-    Writer w = a4Writer();
-    w.setX(72);
-    w.setY(72);
-    w.textCell("ok\xFF\xC3(end");
-    test::PdfReader reader(writeChecked(w));
-    EXPECT_EQ(reader.words(1).at(0).Text, "ok\uFFFD\uFFFD(end");
+TEST(TextCell, MalformedUtf8AndNoncharactersExtractAsReplacementCharacters) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"ok\xFF\xC3(end", "ok\uFFFD\uFFFD(end"},
+        {"a\xED\xA0\x80" "b", "a\uFFFD\uFFFD\uFFFDb"},  // an encoded surrogate: three bad bytes
+        {"x\uFFFF\uFDD0\U0010FFFEy", "x\uFFFD\uFFFD\uFFFDy"},
+    };
+    for (const auto& [given, extracted] : cases) {
+        Writer w = a4Writer();
+        w.setX(72);
+        w.setY(72);
+        w.textCell(given);
+        test::PdfReader reader(writeChecked(w));
+        EXPECT_EQ(reader.words(1).at(0).Text, extracted);
+    }
 }
 
 TEST(Fonts, EmbeddedAsSubsetsWithUnicodeMaps) {
@@ -163,18 +181,55 @@ TEST(Fonts, EmbeddedAsSubsetsWithUnicodeMaps) {
     test::PdfReader reader(pdf);
     const auto fonts = reader.fonts();
     ASSERT_EQ(fonts.size(), 2u);
-    for (const auto& f : fonts) {
+    // Each subset holds about its used glyphs' share of the font file (the missing glyph
+    // counts too), plus the tables every subset keeps (header, metrics, hinting programs), well
+    // below 10 kB.
+    const auto share = [](const std::string& path, std::size_t used) {
+        return static_cast<double>(std::filesystem::file_size(path)) * static_cast<double>(used) /
+               static_cast<double>(faceInfo(path).Glyphs);
+    };
+    const std::set<char> distinct(line.begin(), line.end());
+    for (const test::PdfFont& f : fonts) {
+        const bool latin = f.BaseFont.find("Liberation") != std::string::npos;
+        const double budget = latin ? share(kSans, distinct.size() + 1) : share(kCjk, 3);
         EXPECT_TRUE(f.HasToUnicode) << f.BaseFont;
         EXPECT_GT(f.EmbeddedBytes, 0u) << f.BaseFont;
+        EXPECT_LT(static_cast<double>(f.EmbeddedBytes), budget + 10'000) << f.BaseFont;
         // Subsets carry a six-letter tag before the name.
         EXPECT_EQ(f.BaseFont.find('+'), 7u) << f.BaseFont;
     }
-    // About 40 of Liberation Sans's 2,600 glyphs and 2 of the CJK font's 28,000 are used: the
-    // whole file stays far below even the smaller font's size (410 kB).
     EXPECT_LT(pdf.size(), 40'000u);
 }
 
-TEST(Fonts, RefusesWhatFreeTypeCannotRead) {
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return std::move(out).str();
+}
+
+// Liberation Sans with the first record of its 'name' table pointing past the table's end:
+// FreeType opens such a font, cairo's subsetter would read outside the table.
+std::string fontWithDamagedNameTable() {
+    std::string f = readFile(kSans);
+    const auto u16 = [&](std::size_t at) {
+        return (static_cast<unsigned char>(f[at]) << 8) | static_cast<unsigned char>(f[at + 1]);
+    };
+    const auto u32 = [&](std::size_t at) { return (static_cast<std::size_t>(u16(at)) << 16) | u16(at + 2); };
+    for (std::size_t i = 0; i < static_cast<std::size_t>(u16(4)); ++i) {
+        const std::size_t entry = 12 + 16 * i;
+        if (f.compare(entry, 4, "name") == 0) {
+            const std::size_t table = u32(entry + 8);
+            f[table + 6 + 10] = '\xFF';  // record 0: string offset 0xFF..
+            f[table + 6 + 11] = '\xFF';
+            return f;
+        }
+    }
+    ADD_FAILURE() << "no name table";
+    return f;
+}
+
+TEST(Fonts, RefusesDamagedFonts) {
     Writer w(Config{});
     struct Case {
         const char* name;
@@ -185,6 +240,8 @@ TEST(Fonts, RefusesWhatFreeTypeCannotRead) {
         {"garbage bytes", [&] { w.addFontBytes("k", std::string(1000, 'x')); }, "freetype"},
         {"empty bytes", [&] { w.addFontBytes("k", ""); }, "freetype"},
         {"truncated font", [&] { w.addFontBytes("k", std::string("\0\1\0\0\0\x0c", 6)); }, "freetype"},
+        {"name records outside the table", [&] { w.addFontBytes("k", fontWithDamagedNameTable()); },
+         "damaged name table"},
         {"directory", [&] { w.addFont("k", "/usr/share/fonts"); }, "not a regular file"},
         {"missing file", [&] { w.addFont("k", "/nonexistent/font.ttf"); }, "No such file"},
         {"unknown key", [&] { w.setFont("nope", 10); }, "font not registered: nope"},

@@ -36,7 +36,8 @@ TEST(XmlPart, CutsElementsNestedBeyondTheLimit) {
     };
     EXPECT_TRUE(Part(nested(limits::kMaxXmlDepth)).ok());
 
-    Part deep(nested(100000));
+    // Deep enough that any recursion over the cut elements would overflow the stack.
+    Part deep(nested(1000000));
     EXPECT_FALSE(deep.ok());
     EXPECT_NE(deep.error().find("nested deeper than"), std::string::npos);
     int depth = 0;

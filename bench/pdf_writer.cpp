@@ -1,0 +1,77 @@
+// PDF writer throughput: 100 pages of 50 lines of text, recorded and written; and recording
+// alone, as the layout's pre-pass does. Reports pages per second and the process's peak
+// resident memory.
+#include <sys/resource.h>
+
+#include <sstream>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "pdf/writer.h"
+
+namespace {
+
+constexpr int kPages = 100;
+constexpr int kLines = 50;
+const char* const kFont = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
+
+tessaro::pdf::Writer record() {
+    tessaro::pdf::Writer w(tessaro::pdf::Config{595, 842, {}});
+    w.addFont("doc", kFont);
+    w.setFont("doc", 11);
+    for (int page = 0; page < kPages; ++page) {
+        w.addPage();
+        for (int line = 0; line < kLines; ++line) {
+            // A line is drawn word by word, as the layout draws it.
+            double x = 56;
+            const std::string words[] = {"Lorem", "ipsum", "dolor", "sit", "amet,", "consectetur",
+                                         "adipiscing", "elit,", "sed", "do", "eiusmod", "tempor",
+                                         std::to_string(page * kLines + line)};
+            for (const std::string& word : words) {
+                w.setX(x);
+                w.setY(56 + line * 14.5);
+                w.textCell(word);
+                x += w.textWidth(word) + w.textWidth(" ");
+            }
+        }
+    }
+    return w;
+}
+
+double peakRssMiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+void BM_RecordAndWrite(benchmark::State& state) {
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        tessaro::pdf::Writer w = record();
+        std::ostringstream out;
+        w.write(out);
+        bytes = out.str().size();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["pages/s"] = benchmark::Counter(static_cast<double>(kPages) * static_cast<double>(state.iterations()),
+                                                   benchmark::Counter::kIsRate);
+    state.counters["pdf_KiB"] = static_cast<double>(bytes) / 1024.0;
+    state.counters["peak_rss_MiB"] = peakRssMiB();
+}
+BENCHMARK(BM_RecordAndWrite)->Unit(benchmark::kMillisecond);
+
+void BM_RecordOnly(benchmark::State& state) {
+    for (auto _ : state) {
+        tessaro::pdf::Writer w = record();
+        benchmark::DoNotOptimize(w.pageCount());
+    }
+    state.counters["pages/s"] = benchmark::Counter(static_cast<double>(kPages) * static_cast<double>(state.iterations()),
+                                                   benchmark::Counter::kIsRate);
+    state.counters["peak_rss_MiB"] = peakRssMiB();
+}
+BENCHMARK(BM_RecordOnly)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,75 @@
+// Page flow, measuring, placement and paragraph drawing: the operations the section loop and
+// every nested story (headers, footers, notes, cells) call on the pass's renderer.
+//
+// Failures are thrown as tessaro::Error; "no result" operations never throw. Every operation
+// that changes the text box, `noPageBreak` or the line rule for a while restores them on every
+// way out (see renderer.h).
+#pragma once
+
+#include "docx/types.h"
+#include "render/renderer.h"
+
+namespace tessaro::render {
+
+// ---- page flow and columns -------------------------------------------------------------------
+
+// Makes sure a block of height `h` points fits below cursorY in the current text box: nothing
+// when noPageBreak is set or it fits (cursorY + h <= pageH - marB); else the next column of a
+// multi-column section at marT; else the pending notes are drawn, a page is added and the
+// layout returns to column 0.
+void ensureRoom(renderer& r, double h);
+
+// Adds a page of pageW x pageH, sets cursorY = marT, drops the float band and the line-number
+// suppressions and starts the page's content stream. Neither draws pending notes nor resets
+// columns: callers do that.
+void newPage(renderer& r);
+
+// Starts the content stream of the page just added (a zero-width, zero-length line), so that
+// page i is always the i-th content stream even when nothing else is ever drawn on it.
+void primeContentStream(pdf::Writer& w);
+
+// Draws the pending notes at the bottom of the current page and empties the list. Never throws:
+// a failing note paragraph is logged ("footnote: ...") and skipped. cursorY and noPageBreak
+// are put back afterwards.
+void drawFootnotesAtBottom(renderer& r);
+
+// Sets the column fields from the section (numColumns, colW, colGap, colBaseX, colIdx = 0,
+// colSpecs, colDrawSep) and puts the text box into column 0; draws the separators when the
+// section asks for them. marL is not changed.
+void setupColumns(renderer& r, const docx::Section& s);
+
+// Draws the lines between the section's columns on the current page, from marT to pageH - marB
+// (only when the section has a separator and more than one column).
+void drawColumnSeparators(renderer& r, const docx::Section& s);
+
+// The line height for a natural height `natural` (points) under the current line rule and the
+// section's line grid.
+double applyLineHeight(const renderer& r, double natural);
+
+// ---- measuring and placement -----------------------------------------------------------------
+
+// Estimated heights in points, drawing nothing. lineHeight and the pending-note list are the
+// same afterwards as before.
+double measureBlocks(renderer& r, const docx::Blocks& blocks);
+double measureParagraph(renderer& r, const docx::Paragraph& p);
+double measureTable(renderer& r, const docx::Table& t);
+
+// Draws the blocks with their top at y, left edge x and width `width`, with page turns
+// suppressed. cursorY, marL, contentW and noPageBreak are restored on every way out; the first
+// drawing error is rethrown unchanged and the remaining blocks are not drawn.
+void drawAt(renderer& r, const docx::Blocks& blocks, double x, double y, double width);
+
+// ---- paragraph layout ----------------------------------------------------------------------
+
+// Lays out and draws one paragraph from cursorY, turning pages as needed; afterwards cursorY is
+// below it. Throws the error of frame drawing or line layout.
+void drawParagraph(renderer& r, const docx::Paragraph& p);
+
+// Drops the float band once cursorY is at or below its bottomY.
+void clearExpiredFloatBand(renderer& r);
+
+// Extra space per character of a "linesAndChars" document grid: CharSpace / 100 points when
+// positive, else 0.
+double activeCharSpacePt(const renderer& r);
+
+}  // namespace tessaro::render

@@ -1,0 +1,27 @@
+#include "render/renderer.h"
+
+#include <cstdio>
+#include <utility>
+
+namespace tessaro::render {
+
+LogSink effectiveLogger(const Options& opts) {
+    if (opts.Logger) return opts.Logger;
+    if (!opts.Verbose) return [](const std::string&) {};
+    // While the PDF itself goes to standard output, diagnostics must not be mixed into it.
+    std::FILE* stream = opts.PdfToStdout ? stderr : stdout;
+    return [stream](const std::string& line) {
+        std::fwrite(line.data(), 1, line.size(), stream);
+        std::fputc('\n', stream);
+    };
+}
+
+renderer::renderer(pdf::Writer& writer, const docx::Document& document, Options options,
+                   fieldVars fieldState)
+    : pdf(writer),
+      doc(document),
+      opts(std::move(options)),
+      log(effectiveLogger(opts)),
+      fields(std::move(fieldState)) {}
+
+}  // namespace tessaro::render

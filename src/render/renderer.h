@@ -1,0 +1,176 @@
+// The one mutable layout state of a render pass.
+//
+// RenderWriter builds exactly one `renderer` per pass (the forward-reference pre-pass and the
+// real pass each have their own) and drops it when the pass ends; nothing else holds layout
+// state. Every layout and drawing operation works on it; they are free functions taking
+// `renderer&` (declared in layout.h and beside the code that defines them).
+//
+// Units: lengths are PDF points, y measured from the top of the page and growing downwards;
+// `activeDocGrid` and `activeTableSpacing` keep the document's twips.
+//
+// The text box: at every moment the next line goes into the box with left edge `marL`, width
+// `contentW`, top limit `marT` (where a new page or column starts) and bottom limit
+// `pageH - marB`. The section loop sets it to the section's text area (column 0); operations
+// that narrow or move it for a nested story (headers, footers, the note area, frames, table
+// cells, measuring) save what they change and restore it on every way out, errors included
+// (use a scope guard, not a restore at the end of the happy path).
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "docx/types.h"
+#include "pdf/writer.h"
+#include "render/field_state.h"
+#include "render/font_choice.h"
+#include "render/options.h"
+
+namespace tessaro::image {
+struct Picture;
+}
+
+namespace tessaro::render {
+
+// One explicit text column.
+struct columnRect {
+    double x = 0;  // left edge
+    double w = 0;  // width
+};
+
+// A note whose reference was laid out on the current page and whose text is still to be drawn
+// at the page bottom.
+struct pendingNote {
+    std::string id;  // key of Document::Footnotes or Document::Endnotes
+    bool endnote = false;
+};
+
+// A vertical range of the current page without line numbers (points from the page top).
+struct suppressedRange {
+    double top = 0;
+    double bottom = 0;
+};
+
+// One vertex of a wrap outline, page points.
+struct polyVertex {
+    double x = 0;
+    double y = 0;
+};
+
+// The region beside which text wraps (a frame, a floating picture or shape, a floating table).
+// Page coordinates in points. The band applies until a line starts at or below bottomY.
+struct floatWrapBand {
+    double leftX = 0;
+    double rightX = 0;
+    double topY = 0;  // recorded, not consulted
+    double bottomY = 0;
+    // "left": the object stands left of the text, so lines start right of it; "right": lines
+    // end left of it.
+    std::string side;
+    double gapPt = 6;  // distance kept between object and text
+    std::vector<polyVertex> polygon;  // wrap outline; used when it has at least 3 vertices
+    double polyMinY = 0;
+    double polyMaxY = 0;
+};
+
+// A list marker waiting for its paragraph's first non-empty line.
+struct pendingMarker {
+    std::string text;                             // the marker's label
+    std::shared_ptr<const image::Picture> image;  // a picture bullet, or null
+    double x = 0;                                 // left edge of the marker column
+    docx::RunProps props;                         // the marker's run properties
+    std::string fontFamily;                       // the bullet font key, or empty
+    std::string jc;                               // marker justification as written
+    double colWidth = 0;                          // width of the marker column (hanging)
+};
+
+// One entry of the PDF outline: title, destination and children in order of creation.
+// Nodes are owned through unique_ptr so that `outlineStack` may point at them while the tree
+// grows.
+struct outlineNode {
+    std::string title;
+    int page = 1;         // 1-based page the entry opens
+    double height = 0;    // destination height, points from the page bottom
+    std::vector<std::unique_ptr<outlineNode>> children;
+};
+
+// Where diagnostic messages of a pass go: Options::Logger, else (with Verbose) one line each
+// on standard output (standard error while the PDF goes to standard output), else nowhere.
+using LogSink = std::function<void(const std::string&)>;
+LogSink effectiveLogger(const Options& opts);
+
+struct renderer {
+    renderer(pdf::Writer& writer, const docx::Document& document, Options options,
+             fieldVars fieldState);
+
+    pdf::Writer& pdf;            // the pass's writer: pages, fonts, drawing, outline, output
+    const docx::Document& doc;   // blocks reached through it are shared_ptr and may be adjusted
+                                 // in place by table drawing and the note code
+    const Options opts;          // settled: font paths resolved, DefaultFontSize not 0
+    LogSink log;                 // the pass's logger (never null; may drop messages)
+
+    double pageW = 0, pageH = 0;  // size of the current section's pages
+    double marL = 0;              // left edge of the current text box
+    double marR = 0, marT = 0, marB = 0;  // the section's right, top, bottom margins
+    double contentW = 0;          // width of the current text box
+    double cursorY = 0;           // where the next line or block starts
+
+    // Registered font keys and embedded families (font registration fills it, then read only).
+    FontSet fonts;
+    // Numbering id -> (level -> current count).
+    std::map<int, std::map<int, int>> counters;
+
+    bool noPageBreak = false;         // ensureRoom never turns a column or page while set
+    double nextBlockMinHeight = 0;    // measured height of the following body block (keep-next)
+
+    double numColumns = 1;            // at least 1
+    double colW = 0;                  // column width (0 with one column)
+    double colGap = 0;                // space between equal columns
+    double colBaseX = 0;              // left edge of column 0
+    int colIdx = 0;                   // current column
+    std::vector<columnRect> colSpecs; // explicit columns, left to right; empty for equal ones
+    bool colDrawSep = false;
+
+    int lineNumCounter = 1;           // next line number to count
+
+    const docx::ChartData* curChart = nullptr;  // the chart being drawn (palette)
+    // Pictures made by cropping or picture effects, by picture key, made on first use.
+    std::map<std::string, std::shared_ptr<const image::Picture>> croppedCache;
+
+    std::vector<pendingNote> pendingFootnotes;
+    bool drawingFootnotes = false;    // set while the note area is drawn
+
+    fieldVars fields;
+
+    docx::LineHeight lineHeight;      // line rule of the paragraph laid out or measured
+    std::string prevStyleID;          // style of the last paragraph completed normally
+    // The list marker waiting for the paragraph's first line (qualified: the member shares the
+    // type's name).
+    std::optional<render::pendingMarker> pendingMarker;
+    double firstLineHangPt = 0;
+
+    bool paragraphRTL = false;
+    bool paragraphKinsoku = false;
+    bool paragraphOverflowPunct = true;
+    bool paragraphWordWrap = true;
+
+    std::vector<docx::TabStop> activeTabs;
+    int activeTableSpacing = 0;       // twips
+    double fitTextScale = 0;          // horizontal fit factor; used when > 0 and not 1
+    docx::DocGrid activeDocGrid;
+
+    // Note id -> printed label; a note missing here is labelled with its id.
+    std::map<std::string, std::string> footnoteLabels;
+    std::map<std::string, std::string> endnoteLabels;
+
+    std::vector<suppressedRange> suppressedLineNumRanges;
+    std::optional<floatWrapBand> floatBand;
+
+    std::vector<std::unique_ptr<outlineNode>> outlineRoots;
+    std::vector<outlineNode*> outlineStack;  // path from a root to the latest entry
+};
+
+}  // namespace tessaro::render
