@@ -195,6 +195,28 @@ TEST(ContentControl, BoundControlsShowTheirValue) {
     }
 }
 
+// A 1 x 1 grey PNG.
+const char kPng[] =
+    "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x01\x00\x00"
+    "\x00\x01\x08\x00\x00\x00\x00\x3a\x7e\x9b\x55\x00\x00\x00\x0a\x49\x44\x41\x54\x78\x9c\x63\x60"
+    "\x00\x00\x00\x02\x00\x01\x48\xaf\xa4\x71\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82";
+
+TEST(ContentControl, BoundPictureControlShowsTheNamedPicture) {
+    const std::string pictureControl = "<w:sdtPr>" + binding("/inv/photo") + "<w:picture/></w:sdtPr>";
+    const std::string cases[] = {
+        "<w:sdt>" + pictureControl + "<w:sdtContent>" + para("stale") + "</w:sdtContent></w:sdt>",
+        "<w:p><w:sdt>" + pictureControl + "<w:sdtContent><w:r><w:t>stale</w:t></w:r></w:sdtContent></w:sdt></w:p>",
+    };
+    for (const std::string& body : cases) {
+        auto b = test::DocxBuilder::withBody(body)
+                     .part("word/media/image1.png", std::string(kPng, sizeof kPng - 1))
+                     .rel("rIdImg", test::relType("image"), "media/image1.png");
+        auto doc = parseDocx(addCustomXml(b, 1, kData, "{ABC}"));
+        ASSERT_EQ(doc->Images.count("rIdImg"), 1u) << "the picture did not load";
+        EXPECT_EQ(bodyTexts(doc->Body), "[img:rIdImg]") << body;
+    }
+}
+
 TEST(ContentControl, BoundInlineRunKeepsBaseFormattingNotContents) {
     auto b = test::DocxBuilder::withBody(
         R"(<w:p><w:sdt><w:sdtPr>)" + binding("/inv/customer") +
