@@ -22,10 +22,17 @@ customXMLStore::customXMLStore(const std::vector<CustomXMLPart>& parts) {
     for (const CustomXMLPart& p : parts) {
         trees_.push_back(std::make_unique<xml::Part>(p.Data));
         ids_.push_back(p.StoreItemID);
+        bytesPerQuery_ += p.Data.size();
     }
     // Views are taken once both vectors are complete, so no reallocation can move them.
     for (std::size_t i = 0; i < trees_.size(); ++i)
         parts_.push_back(XPathPart{trees_[i]->document(), ids_[i]});
+}
+
+std::span<const XPathPart> customXMLStore::queryParts() {
+    if (queryBytes_ > limits::kMaxXPathWorkBytes) return {};
+    queryBytes_ += bytesPerQuery_;
+    return parts_;
 }
 
 std::int64_t customXMLStore::repeatBlocksLeft() const {
@@ -39,7 +46,7 @@ std::int64_t customXMLStore::takeRepeatBlocks(std::int64_t n) {
 }
 
 std::shared_ptr<customXMLStore> customXMLStoreOf(const Document& doc) {
-    if (doc.CustomXMLStore && doc.CustomXMLStore->parts().size() == doc.CustomXMLRoots.size())
+    if (doc.CustomXMLStore && doc.CustomXMLStore->size() == doc.CustomXMLRoots.size())
         return doc.CustomXMLStore;
     return std::make_shared<customXMLStore>(doc.CustomXMLRoots);
 }

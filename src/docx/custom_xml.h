@@ -17,15 +17,22 @@
 namespace tessaro::docx {
 
 // Every custom XML part, parsed once, in the order of Document::CustomXMLRoots, together with
-// the document-wide count of blocks added by repeated content. A part that is not well-formed
-// is searched as far as it parsed.
+// the document-wide budgets of data-binding work: blocks added by repeated content, and bytes
+// of custom XML walked by queries. A part that is not well-formed is searched as far as it
+// parsed.
 class customXMLStore {
 public:
     explicit customXMLStore(const std::vector<CustomXMLPart>& parts);
     customXMLStore(const customXMLStore&) = delete;
     customXMLStore& operator=(const customXMLStore&) = delete;
 
-    std::span<const XPathPart> parts() const { return parts_; }
+    std::size_t size() const { return parts_.size(); }
+
+    // The parts for one query, charged against the document's query budget (every query walks
+    // every part): no parts at all, so the query finds nothing, once the budget
+    // (limits::kMaxXPathWorkBytes) is spent. Repeats run queries per copy, and a large data
+    // part queried once per copy of a repeat over it would otherwise take hours.
+    std::span<const XPathPart> queryParts();
 
     // Blocks of repeated content the document may still add (limits::kMaxRepeatBlocks in
     // all), and taking up to `n` of them: the number granted.
@@ -37,6 +44,8 @@ private:
     std::vector<std::string> ids_;
     std::vector<XPathPart> parts_;  // views into trees_ and ids_
     std::int64_t repeatBlocks_ = 0;
+    std::uint64_t bytesPerQuery_ = 1;
+    std::uint64_t queryBytes_ = 0;
 };
 
 // The store for `doc`: the one the loader made when it still matches CustomXMLRoots, else a

@@ -131,7 +131,7 @@ XPathResult resolveOpenDoPEXPathInContext(const Document& doc, std::string_view 
     const std::string* xpath = mappedXPath(doc, id);
     if (!xpath) return {};
     auto store = customXMLStoreOf(doc);
-    return resolveXPath(store->parts(), applyRepeatContext(*xpath, frames));
+    return resolveXPath(store->queryParts(), applyRepeatContext(*xpath, frames));
 }
 
 std::int64_t resolveOpenDoPERepeatCountInContext(const Document& doc, std::string_view id,
@@ -140,8 +140,8 @@ std::int64_t resolveOpenDoPERepeatCountInContext(const Document& doc, std::strin
     if (!xpath) return 0;
     auto store = customXMLStoreOf(doc);
     std::string x = applyRepeatContext(*xpath, frames);
-    if (std::int64_t n = countXPathMatches(store->parts(), x); n > 0) return n;
-    return resolveXPath(store->parts(), x).Found ? 1 : 0;
+    if (std::int64_t n = countXPathMatches(store->queryParts(), x); n > 0) return n;
+    return resolveXPath(store->queryParts(), x).Found ? 1 : 0;
 }
 
 bool resolveOpenDoPECondition(const Document& doc, std::string_view id) {

@@ -109,7 +109,7 @@ void blockContent(pugi::xml_node content, const sdtProps& p,
     if (p.repeatID.empty()) {
         if (p.repeatingSection && !p.bindingXPath.empty()) {
             auto store = customXMLStoreOf(doc);
-            std::int64_t n = countXPathMatches(store->parts(), p.bindingXPath);
+            std::int64_t n = countXPathMatches(store->queryParts(), p.bindingXPath);
             if (n > 1) {
                 blockCopies(content, ctx, n, nullptr, out);
                 return;
@@ -157,7 +157,7 @@ private:
         if (props_.repeatID.empty()) {
             if (props_.repeatingSection && !props_.bindingXPath.empty()) {
                 auto store = customXMLStoreOf(doc);
-                std::int64_t n = countXPathMatches(store->parts(), props_.bindingXPath);
+                std::int64_t n = countXPathMatches(store->queryParts(), props_.bindingXPath);
                 if (n > 1) {
                     copies(c, n, nullptr);
                     return;

@@ -275,7 +275,7 @@ std::optional<std::string> resolveSdtBoundValue(const Document& doc, const sdtPr
     XPathResult r;
     if (!p.bindingXPath.empty()) {
         auto store = customXMLStoreOf(doc);
-        r = resolveXPathInStoreWithPrefixes(store->parts(), p.storeItemID,
+        r = resolveXPathInStoreWithPrefixes(store->queryParts(), p.storeItemID,
                                             applyRepeatContext(p.bindingXPath, frames),
                                             parsePrefixMappings(p.prefixMappings));
     } else if (!p.xpathID.empty()) {

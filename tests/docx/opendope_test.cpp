@@ -187,3 +187,28 @@ TEST(OpenDoPE, RowRepeatCopiesARowPerMatch) {
 
 }  // namespace
 }  // namespace tessaro::docx
+
+namespace tessaro::docx {
+namespace {
+
+// Every copy of a repeat resolves its bound value by walking the data again; past the
+// document's query budget the remaining copies keep their own content instead of walking on.
+TEST(OpenDoPE, BoundValuesInLongRepeatsStopAtTheQueryBudget) {
+    std::string data = "<inv><items>";
+    for (int i = 0; i < 6000; ++i)
+        data += "<item><name>n" + std::to_string(i) + "</name><pad>xxxxxxxxxxxxxxxxxxxx</pad></item>";
+    data += "</items></inv>";
+    auto b = test::DocxBuilder::withBody(
+        tagged("od:repeat=items", "<w:p>" + inlineBound("name") + "</w:p>"));
+    addCustomXml(b, 1, data);
+    addCustomXml(b, 2, openDopeXPaths({{"items", "/inv/items/item"}, {"name", "/inv/items/item/name"}}));
+    auto doc = parseDocx(b);
+    ASSERT_EQ(doc->Body.size(), 6000u);
+    auto text = [&](std::size_t i) { return std::get<Paragraph>(*doc->Body[i]).Runs.at(0).Text; };
+    EXPECT_EQ(text(0), "n0");
+    EXPECT_EQ(text(1000), "n1000");
+    EXPECT_EQ(text(5999), "stale");
+}
+
+}  // namespace
+}  // namespace tessaro::docx
