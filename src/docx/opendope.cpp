@@ -1,5 +1,6 @@
 #include "docx/opendope.h"
 
+#include <optional>
 #include <utility>
 #include <vector>
 

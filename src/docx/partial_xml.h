@@ -7,9 +7,10 @@
 
 namespace tessaro::docx {
 
-// True when `part` did not parse whole and `el` was still open where parsing stopped: the
-// elements open at the fault are the chain of last children from the document node down.
-// A reader that stores a record per element uses it to drop the record cut short.
+// True when `part` did not parse whole and `el` lies on the chain of last children from the
+// document node down: the elements still open where parsing stopped (or, when the fault came
+// right after an end tag, the element just closed, which cannot be told apart). A reader that
+// stores a record per element uses it to treat the record cut short.
 inline bool cutShort(const xml::Part& part, pugi::xml_node el) {
     if (part.ok()) return false;
     for (pugi::xml_node n = el; n; n = n.parent()) {

@@ -10,7 +10,10 @@
 // Copies decode the same w:sdtContent element again; a copy's failure is dropped with the
 // copy's remaining content. Every copy draws on the document's budget of repeated blocks
 // (customXMLStore), so nested repeats cannot multiply without bound.
+#include <algorithm>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "docx/custom_xml.h"
