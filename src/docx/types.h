@@ -47,6 +47,9 @@ struct Picture;
 
 namespace tessaro::docx {
 
+// The parsed form of Document::CustomXMLRoots that data-binding queries read (custom_xml.h).
+class customXMLStore;
+
 // Default page geometry, used when a package gives no section properties: A4 with one-inch
 // margins, in twips.
 inline constexpr PageSize DefaultPageSize{11906, 16838};
@@ -95,6 +98,9 @@ struct Document {
     std::map<std::string, BibSource> Bibliography;  // by Tag
     std::vector<CustomXMLPart> CustomXMLRoots;
     std::map<std::string, std::string> OpenDoPEXPaths;  // xpath id -> XPath text
+    // CustomXMLRoots parsed once for the data-binding queries of the parse, and the count of
+    // blocks that repeated content has added so far; set by the custom XML loader.
+    std::shared_ptr<customXMLStore> CustomXMLStore;
     std::map<std::string, PermissionRange> PermissionRanges;
     std::string MailMerge;  // mail-merge main document kind
     bool HasGlossary = false;

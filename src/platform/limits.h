@@ -25,6 +25,18 @@ inline constexpr std::uint64_t kMaxPicturePixels = 100'000'000;
 // cairo cannot hold a surface wider or taller than this.
 inline constexpr int kMaxImageSide = 32767;
 
+// Most blocks and rows that repeated content controls (repeating sections, OpenDoPE repeats)
+// may add to one document, each copy counting at least one. Nested repeats multiply, so a few
+// small data parts could otherwise ask for billions of copies; copies past the cap are not
+// made.
+inline constexpr std::int64_t kMaxRepeatBlocks = 1'000'000;
+
+// Most bytes of custom XML that the data-binding queries of one document may walk (each
+// query walks every custom XML part, at roughly 250 MB a second). Ten thousand bound values
+// over 100 KB of data stay below it; a repeat over a large part with a bound value in each
+// copy would otherwise walk terabytes. Queries past the cap find nothing, within seconds.
+inline constexpr std::uint64_t kMaxXPathWorkBytes = 1ull << 30;
+
 // Most list levels that abstract numberings may copy from the numbering styles they name.
 // Each copy is a full level record, so a small part whose many definitions all borrow one
 // definition of many levels would otherwise multiply into gigabytes; real lists have nine
