@@ -97,7 +97,7 @@ void drawParagraph(renderer& r, const docx::Paragraph& p) {
         drawHorizontalRule(r, p);
         return;
     }
-    if (p.PageBreak) {
+    if (p.PageBreak && !r.noPageBreak) {  // a nested story stays on its page (see layoutLine)
         drawFootnotesAtBottom(r);
         newPage(r);
     }
