@@ -2,8 +2,6 @@
 // atom from left to right: text with its colours, effects, decorations and links, spaces, tabs
 // with leaders, pictures, shapes, equations, two-lines-in-one groups and named anchors (which
 // also record the bookmark's page for forward page references).
-#include "render/line_layout.h"
-
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -12,6 +10,7 @@
 #include "render/colours.h"
 #include "render/fonts.h"
 #include "render/images.h"
+#include "render/line_layout.h"
 #include "render/text_services.h"
 
 namespace tessaro::render {
@@ -143,7 +142,8 @@ void drawWord(renderer& r, const atom& a, double x, double baseline) {
         double radius = p.W14GlowRadiusPt > 0 ? p.W14GlowRadiusPt : 2;
         radius = std::min(radius, 6.0);
         pdf.setTextColor(parseHexColor(p.W14GlowColor));
-        for (const auto& [dx, dy] : kEightWays) copyAt(pdf, a.text, x + dx * radius, top + dy * radius);
+        for (const auto& [dx, dy] : kEightWays)
+            copyAt(pdf, a.text, x + dx * radius, top + dy * radius);
         pdf.setTextColor(own);
         pdf.setX(x);
         pdf.setY(top);

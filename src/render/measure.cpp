@@ -1,12 +1,11 @@
 // Block measuring (a quick estimate for keep-with-next and vertical alignment) and placement
 // of blocks at a fixed position outside the body flow (headers, footers, note separators).
-#include "render/layout.h"
-
 #include <algorithm>
 #include <utility>
 #include <variant>
 
 #include "render/atoms.h"
+#include "render/layout.h"
 #include "render/table_draw.h"
 #include "render/text_services.h"
 
@@ -105,7 +104,10 @@ double measureTable(renderer& r, const docx::Table& t) {
                 ++i;
                 continue;
             }
-            const std::size_t span = cell->GridSpan > 0 ? static_cast<std::size_t>(std::min<std::int64_t>(cell->GridSpan, static_cast<std::int64_t>(widths.size()))) : 1;
+            const std::size_t span =
+                cell->GridSpan > 0 ? static_cast<std::size_t>(std::min<std::int64_t>(
+                                         cell->GridSpan, static_cast<std::int64_t>(widths.size())))
+                                   : 1;
             double w = 0;
             for (std::size_t k = i; k < i + span && k < widths.size(); ++k) w += widths[k];
             if (cell->VMerge != "continue") c = std::max(c, measureCell(r, *cell, w));

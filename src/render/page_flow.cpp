@@ -3,7 +3,7 @@
 //
 // Page order matters beyond this file: the decoration pass selects page i again as the i-th
 // content stream, so every operation that adds a page primes its stream immediately.
-#include "render/layout.h"
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +11,7 @@
 #include <string>
 #include <variant>
 
-#include <fmt/format.h>
+#include "render/layout.h"
 
 namespace tessaro::render {
 

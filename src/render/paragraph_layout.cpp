@@ -5,8 +5,6 @@
 // State discipline: from the paragraph switches on, every way out resets the four switches and
 // restores activeTabs; after the lines, on success and failure, the line rule, the text box,
 // the pending marker and the first-line hang are put back.
-#include "render/layout.h"
-
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -14,6 +12,7 @@
 #include "render/atoms.h"
 #include "render/border_lines.h"
 #include "render/colours.h"
+#include "render/layout.h"
 #include "render/line_layout.h"
 #include "render/outline.h"
 #include "render/text_services.h"
@@ -122,8 +121,7 @@ void drawParagraph(renderer& r, const docx::Paragraph& p) {
     if (p.Bidi && alignment == 0) alignment = 2;
 
     const double d = r.opts.DefaultFontSize;
-    const bool contextual =
-        p.ContextualSpacing && !p.StyleID.empty() && p.StyleID == r.prevStyleID;
+    const bool contextual = p.ContextualSpacing && !p.StyleID.empty() && p.StyleID == r.prevStyleID;
     const double before = contextual ? 0 : p.SpacingBefore;
     if (before > 0) r.cursorY += before;
 
@@ -196,9 +194,8 @@ void drawParagraph(renderer& r, const docx::Paragraph& p) {
         r.firstLineHangPt = -p.IndentFirstLinePt;
     }
     {
-        auto built = p.DropCap.empty()
-                         ? runsToAtoms(r, p.Runs)
-                         : runsToAtoms(r, applyDropCap(r, p.Runs, p.DropCapLines));
+        auto built = p.DropCap.empty() ? runsToAtoms(r, p.Runs)
+                                       : runsToAtoms(r, applyDropCap(r, p.Runs, p.DropCapLines));
         if (atoms.empty()) {
             atoms = std::move(built);
         } else {

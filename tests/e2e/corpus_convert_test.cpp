@@ -117,7 +117,8 @@ TEST(Corpus, EveryPackageConvertsOrFailsClearly) {
         // Reading order: the reference's first words appear in the same order in our text.
         if (!e.file.starts_with("pandoc/")) continue;
         const fs::path ref = dir / "reference" / (e.file + ".txt");
-        const auto doc = docx::ParseWithPassword(source, static_cast<std::int64_t>(bytes.size()), "");
+        const auto doc =
+            docx::ParseWithPassword(source, static_cast<std::int64_t>(bytes.size()), "");
         if (!fs::exists(ref) || doc->Body.empty()) {
             ++orderSkipped;  // nothing to compare, or the body is not decoded yet
             continue;
@@ -135,8 +136,8 @@ TEST(Corpus, EveryPackageConvertsOrFailsClearly) {
         EXPECT_EQ(k, std::min<std::size_t>(want.size(), 12)) << "reading order";
     }
     std::cout << "corpus: " << entries.size() << " packages, " << converted << " converted, "
-              << entries.size() - converted << " failed; reading order checked on "
-              << orderChecked << " (skipped " << orderSkipped << ")\n";
+              << entries.size() - converted << " failed; reading order checked on " << orderChecked
+              << " (skipped " << orderSkipped << ")\n";
     for (const auto& [message, count] : failures) {
         std::cout << "  " << count << " x " << message << "\n";
     }

@@ -42,13 +42,10 @@ TEST(LayoutState, LineRuleAndGrid) {
         double natural, want;
     };
     const Case cases[] = {
-        {"auto", 0, 1.5, 0, 14.4, 21.6},
-        {"exact", 12, 0, 360, 14.4, 12},  // exact ignores the grid
-        {"", 0, 0, 360, 14.4, 18},
-        {"", 0, 0, 360, 21.6, 36},
-        {"", 0, 0, 360, 18, 18},          // already on a multiple
-        {"atLeast", 20, 0, 0, 14.4, 20},
-        {"atLeast", 10, 0, 0, 14.4, 14.4},
+        {"auto", 0, 1.5, 0, 14.4, 21.6}, {"exact", 12, 0, 360, 14.4, 12},  // exact ignores the grid
+        {"", 0, 0, 360, 14.4, 18},       {"", 0, 0, 360, 21.6, 36},
+        {"", 0, 0, 360, 18, 18},  // already on a multiple
+        {"atLeast", 20, 0, 0, 14.4, 20}, {"atLeast", 10, 0, 0, 14.4, 14.4},
         {"other", 99, 9, 0, 14.4, 14.4},
     };
     Harness h;
