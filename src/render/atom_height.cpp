@@ -1,8 +1,9 @@
 // Height prediction for a list of atoms at a given width, filling lines the way the line
 // breaker does in outline: no hyphenation, justification, floats or kinsoku.
+#include "render/atoms.h"
+
 #include <algorithm>
 
-#include "render/atoms.h"
 #include "render/layout.h"
 #include "render/line_layout.h"
 

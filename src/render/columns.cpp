@@ -1,9 +1,10 @@
 // Text columns of a section: set-up, moving the text box into a column, separator lines.
+#include "render/layout.h"
+
 #include <cmath>
 #include <cstddef>
 
 #include "platform/limits.h"
-#include "render/layout.h"
 
 namespace tessaro::render {
 

@@ -2,6 +2,8 @@
 // splits words wider than a whole line (hyphenation, else per character), keeps the East Asian
 // kinsoku rules, and places each finished line (height, room, start, alignment,
 // justification) before handing it to the line drawer.
+#include "render/line_layout.h"
+
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -10,7 +12,6 @@
 #include "platform/error.h"
 #include "render/fonts.h"
 #include "render/layout.h"
-#include "render/line_layout.h"
 #include "render/text_services.h"
 
 namespace tessaro::render {

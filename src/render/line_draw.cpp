@@ -2,6 +2,8 @@
 // atom from left to right: text with its colours, effects, decorations and links, spaces, tabs
 // with leaders, pictures, shapes, equations, two-lines-in-one groups and named anchors (which
 // also record the bookmark's page for forward page references).
+#include "render/line_layout.h"
+
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -10,7 +12,6 @@
 #include "render/colours.h"
 #include "render/fonts.h"
 #include "render/images.h"
-#include "render/line_layout.h"
 #include "render/text_services.h"
 
 namespace tessaro::render {

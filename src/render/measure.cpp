@@ -1,11 +1,12 @@
 // Block measuring (a quick estimate for keep-with-next and vertical alignment) and placement
 // of blocks at a fixed position outside the body flow (headers, footers, note separators).
+#include "render/layout.h"
+
 #include <algorithm>
 #include <utility>
 #include <variant>
 
 #include "render/atoms.h"
-#include "render/layout.h"
 #include "render/table_draw.h"
 #include "render/text_services.h"
 

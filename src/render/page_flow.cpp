@@ -3,6 +3,8 @@
 //
 // Page order matters beyond this file: the decoration pass selects page i again as the i-th
 // content stream, so every operation that adds a page primes its stream immediately.
+#include "render/layout.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -10,8 +12,6 @@
 #include <exception>
 #include <string>
 #include <variant>
-
-#include "render/layout.h"
 
 namespace tessaro::render {
 

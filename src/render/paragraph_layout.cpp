@@ -5,6 +5,8 @@
 // State discipline: from the paragraph switches on, every way out resets the four switches and
 // restores activeTabs; after the lines, on success and failure, the line rule, the text box,
 // the pending marker and the first-line hang are put back.
+#include "render/layout.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -12,7 +14,6 @@
 #include "render/atoms.h"
 #include "render/border_lines.h"
 #include "render/colours.h"
-#include "render/layout.h"
 #include "render/line_layout.h"
 #include "render/outline.h"
 #include "render/text_services.h"

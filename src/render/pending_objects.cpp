@@ -2,12 +2,13 @@
 // an ordinary one, floating objects are drawn at their offsets from the current line without
 // wrapping text, table columns share the width equally and a cell measures as its blocks, and
 // a vector shape is drawn as its box with its plain text. Each stage replaces its section.
+#include "render/text_services.h"
+
 #include "platform/error.h"
 #include "render/colours.h"
 #include "render/fonts.h"
 #include "render/images.h"
 #include "render/layout.h"
-#include "render/text_services.h"
 
 namespace tessaro::render {
 

@@ -3,9 +3,9 @@
 // outline entries, tabs use no stops, text keeps its logical order, words are not hyphenated,
 // underlines are single lines and the other run decorations and change marks draw nothing.
 // Each stage replaces its section of this file.
-#include <utility>
-
 #include "render/text_services.h"
+
+#include <utility>
 
 namespace tessaro::render {
 
