@@ -7,19 +7,19 @@
 // Before any QPDF header: use the library without its deprecated pointer-holder shims.
 #define POINTERHOLDER_TRANSITION 4
 
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
 #include <sys/resource.h>
 
 #include <memory>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
 #include <sstream>
 #include <string>
 
 #include "docx/types.h"
 #include "pdf/writer.h"
+#include "render/builtin_font.h"
 #include "render/options.h"
 #include "render/render.h"
-#include "render/builtin_font.h"
 
 namespace {
 

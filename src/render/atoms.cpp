@@ -4,13 +4,13 @@
 // same atoms; only the note queue and the processed-picture cache live on in the renderer.
 #include "render/atoms.h"
 
-#include <algorithm>
-#include <cmath>
-#include <string_view>
-
 #include <fmt/format.h>
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
 
 #include "pdf/utf8.h"
 #include "platform/error.h"
@@ -50,8 +50,8 @@ bool footnotesAtEnd(const docx::Document& doc) {
 // of one picture processed differently never share pixels, and ending in ":crop" so the line
 // drawer looks it up in the processed-picture cache.
 std::string processedKey(const docx::Run& run) {
-    std::string key = fmt::format("{}#{},{},{},{}", run.ImageID, run.CropTopPct,
-                                  run.CropBottomPct, run.CropLeftPct, run.CropRightPct);
+    std::string key = fmt::format("{}#{},{},{},{}", run.ImageID, run.CropTopPct, run.CropBottomPct,
+                                  run.CropLeftPct, run.CropRightPct);
     for (const auto& e : run.ImageEffects) {
         key += fmt::format("|{},{},{},{},{},{},{},{},{},{},{}", e.Kind, e.Amount, e.Bright,
                            e.Contrast, e.Threshold, e.FgHex, e.BgHex, e.BlurRadiusPx, e.HueDeg,

@@ -46,14 +46,14 @@ const PropsRef& noProps();
 
 struct atom {
     atomKind kind = atomWord;
-    std::string text;        // words and spaces: the drawn text; bookmarks: the name
+    std::string text;            // words and spaces: the drawn text; bookmarks: the name
     PropsRef props = noProps();  // after the complex-script adjustment; never null
-    std::string imageID;     // picture key: the relationship id or a processed-picture key
-    std::string linkRID;     // the run's LinkURL
-    std::string linkAnchor;  // bookmark name of an internal link
-    std::string fontFamily;  // the registered font key the text was measured in
-    double width = 0;        // advance width, points
-    double height = 0;       // pictures, shapes, equations and two-lines groups, points
+    std::string imageID;         // picture key: the relationship id or a processed-picture key
+    std::string linkRID;         // the run's LinkURL
+    std::string linkAnchor;      // bookmark name of an internal link
+    std::string fontFamily;      // the registered font key the text was measured in
+    double width = 0;            // advance width, points
+    double height = 0;           // pictures, shapes, equations and two-lines groups, points
     bool anchored = false;
     std::string anchorAlignH;
     std::string anchorWrap;

@@ -22,8 +22,7 @@ int cutPixels(double pct, int side) {
 
 }  // namespace
 
-PicturePtr cropImage(const PicturePtr& pic, double top, double bottom, double left,
-                     double right) {
+PicturePtr cropImage(const PicturePtr& pic, double top, double bottom, double left, double right) {
     if (!pic || pic->Width <= 0 || pic->Height <= 0) return pic;
     const int w = pic->Width, h = pic->Height;
     int x0 = cutPixels(left, w);

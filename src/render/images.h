@@ -19,12 +19,10 @@ using PicturePtr = std::shared_ptr<const image::Picture>;
 
 // What is left after cutting the given percentages from each side (at least one pixel each
 // way); the picture itself when nothing is cut.
-PicturePtr cropImage(const PicturePtr& pic, double top, double bottom, double left,
-                     double right);
+PicturePtr cropImage(const PicturePtr& pic, double top, double bottom, double left, double right);
 
 // The picture with each colour effect applied in order; an empty list gives the picture.
-PicturePtr applyImageEffects(const PicturePtr& pic,
-                             const std::vector<docx::ImageEffect>& effects);
+PicturePtr applyImageEffects(const PicturePtr& pic, const std::vector<docx::ImageEffect>& effects);
 
 // A relative size (thousandths of a percent) against the reference length named by
 // `relativeFrom`: points, 0 when pct is 0.

@@ -119,8 +119,14 @@ void LineBreaker::run(std::vector<atom>& atoms) {
         }
         if (a.kind == atomPageBreak) {
             flush(true);
-            drawFootnotesAtBottom(r_);
-            newPage(r_);
+            // Stories drawn with page turns suppressed (headers and footers on pages selected
+            // again, notes, frames, cells) must stay on their page: a page added there would
+            // land after the last page, and a header drawn on every page would add one per
+            // page.
+            if (!r_.noPageBreak) {
+                drawFootnotesAtBottom(r_);
+                newPage(r_);
+            }
             continue;
         }
         if (a.anchored && (a.kind == atomImage || a.kind == atomShape)) {

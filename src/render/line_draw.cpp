@@ -143,7 +143,8 @@ void drawWord(renderer& r, const atom& a, double x, double baseline) {
         double radius = p.W14GlowRadiusPt > 0 ? p.W14GlowRadiusPt : 2;
         radius = std::min(radius, 6.0);
         pdf.setTextColor(parseHexColor(p.W14GlowColor));
-        for (const auto& [dx, dy] : kEightWays) copyAt(pdf, a.text, x + dx * radius, top + dy * radius);
+        for (const auto& [dx, dy] : kEightWays)
+            copyAt(pdf, a.text, x + dx * radius, top + dy * radius);
         pdf.setTextColor(own);
         pdf.setX(x);
         pdf.setY(top);

@@ -105,7 +105,10 @@ double measureTable(renderer& r, const docx::Table& t) {
                 ++i;
                 continue;
             }
-            const std::size_t span = cell->GridSpan > 0 ? static_cast<std::size_t>(std::min<std::int64_t>(cell->GridSpan, static_cast<std::int64_t>(widths.size()))) : 1;
+            const std::size_t span =
+                cell->GridSpan > 0 ? static_cast<std::size_t>(std::min<std::int64_t>(
+                                         cell->GridSpan, static_cast<std::int64_t>(widths.size())))
+                                   : 1;
             double w = 0;
             for (std::size_t k = i; k < i + span && k < widths.size(); ++k) w += widths[k];
             if (cell->VMerge != "continue") c = std::max(c, measureCell(r, *cell, w));

@@ -5,13 +5,13 @@
 // content stream, so every operation that adds a page primes its stream immediately.
 #include "render/layout.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <exception>
 #include <string>
 #include <variant>
-
-#include <fmt/format.h>
 
 namespace tessaro::render {
 

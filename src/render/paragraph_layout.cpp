@@ -97,7 +97,7 @@ void drawParagraph(renderer& r, const docx::Paragraph& p) {
         drawHorizontalRule(r, p);
         return;
     }
-    if (p.PageBreak) {
+    if (p.PageBreak && !r.noPageBreak) {  // a nested story stays on its page (see layoutLine)
         drawFootnotesAtBottom(r);
         newPage(r);
     }
@@ -122,8 +122,7 @@ void drawParagraph(renderer& r, const docx::Paragraph& p) {
     if (p.Bidi && alignment == 0) alignment = 2;
 
     const double d = r.opts.DefaultFontSize;
-    const bool contextual =
-        p.ContextualSpacing && !p.StyleID.empty() && p.StyleID == r.prevStyleID;
+    const bool contextual = p.ContextualSpacing && !p.StyleID.empty() && p.StyleID == r.prevStyleID;
     const double before = contextual ? 0 : p.SpacingBefore;
     if (before > 0) r.cursorY += before;
 
@@ -196,9 +195,8 @@ void drawParagraph(renderer& r, const docx::Paragraph& p) {
         r.firstLineHangPt = -p.IndentFirstLinePt;
     }
     {
-        auto built = p.DropCap.empty()
-                         ? runsToAtoms(r, p.Runs)
-                         : runsToAtoms(r, applyDropCap(r, p.Runs, p.DropCapLines));
+        auto built = p.DropCap.empty() ? runsToAtoms(r, p.Runs)
+                                       : runsToAtoms(r, applyDropCap(r, p.Runs, p.DropCapLines));
         if (atoms.empty()) {
             atoms = std::move(built);
         } else {

@@ -4,9 +4,8 @@
 // a vector shape is drawn as its box with its plain text. Each stage replaces its section.
 #include "render/text_services.h"
 
-#include "render/colours.h"
-
 #include "platform/error.h"
+#include "render/colours.h"
 #include "render/fonts.h"
 #include "render/images.h"
 #include "render/layout.h"
@@ -31,8 +30,8 @@ void drawFloating(renderer& r, const atom& a) {
             drawVMLShape(r, *a.shape, x, y, a.width, a.height);
             return;
         }
-        const auto& table = a.imageID.find(":crop") != std::string::npos ? r.croppedCache
-                                                                         : r.doc.Images;
+        const auto& table =
+            a.imageID.find(":crop") != std::string::npos ? r.croppedCache : r.doc.Images;
         const auto it = table.find(a.imageID);
         if (it == table.end() || !it->second) return;
         drawTransformedImage(r, it->second, a.imageFlipH, a.imageFlipV, x, y, a.width, a.height,

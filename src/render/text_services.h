@@ -111,7 +111,6 @@ double measureCell(renderer& r, const docx::TableCell& cell, double width);
 
 // Draws the vector shape into the box with top-left (x, y); nothing for a box of zero or
 // negative size.
-void drawVMLShape(renderer& r, const docx::VMLShape& shape, double x, double y, double w,
-                  double h);
+void drawVMLShape(renderer& r, const docx::VMLShape& shape, double x, double y, double w, double h);
 
 }  // namespace tessaro::render

@@ -42,13 +42,10 @@ TEST(LayoutState, LineRuleAndGrid) {
         double natural, want;
     };
     const Case cases[] = {
-        {"auto", 0, 1.5, 0, 14.4, 21.6},
-        {"exact", 12, 0, 360, 14.4, 12},  // exact ignores the grid
-        {"", 0, 0, 360, 14.4, 18},
-        {"", 0, 0, 360, 21.6, 36},
-        {"", 0, 0, 360, 18, 18},          // already on a multiple
-        {"atLeast", 20, 0, 0, 14.4, 20},
-        {"atLeast", 10, 0, 0, 14.4, 14.4},
+        {"auto", 0, 1.5, 0, 14.4, 21.6}, {"exact", 12, 0, 360, 14.4, 12},  // exact ignores the grid
+        {"", 0, 0, 360, 14.4, 18},       {"", 0, 0, 360, 21.6, 36},
+        {"", 0, 0, 360, 18, 18},  // already on a multiple
+        {"atLeast", 20, 0, 0, 14.4, 20}, {"atLeast", 10, 0, 0, 14.4, 14.4},
         {"other", 99, 9, 0, 14.4, 14.4},
     };
     Harness h;
@@ -142,15 +139,22 @@ TEST(LayoutState, PlacementRestoresTheTextBoxAndRecordsTheDrawnPage) {
     bm.Bookmark = "here";
     marked.Runs.push_back(bm);
     marked.Runs.push_back(textPara("text").Runs[0]);
+    docx::Paragraph breaking = textPara("after");
+    breaking.PageBreak = true;
+    docx::Run pageBreak;
+    pageBreak.IsBreak = true;
+    pageBreak.Text = "\f";
+    breaking.Runs.insert(breaking.Runs.begin(), pageBreak);
     docx::Blocks blocks{std::make_shared<docx::Block>(marked),
-                        std::make_shared<docx::Block>(textPara(std::string(5000, 'z')))};
+                        std::make_shared<docx::Block>(textPara(std::string(5000, 'z'))),
+                        std::make_shared<docx::Block>(breaking)};
     r.cursorY = 100;
     drawAt(r, blocks, 50, 20, 300);
     EXPECT_EQ(r.cursorY, 100);
     EXPECT_EQ(r.marL, 72);
     EXPECT_EQ(r.contentW, 468);
     EXPECT_FALSE(r.noPageBreak);
-    EXPECT_EQ(h.writer.pageCount(), 3);  // the tall block turned no page
+    EXPECT_EQ(h.writer.pageCount(), 3);  // neither the tall block nor the breaks turned a page
     EXPECT_EQ(r.fields.bookmarkPages->at("here"), 1);
 }
 

@@ -283,12 +283,12 @@ TEST(TextLayout, ParagraphBordersAndRunShadingArePainted) {
     PdfReader pdf(renderBytes(document({section("", {b})})));
     const auto r = pdf.render(1, 144);
     auto px = [&](double x, double y) { return r.at(int(x * 2), int(y * 2)); };
-    EXPECT_EQ(px(300, 72), 0xFF0000u);              // top edge at the paragraph top
-    EXPECT_EQ(px(300, 72 + kLine), 0xFF0000u);      // bottom edge below the one line
-    EXPECT_EQ(px(kLeft, 78), 0xFF0000u);            // left edge
-    EXPECT_EQ(px(kRight, 78), 0xFF0000u);           // right edge, the whole column wide
-    EXPECT_EQ(px(kLeft + 3, 72 + 2), 0x00FF00u);    // shading above the x-height
-    EXPECT_EQ(px(400, 78), 0xFFFFFFu);              // nothing beyond the text
+    EXPECT_EQ(px(300, 72), 0xFF0000u);            // top edge at the paragraph top
+    EXPECT_EQ(px(300, 72 + kLine), 0xFF0000u);    // bottom edge below the one line
+    EXPECT_EQ(px(kLeft, 78), 0xFF0000u);          // left edge
+    EXPECT_EQ(px(kRight, 78), 0xFF0000u);         // right edge, the whole column wide
+    EXPECT_EQ(px(kLeft + 3, 72 + 2), 0x00FF00u);  // shading above the x-height
+    EXPECT_EQ(px(400, 78), 0xFFFFFFu);            // nothing beyond the text
 }
 
 TEST(TextLayout, LineSpacingRules) {
@@ -297,8 +297,8 @@ TEST(TextLayout, LineSpacingRules) {
         double pt, mul, step;
     };
     const Case cases[] = {
-        {"exact", 20, 0, 20},      {"exact", 8, 0, 8},      {"atLeast", 30, 0, 30},
-        {"atLeast", 5, 0, kLine},  {"auto", 0, 2, 2 * kLine}, {"auto", 0, 1.5, 1.5 * kLine},
+        {"exact", 20, 0, 20},     {"exact", 8, 0, 8},        {"atLeast", 30, 0, 30},
+        {"atLeast", 5, 0, kLine}, {"auto", 0, 2, 2 * kLine}, {"auto", 0, 1.5, 1.5 * kLine},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.rule) + " " + std::to_string(c.pt + c.mul));
@@ -360,7 +360,8 @@ TEST(TextLayout, PackageRoundTripKeepsReadingOrderAndBreaks) {
         <w:p><w:pPr><w:jc w:val="center"/></w:pPr><w:r><w:t>Title words</w:t></w:r></w:p>
         <w:p><w:r><w:t xml:space="preserve">first body </w:t></w:r><w:r><w:rPr><w:b/></w:rPr><w:t>bold</w:t></w:r></w:p>
         <w:p><w:pPr><w:pageBreakBefore/></w:pPr><w:r><w:t>second page</w:t></w:r></w:p>
-    )").bytes();
+    )")
+                                  .bytes();
     MemorySource source(bytes.data(), bytes.size());
     const auto doc = docx::ParseWithPassword(source, static_cast<std::int64_t>(bytes.size()), "");
     if (doc->Body.empty()) GTEST_SKIP() << "the body decoders have not landed";
