@@ -364,7 +364,7 @@ TEST(TextLayout, PackageRoundTripKeepsReadingOrderAndBreaks) {
                                   .bytes();
     MemorySource source(bytes.data(), bytes.size());
     const auto doc = docx::ParseWithPassword(source, static_cast<std::int64_t>(bytes.size()), "");
-    if (doc->Body.empty()) GTEST_SKIP() << "the body decoders have not landed";
+    ASSERT_FALSE(doc->Body.empty());
     PdfReader pdf(renderBytes(*doc));
     ASSERT_EQ(pdf.pageCount(), 2);
     const std::string first = pdf.text(1);
