@@ -6,6 +6,8 @@
 #include <span>
 #include <system_error>
 
+#include "platform/utf8.h"
+
 namespace tessaro::docx {
 
 namespace {
@@ -99,25 +101,6 @@ std::span<const Glyph> tableFor(std::string_view fontName) {
     return {};
 }
 
-void appendUtf8(std::string& out, char32_t c) {
-    if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) c = 0xFFFD;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 }  // namespace
 
 char32_t mapSymbolGlyph(std::string_view fontName, std::uint32_t code) {
@@ -136,9 +119,9 @@ std::optional<std::string> symRunText(std::string_view fontName, std::string_vie
     const char* end = charAttr.data() + charAttr.size();
     auto [p, ec] = std::from_chars(charAttr.data(), end, code, 16);
     if (charAttr.empty() || ec != std::errc() || p != end) return std::nullopt;
-    std::string text;
-    appendUtf8(text, mapSymbolGlyph(fontName, code));
-    return text;
+    std::string out;
+    text::appendUtf8(out, mapSymbolGlyph(fontName, code));
+    return out;
 }
 
 }  // namespace tessaro::docx
