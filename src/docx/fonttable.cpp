@@ -22,18 +22,11 @@
 namespace tessaro::docx {
 namespace {
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 // Appends the bytes of an even-length hexadecimal text.
 void appendHex(std::string_view hex, std::vector<std::uint8_t>& out) {
     for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
-        int hi = hexDigit(hex[i]);
-        int lo = hexDigit(hex[i + 1]);
+        int hi = text::hexDigit(hex[i]);
+        int lo = text::hexDigit(hex[i + 1]);
         if (hi < 0 || lo < 0) {
             auto bad = static_cast<unsigned char>(hi < 0 ? hex[i] : hex[i + 1]);
             throw Error(fmt::format("docx: invalid byte {:#04x} in font GUID", bad));

@@ -9,13 +9,13 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "docx/borders.h"
 #include "docx/decoders.h"
+#include "docx/prop_values.h"
 #include "platform/xml.h"
 
 namespace tessaro::docx {
@@ -130,12 +130,6 @@ std::optional<int> hexByte(std::string_view s) {
     return static_cast<int>(v);
 }
 
-std::optional<int> toInt(std::optional<std::int64_t> v) {
-    if (!v || *v < std::numeric_limits<int>::min() || *v > std::numeric_limits<int>::max())
-        return std::nullopt;
-    return static_cast<int>(*v);
-}
-
 std::string themeFontRole(std::string_view v) {
     if (v == "minorAscii" || v == "minorHAnsi") return "minorAscii";
     if (v == "majorAscii" || v == "majorHAnsi") return "majorAscii";
@@ -146,19 +140,11 @@ std::string themeFontRole(std::string_view v) {
 
 // --- w14 effect colours: one leading "#" removed, upper case ----------------------------------
 
-std::string normalizedColor(std::string_view v) {
-    if (!v.empty() && v.front() == '#') v.remove_prefix(1);
-    std::string out(v);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
-
 // The srgbClr "val" of el's solidFill; nothing when either element is missing.
 std::optional<std::string> solidFillColor(pugi::xml_node el) {
     pugi::xml_node clr = xml::child(xml::child(el, "solidFill"), "srgbClr");
     if (!clr) return std::nullopt;
-    return normalizedColor(xml::attrValue(clr, "val"));
+    return hexColorText(xml::attrValue(clr, "val"));
 }
 
 // The colour of the first gradient stop that has an srgbClr with a non-empty "val".
@@ -166,7 +152,7 @@ std::string firstColor(pugi::xml_node gradFill) {
     pugi::xml_node gsLst = xml::child(gradFill, "gsLst");
     for (pugi::xml_node gs : xml::children(gsLst, "gs")) {
         std::string_view v = xml::attrValue(xml::child(gs, "srgbClr"), "val");
-        if (!v.empty()) return normalizedColor(v);
+        if (!v.empty()) return hexColorText(v);
     }
     return {};
 }
@@ -266,7 +252,7 @@ RunProps rPrToProps(pugi::xml_node rPr, const RunProps& base) {
     if (r.has(El::fitText) && !r.val(El::fitText).empty()) {
         if (auto v = xml::parseInt(r.val(El::fitText)))
             p.FitTextWidthPt = static_cast<double>(*v) / 20.0;
-        if (auto id = toInt(xml::parseInt(r.val(El::fitText, "id")))) p.FitTextID = *id;
+        if (auto id = int32Of(xml::parseInt(r.val(El::fitText, "id")))) p.FitTextID = *id;
     }
 
     if (r.has(El::bdr)) {

@@ -13,6 +13,17 @@ std::string_view trimSpace(std::string_view s);
 // ASCII lower case; other bytes are kept.
 std::string asciiLower(std::string_view s);
 
+// ASCII upper case; other bytes are kept.
+std::string asciiUpper(std::string_view s);
+
+// The value of a hexadecimal digit in either letter case, or -1 for any other character.
+constexpr int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
 // The longest prefix of `s` of at most `maxBytes` bytes that does not split a UTF-8 sequence.
 std::string_view utf8Prefix(std::string_view s, std::size_t maxBytes);
 
