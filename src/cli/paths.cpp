@@ -10,15 +10,13 @@
 #include <memory>
 
 #include "platform/error.h"
+#include "platform/handles.h"
 
 namespace tessaro::cli {
 
 namespace {
 
-struct DirCloser {
-    void operator()(DIR* d) const { ::closedir(d); }
-};
-using DirHandle = std::unique_ptr<DIR, DirCloser>;
+using DirHandle = std::unique_ptr<DIR, Free<::closedir>>;
 
 Error sysError(std::string_view op, std::string_view path, int err) {
     return Error(std::string(op) + " " + std::string(path) + ": " + std::strerror(err));
