@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "archive_fixture.h"
 #include "docx/docx.h"
 #include "docx/types.h"
 #include "platform/error.h"
@@ -50,16 +51,11 @@ inline std::string parseError(const test::DocxBuilder& builder) {
 class PackagePart {
 public:
     PackagePart(const test::DocxBuilder& builder, const std::string& name)
-        : bytes_(builder.bytes()),
-          source_(bytes_.data(), bytes_.size()),
-          archive_(source_, bytes_.size()),
-          entry_(archive_.find(name)) {}
+        : package_(builder.bytes()), entry_(package_.archive.find(name)) {}
     const zip::Entry& entry() const { return *entry_; }
 
 private:
-    std::string bytes_;
-    MemorySource source_;
-    zip::Archive archive_;
+    test::OpenArchive package_;
     const zip::Entry* entry_;
 };
 
