@@ -191,7 +191,7 @@ std::optional<double> emuAttrPt(pugi::xml_node el, std::string_view name) {
 
 // A wrap-polygon coordinate: a decimal integer, 0 when missing or not a number.
 int wrapCoord(pugi::xml_node el, std::string_view name) {
-    return int32Of(xml::parseInt(text::trimSpace(xml::attrValue(el, name)))).value_or(0);
+    return parseInt32(text::trimSpace(xml::attrValue(el, name))).value_or(0);
 }
 
 void collectWrapPoints(pugi::xml_node el, std::vector<WrapPathPoint>& points) {

@@ -23,9 +23,6 @@
 namespace tessaro::docx {
 namespace {
 
-// A "val" that is present and an integer.
-std::optional<int> intVal(pugi::xml_node el) { return int32Attr(el, "val"); }
-
 // The marker formatting of a level: bold, italic, strike, underline, size, colour and the
 // marker font. Nothing else of the level's w:rPr is read.
 void decodeLevelRPr(pugi::xml_node rPr, NumLevel& lvl) {

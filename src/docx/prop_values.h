@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,23 +10,17 @@
 #include <pugixml.hpp>
 
 #include "docx/model/para_props.h"
+#include "docx/part_scan.h"
 #include "platform/strings.h"
 #include "platform/xml.h"
 
 namespace tessaro::docx {
 
-// A parsed integer narrowed to int; nothing when there is none or it is outside the int range.
-inline std::optional<int> int32Of(std::optional<std::int64_t> v) {
-    if (!v || *v < std::numeric_limits<int>::min() || *v > std::numeric_limits<int>::max())
-        return std::nullopt;
-    return static_cast<int>(*v);
-}
-
 // The attribute as a decimal integer that fits an int. A missing, empty or malformed value,
 // and one outside the int range (no real document writes one), give nothing, so the caller
 // keeps its field.
 inline std::optional<int> int32Attr(pugi::xml_node n, std::string_view local) {
-    return int32Of(xml::intAttr(n, local));
+    return parseInt32(xml::attrValue(n, local));
 }
 
 // A colour text as the model keeps it: one leading "#" removed, ASCII letters upper-cased;

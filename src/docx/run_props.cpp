@@ -252,7 +252,7 @@ RunProps rPrToProps(pugi::xml_node rPr, const RunProps& base) {
     if (r.has(El::fitText) && !r.val(El::fitText).empty()) {
         if (auto v = xml::parseInt(r.val(El::fitText)))
             p.FitTextWidthPt = static_cast<double>(*v) / 20.0;
-        if (auto id = int32Of(xml::parseInt(r.val(El::fitText, "id")))) p.FitTextID = *id;
+        if (auto id = parseInt32(r.val(El::fitText, "id"))) p.FitTextID = *id;
     }
 
     if (r.has(El::bdr)) {
