@@ -6,6 +6,7 @@
 #include <span>
 #include <system_error>
 
+#include "platform/strings.h"
 #include "platform/utf8.h"
 
 namespace tessaro::docx {
@@ -91,9 +92,7 @@ constexpr FontTable kFonts[] = {
 std::span<const Glyph> tableFor(std::string_view fontName) {
     const std::string_view key = fontName.substr(0, fontName.find('-'));
     for (const FontTable& font : kFonts) {
-        auto sameLetter = [](char a, char lower) {
-            return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == lower;
-        };
+        auto sameLetter = [](char a, char lower) { return text::asciiLower(a) == lower; };
         if (std::equal(key.begin(), key.end(), font.Key.begin(), font.Key.end(), sameLetter)) {
             return font.Glyphs;
         }

@@ -12,6 +12,9 @@ std::string_view trimSpace(std::string_view s);
 
 // ASCII lower case; other bytes are kept.
 std::string asciiLower(std::string_view s);
+constexpr char asciiLower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 // ASCII upper case; other bytes are kept.
 std::string asciiUpper(std::string_view s);
