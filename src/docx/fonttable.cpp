@@ -5,7 +5,6 @@
 // loaded is simply absent and never stops the conversion.
 #include "docx/fonttable.h"
 
-#include <charconv>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -62,11 +61,7 @@ std::uint32_t parseHex32(std::string_view s) {
     s = text::trimSpace(s);
     if (s.starts_with("0x")) s.remove_prefix(2);
     if (s.starts_with("0X")) s.remove_prefix(2);
-    std::uint32_t v = 0;
-    if (s.empty()) return 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, 16);
-    if (ec != std::errc() || end != s.data() + s.size()) return 0;
-    return v;
+    return text::parseHexNumber(s).value_or(0);
 }
 
 std::array<std::uint8_t, 16> guidToBytes(std::string_view fontKey) {

@@ -7,7 +7,6 @@
 // attributes it writes.
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,6 +15,7 @@
 #include "docx/borders.h"
 #include "docx/decoders.h"
 #include "docx/prop_values.h"
+#include "platform/strings.h"
 #include "platform/xml.h"
 
 namespace tessaro::docx {
@@ -123,11 +123,9 @@ private:
 
 // A hexadecimal byte "00".."FF" (any letter case, leading zeros allowed).
 std::optional<int> hexByte(std::string_view s) {
-    unsigned v = 0;
-    if (s.empty()) return std::nullopt;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v, 16);
-    if (ec != std::errc() || p != s.data() + s.size() || v > 255) return std::nullopt;
-    return static_cast<int>(v);
+    const std::optional<std::uint32_t> v = text::parseHexNumber(s);
+    if (!v || *v > 255) return std::nullopt;
+    return static_cast<int>(*v);
 }
 
 std::string themeFontRole(std::string_view v) {

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <span>
-#include <system_error>
 
 #include "platform/strings.h"
 #include "platform/utf8.h"
@@ -114,12 +112,10 @@ char32_t mapSymbolGlyph(std::string_view fontName, std::uint32_t code) {
 }
 
 std::optional<std::string> symRunText(std::string_view fontName, std::string_view charAttr) {
-    std::uint32_t code = 0;
-    const char* end = charAttr.data() + charAttr.size();
-    auto [p, ec] = std::from_chars(charAttr.data(), end, code, 16);
-    if (charAttr.empty() || ec != std::errc() || p != end) return std::nullopt;
+    const std::optional<std::uint32_t> code = text::parseHexNumber(charAttr);
+    if (!code) return std::nullopt;
     std::string out;
-    text::appendUtf8(out, mapSymbolGlyph(fontName, code));
+    text::appendUtf8(out, mapSymbolGlyph(fontName, *code));
     return out;
 }
 

@@ -1,6 +1,8 @@
 // Small string helpers shared by the readers.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +20,10 @@ constexpr char asciiLower(char c) {
 
 // ASCII upper case; other bytes are kept.
 std::string asciiUpper(std::string_view s);
+
+// The whole of `s` as an unsigned hexadecimal number: digits only, either letter case, no
+// sign, prefix or space; nothing when `s` is empty, holds anything else or exceeds 32 bits.
+std::optional<std::uint32_t> parseHexNumber(std::string_view s);
 
 // The value of a hexadecimal digit in either letter case, or -1 for any other character.
 constexpr int hexDigit(char c) {
