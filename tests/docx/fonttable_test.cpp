@@ -112,9 +112,7 @@ std::string readFile(const char* path) {
 }
 
 std::string fontTable(const std::string& fonts) {
-    return R"(<w:fonts xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main" )"
-           R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)" +
-           fonts + "</w:fonts>";
+    return readertest::partXml("w:fonts", fonts);
 }
 
 std::string fontRels(const std::string& rels) {

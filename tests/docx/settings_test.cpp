@@ -18,10 +18,7 @@ using test::DocxBuilder;
 using readertest::parseDocx;
 
 std::string settingsXml(const std::string& inner) {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
-           "<w:settings xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
-           "xmlns:m=\"http://schemas.openxmlformats.org/officeDocument/2006/math\">" +
-           inner + "</w:settings>";
+    return readertest::partXml("w:settings", inner);
 }
 
 std::unique_ptr<Document> parseSettingsXml(const std::string& inner) {
