@@ -1,4 +1,4 @@
-// Small string helpers shared by the readers.
+// Small ASCII, white-space and hexadecimal text helpers shared by every component.
 #pragma once
 
 #include <cstdint>
