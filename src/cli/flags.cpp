@@ -7,14 +7,16 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/strings.h"
+
 namespace tessaro::cli {
 
 namespace {
 
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+using text::asciiLower;
 
 bool isDigitIn(char c, int base) {
-    c = lower(c);
+    c = asciiLower(c);
     int v = (c >= '0' && c <= '9') ? c - '0' : (c >= 'a' && c <= 'z') ? c - 'a' + 10 : 99;
     return v < base;
 }
@@ -27,14 +29,14 @@ bool underscoresOk(std::string_view s) {
     std::size_t i = 0;
     bool hex = false;
     if (s.size() >= 2 && s[0] == '0' &&
-        (lower(s[1]) == 'b' || lower(s[1]) == 'o' || lower(s[1]) == 'x')) {
+        (asciiLower(s[1]) == 'b' || asciiLower(s[1]) == 'o' || asciiLower(s[1]) == 'x')) {
         i = 2;
         saw = '0';
-        hex = lower(s[1]) == 'x';
+        hex = asciiLower(s[1]) == 'x';
     }
     for (; i < s.size(); ++i) {
         char c = s[i];
-        if ((c >= '0' && c <= '9') || (hex && lower(c) >= 'a' && lower(c) <= 'f')) {
+        if ((c >= '0' && c <= '9') || (hex && asciiLower(c) >= 'a' && asciiLower(c) <= 'f')) {
             saw = '0';
         } else if (c == '_') {
             if (saw != '0') return false;
@@ -58,7 +60,7 @@ std::string withoutUnderscores(std::string_view s) {
 bool startsWithIgnoreCase(std::string_view s, std::string_view word) {
     if (s.size() < word.size()) return false;
     for (std::size_t i = 0; i < word.size(); ++i)
-        if (lower(s[i]) != word[i]) return false;
+        if (asciiLower(s[i]) != word[i]) return false;
     return true;
 }
 
@@ -92,13 +94,13 @@ bool parseInt(std::string_view text, std::int64_t& out, std::string& reason) {
     if (s.empty()) return false;
     int base = 10;
     if (s[0] == '0') {
-        if (s.size() >= 3 && lower(s[1]) == 'x') {
+        if (s.size() >= 3 && asciiLower(s[1]) == 'x') {
             base = 16;
             s.remove_prefix(2);
-        } else if (s.size() >= 3 && lower(s[1]) == 'o') {
+        } else if (s.size() >= 3 && asciiLower(s[1]) == 'o') {
             base = 8;
             s.remove_prefix(2);
-        } else if (s.size() >= 3 && lower(s[1]) == 'b') {
+        } else if (s.size() >= 3 && asciiLower(s[1]) == 'b') {
             base = 2;
             s.remove_prefix(2);
         } else {
@@ -117,7 +119,7 @@ bool parseInt(std::string_view text, std::int64_t& out, std::string& reason) {
         }
         if (!isDigitIn(c, base)) return false;
         std::uint64_t d = static_cast<std::uint64_t>(
-            (c >= '0' && c <= '9') ? c - '0' : lower(c) - 'a' + 10);
+            (c >= '0' && c <= '9') ? c - '0' : asciiLower(c) - 'a' + 10);
         if (value > (limit - d) / static_cast<std::uint64_t>(base))
             overflow = true;
         else
@@ -156,7 +158,7 @@ bool parseFloat(std::string_view text, double& out, std::string& reason) {
     }
     // Check the literal's shape first, so that what strtod would also accept (leading blanks,
     // "nan(...)", a hexadecimal mantissa without its exponent) is refused.
-    bool hex = s.size() >= 2 && s[0] == '0' && lower(s[1]) == 'x';
+    bool hex = s.size() >= 2 && s[0] == '0' && asciiLower(s[1]) == 'x';
     std::size_t i = hex ? 2 : 0;
     const int base = hex ? 16 : 10;
     bool digits = false, sawDot = false, sawUnderscore = false;
@@ -175,7 +177,7 @@ bool parseFloat(std::string_view text, double& out, std::string& reason) {
     }
     if (!digits) return false;
     if (i < s.size()) {
-        char e = lower(s[i]);
+        char e = asciiLower(s[i]);
         if (e != (hex ? 'p' : 'e')) return false;
         ++i;
         if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;

@@ -10,15 +10,14 @@
 #include <memory>
 
 #include "platform/error.h"
+#include "platform/handles.h"
+#include "platform/strings.h"
 
 namespace tessaro::cli {
 
 namespace {
 
-struct DirCloser {
-    void operator()(DIR* d) const { ::closedir(d); }
-};
-using DirHandle = std::unique_ptr<DIR, DirCloser>;
+using DirHandle = std::unique_ptr<DIR, Free<::closedir>>;
 
 Error sysError(std::string_view op, std::string_view path, int err) {
     return Error(std::string(op) + " " + std::string(path) + ": " + std::strerror(err));
@@ -33,9 +32,7 @@ bool isDocxName(std::string_view path) {
     if (ext.size() != 5) return false;
     static constexpr std::string_view kExt = ".docx";
     for (std::size_t i = 0; i < 5; ++i) {
-        char c = ext[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != kExt[i]) return false;
+        if (text::asciiLower(ext[i]) != kExt[i]) return false;
     }
     return true;
 }

@@ -18,30 +18,44 @@ BorderEdge readBorderEdge(pugi::xml_node el) {
     return e;
 }
 
-void decodeCellBorders(pugi::xml_node el, CellBorders& b) {
+namespace {
+
+// Reads every element child of `el` into the edge that `slotFor` gives for its local name
+// (nullptr skips the child); a later child of the same name wins.
+template <class SlotFor>
+void readEdges(pugi::xml_node el, SlotFor slotFor) {
     for (pugi::xml_node c = el.first_child(); c; c = c.next_sibling()) {
         if (c.type() != pugi::node_element) continue;
-        std::string_view name = xml::localName(c);
-        if (name == "top") b.Top = readBorderEdge(c);
-        else if (name == "bottom") b.Bottom = readBorderEdge(c);
-        else if (name == "left" || name == "start") b.Left = readBorderEdge(c);
-        else if (name == "right" || name == "end") b.Right = readBorderEdge(c);
-        else if (name == "tl2br") b.TL2BR = readBorderEdge(c);
-        else if (name == "tr2bl") b.TR2BL = readBorderEdge(c);
+        if (BorderEdge* slot = slotFor(xml::localName(c))) *slot = readBorderEdge(c);
     }
 }
 
+// The four outer edges that cells and tables share; "start" and "end" stand for left and right.
+template <class Borders>
+BorderEdge* outerEdge(Borders& b, std::string_view name) {
+    if (name == "top") return &b.Top;
+    if (name == "bottom") return &b.Bottom;
+    if (name == "left" || name == "start") return &b.Left;
+    if (name == "right" || name == "end") return &b.Right;
+    return nullptr;
+}
+
+}  // namespace
+
+void decodeCellBorders(pugi::xml_node el, CellBorders& b) {
+    readEdges(el, [&b](std::string_view name) -> BorderEdge* {
+        if (name == "tl2br") return &b.TL2BR;
+        if (name == "tr2bl") return &b.TR2BL;
+        return outerEdge(b, name);
+    });
+}
+
 void decodeTableBorders(pugi::xml_node el, TableBorders& b) {
-    for (pugi::xml_node c = el.first_child(); c; c = c.next_sibling()) {
-        if (c.type() != pugi::node_element) continue;
-        std::string_view name = xml::localName(c);
-        if (name == "top") b.Top = readBorderEdge(c);
-        else if (name == "bottom") b.Bottom = readBorderEdge(c);
-        else if (name == "left" || name == "start") b.Left = readBorderEdge(c);
-        else if (name == "right" || name == "end") b.Right = readBorderEdge(c);
-        else if (name == "insideH") b.InsideH = readBorderEdge(c);
-        else if (name == "insideV") b.InsideV = readBorderEdge(c);
-    }
+    readEdges(el, [&b](std::string_view name) -> BorderEdge* {
+        if (name == "insideH") return &b.InsideH;
+        if (name == "insideV") return &b.InsideV;
+        return outerEdge(b, name);
+    });
 }
 
 // Page edges differ from the others: they may name an art pattern, whose width is given in

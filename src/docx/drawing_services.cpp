@@ -5,6 +5,7 @@
 #include <span>
 
 #include "docx/decoders.h"
+#include "docx/prop_values.h"
 #include "platform/strings.h"
 #include "platform/xml.h"
 
@@ -190,10 +191,7 @@ std::optional<double> emuAttrPt(pugi::xml_node el, std::string_view name) {
 
 // A wrap-polygon coordinate: a decimal integer, 0 when missing or not a number.
 int wrapCoord(pugi::xml_node el, std::string_view name) {
-    auto v = xml::parseInt(text::trimSpace(xml::attrValue(el, name)));
-    if (!v || *v < std::numeric_limits<int>::min() || *v > std::numeric_limits<int>::max())
-        return 0;
-    return static_cast<int>(*v);
+    return parseInt32(text::trimSpace(xml::attrValue(el, name))).value_or(0);
 }
 
 void collectWrapPoints(pugi::xml_node el, std::vector<WrapPathPoint>& points) {
@@ -416,13 +414,7 @@ std::optional<VMLShape> synthesizeSmartArtLayoutKind(std::string_view, std::stri
 // Ink is not drawn until the ink reader is written.
 std::optional<VMLShape> inkStrokesToShape(const std::vector<InkStroke>&) { return std::nullopt; }
 
-std::string vmlColor(std::string_view value) {
-    std::string s(value);
-    for (char& ch : s)
-        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-    if (!s.empty() && s[0] == '#') s.erase(0, 1);
-    return s;
-}
+std::string vmlColor(std::string_view value) { return hexColorText(value); }
 
 double parseVMLCropPct(std::string_view value) {
     value = text::trimSpace(value);

@@ -5,7 +5,6 @@
 // loaded is simply absent and never stops the conversion.
 #include "docx/fonttable.h"
 
-#include <charconv>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -22,18 +21,11 @@
 namespace tessaro::docx {
 namespace {
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 // Appends the bytes of an even-length hexadecimal text.
 void appendHex(std::string_view hex, std::vector<std::uint8_t>& out) {
     for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
-        int hi = hexDigit(hex[i]);
-        int lo = hexDigit(hex[i + 1]);
+        int hi = text::hexDigit(hex[i]);
+        int lo = text::hexDigit(hex[i + 1]);
         if (hi < 0 || lo < 0) {
             auto bad = static_cast<unsigned char>(hi < 0 ? hex[i] : hex[i + 1]);
             throw Error(fmt::format("docx: invalid byte {:#04x} in font GUID", bad));
@@ -69,11 +61,7 @@ std::uint32_t parseHex32(std::string_view s) {
     s = text::trimSpace(s);
     if (s.starts_with("0x")) s.remove_prefix(2);
     if (s.starts_with("0X")) s.remove_prefix(2);
-    std::uint32_t v = 0;
-    if (s.empty()) return 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, 16);
-    if (ec != std::errc() || end != s.data() + s.size()) return 0;
-    return v;
+    return text::parseHexNumber(s).value_or(0);
 }
 
 std::array<std::uint8_t, 16> guidToBytes(std::string_view fontKey) {

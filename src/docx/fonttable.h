@@ -1,6 +1,7 @@
-// The font table's entries and the de-obfuscation of embedded font faces (ECMA-376 Part 1,
-// 17.8.1: the first 32 bytes of a face are XORed with a key derived from a GUID written next
-// to the embedding element). parseFontTable itself is declared in docx/readers.h.
+// The font table's entries and the de-obfuscation of embedded font faces (the first 32 bytes
+// of an obfuscated face are XORed with a key derived from the GUID that the embedding element,
+// w:embedRegular and its siblings, carries in w:fontKey). parseFontTable itself is declared
+// in docx/readers.h.
 #pragma once
 
 #include <array>

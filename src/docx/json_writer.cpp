@@ -4,40 +4,9 @@
 
 #include <fmt/format.h>
 
+#include "platform/utf8.h"
+
 namespace tessaro::docx::json {
-
-namespace {
-
-// Length of the well-formed UTF-8 sequence starting at s[i] (lead byte >= 0x80), or 0
-// when it is not one (stray continuation, overlong form, surrogate, beyond U+10FFFF,
-// truncated).
-std::size_t utf8Length(std::string_view s, std::size_t i) {
-    auto at = [&](std::size_t k) { return static_cast<unsigned char>(s[i + k]); };
-    unsigned char c = at(0);
-    std::size_t len = 0;
-    unsigned char lo = 0x80, hi = 0xbf;  // allowed range of the second byte
-    if (c >= 0xc2 && c <= 0xdf) {
-        len = 2;
-    } else if (c >= 0xe0 && c <= 0xef) {
-        len = 3;
-        if (c == 0xe0) lo = 0xa0;
-        if (c == 0xed) hi = 0x9f;
-    } else if (c >= 0xf0 && c <= 0xf4) {
-        len = 4;
-        if (c == 0xf0) lo = 0x90;
-        if (c == 0xf4) hi = 0x8f;
-    } else {
-        return 0;
-    }
-    if (s.size() - i < len) return 0;
-    if (at(1) < lo || at(1) > hi) return 0;
-    for (std::size_t k = 2; k < len; ++k) {
-        if (at(k) < 0x80 || at(k) > 0xbf) return 0;
-    }
-    return len;
-}
-
-}  // namespace
 
 void Json::key(std::string_view name) {
     separate();
@@ -106,8 +75,9 @@ void Json::string(std::string_view s) {
             ++i;
             continue;
         }
-        std::size_t len = utf8Length(s, i);
-        if (len == 0) {
+        // A byte that starts no well-formed sequence decodes alone.
+        const std::size_t len = text::decodeUtf8At(s, i).second;
+        if (len == 1) {
             out_ += "\\ufffd";
             ++i;
         } else {

@@ -23,9 +23,6 @@
 namespace tessaro::docx {
 namespace {
 
-// A "val" that is present and an integer.
-std::optional<int> intVal(pugi::xml_node el) { return int32Attr(el, "val"); }
-
 // The marker formatting of a level: bold, italic, strike, underline, size, colour and the
 // marker font. Nothing else of the level's w:rPr is read.
 void decodeLevelRPr(pugi::xml_node rPr, NumLevel& lvl) {
@@ -46,12 +43,7 @@ void decodeLevelRPr(pugi::xml_node rPr, NumLevel& lvl) {
             if (auto v = intVal(c); v && *v > 0) lvl.MarkerProps.FontSize = *v / 2.0;
         } else if (name == "color") {
             if (!val.empty() && val != "auto") {
-                std::string_view hex = val;
-                if (hex.starts_with('#')) hex.remove_prefix(1);
-                std::string up(hex);
-                for (char& ch : up)
-                    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-                lvl.MarkerProps.Color = std::move(up);
+                lvl.MarkerProps.Color = hexColorText(val);
             }
         } else if (name == "rFonts") {
             // The first of ascii, hAnsi or cs, in the order written, that names a font.

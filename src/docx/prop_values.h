@@ -3,13 +3,15 @@
 #pragma once
 
 #include <cstdint>
-#include <limits>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include <pugixml.hpp>
 
 #include "docx/model/para_props.h"
+#include "docx/part_scan.h"
+#include "platform/strings.h"
 #include "platform/xml.h"
 
 namespace tessaro::docx {
@@ -18,10 +20,14 @@ namespace tessaro::docx {
 // and one outside the int range (no real document writes one), give nothing, so the caller
 // keeps its field.
 inline std::optional<int> int32Attr(pugi::xml_node n, std::string_view local) {
-    std::optional<std::int64_t> v = xml::intAttr(n, local);
-    if (!v || *v < std::numeric_limits<int>::min() || *v > std::numeric_limits<int>::max())
-        return std::nullopt;
-    return static_cast<int>(*v);
+    return parseInt32(xml::attrValue(n, local));
+}
+
+// A colour text as the model keeps it: one leading "#" removed, ASCII letters upper-cased;
+// nothing else is checked or translated (a colour name stays a name).
+inline std::string hexColorText(std::string_view v) {
+    if (v.starts_with('#')) v.remove_prefix(1);
+    return text::asciiUpper(v);
 }
 
 // w:jc "val", compared exactly: center, right/end, both/distribute; anything else (left,

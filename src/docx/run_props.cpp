@@ -7,15 +7,15 @@
 // attributes it writes.
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "docx/borders.h"
 #include "docx/decoders.h"
+#include "docx/prop_values.h"
+#include "platform/strings.h"
 #include "platform/xml.h"
 
 namespace tessaro::docx {
@@ -123,16 +123,8 @@ private:
 
 // A hexadecimal byte "00".."FF" (any letter case, leading zeros allowed).
 std::optional<int> hexByte(std::string_view s) {
-    unsigned v = 0;
-    if (s.empty()) return std::nullopt;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v, 16);
-    if (ec != std::errc() || p != s.data() + s.size() || v > 255) return std::nullopt;
-    return static_cast<int>(v);
-}
-
-std::optional<int> toInt(std::optional<std::int64_t> v) {
-    if (!v || *v < std::numeric_limits<int>::min() || *v > std::numeric_limits<int>::max())
-        return std::nullopt;
+    const std::optional<std::uint32_t> v = text::parseHexNumber(s);
+    if (!v || *v > 255) return std::nullopt;
     return static_cast<int>(*v);
 }
 
@@ -146,19 +138,11 @@ std::string themeFontRole(std::string_view v) {
 
 // --- w14 effect colours: one leading "#" removed, upper case ----------------------------------
 
-std::string normalizedColor(std::string_view v) {
-    if (!v.empty() && v.front() == '#') v.remove_prefix(1);
-    std::string out(v);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
-
 // The srgbClr "val" of el's solidFill; nothing when either element is missing.
 std::optional<std::string> solidFillColor(pugi::xml_node el) {
     pugi::xml_node clr = xml::child(xml::child(el, "solidFill"), "srgbClr");
     if (!clr) return std::nullopt;
-    return normalizedColor(xml::attrValue(clr, "val"));
+    return hexColorText(xml::attrValue(clr, "val"));
 }
 
 // The colour of the first gradient stop that has an srgbClr with a non-empty "val".
@@ -166,7 +150,7 @@ std::string firstColor(pugi::xml_node gradFill) {
     pugi::xml_node gsLst = xml::child(gradFill, "gsLst");
     for (pugi::xml_node gs : xml::children(gsLst, "gs")) {
         std::string_view v = xml::attrValue(xml::child(gs, "srgbClr"), "val");
-        if (!v.empty()) return normalizedColor(v);
+        if (!v.empty()) return hexColorText(v);
     }
     return {};
 }
@@ -266,7 +250,7 @@ RunProps rPrToProps(pugi::xml_node rPr, const RunProps& base) {
     if (r.has(El::fitText) && !r.val(El::fitText).empty()) {
         if (auto v = xml::parseInt(r.val(El::fitText)))
             p.FitTextWidthPt = static_cast<double>(*v) / 20.0;
-        if (auto id = toInt(xml::parseInt(r.val(El::fitText, "id")))) p.FitTextID = *id;
+        if (auto id = parseInt32(r.val(El::fitText, "id"))) p.FitTextID = *id;
     }
 
     if (r.has(El::bdr)) {

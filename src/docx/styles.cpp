@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "docx/borders.h"
 #include "docx/decoders.h"
 #include "docx/prop_values.h"
 #include "platform/error.h"
@@ -67,39 +68,24 @@ LatentStylesInfo decodeLatentStyles(pugi::xml_node ls) {
     return info;
 }
 
-// A table-style border edge: "val" as written (also "nil" and "none"), "sz" in eighths of a
-// point (0 when not an integer), "color" as written; a missing element gives an empty edge.
-BorderEdge toBorderEdge(pugi::xml_node edge) {
-    BorderEdge e;
-    if (!edge) return e;
-    e.Style = xml::attrValue(edge, "val");
-    e.Color = xml::attrValue(edge, "color");
-    if (auto sz = xml::intAttr(edge, "sz")) e.Sz = static_cast<double>(*sz) * 0.125;
-    return e;
-}
-
-// tcBorders of a table-style condition: its six cell edges (insideH and insideV are not
-// kept; start and end are not read in styles).
+// tcBorders of a table-style condition: its six cell edges, each the first child of its name
+// read with readBorderEdge (a missing child gives an empty edge). insideH and insideV are not
+// kept; start and end are not read in styles.
 CellBorders cellBordersOf(pugi::xml_node tcBorders) {
-    CellBorders b;
-    b.Top = toBorderEdge(xml::child(tcBorders, "top"));
-    b.Bottom = toBorderEdge(xml::child(tcBorders, "bottom"));
-    b.Left = toBorderEdge(xml::child(tcBorders, "left"));
-    b.Right = toBorderEdge(xml::child(tcBorders, "right"));
-    b.TL2BR = toBorderEdge(xml::child(tcBorders, "tl2br"));
-    b.TR2BL = toBorderEdge(xml::child(tcBorders, "tr2bl"));
-    return b;
+    auto edge = [tcBorders](const char* name) {
+        return readBorderEdge(xml::child(tcBorders, name));
+    };
+    return {.Top = edge("top"), .Bottom = edge("bottom"), .Left = edge("left"),
+            .Right = edge("right"), .TL2BR = edge("tl2br"), .TR2BL = edge("tr2bl")};
 }
 
+// tblBorders of a table style, read as cellBordersOf reads its edges.
 TableBorders tableBordersOf(pugi::xml_node tblBorders) {
-    TableBorders b;
-    b.Top = toBorderEdge(xml::child(tblBorders, "top"));
-    b.Bottom = toBorderEdge(xml::child(tblBorders, "bottom"));
-    b.Left = toBorderEdge(xml::child(tblBorders, "left"));
-    b.Right = toBorderEdge(xml::child(tblBorders, "right"));
-    b.InsideH = toBorderEdge(xml::child(tblBorders, "insideH"));
-    b.InsideV = toBorderEdge(xml::child(tblBorders, "insideV"));
-    return b;
+    auto edge = [tblBorders](const char* name) {
+        return readBorderEdge(xml::child(tblBorders, name));
+    };
+    return {.Top = edge("top"), .Bottom = edge("bottom"), .Left = edge("left"),
+            .Right = edge("right"), .InsideH = edge("insideH"), .InsideV = edge("insideV")};
 }
 
 // One w:style of type "table". Its basedOn is recorded, not followed; the style's own

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <span>
-#include <system_error>
+
+#include "platform/strings.h"
+#include "platform/utf8.h"
 
 namespace tessaro::docx {
 
@@ -89,33 +90,12 @@ constexpr FontTable kFonts[] = {
 std::span<const Glyph> tableFor(std::string_view fontName) {
     const std::string_view key = fontName.substr(0, fontName.find('-'));
     for (const FontTable& font : kFonts) {
-        auto sameLetter = [](char a, char lower) {
-            return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == lower;
-        };
+        auto sameLetter = [](char a, char lower) { return text::asciiLower(a) == lower; };
         if (std::equal(key.begin(), key.end(), font.Key.begin(), font.Key.end(), sameLetter)) {
             return font.Glyphs;
         }
     }
     return {};
-}
-
-void appendUtf8(std::string& out, char32_t c) {
-    if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) c = 0xFFFD;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }
 
 }  // namespace
@@ -132,13 +112,11 @@ char32_t mapSymbolGlyph(std::string_view fontName, std::uint32_t code) {
 }
 
 std::optional<std::string> symRunText(std::string_view fontName, std::string_view charAttr) {
-    std::uint32_t code = 0;
-    const char* end = charAttr.data() + charAttr.size();
-    auto [p, ec] = std::from_chars(charAttr.data(), end, code, 16);
-    if (charAttr.empty() || ec != std::errc() || p != end) return std::nullopt;
-    std::string text;
-    appendUtf8(text, mapSymbolGlyph(fontName, code));
-    return text;
+    const std::optional<std::uint32_t> code = text::parseHexNumber(charAttr);
+    if (!code) return std::nullopt;
+    std::string out;
+    text::appendUtf8(out, mapSymbolGlyph(fontName, *code));
+    return out;
 }
 
 }  // namespace tessaro::docx

@@ -3,6 +3,7 @@
 #include "docx/xpath_eval.h"
 #include "docx/xpath_syntax.h"
 #include "docx/xpath_walk.h"
+#include "platform/strings.h"
 
 namespace tessaro::docx {
 
@@ -47,7 +48,7 @@ std::string_view stripBraces(std::string_view id) {
 }
 
 bool equalsNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && xpath::asciiLower(a) == xpath::asciiLower(b);
+    return a.size() == b.size() && text::asciiLower(a) == text::asciiLower(b);
 }
 
 }  // namespace

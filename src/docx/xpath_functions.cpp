@@ -8,6 +8,7 @@
 
 #include "docx/xpath_eval.h"
 #include "docx/xpath_syntax.h"
+#include "platform/strings.h"
 
 namespace tessaro::docx::xpath {
 
@@ -65,7 +66,7 @@ XPathResult found(std::string value) { return {std::move(value), true}; }
 XPathResult notANumber() { return {"NaN", false}; }
 
 bool truthy(std::string_view v) {
-    return !v.empty() && v != "0" && asciiLower(v) != "false";
+    return !v.empty() && v != "0" && text::asciiLower(v) != "false";
 }
 
 // Byte index of the code point after the one at `i`. A byte that does not start a well-formed
@@ -167,7 +168,7 @@ FunctionResult evalXPathFunction(const Query& q, std::string_view expr, int dept
     const std::string_view t = trimSpace(expr);
     if (!looksLikeCall(t)) return {};
     const auto open = t.find('(');
-    const std::string name = asciiLower(trimSpace(t.substr(0, open)));
+    const std::string name = text::asciiLower(trimSpace(t.substr(0, open)));
     const auto it = std::find_if(std::begin(kFunctions), std::end(kFunctions),
                                  [&](const FnName& f) { return f.Name == name; });
     if (it == std::end(kFunctions)) return {};

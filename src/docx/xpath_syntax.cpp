@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "docx/xpath.h"
+#include "platform/strings.h"
 
 namespace tessaro::docx::xpath {
 
@@ -20,15 +21,11 @@ std::string_view trimSpace(std::string_view s) {
 
 namespace {
 
-char lowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 // `lowerWord` is already lower case.
 bool startsWithNoCase(std::string_view s, std::string_view lowerWord) {
     if (s.size() < lowerWord.size()) return false;
     for (std::size_t i = 0; i < lowerWord.size(); ++i) {
-        if (lowerAscii(s[i]) != lowerWord[i]) return false;
+        if (text::asciiLower(s[i]) != lowerWord[i]) return false;
     }
     return true;
 }
@@ -38,12 +35,6 @@ constexpr std::string_view kAnd = " and ";
 bool isQuote(char c) { return c == '\'' || c == '"'; }
 
 }  // namespace
-
-std::string asciiLower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = lowerAscii(c);
-    return out;
-}
 
 std::string_view stripQuotes(std::string_view s) {
     while (!s.empty() && isQuote(s.front())) s.remove_prefix(1);

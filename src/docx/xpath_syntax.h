@@ -80,7 +80,6 @@ std::optional<std::int64_t> parseWholeInteger(std::string_view text);
 // form feed.
 bool isXPathSpace(char c);
 std::string_view trimSpace(std::string_view s);
-std::string asciiLower(std::string_view s);
 // Strips every leading and trailing single and double quote character.
 std::string_view stripQuotes(std::string_view s);
 // The text after the first ":" (the whole text when there is none).

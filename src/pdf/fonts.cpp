@@ -7,8 +7,8 @@
 #include FT_TRUETYPE_TABLES_H
 #include FT_TRUETYPE_TAGS_H
 
-#include "pdf/utf8.h"
 #include "platform/error.h"
+#include "platform/utf8.h"
 
 namespace tessaro::pdf {
 namespace {
@@ -119,7 +119,7 @@ Font::Glyph Font::glyph(char32_t c) const {
 double Font::advance(std::string_view utf8) const {
     double sum = 0;
     for (std::size_t pos = 0; pos < utf8.size();) {
-        const auto [c, len] = decodeUtf8At(utf8, pos);
+        const auto [c, len] = text::decodeUtf8At(utf8, pos);
         sum += glyph(c).Advance;
         pos += len;
     }

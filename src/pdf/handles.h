@@ -7,15 +7,9 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-namespace tessaro::pdf {
+#include "platform/handles.h"
 
-template <auto Fn>
-struct Free {
-    template <class T>
-    void operator()(T* p) const {
-        Fn(p);
-    }
-};
+namespace tessaro::pdf {
 
 using Surface = std::unique_ptr<cairo_surface_t, Free<cairo_surface_destroy>>;
 using Context = std::unique_ptr<cairo_t, Free<cairo_destroy>>;

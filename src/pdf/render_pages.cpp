@@ -8,9 +8,9 @@
 #include <cairo-pdf.h>
 #include <fmt/format.h>
 
-#include "pdf/utf8.h"
 #include "pdf/writer_impl.h"
 #include "platform/error.h"
+#include "platform/utf8.h"
 
 namespace tessaro::pdf {
 namespace {
@@ -158,11 +158,11 @@ private:
         double x = op.X;
         const double baseline = op.Top + 0.8 * op.Size;
         for (std::size_t pos = 0; pos < utf8.size();) {
-            const auto [c, len] = decodeUtf8At(utf8, pos);
+            const auto [c, len] = text::decodeUtf8At(utf8, pos);
             pos += len;
             const Font::Glyph g = font.glyph(c);
             const std::size_t before = text_.size();
-            appendUtf8(text_, isNoncharacter(c) ? kReplacementChar : c);
+            text::appendUtf8(text_, text::isNoncharacter(c) ? text::kReplacementChar : c);
             glyphs_.push_back(cairo_glyph_t{g.Index, x, baseline});
             clusters_.push_back(cairo_text_cluster_t{static_cast<int>(text_.size() - before), 1});
             x += g.Advance * op.Size + op.Spacing;

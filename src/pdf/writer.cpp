@@ -11,10 +11,10 @@
 
 #include <fmt/format.h>
 
-#include "pdf/utf8.h"
 #include "pdf/writer_impl.h"
 #include "platform/error.h"
 #include "platform/limits.h"
+#include "platform/utf8.h"
 
 namespace tessaro::pdf {
 namespace {
@@ -141,7 +141,7 @@ void Writer::textCell(std::string_view utf8) {
     double width = 0;
     std::size_t chars = 0;
     for (std::size_t pos = 0; pos < utf8.size(); ++chars) {
-        const auto [c, len] = decodeUtf8At(utf8, pos);
+        const auto [c, len] = text::decodeUtf8At(utf8, pos);
         width += font.glyph(c).Advance * d.fontSize;
         pos += len;
     }

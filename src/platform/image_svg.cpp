@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/error.h"
+#include "platform/handles.h"
 #include "platform/image.h"
 #include "platform/image_codecs.h"
 
@@ -28,13 +29,6 @@ constexpr int kMaxSide = 4096;
 constexpr int kFallbackSide = 512;
 constexpr double kDpi = 96.0;
 
-template <auto Fn>
-struct Free {
-    template <class T>
-    void operator()(T* p) const {
-        Fn(p);
-    }
-};
 using Object = std::unique_ptr<void, Free<g_object_unref>>;
 using Surface = std::unique_ptr<cairo_surface_t, Free<cairo_surface_destroy>>;
 using Context = std::unique_ptr<cairo_t, Free<cairo_destroy>>;

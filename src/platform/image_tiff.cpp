@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/error.h"
+#include "platform/handles.h"
 #include "platform/image.h"
 #include "platform/image_codecs.h"
 #include "platform/limits.h"
@@ -72,13 +73,6 @@ int onError(TIFF*, void* user, const char*, const char* format, va_list args) {
 
 int onWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
 
-struct FreeOptions {
-    void operator()(TIFFOpenOptions* o) const { TIFFOpenOptionsFree(o); }
-};
-struct CloseTiff {
-    void operator()(TIFF* t) const { TIFFClose(t); }
-};
-
 [[noreturn]] void fail(const MemoryFile& f, const char* fallback) {
     throw Error(std::string("tiff: ") + (f.message[0] ? f.message : fallback));
 }
@@ -87,7 +81,7 @@ struct CloseTiff {
 
 Picture detail::decodeTiff(std::span<const std::byte> data) {
     MemoryFile file{data};
-    std::unique_ptr<TIFFOpenOptions, FreeOptions> options(TIFFOpenOptionsAlloc());
+    std::unique_ptr<TIFFOpenOptions, Free<TIFFOpenOptionsFree>> options(TIFFOpenOptionsAlloc());
     if (!options) throw Error("tiff: out of memory");
     TIFFOpenOptionsSetErrorHandlerExtR(options.get(), onError, &file);
     TIFFOpenOptionsSetWarningHandlerExtR(options.get(), onWarning, &file);
@@ -96,7 +90,7 @@ Picture detail::decodeTiff(std::span<const std::byte> data) {
     TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(),
                                         static_cast<tmsize_t>(limits::kMaxPicturePixels * 8));
     // "m" is not given, so libtiff reads strips straight from the mapped bytes.
-    std::unique_ptr<TIFF, CloseTiff> tif(TIFFClientOpenExt("memory", "r", &file, readProc,
+    std::unique_ptr<TIFF, Free<TIFFClose>> tif(TIFFClientOpenExt("memory", "r", &file, readProc,
                                                            writeProc, seekProc, closeProc, sizeProc,
                                                            mapProc, unmapProc, options.get()));
     if (!tif) fail(file, "not a TIFF file");

@@ -1,6 +1,8 @@
 #include "platform/strings.h"
 
+#include <charconv>
 #include <cstdint>
+#include <system_error>
 
 namespace tessaro::text {
 namespace {
@@ -59,9 +61,23 @@ std::string_view trimSpace(std::string_view s) {
 
 std::string asciiLower(std::string_view s) {
     std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    for (char& c : out) c = asciiLower(c);
     return out;
+}
+
+std::string asciiUpper(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
+std::optional<std::uint32_t> parseHexNumber(std::string_view s) {
+    std::uint32_t v = 0;
+    if (s.empty()) return std::nullopt;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, 16);
+    if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+    return v;
 }
 
 std::string_view utf8Prefix(std::string_view s, std::size_t maxBytes) {

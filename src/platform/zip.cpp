@@ -8,16 +8,12 @@
 #include <fmt/format.h>
 
 #include "platform/error.h"
+#include "platform/handles.h"
 #include "platform/limits.h"
 
 namespace tessaro::zip {
 namespace {
 
-template <auto Fn>
-struct Free {
-    template <class T>
-    void operator()(T* p) const { Fn(p); }
-};
 using ZipHandle = std::unique_ptr<zip_t, Free<zip_discard>>;
 using FileHandle = std::unique_ptr<zip_file_t, Free<zip_fclose>>;
 

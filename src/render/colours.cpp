@@ -7,19 +7,14 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/strings.h"
+
 namespace tessaro::render {
 namespace {
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 std::uint8_t hexPair(char hi, char lo) {
-    int h = hexDigit(hi);
-    int l = hexDigit(lo);
+    int h = text::hexDigit(hi);
+    int l = text::hexDigit(lo);
     if (h < 0 || l < 0) return 0;
     return static_cast<std::uint8_t>(h * 16 + l);
 }

@@ -131,6 +131,8 @@ TEST(FinalizeSection, DefaultsAndInheritance) {
     EXPECT_EQ(doc.Sections[0].PageSize.WidthTwips, 11906);
     EXPECT_EQ(doc.Sections[0].PageSize.HeightTwips, 16838);
     EXPECT_EQ(doc.Sections[0].Margins.Top, 1440);
+    EXPECT_EQ(doc.Sections[0].HeaderBlocks, Blocks{header});
+    EXPECT_FALSE(doc.Sections[0].EvenAndOddHeaders);
     EXPECT_EQ(doc.Sections[1].Margins.Top, 0);
     EXPECT_EQ(doc.Sections[1].Margins.Left, 720);
     EXPECT_EQ(doc.Sections[1].HeaderBlocks, Blocks{header});
@@ -139,6 +141,7 @@ TEST(FinalizeSection, DefaultsAndInheritance) {
     EXPECT_EQ(last.HeaderEvenBlocks, Blocks{evenHeader});
     EXPECT_TRUE(last.EvenAndOddHeaders);
     EXPECT_TRUE(ctx.section.Blocks.empty());
+    EXPECT_TRUE(ctx.section.HeaderBlocks.empty());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/error.h"
 #include "platform/source.h"
 #include "platform/xml.h"
+#include "reader_fixture.h"
 #include "support/docx_builder.h"
 
 namespace tessaro::docx {
@@ -17,11 +18,7 @@ namespace {
 
 using test::DocxBuilder;
 
-std::unique_ptr<Document> parse(const DocxBuilder& b) {
-    std::string bytes = b.bytes();
-    return ParseWithPassword(MemorySource(bytes.data(), bytes.size()),
-                             static_cast<std::int64_t>(bytes.size()), "");
-}
+using readertest::parseDocx;
 
 const char* const kW = R"(xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main" )"
                        R"(xmlns:w14="http://schemas.microsoft.com/office/word/2010/wordml" )"
@@ -37,7 +34,7 @@ std::string wrap(const std::string& root, const std::string& inner) {
 std::string commentsXml(const std::string& inner) { return wrap("w:comments", inner); }
 
 TEST(Comments, MetadataAndBlocks) {
-    auto doc = parse(DocxBuilder::withBody("<w:p/>").part(
+    auto doc = parseDocx(DocxBuilder::withBody("<w:p/>").part(
         "word/comments.xml",
         commentsXml(
             // paraId from the second paragraph; content controls and alternate content dropped
@@ -112,7 +109,7 @@ TEST(Comments, ThreadsLinkedThroughTheCompanionParts) {
                 R"(<w16cex:commentExtensible w16cex:paraId="BBBB1111"/>)"
                 R"(<w16cex:commentExtensible w16cex:durableId="DD"/>)"
                 R"(<w16cex:commentExtensible/>)"));
-    auto doc = parse(b);
+    auto doc = parseDocx(b);
 
     struct Want {
         std::string parent;
@@ -147,14 +144,14 @@ TEST(Comments, ThreadedPartMarksDoneAndTranslatesParents) {
            wrap("w15:commentsEx", R"(<w15:commentEx w15:paraId="P6" w15:paraIdParent="OLD"/>)"));
     b.part("word/threadedComments.xml",
            wrap("ThreadedComments", R"(<threadedComment id="6" parent="5" done="1"/>)"));
-    auto doc = parse(b);
+    auto doc = parseDocx(b);
     const CommentExtended& rec = doc->CommentsExtended.at("P6");
     EXPECT_EQ(rec.ParentParaID, "P5");  // a translated parent replaces the earlier one
     EXPECT_TRUE(rec.Done);
 }
 
 TEST(Comments, People) {
-    auto doc = parse(DocxBuilder::withBody("<w:p/>").part(
+    auto doc = parseDocx(DocxBuilder::withBody("<w:p/>").part(
         "word/people.xml",
         wrap("w15:people",
              R"(<w15:person w15:author="Ann Lee">)"
@@ -202,13 +199,13 @@ TEST(Comments, BrokenSidePartsAreDroppedButBrokenCommentsAreFatal) {
         DocxBuilder b = DocxBuilder::withBody("<w:p/>").part(c.part, c.xml);
         if (c.fatal) {
             try {
-                parse(b);
+                parseDocx(b);
                 ADD_FAILURE() << "parse succeeded";
             } catch (const Error& e) {
                 EXPECT_EQ(std::string(e.what()).rfind("comments.xml: ", 0), 0u) << e.what();
             }
         } else {
-            EXPECT_NO_THROW(parse(b));
+            EXPECT_NO_THROW(parseDocx(b));
         }
     }
 
@@ -221,7 +218,7 @@ TEST(Comments, BrokenSidePartsAreDroppedButBrokenCommentsAreFatal) {
            wrap("w16cid:commentsIds", R"(<w16cid:commentId w16cid:paraId="P" w16cid:durableId="D"/>)"
                                       "<w16cid:commentId") +
                broken);
-    auto doc = parse(b);
+    auto doc = parseDocx(b);
     EXPECT_EQ(doc->PeopleByID.count("A"), 1u);
     EXPECT_EQ(doc->CommentsExtended.at("P").DurableID, "D");
 }

@@ -3,13 +3,12 @@
 // word/document.xml (the only name the reader looks for). Damaged ZIP files end in an Error
 // or parse what they hold, never crash.
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "corpus_index.h"
 #include "docx/docx.h"
 #include "docx/types.h"
 #include "platform/error.h"
@@ -19,32 +18,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kCorpus = fs::path(TESSARO_SOURCE_DIR) / ".." / "shared" / "corpus";
-
-struct Entry {
-    std::string file;
-    std::string container;
-    std::string zipStatus;
-};
-
-std::vector<Entry> readIndex() {
-    std::vector<Entry> out;
-    std::ifstream in(kCorpus / "INDEX.tsv");
-    std::string line;
-    std::getline(in, line);  // header
-    while (std::getline(in, line)) {
-        std::vector<std::string> cols;
-        std::stringstream ss(line);
-        for (std::string col; std::getline(ss, col, '\t');) cols.push_back(col);
-        if (cols.size() >= 10) out.push_back({cols[1], cols[7], cols[9]});
-    }
-    return out;
-}
+const fs::path kCorpus = test::corpusDir();
 
 TEST(Corpus, EveryOrdinaryPackageDecodesItsBody) {
     if (!fs::exists(kCorpus / "INDEX.tsv")) GTEST_SKIP() << "no corpus at " << kCorpus;
     std::size_t ordinary = 0;
-    for (const Entry& e : readIndex()) {
+    for (const test::CorpusRow& e : test::readCorpusIndex(kCorpus / "INDEX.tsv")) {
         if (e.container != "zip") continue;
         SCOPED_TRACE(e.file);
         std::string path = (kCorpus / e.file).string();

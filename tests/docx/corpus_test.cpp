@@ -4,11 +4,10 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <map>
-#include <sstream>
 
+#include "corpus_index.h"
 #include "docx/docx.h"
 #include "docx/types.h"
 #include "platform/error.h"
@@ -17,28 +16,12 @@
 namespace tessaro::docx {
 namespace {
 
-struct Row {
-    std::string file, container, encrypted, zipStatus;
-};
-
-std::vector<Row> readIndex(const std::filesystem::path& index) {
-    std::ifstream in(index);
-    std::vector<Row> rows;
-    std::string line;
-    std::getline(in, line);  // header
-    while (std::getline(in, line)) {
-        std::vector<std::string> cols;
-        std::stringstream ss(line);
-        for (std::string col; std::getline(ss, col, '\t');) cols.push_back(col);
-        if (cols.size() >= 10) rows.push_back({cols[1], cols[7], cols[8], cols[9]});
-    }
-    return rows;
-}
+using Row = test::CorpusRow;
 
 TEST(Corpus, EveryDocumentParsesOrFailsClearly) {
-    const std::filesystem::path dir = std::filesystem::path(TESSARO_SOURCE_DIR) / "../shared/corpus";
+    const std::filesystem::path dir = test::corpusDir();
     if (!std::filesystem::exists(dir / "INDEX.tsv")) GTEST_SKIP() << "no corpus at " << dir;
-    const std::vector<Row> rows = readIndex(dir / "INDEX.tsv");
+    const std::vector<Row> rows = test::readCorpusIndex(dir / "INDEX.tsv");
     ASSERT_FALSE(rows.empty());
 
     // Generous enough for a sanitizer build on a busy machine; a hang shows up far above it.

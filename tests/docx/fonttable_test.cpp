@@ -12,6 +12,7 @@
 #include "docx/types.h"
 #include "platform/error.h"
 #include "platform/source.h"
+#include "reader_fixture.h"
 #include "support/docx_builder.h"
 
 namespace tessaro::docx {
@@ -19,11 +20,7 @@ namespace {
 
 using test::DocxBuilder;
 
-std::unique_ptr<Document> parse(const DocxBuilder& b) {
-    std::string bytes = b.bytes();
-    return ParseWithPassword(MemorySource(bytes.data(), bytes.size()),
-                             static_cast<std::int64_t>(bytes.size()), "");
-}
+using readertest::parseDocx;
 
 constexpr const char* kGuid = "{00112233-4455-6677-8899-AABBCCDDEEFF}";
 // The GUID's memory form: the first three groups byte-reversed, the last two as written.
@@ -115,9 +112,7 @@ std::string readFile(const char* path) {
 }
 
 std::string fontTable(const std::string& fonts) {
-    return R"(<w:fonts xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main" )"
-           R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)" +
-           fonts + "</w:fonts>";
+    return readertest::partXml("w:fonts", fonts);
 }
 
 std::string fontRels(const std::string& rels) {
@@ -171,7 +166,7 @@ TEST(FontTable, EmbeddedFaceIsDeobfuscatedWithItsKey) {
                // only a signature and the not-TrueType mark: not stored
                R"(<w:font w:name="SigOnly"><w:sig w:usb0="1"/><w:notTrueType w:val="true"/></w:font>)"
                R"(<w:font w:name="Courier"><w:charset w:val="00"/><w:notTrueType/></w:font>)"));
-    auto doc = parse(b);
+    auto doc = parseDocx(b);
 
     ASSERT_EQ(doc->EmbeddedFonts.size(), 4u);  // Liberation Sans, LibSans, Wrapped, Courier
     const EmbeddedFont& f = doc->EmbeddedFonts.at("Liberation Sans");
@@ -213,7 +208,7 @@ TEST(FontTable, WithoutRelationshipsNoFaceLoads) {
            fontTable(R"(<w:font w:name="A"><w:charset w:val="00"/>)"
                      R"(<w:embedRegular r:id="rId1" w:fontKey="{00112233-4455-6677-8899-AABBCCDDEEFF}"/>)"
                      R"(</w:font><w:font w:name="B"><w:embedRegular r:id="rId1" w:fontKey="{00112233-4455-6677-8899-AABBCCDDEEFF}"/></w:font>)"));
-    auto doc = parse(b);
+    auto doc = parseDocx(b);
     ASSERT_EQ(doc->EmbeddedFonts.size(), 1u);
     EXPECT_FALSE(doc->EmbeddedFonts.at("A").Regular);
     EXPECT_EQ(doc->EmbeddedFonts.at("A").Charset, "00");

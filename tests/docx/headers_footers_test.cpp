@@ -9,8 +9,7 @@ namespace {
 using namespace storytest;
 
 std::string hdr(const std::string& root, const std::string& content) {
-    return "<w:" + root + " " + test::DocxBuilder::kNamespaces + ">" + content + "</w:" + root +
-           ">";
+    return readertest::partXml("w:" + root, content);
 }
 
 TEST(HeaderFooter, BlocksAreFoundThroughUnknownWrappers) {

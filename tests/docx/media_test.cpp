@@ -6,7 +6,6 @@
 #include "docx/chart_services.h"
 #include "docx/drawing_services.h"
 #include "docx/embed_services.h"
-#include "docx/parse_context.h"
 #include "docx/tables.h"
 #include "platform/error.h"
 #include "platform/xml.h"
@@ -201,36 +200,6 @@ TEST(ReadAllToBytes, ReadsTheWholeSourceOrRefusesTheSize) {
             EXPECT_EQ(std::string(e.what()), "invalid size " + std::to_string(size));
         }
     }
-}
-
-TEST(FinalizeSection, AppliesDefaultsAndInheritsHeaders) {
-    Document doc;
-    parseDocContext ctx;
-    ctx.doc = &doc;
-    auto header = std::make_shared<Block>(Paragraph{});
-    auto even = std::make_shared<Block>(Paragraph{});
-
-    ctx.section.PageSize = {12240, 0};  // a width alone is dropped
-    ctx.section.HeaderBlocks = {header};
-    finalizeSection(ctx);
-    ctx.section.Margins = {0, 0, 720, 0};  // one margin set keeps all four
-    ctx.section.HeaderEvenBlocks = {even};
-    ctx.section.EvenAndOddHeaders = true;
-    finalizeSection(ctx);
-    finalizeSection(ctx);
-
-    ASSERT_EQ(doc.Sections.size(), 3u);
-    EXPECT_EQ(doc.Sections[0].PageSize.WidthTwips, 11906);
-    EXPECT_EQ(doc.Sections[0].PageSize.HeightTwips, 16838);
-    EXPECT_EQ(doc.Sections[0].Margins.Top, 1440);
-    EXPECT_EQ(doc.Sections[1].Margins.Top, 0);
-    EXPECT_EQ(doc.Sections[1].Margins.Left, 720);
-    EXPECT_EQ(doc.Sections[1].HeaderBlocks, doc.Sections[0].HeaderBlocks);
-    EXPECT_EQ(doc.Sections[2].HeaderBlocks.at(0), header);
-    EXPECT_EQ(doc.Sections[2].HeaderEvenBlocks.at(0), even);
-    EXPECT_TRUE(doc.Sections[2].EvenAndOddHeaders);
-    EXPECT_FALSE(doc.Sections[0].EvenAndOddHeaders);
-    EXPECT_TRUE(ctx.section.HeaderBlocks.empty());
 }
 
 }  // namespace

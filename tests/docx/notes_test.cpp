@@ -9,8 +9,7 @@ namespace {
 using namespace storytest;
 
 std::string notesPart(const std::string& root, const std::string& notes) {
-    return std::string("<w:") + root + " " + test::DocxBuilder::kNamespaces + ">" + notes +
-           "</w:" + root + ">";
+    return readertest::partXml("w:" + root, notes);
 }
 
 std::vector<std::string> keys(const std::map<std::string, Blocks>& m) {

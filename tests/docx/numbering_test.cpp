@@ -7,21 +7,23 @@
 #include <gtest/gtest.h>
 
 #include "platform/error.h"
-#include "reader_fixtures.h"
+#include "reader_fixture.h"
 
 namespace tessaro::docx {
 namespace {
 
 using test::DocxBuilder;
+using readertest::parseDocx;
+using readertest::partXml;
 
 std::unique_ptr<Document> parseNumbering(const std::string& inner) {
-    return test::parsePackage(
-        DocxBuilder::withBody("").part("word/numbering.xml", test::partXml("w:numbering", inner)));
+    return parseDocx(
+        DocxBuilder::withBody("").part("word/numbering.xml", partXml("w:numbering", inner)));
 }
 
 TEST(Numbering, MalformedPartEndsTheParseWithItsName) {
     try {
-        test::parsePackage(DocxBuilder::withBody("").part(
+        parseDocx(DocxBuilder::withBody("").part(
             "word/numbering.xml", "<w:numbering xmlns:w=\"urn:w\"><w:abstractNum>"));
         FAIL() << "parsed";
     } catch (const Error& e) {

@@ -5,21 +5,24 @@
 #include <gtest/gtest.h>
 
 #include "docx/decoders.h"
-#include "reader_fixtures.h"
+#include "reader_fixture.h"
 
 namespace tessaro::docx {
 namespace {
 
 using test::DocxBuilder;
+using readertest::elementXml;
+using readertest::parseDocx;
+using readertest::partXml;
 
 // Paragraph defaults of 10 pt before, 8 pt after and 259/240 auto spacing; styles for each
 // value a style hands to a paragraph; a numbering whose levels link the paragraph styles
 // "Heading1" (level 1) and "Nope" (level 2, a style the sheet does not define) to list 7.
 const Document& styledDoc() {
-    static const std::unique_ptr<Document> doc = test::parsePackage(
+    static const std::unique_ptr<Document> doc = parseDocx(
         DocxBuilder::withBody("")
             .part("word/styles.xml",
-                  test::partXml(
+                  partXml(
                       "w:styles",
                       R"(<w:docDefaults><w:pPrDefault><w:pPr>
                            <w:spacing w:before="200" w:after="160" w:line="259" w:lineRule="auto"/>
@@ -39,7 +42,7 @@ const Document& styledDoc() {
                              <w:tabs><w:tab w:val="left" w:pos="1440"/></w:tabs></w:pPr>
                          </w:style>)"))
             .part("word/numbering.xml",
-                  test::partXml("w:numbering",
+                  partXml("w:numbering",
                                 R"(<w:abstractNum w:abstractNumId="1">
                                      <w:lvl w:ilvl="1"><w:pStyle w:val="Heading1"/></w:lvl>
                                      <w:lvl w:ilvl="2"><w:pStyle w:val="Nope"/></w:lvl>
@@ -57,7 +60,7 @@ struct Decoded {
 // Decodes <w:pPr>inner</w:pPr> the way the paragraph decoder starts a paragraph: spacing and
 // line rule from the paragraph defaults, base run properties from the run defaults.
 Decoded decode(const std::string& inner, Document doc = styledDoc()) {
-    auto part = test::elementXml("w:pPr", inner);
+    auto part = elementXml("w:pPr", inner);
     parseDocContext ctx;
     ctx.doc = &doc;
     Decoded d;

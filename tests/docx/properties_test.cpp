@@ -7,6 +7,7 @@
 #include "docx/docx.h"
 #include "docx/types.h"
 #include "platform/source.h"
+#include "reader_fixture.h"
 #include "support/docx_builder.h"
 
 namespace tessaro::docx {
@@ -14,14 +15,10 @@ namespace {
 
 using test::DocxBuilder;
 
-std::unique_ptr<Document> parse(const DocxBuilder& b) {
-    std::string bytes = b.bytes();
-    return ParseWithPassword(MemorySource(bytes.data(), bytes.size()),
-                             static_cast<std::int64_t>(bytes.size()), "");
-}
+using readertest::parseDocx;
 
 std::unique_ptr<Document> withPart(const std::string& name, const std::string& xml) {
-    return parse(DocxBuilder::withBody("<w:p/>").part(name, xml));
+    return parseDocx(DocxBuilder::withBody("<w:p/>").part(name, xml));
 }
 
 const char* const kCoreOpen =
@@ -159,7 +156,7 @@ TEST(DocumentProperties, CustomPropertiesOfEveryType) {
 }
 
 TEST(DocumentProperties, AbsentPartsLeaveNothing) {
-    auto doc = parse(DocxBuilder::withBody("<w:p/>"));
+    auto doc = parseDocx(DocxBuilder::withBody("<w:p/>"));
     EXPECT_TRUE(doc->CustomProperties.empty());
     EXPECT_TRUE(doc->Properties.Title.empty());
     EXPECT_EQ(doc->Properties.Pages, 0);

@@ -1,21 +1,32 @@
-// Helpers of the reader tests: parse a package built in memory, parse an XML fragment for a
-// decoder, and describe runs compactly so expectations fit on one line.
+// The shared fixture of the reader tests: parse a package built in memory, build part texts and
+// XML fragments with the document namespaces declared, open one part as the loader does, and
+// describe runs and blocks compactly so expectations fit on one line.
+//
+// Every helper lives in tessaro::docx::readertest. The story tests reach the same helpers as
+// tessaro::docx::storytest, and tessaro::test keeps parsePackage, partXml and elementXml, so
+// tests written against reader_fixtures.h or story_fixture.h (which only include this header)
+// keep compiling.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "archive_fixture.h"
 #include "docx/docx.h"
 #include "docx/types.h"
+#include "platform/error.h"
 #include "platform/source.h"
 #include "platform/xml.h"
+#include "platform/zip.h"
 #include "support/docx_builder.h"
 
 namespace tessaro::docx::readertest {
 
+// The package parsed with an empty password; throws Error as the loader does.
 inline std::unique_ptr<Document> parseDocx(const test::DocxBuilder& b) {
     std::string bytes = b.bytes();
     MemorySource src(bytes.data(), bytes.size());
@@ -24,6 +35,59 @@ inline std::unique_ptr<Document> parseDocx(const test::DocxBuilder& b) {
 
 inline std::unique_ptr<Document> parseBody(const std::string& bodyXml) {
     return parseDocx(test::DocxBuilder::withBody(bodyXml));
+}
+
+// The message of the Error that parsing the package throws ("" when it parses).
+inline std::string parseError(const test::DocxBuilder& builder) {
+    try {
+        parseDocx(builder);
+    } catch (const Error& e) {
+        return e.what();
+    }
+    return "";
+}
+
+// One part of a package, opened as the loader opens it.
+class PackagePart {
+public:
+    PackagePart(const test::DocxBuilder& builder, const std::string& name)
+        : package_(builder.bytes()), entry_(package_.archive.find(name)) {}
+    const zip::Entry& entry() const { return *entry_; }
+
+private:
+    test::OpenArchive package_;
+    const zip::Entry* entry_;
+};
+
+// A whole part whose root element `root` (with its prefix, "w:styles") holds `inner`.
+inline std::string partXml(const std::string& root, const std::string& inner) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<" + root + " " +
+           test::DocxBuilder::kNamespaces + ">" + inner + "</" + root + ">";
+}
+
+// `inner` wrapped in the element `root` with the namespaces declared, parsed; the element
+// is part.root(). Throws Error when the text is not well-formed.
+inline std::unique_ptr<xml::Part> elementXml(const std::string& root, const std::string& inner) {
+    auto part = std::make_unique<xml::Part>("<" + root + " " + test::DocxBuilder::kNamespaces +
+                                            ">" + inner + "</" + root + ">");
+    part->throwIfError();
+    return part;
+}
+
+// An XML fragment with the document namespaces declared on its root element, e.g.
+// fragment("<w:r><w:t>a</w:t></w:r>")->root(); a parse error fails the test.
+inline std::unique_ptr<xml::Part> fragment(const std::string& xmlText) {
+    std::string text = xmlText;
+    auto end = text.find_first_of(" />", 1);
+    text.insert(end, std::string(" ") + test::DocxBuilder::kNamespaces);
+    auto part = std::make_unique<xml::Part>(text);
+    EXPECT_TRUE(part->ok()) << part->error();
+    return part;
+}
+
+// A paragraph of one text run.
+inline std::string para(const std::string& text) {
+    return "<w:p><w:r><w:t xml:space=\"preserve\">" + text + "</w:t></w:r></w:p>";
 }
 
 // The body paragraph at `i`; fails the test when the block is missing or a table.
@@ -41,15 +105,22 @@ inline const Paragraph& paragraphAt(const Document& doc, std::size_t i) {
     return *p;
 }
 
-// An XML fragment with the document namespaces declared on its root element, e.g.
-// fragment("<w:r><w:t>a</w:t></w:r>")->root().
-inline std::unique_ptr<xml::Part> fragment(const std::string& xmlText) {
-    std::string text = xmlText;
-    auto end = text.find_first_of(" />", 1);
-    text.insert(end, std::string(" ") + test::DocxBuilder::kNamespaces);
-    auto part = std::make_unique<xml::Part>(text);
-    EXPECT_TRUE(part->ok()) << part->error();
-    return part;
+// The text of a paragraph's runs.
+inline std::string runText(const Paragraph& p) {
+    std::string s;
+    for (const Run& r : p.Runs) s += r.Text;
+    return s;
+}
+
+// Each block's text, paragraphs separated by "|"; a table shows as "<table>".
+inline std::string blocksText(const Blocks& blocks) {
+    std::string s;
+    for (const auto& b : blocks) {
+        if (!s.empty()) s += "|";
+        if (const auto* p = std::get_if<Paragraph>(b.get())) s += runText(*p);
+        else s += "<table>";
+    }
+    return s;
 }
 
 // One token per run: "{" field begin (with ":kind" for a synthetic field), "|" separator,
@@ -73,3 +144,22 @@ inline std::string describe(const std::vector<Run>& runs) {
 }
 
 }  // namespace tessaro::docx::readertest
+
+// The names the story tests use (`using namespace storytest;`).
+namespace tessaro::docx::storytest {
+using readertest::blocksText;
+using readertest::PackagePart;
+using readertest::para;
+using readertest::parseDocx;
+using readertest::parseError;
+using readertest::runText;
+}  // namespace tessaro::docx::storytest
+
+// The older names of the package and part helpers.
+namespace tessaro::test {
+using docx::readertest::elementXml;
+using docx::readertest::partXml;
+inline std::unique_ptr<docx::Document> parsePackage(const DocxBuilder& b) {
+    return docx::readertest::parseDocx(b);
+}
+}  // namespace tessaro::test

@@ -7,18 +7,20 @@
 
 #include "docx/decoders.h"
 #include "docx/parse_context.h"
-#include "reader_fixtures.h"
+#include "reader_fixture.h"
 
 namespace tessaro::docx {
 namespace {
 
 using test::DocxBuilder;
+using readertest::elementXml;
+using readertest::parseDocx;
 
 // Decodes <w:sectPr>inner</w:sectPr> into a fresh context's section.
 Section decodeSection(const std::string& inner, parseDocContext ctx = {}) {
     Document doc;
     ctx.doc = &doc;
-    auto part = test::elementXml("w:sectPr", inner);
+    auto part = elementXml("w:sectPr", inner);
     decodeSectPr(part->root(), ctx);
     return ctx.section;
 }
@@ -176,7 +178,7 @@ TEST(SectionProps, PartialGeometryClosesWithDefaults) {
     Document doc;
     parseDocContext ctx;
     ctx.doc = &doc;
-    auto part = test::elementXml("w:sectPr", R"(<w:pgSz w:w="12240"/><w:pgMar w:top="720"/>)");
+    auto part = elementXml("w:sectPr", R"(<w:pgSz w:w="12240"/><w:pgMar w:top="720"/>)");
     decodeSectPr(part->root(), ctx);
     finalizeSection(ctx);
     ASSERT_EQ(doc.Sections.size(), 1u);
@@ -191,7 +193,7 @@ TEST(SectionProps, PartialGeometryClosesWithDefaults) {
 
 // Needs the body walk: skipped while the body reader is still a stub.
 TEST(SectionProps, ParagraphSectionBreakThenFinalLetterSection) {
-    auto doc = test::parsePackage(DocxBuilder::withBody(
+    auto doc = parseDocx(DocxBuilder::withBody(
         R"(<w:p><w:r><w:t>one</w:t></w:r></w:p>
            <w:p><w:pPr><w:sectPr><w:pgSz w:w="16838" w:h="11906" w:orient="landscape"/>
              </w:sectPr></w:pPr><w:r><w:t>two</w:t></w:r></w:p>

@@ -7,6 +7,7 @@
 #include "docx/docx.h"
 #include "docx/types.h"
 #include "platform/source.h"
+#include "reader_fixture.h"
 #include "support/docx_builder.h"
 
 namespace tessaro::docx {
@@ -14,21 +15,14 @@ namespace {
 
 using test::DocxBuilder;
 
-std::unique_ptr<Document> parse(const DocxBuilder& b) {
-    std::string bytes = b.bytes();
-    return ParseWithPassword(MemorySource(bytes.data(), bytes.size()),
-                             static_cast<std::int64_t>(bytes.size()), "");
-}
+using readertest::parseDocx;
 
 std::string settingsXml(const std::string& inner) {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
-           "<w:settings xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
-           "xmlns:m=\"http://schemas.openxmlformats.org/officeDocument/2006/math\">" +
-           inner + "</w:settings>";
+    return readertest::partXml("w:settings", inner);
 }
 
 std::unique_ptr<Document> parseSettingsXml(const std::string& inner) {
-    return parse(DocxBuilder::withBody("<w:p/>").part("word/settings.xml", settingsXml(inner)));
+    return parseDocx(DocxBuilder::withBody("<w:p/>").part("word/settings.xml", settingsXml(inner)));
 }
 
 struct Case {
@@ -158,7 +152,7 @@ TEST(Settings, DocumentWideOptions) {
 }
 
 TEST(Settings, AbsentPartLeavesDefaults) {
-    auto doc = parse(DocxBuilder::withBody("<w:p/>"));
+    auto doc = parseDocx(DocxBuilder::withBody("<w:p/>"));
     const Settings& s = doc->Settings;
     EXPECT_EQ(s.DefaultTabStopTwips, 0);
     EXPECT_TRUE(s.DocumentProtection.Edit.empty());
@@ -219,7 +213,7 @@ TEST(Settings, EquationOptions) {
 }
 
 TEST(Settings, BrokenPartKeepsWhatWasReadBefore) {
-    auto doc = parse(DocxBuilder::withBody("<w:p/>").part(
+    auto doc = parseDocx(DocxBuilder::withBody("<w:p/>").part(
         "word/settings.xml",
         settingsXml(R"(<w:defaultTabStop w:val="720"/><w:docVars><w:docVar w:name="a" w:val="1"/>)"
                     R"(</w:docVars><w:evenAndOddHeaders/><w:broken)")));

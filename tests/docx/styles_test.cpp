@@ -7,17 +7,20 @@
 
 #include "docx/decoders.h"
 #include "platform/error.h"
-#include "reader_fixtures.h"
+#include "reader_fixture.h"
 
 namespace tessaro::docx {
 namespace {
 
 using test::DocxBuilder;
+using readertest::elementXml;
+using readertest::parseDocx;
+using readertest::partXml;
 
-std::string stylesXml(const std::string& inner) { return test::partXml("w:styles", inner); }
+std::string stylesXml(const std::string& inner) { return partXml("w:styles", inner); }
 
 std::unique_ptr<Document> parseStyles(const std::string& inner) {
-    return test::parsePackage(DocxBuilder::withBody("").part("word/styles.xml", stylesXml(inner)));
+    return parseDocx(DocxBuilder::withBody("").part("word/styles.xml", stylesXml(inner)));
 }
 
 TEST(Styles, AFailingStylesPartEndsTheParseWithItsName) {
@@ -32,7 +35,7 @@ TEST(Styles, AFailingStylesPartEndsTheParseWithItsName) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.content);
         try {
-            test::parsePackage(DocxBuilder::withBody("").part("word/styles.xml", c.content));
+            parseDocx(DocxBuilder::withBody("").part("word/styles.xml", c.content));
             ADD_FAILURE() << "parsed";
         } catch (const Error& e) {
             EXPECT_EQ(std::string(e.what()).rfind(c.want, 0), 0u) << e.what();
@@ -276,12 +279,12 @@ TEST(Styles, StylesWithEffectsPartIsReadOverTheStylesPart) {
         {"the name Word writes", "word/stylesWithEffects.xml", effects, 5, true},
         {"the singular name", "word/styleWithEffects.xml", effects, 5, true},
         {"malformed: ignored", "word/stylesWithEffects.xml", "<w:styles><w:style>", 10, false},
-        {"wrong root: ignored", "word/stylesWithEffects.xml", test::partXml("w:numbering", ""),
+        {"wrong root: ignored", "word/stylesWithEffects.xml", partXml("w:numbering", ""),
          10, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto doc = test::parsePackage(
+        auto doc = parseDocx(
             DocxBuilder::withBody("").part("word/styles.xml", base).part(c.partName, c.content));
         EXPECT_DOUBLE_EQ(doc->ParaDefaults.SpacingAfter, c.wantAfter);
         EXPECT_EQ(doc->Styles.count("Base"), 1u);
@@ -318,7 +321,7 @@ TEST(Styles, RunPropsFromStylesReachStylesAndParagraphs) {
 
     // A paragraph of the style: defaults, then the style's run properties, then its linked
     // character style.
-    auto pPr = test::elementXml("w:pPr", R"(<w:pStyle w:val="Child"/>)");
+    auto pPr = elementXml("w:pPr", R"(<w:pStyle w:val="Child"/>)");
     parseDocContext ctx;
     ctx.doc = doc.get();
     Paragraph para;

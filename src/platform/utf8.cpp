@@ -1,6 +1,6 @@
-#include "pdf/utf8.h"
+#include "platform/utf8.h"
 
-namespace tessaro::pdf {
+namespace tessaro::text {
 
 std::pair<char32_t, std::size_t> decodeUtf8At(std::string_view text, std::size_t pos) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[pos + i]); };
@@ -29,6 +29,7 @@ std::pair<char32_t, std::size_t> decodeUtf8At(std::string_view text, std::size_t
 }
 
 void appendUtf8(std::string& out, char32_t c) {
+    if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) c = kReplacementChar;
     if (c < 0x80) {
         out += static_cast<char>(c);
     } else if (c < 0x800) {
@@ -46,4 +47,4 @@ void appendUtf8(std::string& out, char32_t c) {
     }
 }
 
-}  // namespace tessaro::pdf
+}  // namespace tessaro::text

@@ -1,0 +1,28 @@
+// UTF-8 decoding and encoding shared by the readers and the PDF writer.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace tessaro::text {
+
+inline constexpr char32_t kReplacementChar = 0xFFFD;
+
+// Decodes the character that starts at `pos` (< text.size()) and returns it with its length
+// in bytes (at least 1). A malformed, overlong, surrogate or truncated sequence yields U+FFFD
+// for its first byte, so every byte belongs to exactly one character; a byte >= 0x80 starts a
+// well-formed sequence exactly when the length returned is above 1.
+std::pair<char32_t, std::size_t> decodeUtf8At(std::string_view text, std::size_t pos);
+
+// Unicode noncharacters (U+FDD0..U+FDEF and the last two code points of every plane), which
+// cairo refuses in the text of a glyph run.
+inline bool isNoncharacter(char32_t c) {
+    return (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE;
+}
+
+// Appends the UTF-8 form of `c`; a surrogate or a value beyond U+10FFFF is written as U+FFFD.
+void appendUtf8(std::string& out, char32_t c);
+
+}  // namespace tessaro::text

@@ -1,0 +1,42 @@
+// The shared corpus of real documents (../shared/corpus beside the source tree) and its
+// INDEX.tsv: one row per document after a header line, columns separated by tabs.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace tessaro::test {
+
+// The corpus folder; it may be missing, in which case the corpus tests skip.
+inline std::filesystem::path corpusDir() {
+    return std::filesystem::path(TESSARO_SOURCE_DIR) / ".." / "shared" / "corpus";
+}
+
+// The columns of an index row that the tests use.
+struct CorpusRow {
+    std::string file;       // path below the corpus folder (column 2)
+    std::string container;  // "zip" or "cfb" (column 8)
+    std::string encrypted;  // "yes" for an encrypted container (column 9)
+    std::string zipStatus;  // "ok" for an undamaged archive (column 10)
+};
+
+// The rows of the index file; a row of fewer than ten columns is skipped, a missing file gives
+// no rows.
+inline std::vector<CorpusRow> readCorpusIndex(const std::filesystem::path& index) {
+    std::ifstream in(index);
+    std::vector<CorpusRow> rows;
+    std::string line;
+    std::getline(in, line);  // header
+    while (std::getline(in, line)) {
+        std::vector<std::string> cols;
+        std::stringstream ss(line);
+        for (std::string col; std::getline(ss, col, '\t');) cols.push_back(col);
+        if (cols.size() >= 10) rows.push_back({cols[1], cols[7], cols[8], cols[9]});
+    }
+    return rows;
+}
+
+}  // namespace tessaro::test
