@@ -12,9 +12,9 @@
 #include <cmath>
 #include <string_view>
 
-#include "pdf/utf8.h"
 #include "platform/error.h"
 #include "platform/image.h"
+#include "platform/utf8.h"
 #include "render/fonts.h"
 #include "render/images.h"
 #include "render/layout.h"
@@ -200,7 +200,7 @@ void AtomBuilder::twoLines(const docx::Run& run, const docx::RunProps& props) {
     std::vector<std::size_t> starts;
     for (std::size_t i = 0; i < run.Text.size();) {
         starts.push_back(i);
-        i += pdf::decodeUtf8At(run.Text, i).second;
+        i += text::decodeUtf8At(run.Text, i).second;
     }
     const std::size_t topCount = (starts.size() + 1) / 2;
     const std::size_t cut = topCount < starts.size() ? starts[topCount] : run.Text.size();
@@ -369,7 +369,7 @@ void AtomBuilder::text(const docx::Run& run, const docx::RunProps& props) {
     wordRTL_ = false;
 
     for (std::size_t i = 0; i < text.size();) {
-        const auto [c, len] = pdf::decodeUtf8At(text, i);
+        const auto [c, len] = text::decodeUtf8At(text, i);
         const std::string_view piece = text.substr(i, len);
         i += len;
         if (c == U'\n') {

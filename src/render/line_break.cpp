@@ -8,8 +8,8 @@
 #include <array>
 #include <utility>
 
-#include "pdf/utf8.h"
 #include "platform/error.h"
+#include "platform/utf8.h"
 #include "render/fonts.h"
 #include "render/layout.h"
 #include "render/text_services.h"
@@ -31,7 +31,7 @@ constexpr std::array<char32_t, 24> kNoEnd = {
     0x0024, 0x0028, 0x005B, 0x007B, 0x2018, 0x201C, 0x20AC, 0x3008, 0x300A, 0x300C, 0x300E, 0x3010,
     0x3014, 0x3016, 0x3018, 0x301A, 0x301D, 0xFF04, 0xFF08, 0xFF3B, 0xFF5B, 0xFFE1, 0xFFE5, 0xFFE6};
 
-char32_t firstChar(const std::string& text) { return pdf::decodeUtf8At(text, 0).first; }
+char32_t firstChar(const std::string& text) { return text::decodeUtf8At(text, 0).first; }
 
 struct Line {
     std::vector<atom> atoms;
@@ -267,7 +267,7 @@ std::vector<atom> splitWordAtomByRune(renderer& r, const atom& a) {
     }
     std::vector<atom> out;
     for (std::size_t i = 0; i < a.text.size();) {
-        const std::size_t len = pdf::decodeUtf8At(a.text, i).second;
+        const std::size_t len = text::decodeUtf8At(a.text, i).second;
         atom piece;
         piece.kind = atomWord;
         piece.text = a.text.substr(i, len);

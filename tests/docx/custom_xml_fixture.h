@@ -35,11 +35,6 @@ inline std::string openDopeXPaths(
     return out + "</xpaths>";
 }
 
-// A paragraph holding one text run.
-inline std::string para(const std::string& text) {
-    return "<w:p><w:r><w:t>" + text + "</w:t></w:r></w:p>";
-}
-
 // The body's blocks, one per entry joined by "|": a paragraph's run texts (a picture run as
 // "[img:ID]"), a table as "[table]".
 inline std::string bodyTexts(const Blocks& blocks) {
