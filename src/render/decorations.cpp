@@ -26,7 +26,8 @@ PagePlace placeOf(const std::vector<int>& starts, int page, int numPages) {
     for (std::size_t k = 0; k < starts.size(); ++k) {
         if (starts[k] <= page) p.section = k;
     }
-    p.start = p.section < starts.size() ? starts[p.section] : 1;
+    // Pages before every recorded start (none in a normal pass) count from page 1.
+    p.start = p.section < starts.size() && starts[p.section] <= page ? starts[p.section] : 1;
     // The next section starting after this page ends this one (sections that start on the
     // same page as this one belong before it in the list, so they never come first here).
     p.last = numPages;
@@ -133,6 +134,19 @@ void drawLineNumbers(renderer& r, const docx::Section& s) {
     }
 }
 
+fieldVars pageFieldVars(const renderer& r, const std::vector<docx::Section>& sections,
+                        const std::vector<int>& sectionStartPages, int page) {
+    const int numPages = r.pdf.pageCount();
+    const PagePlace place = placeOf(sectionStartPages, page, numPages);
+    if (sections.empty()) return perPageFieldVars(r.fields, page, numPages, {}, 0, {}, {}, 0, 0);
+    const auto& pn = sections[std::min(place.section, sections.size() - 1)].PageNumber;
+    const std::string chapNumber =
+        pn.ChapStyle > 0 ? resolveChapterNumber(r, page, pn.ChapStyle) : std::string();
+    return perPageFieldVars(r.fields, page - place.start + (pn.Start > 0 ? pn.Start : 1),
+                            numPages, pn.Fmt, pn.ChapStyle, pn.ChapSep, chapNumber,
+                            place.last - place.start + 1, static_cast<int>(place.section) + 1);
+}
+
 void stampPageDecorations(renderer& r, const std::vector<docx::Section>& sections,
                           const std::vector<int>& sectionStartPages) {
     if (sections.empty()) return;
@@ -165,14 +179,7 @@ void stampPageDecorations(renderer& r, const std::vector<docx::Section>& section
             drawLineNumbers(r, s);
         }
 
-        const auto& pn = s.PageNumber;
-        const int pageInSection = i - place.start;
-        const std::string chapNumber =
-            pn.ChapStyle > 0 ? resolveChapterNumber(r, i, pn.ChapStyle) : std::string();
-        FieldSwap swap(r, perPageFieldVars(r.fields, pageInSection + (pn.Start > 0 ? pn.Start : 1),
-                                           numPages, pn.Fmt, pn.ChapStyle, pn.ChapSep, chapNumber,
-                                           place.last - place.start + 1,
-                                           static_cast<int>(place.section) + 1));
+        FieldSwap swap(r, pageFieldVars(r, sections, sectionStartPages, i));
 
         const docx::Blocks* header = &s.HeaderBlocks;
         const docx::Blocks* footer = &s.FooterBlocks;

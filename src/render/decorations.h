@@ -21,6 +21,13 @@ namespace tessaro::render {
 void stampPageDecorations(renderer& r, const std::vector<docx::Section>& sections,
                           const std::vector<int>& sectionStartPages);
 
+// The field record of page `page` (1-based) for its headers and footers: page number within
+// the section (from PageNumber.Start when above 0, else from 1), page count, the section's page
+// count and 1-based position, its number format and chapter settings, and the document-wide
+// members of `r.fields` (see perPageFieldVars).
+fieldVars pageFieldVars(const renderer& r, const std::vector<docx::Section>& sections,
+                        const std::vector<int>& sectionStartPages, int page);
+
 // The "X / N" line (physical page number and page count) centred below the bottom margin of
 // every page, with each page's own geometry from the same section assignment.
 void stampPageNumbers(renderer& r, const std::vector<docx::Section>& sections,

@@ -340,6 +340,56 @@ TEST(Decorations, ChapterNumberFromHeadingsBeforeThePage) {
     }
 }
 
+TEST(Decorations, PageFieldValues) {
+    struct Case {
+        const char* name;
+        std::vector<int> starts;
+        int secondStart;  // PageNumber.Start of the second section
+        int page;
+        int wantPage, wantSection, wantSectionPages;
+    };
+    const Case cases[] = {
+        {"first section", {1, 5}, 0, 4, 4, 1, 4},
+        {"second section from 1", {1, 5}, 0, 6, 2, 2, 3},
+        {"second section from 10", {1, 5}, 10, 6, 11, 2, 3},
+        {"its first page", {1, 5}, 10, 5, 10, 2, 3},
+        {"two sections start on one page: the later owns it", {1, 3, 3}, 0, 4, 2, 3, 5},
+        {"the section before ends a page earlier", {1, 3, 3}, 0, 2, 2, 1, 2},
+        {"no start reaches the page: the first section", {3, 5}, 0, 1, 1, 1, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<docx::Section> sections(c.starts.size(), pagedSection(1));
+        sections[1].PageNumber.Start = c.secondStart;
+        sections[1].PageNumber.Fmt = "lowerRoman";
+        Harness h(document(sections), 7);
+        h.r->fields.author = "Ann";
+        const fieldVars v = pageFieldVars(*h.r, h.doc.Sections, c.starts, c.page);
+        EXPECT_EQ(v.page, c.wantPage);
+        EXPECT_EQ(v.section, c.wantSection);
+        EXPECT_EQ(v.numSectionPages, c.wantSectionPages);
+        EXPECT_EQ(v.numPages, 7);
+        EXPECT_EQ(v.pageFmt, c.wantSection == 2 ? "lowerRoman" : "");
+        EXPECT_EQ(v.author, "Ann");
+        EXPECT_EQ(v.bookmarkPages, h.r->fields.bookmarkPages);  // shared, not copied
+    }
+}
+
+TEST(Decorations, PageFieldChapterNumber) {
+    auto s = pagedSection(1);
+    s.PageNumber.ChapStyle = 1;
+    s.PageNumber.ChapSep = "hyphen";
+    Harness h(document({s}), 3);
+    h.r->fields.headings = std::make_shared<const std::vector<tocEntry>>(
+        std::vector<tocEntry>{{1, "Chapter 4 Scope", "Heading1", "", 0, "h"}});
+    *h.r->fields.bookmarkPages = {{"h", 2}};
+    EXPECT_EQ(pageFieldVars(*h.r, h.doc.Sections, {1}, 1).chapNumber, "");
+    const fieldVars v = pageFieldVars(*h.r, h.doc.Sections, {1}, 3);
+    EXPECT_EQ(v.chapNumber, "4");
+    EXPECT_EQ(v.chapStyle, 1);
+    EXPECT_EQ(v.chapSep, "hyphen");
+}
+
 TEST(Decorations, FieldStateAndGeometryAfterThePass) {
     auto s1 = pagedSection(1);
     s1.HeaderBlocks = blocks("HeadOne");
