@@ -287,6 +287,27 @@ TEST(Decorations, LineNumbersCountBySlots) {
     EXPECT_TRUE(lineNumbers(plain, 1).empty());
 }
 
+TEST(Decorations, SuppressedParagraphSlotsAreNotCounted) {
+    auto quiet = para("Quiet");
+    std::get<docx::Paragraph>(*quiet).SuppressLineNumbers = true;
+    auto s = section("", {para("Loud"), quiet, para("After")});
+    s.LineNumbering = {1, 1, "", 0};
+    Options o = testOptions();
+    o.DefaultFontSize = 10;
+    test::PdfReader pdf(renderBytes(document({s}), o));
+    const auto numbers = lineNumbers(pdf, 1);
+    ASSERT_FALSE(numbers.empty());
+    for (std::size_t k = 0; k < numbers.size(); ++k) EXPECT_EQ(numbers[k], static_cast<int>(k) + 1);
+    EXPECT_LT(numbers.size(), 58u);  // the full page has 58 slots
+    const auto q = wordOn(pdf, 1, "Quiet");
+    ASSERT_TRUE(q);
+    for (const auto& w : pdf.words(1)) {
+        if (w.Box.X >= 72 || w.Text == "Quiet") continue;
+        const bool overlaps = w.Box.Y < q->Box.Y + q->Box.H && q->Box.Y < w.Box.Y + w.Box.H;
+        EXPECT_FALSE(overlaps) << w.Text;
+    }
+}
+
 TEST(Decorations, LeadingHeadingNumber) {
     struct Case {
         const char* text;
