@@ -34,7 +34,8 @@ void stampPageNumbers(renderer& r, const std::vector<docx::Section>& sections,
                       const std::vector<int>& sectionStartPages);
 
 // The line numbers of the current page for section `s`, continuing from `r.lineNumCounter`
-// (the caller resets it where numbering restarts). Never throws for drawing reasons.
+// (the caller resets it where numbering restarts), skipping the slots that overlap
+// `r.suppressedLineNumRanges`.
 void drawLineNumbers(renderer& r, const docx::Section& s);
 
 // The chapter number shown on page `page` for headings of `level` (1-9): the number of the
