@@ -1,8 +1,7 @@
-// Interim versions of the field pre-scans, note labels, page borders, appended listings, page
-// decorations, table drawing and the outline. Each later piece replaces its part of this file.
+// Interim versions of the field pre-scans, note labels, page borders, appended listings, table
+// drawing and the outline. Each later piece replaces its part of this file.
 // They add nothing to the page, except the table drawing, which draws every cell's blocks one
 // after another so that a table's text still reaches the PDF.
-#include "render/decorations.h"
 #include "render/layout.h"
 #include "render/listings.h"
 #include "render/note_labels.h"
@@ -32,9 +31,6 @@ void appendNotesSection(renderer&, const std::map<std::string, docx::Blocks>&,
                         const std::string&, bool) {}
 void appendCommentsSection(renderer&, const docx::Document&) {}
 void appendPermissionRangesSection(renderer&, const docx::Document&) {}
-
-void stampPageDecorations(renderer&, const std::vector<docx::Section>&, const std::vector<int>&) {}
-void stampPageNumbers(renderer&) {}
 
 void drawTable(renderer& r, const docx::Table& t) {
     for (const auto& row : t.Rows) {

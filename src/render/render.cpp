@@ -265,7 +265,7 @@ void renderPass(const docx::Document& doc, std::ostream& out, const Options& opt
     appendPermissionRangesSection(r, doc);
 
     stampPageDecorations(r, sections, sectionStartPages);
-    if (opts.PageNumbers) stampPageNumbers(r);
+    if (opts.PageNumbers) stampPageNumbers(r, sections, sectionStartPages);
     for (const auto& root : r.outlineRoots) addOutline(writer, *root, pdf::kNoOutlineParent);
 
     if (!opts.skipWrite) withPrefix("write pdf", [&] { writer.write(out); });
