@@ -449,7 +449,14 @@ std::vector<atom> runsToAtoms(renderer& r, const std::vector<docx::Run>& runs) {
     std::vector<atom> out;
     if (runs.empty()) return out;
     auto prepared = applyRevisionPolicy(r, flattenFields(runs, r.fields));
-    out.reserve(prepared.size() * 4);
+    // An atom is large, so regrowing the vector costs more than the text scan that bounds it:
+    // each space, tab or line break ends a word and is an atom of its own.
+    std::size_t bound = 0;
+    for (const auto& run : prepared) {
+        bound += 4;
+        for (const char c : run.Text) bound += (c == ' ' || c == '\t' || c == '\n') ? 2 : 0;
+    }
+    out.reserve(bound);
     AtomBuilder builder(r, out);
     for (auto& run : prepared) builder.run(std::move(run));
     return out;
