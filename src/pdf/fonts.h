@@ -52,7 +52,7 @@ private:
     // Characters below kDirect are cached in a flat table (Latin to Arabic), the rest in a map.
     static constexpr char32_t kDirect = 0x800;
     mutable std::vector<Glyph> direct_;
-    mutable std::vector<bool> known_;
+    mutable std::vector<std::uint8_t> known_;  // bytes, not bits: read for every character
     mutable std::unordered_map<char32_t, Glyph> others_;
 
     Glyph lookup(char32_t c) const;

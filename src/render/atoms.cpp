@@ -343,15 +343,16 @@ void AtomBuilder::flushWord(const docx::Run& run, const docx::RunProps& props) {
     if (word_.empty()) return;
     apply(wordKey_, props);
     if (r_.paragraphRTL || wordRTL_) word_ = shapeArabic(reorderBidi(word_, r_.paragraphRTL));
-    atom a;
+    const double width = r_.pdf.textWidth(word_);
+    // Built in place: an atom is large and words are most of them.
+    atom& a = out_.emplace_back();
     a.kind = atomWord;
-    a.width = r_.pdf.textWidth(word_);
+    a.width = width;
     a.text = std::move(word_);
     a.props = props_;
     a.fontFamily = wordKey_;
     a.linkRID = run.LinkURL;
     a.linkAnchor = run.LinkAnchor;
-    out_.push_back(std::move(a));
     word_.clear();
     wordKey_.clear();
     wordRTL_ = false;
@@ -382,7 +383,7 @@ void AtomBuilder::text(const docx::Run& run, const docx::RunProps& props) {
             flushWord(run, props);
             apply(runKey, props);
             const double space = r_.pdf.textWidth(" ");
-            atom a;
+            atom& a = out_.emplace_back();
             a.props = props_;
             a.fontFamily = runKey;
             if (c == U'\t') {
@@ -394,7 +395,6 @@ void AtomBuilder::text(const docx::Run& run, const docx::RunProps& props) {
                 a.text = " ";
                 a.width = space;
             }
-            out_.push_back(std::move(a));
         } else if (isCJK(c) || isSymbolGlyph(c) || isPrivateUse(c)) {
             flushWord(run, props);
             const std::string key = chooseFamily(r_, c, props);
@@ -449,7 +449,14 @@ std::vector<atom> runsToAtoms(renderer& r, const std::vector<docx::Run>& runs) {
     std::vector<atom> out;
     if (runs.empty()) return out;
     auto prepared = applyRevisionPolicy(r, flattenFields(runs, r.fields));
-    out.reserve(prepared.size() * 4);
+    // An atom is large, so regrowing the vector costs more than the text scan that bounds it:
+    // each space, tab or line break ends a word and is an atom of its own.
+    std::size_t bound = 0;
+    for (const auto& run : prepared) {
+        bound += 4;
+        for (const char c : run.Text) bound += (c == ' ' || c == '\t' || c == '\n') ? 2 : 0;
+    }
+    out.reserve(bound);
     AtomBuilder builder(r, out);
     for (auto& run : prepared) builder.run(std::move(run));
     return out;

@@ -39,7 +39,7 @@ struct Line {
     double height = 0;
     double hang = 0;
 
-    void append(atom a, double h) {
+    void append(atom&& a, double h) {
         width += a.width;
         height = std::max(height, h);
         atoms.push_back(std::move(a));
@@ -62,7 +62,7 @@ public:
 
 private:
     void flush(bool last);
-    void appendInline(atom a, double h);
+    void appendInline(atom&& a, double h);
     bool hyphenationOn() const {
         return r_.doc.Settings.AutoHyphenation || r_.opts.AutoHyphenation;
     }
@@ -109,7 +109,7 @@ void LineBreaker::flush(bool last) {
     r_.cursorY += h;
 }
 
-void LineBreaker::appendInline(atom a, double h) { line_.append(std::move(a), h); }
+void LineBreaker::appendInline(atom&& a, double h) { line_.append(std::move(a), h); }
 
 void LineBreaker::run(std::vector<atom>& atoms) {
     for (auto& a : atoms) {
