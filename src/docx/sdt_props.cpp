@@ -7,28 +7,11 @@
 #include "docx/opendope.h"
 #include "docx/xpath.h"
 #include "platform/strings.h"
+#include "platform/utf8.h"
 #include "platform/xml.h"
 
 namespace tessaro::docx {
 namespace {
-
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 // A w14:checkedState/uncheckedState value: a hexadecimal number (optional sign, no prefix,
 // within the 32-bit signed range) as the UTF-8 text of that code point, U+FFFD for a number
@@ -54,7 +37,7 @@ std::optional<std::string> checkboxChar(std::string_view v) {
     if (n > INT32_MAX) return std::nullopt;
     std::string out;
     bool valid = n >= 0 && n <= 0x10FFFF && !(n >= 0xD800 && n <= 0xDFFF);
-    appendUtf8(out, valid ? static_cast<char32_t>(n) : U'\uFFFD');
+    text::appendUtf8(out, valid ? static_cast<char32_t>(n) : U'\uFFFD');
     return out;
 }
 
