@@ -15,6 +15,7 @@
 
 #include "cli/cli.h"
 #include "platform/error.h"
+#include "support/scratch_dir.h"
 
 namespace tessaro::cli::test {
 
@@ -85,34 +86,11 @@ struct RunResult {
     std::string err;
 };
 
-class CliTest : public ::testing::Test {
+class CliTest : public tessaro::test::ScratchDirTest {
 protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "tessaro-cli-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-
-    // A path inside the scratch directory.
-    std::string path(const std::string& rel) const { return (dir_ / rel).string(); }
-
-    // Writes `content` to the scratch file `rel`, making its directories.
+    // Writes `content` (a stand-in package by default) to the scratch file `rel`.
     std::string write(const std::string& rel, const std::string& content = "docx") const {
-        fs::path p = dir_ / rel;
-        fs::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary) << content;
-        return p.string();
-    }
-
-    static std::string read(const std::string& p) {
-        std::ifstream f(p, std::ios::binary);
-        std::stringstream ss;
-        ss << f.rdbuf();
-        return ss.str();
+        return ScratchDirTest::write(rel, content);
     }
 
     // Runs the command line with `args` (after the program name "tessaro").
@@ -131,7 +109,6 @@ protected:
     }
 
     FakeConverter fake;
-    fs::path dir_;
 };
 
 }  // namespace tessaro::cli::test

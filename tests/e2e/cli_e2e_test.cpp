@@ -12,6 +12,7 @@
 
 #include "platform/image.h"
 #include "support/docx_builder.h"
+#include "support/scratch_dir.h"
 
 namespace tessaro {
 namespace {
@@ -24,37 +25,14 @@ struct Exec {
     std::string err;
 };
 
-std::string slurp(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
-
 std::string quote(const std::string& s) {
     std::string q = "'";
     for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return q + "'";
 }
 
-class Executable : public ::testing::Test {
+class Executable : public test::ScratchDirTest {
 protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "tessaro-e2e-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    std::string path(const std::string& rel) const { return (dir_ / rel).string(); }
-    std::string write(const std::string& rel, const std::string& content) const {
-        fs::create_directories((dir_ / rel).parent_path());
-        std::ofstream(dir_ / rel, std::ios::binary) << content;
-        return path(rel);
-    }
-
     // Runs the program with `args`, standard input from `stdinPath` (or nothing).
     Exec exec(const std::vector<std::string>& args, const std::string& stdinPath = "/dev/null") {
         std::string cmd = quote(TESSARO_EXE);
@@ -63,10 +41,9 @@ protected:
                quote(path("stderr.txt"));
         int raw = std::system(cmd.c_str());
         int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        return {status, slurp(path("stdout.txt")), slurp(path("stderr.txt"))};
+        return {status, read(path("stdout.txt")), read(path("stderr.txt"))};
     }
 
-    fs::path dir_;
 };
 
 TEST_F(Executable, CommandLineStatuses) {
@@ -121,11 +98,11 @@ TEST_F(Executable, LeavesTheInputAloneWhenItIsAlsoTheOutput) {
     Exec r = exec({"-in", doc, "-out", path("./a.docx")});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err.rfind("error: -in and -out are the same file", 0), 0u) << r.err;
-    EXPECT_EQ(slurp(doc), bytes);
+    EXPECT_EQ(read(doc), bytes);
 
     r = exec({"-in", "-", "-out", doc}, doc);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(slurp(doc), bytes);
+    EXPECT_EQ(read(doc), bytes);
 }
 
 // What the reader reports through the executable: the verbose parse summary of packages that
@@ -209,7 +186,7 @@ TEST_F(Executable, ParseSummaryAndPackageErrors) {
         if (c.err.empty()) {
             EXPECT_EQ(r.status, 0) << r.err;
             EXPECT_EQ(r.out, c.out + "wrote " + out + "\n");
-            EXPECT_EQ(slurp(out).rfind("%PDF-", 0), 0u);
+            EXPECT_EQ(read(out).rfind("%PDF-", 0), 0u);
         } else {
             EXPECT_EQ(r.status, 1);
             EXPECT_EQ(r.out, "");
