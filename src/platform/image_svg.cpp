@@ -4,13 +4,20 @@
 // RSVG_HANDLE_FLAG_UNLIMITED: librsvg then resolves no relative or absolute reference to a
 // file or the network (only data: URLs inside the document), and libxml2 keeps its limits on
 // entity expansion and nesting.
+//
+// librsvg is opened on the first SVG a process meets instead of being linked: linking it
+// loads glib, gio, pango, harfbuzz, libxml2 and some twenty more libraries into every process,
+// about a third of the start-up time of a one-page conversion, and most documents carry no
+// SVG. Only its declarations are included; every call goes through the table loaded below.
 #include <cairo.h>
+#include <dlfcn.h>
 #include <librsvg/rsvg.h>
 
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "platform/error.h"
 #include "platform/handles.h"
@@ -29,13 +36,59 @@ constexpr int kMaxSide = 4096;
 constexpr int kFallbackSide = 512;
 constexpr double kDpi = 96.0;
 
-using Object = std::unique_ptr<void, Free<g_object_unref>>;
+// The librsvg soname this build was compiled against.
+constexpr const char* kLibrary = "librsvg-2.so.2";
+
+// The functions used here, looked up once per process. The library stays loaded until the
+// process ends, as the functions may be called from any conversion thread at any time.
+struct Rsvg {
+    decltype(&rsvg_handle_new_from_data) newFromData = nullptr;
+    decltype(&rsvg_handle_set_dpi) setDpi = nullptr;
+    decltype(&rsvg_handle_get_intrinsic_dimensions) intrinsicDimensions = nullptr;
+    decltype(&rsvg_handle_get_intrinsic_size_in_pixels) intrinsicSizeInPixels = nullptr;
+    decltype(&rsvg_handle_render_document) renderDocument = nullptr;
+    decltype(&g_object_unref) objectUnref = nullptr;
+    decltype(&g_error_free) errorFree = nullptr;
+    std::string failure;  // why the library could not be used; empty when it can
+
+    Rsvg() {
+        void* lib = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
+        if (!lib) {
+            const char* why = dlerror();
+            failure = why ? why : kLibrary;
+            return;
+        }
+        // Symbols of librsvg's own dependencies (gobject, glib) are found through its handle.
+        auto find = [&](auto& fn, const char* name) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
+            if (!fn && failure.empty()) failure = std::string(kLibrary) + " lacks " + name;
+        };
+        find(newFromData, "rsvg_handle_new_from_data");
+        find(setDpi, "rsvg_handle_set_dpi");
+        find(intrinsicDimensions, "rsvg_handle_get_intrinsic_dimensions");
+        find(intrinsicSizeInPixels, "rsvg_handle_get_intrinsic_size_in_pixels");
+        find(renderDocument, "rsvg_handle_render_document");
+        find(objectUnref, "g_object_unref");
+        find(errorFree, "g_error_free");
+    }
+};
+
+const Rsvg& rsvg() {
+    static const Rsvg api;
+    if (!api.failure.empty()) throw Error("svg: " + api.failure);
+    return api;
+}
+
+struct HandleFree {
+    void operator()(RsvgHandle* h) const { rsvg().objectUnref(h); }
+};
+using Handle = std::unique_ptr<RsvgHandle, HandleFree>;
 using Surface = std::unique_ptr<cairo_surface_t, Free<cairo_surface_destroy>>;
 using Context = std::unique_ptr<cairo_t, Free<cairo_destroy>>;
 
-std::string takeMessage(GError* error, const char* fallback) {
+std::string takeMessage(const Rsvg& api, GError* error, const char* fallback) {
     std::string message = error && error->message ? error->message : fallback;
-    if (error) g_error_free(error);
+    if (error) api.errorFree(error);
     return message;
 }
 
@@ -49,26 +102,22 @@ int rasterSide(double side) {
 }  // namespace
 
 Picture rasterizeSvg(std::span<const std::byte> data) {
-    // GBytes would copy; the stream only borrows the bytes, which outlive the handle's use.
-    Object stream(g_memory_input_stream_new_from_data(data.data(), static_cast<gssize>(data.size()),
-                                                      nullptr));
+    const Rsvg& api = rsvg();
     GError* error = nullptr;
-    std::unique_ptr<RsvgHandle, Free<g_object_unref>> handle(rsvg_handle_new_from_stream_sync(
-        G_INPUT_STREAM(stream.get()), nullptr, RSVG_HANDLE_FLAGS_NONE, nullptr, &error));
-    if (!handle) throw Error("svg: " + takeMessage(error, "cannot parse"));
-    rsvg_handle_set_dpi(handle.get(), kDpi);
+    Handle handle(api.newFromData(reinterpret_cast<const guint8*>(data.data()), data.size(), &error));
+    if (!handle) throw Error("svg: " + takeMessage(api, error, "cannot parse"));
+    api.setDpi(handle.get(), kDpi);
 
     // The view box, or the root's width and height when it has none.
     gboolean hasViewBox = FALSE;
     RsvgRectangle viewBox{};
-    rsvg_handle_get_intrinsic_dimensions(handle.get(), nullptr, nullptr, nullptr, nullptr,
-                                         &hasViewBox, &viewBox);
+    api.intrinsicDimensions(handle.get(), nullptr, nullptr, nullptr, nullptr, &hasViewBox, &viewBox);
     double boxWidth = 0;
     double boxHeight = 0;
     if (hasViewBox) {
         boxWidth = viewBox.width;
         boxHeight = viewBox.height;
-    } else if (!rsvg_handle_get_intrinsic_size_in_pixels(handle.get(), &boxWidth, &boxHeight)) {
+    } else if (!api.intrinsicSizeInPixels(handle.get(), &boxWidth, &boxHeight)) {
         boxWidth = boxHeight = 0;
     }
     int width = rasterSide(boxWidth);
@@ -89,8 +138,8 @@ Picture rasterizeSvg(std::span<const std::byte> data) {
         viewport.width = boxWidth;
         viewport.height = boxHeight;
     }
-    if (!rsvg_handle_render_document(handle.get(), cr.get(), &viewport, &error))
-        throw Error("svg: " + takeMessage(error, "cannot render"));
+    if (!api.renderDocument(handle.get(), cr.get(), &viewport, &error))
+        throw Error("svg: " + takeMessage(api, error, "cannot render"));
     cairo_surface_flush(surface.get());
 
     // cairo's ARGB32 is premultiplied, one native-endian word per pixel.
