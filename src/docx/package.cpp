@@ -54,6 +54,15 @@ bool isHeaderOrFooter(std::string_view type) {
     return type.ends_with("/header") || type.ends_with("/footer");
 }
 
+// A relationship target as a name relative to "word/". Packages written by the Open XML SDK
+// and System.IO.Packaging give absolute targets ("/word/footer1.xml", "/word/media/a.png"),
+// which name the same parts as the relative "footer1.xml" and "media/a.png"; read as written,
+// their headers, footers and pictures would silently vanish. Other targets stay as written.
+std::string_view mainRelative(std::string_view target) {
+    constexpr std::string_view kAbsolute = "/word/";
+    return target.starts_with(kAbsolute) ? target.substr(kAbsolute.size()) : target;
+}
+
 class Loader {
 public:
     Loader(const partIndex& parts, Document& doc) : parts_(parts), doc_(doc) {}
@@ -153,12 +162,13 @@ private:
                 continue;
             }
             doc_.RelTargets[id] = rel.Target;
-            std::string lower = text::asciiLower(rel.Target);
-            const zip::Entry* e = find("word/" + rel.Target);
-            if (rel.Target.starts_with("ink/") || lower.find("/ink/") != std::string::npos) {
+            const std::string target(mainRelative(rel.Target));
+            std::string lower = text::asciiLower(target);
+            const zip::Entry* e = find("word/" + target);
+            if (target.starts_with("ink/") || lower.find("/ink/") != std::string::npos) {
                 if (e) loadInk(id, *e);
-            } else if (rel.Target.starts_with("media/") && e) {
-                loadMedia(id, rel.Target, lower, *e);
+            } else if (target.starts_with("media/") && e) {
+                loadMedia(id, target, lower, *e);
             }
         }
     }
@@ -230,7 +240,7 @@ private:
             for (const std::string& id : order_) {
                 const relEntry& rel = rels_.at(id);
                 if (isHeaderOrFooter(rel.Type) != headersAndFooters) continue;
-                std::string name = "word/" + rel.Target;
+                std::string name = "word/" + std::string(mainRelative(rel.Target));
                 const zip::Entry* e = find(name);
                 if (!e) continue;
                 if (headersAndFooters) {
@@ -263,7 +273,7 @@ private:
                 }
             });
         } else if (type.ends_with("/diagramData") || type.ends_with("/diagram/dataModel")) {
-            loadDiagram(id, rel.Target, e);
+            loadDiagram(id, std::string(mainRelative(rel.Target)), e);
         }
     }
 

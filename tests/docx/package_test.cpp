@@ -251,6 +251,35 @@ TEST(ParseWithPassword, PicturesDecodeByContentUnderTheLowerCaseMediaFolder) {
     EXPECT_EQ(o.doc->RelTargets.at("rId3"), "Media/b.png");
 }
 
+// Producers built on System.IO.Packaging write targets from the package root.
+TEST(ParseWithPassword, AbsoluteTargetsUnderWordNameTheSameParts) {
+    std::string png;
+    try {
+        png = image::encodePng(image::Picture{2, 2, std::vector<std::uint8_t>(16, 0x80), {}});
+    } catch (const Error& e) {
+        GTEST_SKIP() << "no PNG codec in this build: " << e.what();
+    }
+    std::string bytes =
+        DocxBuilder::withBody("<w:p/><w:sectPr><w:footerReference w:type='default' r:id='rIdF'/>"
+                              "</w:sectPr>")
+            .rel("rIdF", relType("footer"), "/word/footer.xml")
+            .rel("rIdPic", relType("image"), "/word/media/a.png")
+            .rel("rIdRoot", relType("image"), "/media/b.png")
+            .part("word/footer.xml",
+                  "<w:ftr xmlns:w='http://schemas.openxmlformats.org/wordprocessingml/2006/main'>"
+                  "<w:p><w:r><w:t>Page</w:t></w:r></w:p></w:ftr>")
+            .part("word/media/a.png", png)
+            .part("media/b.png", png)
+            .bytes();
+    Outcome o = parse(bytes);
+    ASSERT_NE(o.doc, nullptr) << o.error;
+    ASSERT_EQ(o.doc->FooterBlocks.size(), 1u);
+    EXPECT_EQ(std::get<Paragraph>(*o.doc->FooterBlocks[0]).Runs.at(0).Text, "Page");
+    EXPECT_TRUE(o.doc->Images.contains("rIdPic"));
+    EXPECT_FALSE(o.doc->Images.contains("rIdRoot"));  // outside word/: not a picture of the body
+    EXPECT_EQ(o.doc->RelTargets.at("rIdPic"), "/word/media/a.png");  // kept as written
+}
+
 TEST(ParseWithPassword, InflationStopsAtThePartCap) {
     // The program's own cap, on the main part: the parse fails.
     std::string bomb = test::zeroBombZip("word/document.xml", 600ull << 20);
