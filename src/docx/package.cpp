@@ -68,8 +68,9 @@ public:
     Loader(const partIndex& parts, Document& doc) : parts_(parts), doc_(doc) {}
 
     void run() {
+        const std::string mainFile = mainPartFile();
         readSideParts();
-        if (const zip::Entry* e = parts_.find("word/_rels/document.xml.rels"))
+        if (const zip::Entry* e = parts_.find("word/_rels/" + mainFile + ".rels"))
             withPrefix("rels", [&] { parseRels(*e, rels_, &order_); });
         firstWalk();
         loadCustomXMLParts(rels_, parts_, doc_);
@@ -79,13 +80,40 @@ public:
         parseDocContext body;
         body.doc = &doc_;
         secondWalk(body);
-        const zip::Entry* main = parts_.find("word/document.xml");
+        const zip::Entry* main = parts_.find("word/" + mainFile);
         if (!main) throw Error("not a docx: missing word/document.xml");
-        withPrefix("document.xml", [&] { parseDocument(*main, body); });
+        withPrefix(mainFile, [&] { parseDocument(*main, body); });
     }
 
 private:
     const zip::Entry* find(std::string_view name) const { return parts_.find(name); }
+
+    // The main part's file name in word/: "document.xml", or when the package has no such part,
+    // the part its package relationships name as the office document when that lies directly
+    // in word/ (Word for the web saves word/document2.xml). Everything else the loader reads
+    // is looked up beside the main part in word/, so a main part elsewhere is not taken.
+    std::string mainPartFile() const {
+        const std::string fixed = "document.xml";
+        if (find("word/" + fixed)) return fixed;
+        const zip::Entry* e = find("_rels/.rels");
+        if (!e) return fixed;
+        documentRels packageRels;
+        try {
+            parseRels(*e, packageRels);
+        } catch (const Error&) {
+            return fixed;
+        }
+        for (const auto& [id, rel] : packageRels) {
+            if (rel.External || !rel.Type.ends_with("/officeDocument")) continue;
+            std::string_view target = rel.Target;
+            if (target.starts_with('/')) target.remove_prefix(1);
+            if (!target.starts_with("word/")) continue;
+            target.remove_prefix(5);
+            if (target.empty() || target.find('/') != std::string_view::npos) continue;
+            if (find("word/" + std::string(target))) return std::string(target);
+        }
+        return fixed;
+    }
 
     // Theme, properties, signatures, glossary, font table, styles, settings, custom
     // properties: everything read before the relationship table.

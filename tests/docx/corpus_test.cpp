@@ -52,8 +52,8 @@ TEST(Corpus, EveryDocumentParsesOrFailsClearly) {
             EXPECT_EQ(error.rfind("docx is password-protected", 0), 0u) << error;
             ++counts[row.encrypted == "yes" ? "encrypted" : "legacy binary"];
         } else if (row.zipStatus == "ok") {
-            // The main part is always word/document.xml; a package whose main part has
-            // another name (or that holds no document at all) is refused as such.
+            // A package without a main part in word/ (no word/document.xml and no office
+            // document named by its package relationships) is refused as such.
             if (!doc && error == "not a docx: missing word/document.xml") {
                 ++counts["no word/document.xml"];
                 std::cout << "  " << row.file << ": " << error << "\n";

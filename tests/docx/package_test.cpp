@@ -280,6 +280,40 @@ TEST(ParseWithPassword, AbsoluteTargetsUnderWordNameTheSameParts) {
     EXPECT_EQ(o.doc->RelTargets.at("rIdPic"), "/word/media/a.png");  // kept as written
 }
 
+// Word for the web saves the main part as word/document2.xml and names it only in the
+// package relationships; its own relationships part sits beside it.
+TEST(ParseWithPassword, MainPartFoundThroughThePackageRelationships) {
+    auto officeDocument = [](const std::string& target) {
+        return relsPart("<Relationship Id='rId1' Type='" + relType("officeDocument") +
+                        "' Target='" + target + "'/>");
+    };
+    auto renamed = [&](const std::string& target, const std::string& name) {
+        return DocxBuilder::withBody("")
+            .remove("word/document.xml")
+            .part("_rels/.rels", officeDocument(target))
+            .part(name, DocxBuilder::documentXml("<w:p><w:hyperlink r:id='rIdL'><w:r><w:t>Hi"
+                                                 "</w:t></w:r></w:hyperlink></w:p>"))
+            .part("word/_rels/document2.xml.rels",
+                  relsPart("<Relationship Id='rIdL' Type='" + relType("hyperlink") +
+                           "' Target='https://example.com' TargetMode='External'/>"))
+            .bytes();
+    };
+    for (const std::string target : {"/word/document2.xml", "word/document2.xml"}) {
+        Outcome o = parse(renamed(target, "word/document2.xml"));
+        ASSERT_NE(o.doc, nullptr) << target << ": " << o.error;
+        EXPECT_EQ(o.doc->Body.size(), 1u) << target;
+        EXPECT_EQ(o.doc->Hyperlink.at("rIdL"), "https://example.com") << target;
+    }
+    // Only a main part directly in word/ is taken: everything else is looked up there.
+    for (const auto& [target, name] : std::vector<std::pair<std::string, std::string>>{
+             {"/other/document.xml", "other/document.xml"},
+             {"/word/sub/document.xml", "word/sub/document.xml"},
+             {"/word/absent.xml", "word/document2.xml"}}) {
+        EXPECT_EQ(parse(renamed(target, name)).error, "not a docx: missing word/document.xml")
+            << target;
+    }
+}
+
 TEST(ParseWithPassword, InflationStopsAtThePartCap) {
     // The program's own cap, on the main part: the parse fails.
     std::string bomb = test::zeroBombZip("word/document.xml", 600ull << 20);
