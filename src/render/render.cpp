@@ -200,15 +200,16 @@ void renderPass(const docx::Document& doc, std::ostream& out, const Options& opt
         }
         if (progress) progress(static_cast<double>(i) / n, fmt::format("section {}/{}", i + 1, n));
 
-        // How this section starts, from the break that ended the previous one. A "nextColumn"
+        // How this section starts: a section's w:type is the break that opens it (ECMA-376
+        // 17.6.22), so a continuous section runs on below the previous one. A "nextColumn"
         // start stays on the page only when the next column exists in both layouts, so the
         // section never lands on text already drawn in column 0.
-        const std::string prevType = i == 0 ? std::string() : sections[i - 1].Type;
+        const std::string& startType = s.Type;
         const int nextCol = r.colIdx + 1;
-        const bool stayInColumn = i > 0 && prevType == "nextColumn" && r.numColumns > 1 &&
+        const bool stayInColumn = i > 0 && startType == "nextColumn" && r.numColumns > 1 &&
                                   nextCol <= wholeColumns(r.numColumns - 1) &&
                                   nextCol < std::max(1, s.Columns);
-        const bool newPages = i == 0 || (prevType != "continuous" && !stayInColumn);
+        const bool newPages = i == 0 || (startType != "continuous" && !stayInColumn);
         // Notes of the page being left are placed by that page's geometry.
         if (i > 0 && newPages) drawFootnotesAtBottom(r);
 
@@ -219,8 +220,8 @@ void renderPass(const docx::Document& doc, std::ostream& out, const Options& opt
 
         if (newPages) {
             const int count = writer.pageCount();
-            if (i > 0 && ((prevType == "oddPage" && count % 2 == 1) ||
-                          (prevType == "evenPage" && count % 2 == 0))) {
+            if (i > 0 && ((startType == "oddPage" && count % 2 == 1) ||
+                          (startType == "evenPage" && count % 2 == 0))) {
                 newPage(r);  // blank page, so the section opens on the page parity it asks
             }
             newPage(r);

@@ -28,8 +28,9 @@ std::map<std::string, Placed> placeWords(const std::string& bytes, int* pages) {
     return out;
 }
 
-// A document of `firstPages` pages (forced by page breaks before paragraphs) ending with a
-// break of `type`, then a one-paragraph section "Next".
+// A document of `firstPages` pages (forced by page breaks before paragraphs), then a
+// one-paragraph section "Next" that starts with a break of `type` (a section's type says how
+// it starts).
 docx::Document twoSections(int firstPages, const std::string& type, int nextColumns = 1,
                            int firstColumns = 1) {
     docx::Blocks first;
@@ -38,9 +39,9 @@ docx::Document twoSections(int firstPages, const std::string& type, int nextColu
         std::get<docx::Paragraph>(*b).PageBreak = i > 0;
         first.push_back(b);
     }
-    auto s1 = section(type, first);
+    auto s1 = section("", first);
     s1.Columns = firstColumns;
-    auto s2 = section("", {para("Next")});
+    auto s2 = section(type, {para("Next")});
     s2.Columns = nextColumns;
     return document({s1, s2});
 }
@@ -71,6 +72,18 @@ TEST(SectionStarts, PageParityAndContinuity) {
         ASSERT_TRUE(words.count("Next"));
         EXPECT_EQ(words.at("Next").page, c.wantNextPage);
     }
+}
+
+// Word writes the break before a section into that section's own properties: a continuous
+// first section followed by a plain one is two pages, not one.
+TEST(SectionStarts, TheBreakBelongsToTheSectionItOpens) {
+    docx::Document doc = twoSections(1, "nextPage");
+    doc.Sections.at(0).Type = "continuous";
+    int pages = 0;
+    const auto words = placeWords(renderBytes(doc), &pages);
+    EXPECT_EQ(pages, 2);
+    ASSERT_TRUE(words.count("Next"));
+    EXPECT_EQ(words.at("Next").page, 2);
 }
 
 TEST(SectionStarts, ContinuousSectionStartsBelowThePreviousOne) {
