@@ -37,7 +37,14 @@ private:
     std::ostream& out_;
 };
 
-Obj real(double v) { return Obj::newReal(v, 2); }
+// Two decimals without trailing zeros, as QPDF writes them ("72.5", "0"). QPDF's own formatting
+// goes through a string stream per number, which cost more than the rest of the link pass.
+Obj real(double v) {
+    std::string text = fmt::format("{:.2f}", v);
+    while (text.size() > 1 && text.back() == '0') text.pop_back();
+    if (text.size() > 1 && text.back() == '.') text.pop_back();
+    return Obj::newReal(text);
+}
 
 // A URI action holds 7-bit ASCII: bytes outside printable ASCII (UTF-8 of an IRI, spaces,
 // controls) are percent-encoded, as RFC 3987 maps an IRI to a URI.
