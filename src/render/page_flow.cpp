@@ -53,6 +53,32 @@ docx::Paragraph noteLabelParagraph(const std::string& label) {
     return p;
 }
 
+// Whether a separator story holds nothing but separator marks (U+23AF, the character the
+// reader gives w:separator and w:continuationSeparator) and white space. Fonts rarely have
+// the mark, so drawn as text it would be a missing-glyph box; such a story is the plain rule.
+bool onlySeparatorMarks(const docx::Blocks& blocks) {
+    constexpr std::string_view kMark = "\u23AF";
+    bool mark = false;
+    for (const auto& block : blocks) {
+        const auto* para = block ? std::get_if<docx::Paragraph>(block.get()) : nullptr;
+        if (para == nullptr) return false;
+        for (const auto& run : para->Runs) {
+            std::string_view text = run.Text;
+            while (!text.empty()) {
+                if (text.starts_with(kMark)) {
+                    mark = true;
+                    text.remove_prefix(kMark.size());
+                } else if (text.front() == ' ' || text.front() == '\t') {
+                    text.remove_prefix(1);
+                } else {
+                    return false;
+                }
+            }
+        }
+    }
+    return mark;
+}
+
 }  // namespace
 
 void drawFootnotesAtBottom(renderer& r) {
@@ -81,7 +107,8 @@ void drawFootnotesAtBottom(renderer& r) {
     r.noPageBreak = true;
 
     const auto sep = r.doc.FootnoteSeparators.find("separator");
-    if (sep != r.doc.FootnoteSeparators.end() && !sep->second.empty()) {
+    if (sep != r.doc.FootnoteSeparators.end() && !sep->second.empty() &&
+        !onlySeparatorMarks(sep->second)) {
         try {
             drawAt(r, sep->second, r.marL, top, r.contentW);
         } catch (const std::exception& e) {

@@ -333,6 +333,32 @@ TEST(TextLayout, FootnoteIsDrawnAtTheBottomOfItsPage) {
     EXPECT_TRUE(placed.count("7.")) << pdf.text(1);
 }
 
+// Word's separator story is one w:separator mark, which the fonts lack: it is drawn as the
+// plain rule, while a story with text of its own is drawn as it stands.
+TEST(TextLayout, FootnoteSeparatorOfMarksOnlyIsTheRule) {
+    struct Case {
+        const char* story;
+        bool wantStoryText;
+    };
+    const Case cases[] = {{"\u23AF", false}, {"\u23AF\u23AF ", false}, {"Notes", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.story);
+        auto b = para("body");
+        docx::Run ref;
+        ref.Text = "1";
+        ref.FootnoteID = "7";
+        paraOf(b).Runs.push_back(ref);
+        auto doc = document({section("", {b})});
+        doc.Footnotes["7"] = {para("noted")};
+        doc.FootnoteSeparators["separator"] = {para(c.story)};
+        PdfReader pdf(renderBytes(doc));
+        const std::string text = pdf.text(1);
+        EXPECT_EQ(text.find("\u23AF"), std::string::npos) << text;
+        EXPECT_EQ(text.find("Notes") != std::string::npos, c.wantStoryText) << text;
+        EXPECT_NE(text.find("noted"), std::string::npos) << text;
+    }
+}
+
 TEST(TextLayout, HostileNumbersFinishQuickly) {
     auto many = section("", {para(words(40))});
     many.Columns = 2'000'000'000;
