@@ -73,11 +73,12 @@ void drawMarker(renderer& r, double baseline) {
 }
 
 void addLink(renderer& r, const atom& a, double x, double y, double w, double h) {
-    const std::string url = resolveURL(r, a.linkRID);
+    const atomExtra& e = a.extra();
+    const std::string url = resolveURL(r, e.linkRID);
     if (!url.empty()) {
         r.pdf.externalLink(x, y, w, h, url);
-    } else if (!a.linkAnchor.empty()) {
-        r.pdf.internalLink(x, y, w, h, a.linkAnchor);
+    } else if (!e.linkAnchor.empty()) {
+        r.pdf.internalLink(x, y, w, h, e.linkAnchor);
     }
 }
 
@@ -168,13 +169,13 @@ void drawWord(renderer& r, const atom& a, double x, double baseline) {
         pdf.setX(x);
         pdf.setY(top);
     }
-    if (!a.ruby.empty()) {
+    if (const std::string& ruby = a.extra().ruby; !ruby.empty()) {
         const double rs = 0.5 * r.opts.DefaultFontSize;
         try {
             applyFontFamily(r, a.fontFamily, p);
             pdf.setFontSize(rs);
-            const double rw = pdf.textWidth(a.ruby);
-            copyAt(pdf, a.ruby, std::max(x, x + (a.width - rw) * 0.5), top - 0.95 * rs);
+            const double rw = pdf.textWidth(ruby);
+            copyAt(pdf, ruby, std::max(x, x + (a.width - rw) * 0.5), top - 0.95 * rs);
             applyFontFamily(r, a.fontFamily, p);
         } catch (const Error&) {
         }
@@ -205,6 +206,7 @@ void drawWord(renderer& r, const atom& a, double x, double baseline) {
 
 void drawTwoLines(renderer& r, const atom& a, double x, double baseline, double lineH) {
     auto& pdf = r.pdf;
+    const atomExtra& e = a.extra();
     const double d = r.opts.DefaultFontSize;
     try {
         applyRunFont(r, *a.props);
@@ -213,26 +215,26 @@ void drawTwoLines(renderer& r, const atom& a, double x, double baseline, double 
     }
     const double size = a.props->FontSize != 0 ? a.props->FontSize : d;
     double o = x;
-    if (!a.eaOpenBracket.empty()) {
-        copyAt(pdf, a.eaOpenBracket, x, baseline - 0.8 * size);
-        o = x + pdf.textWidth(a.eaOpenBracket);
+    if (!e.eaOpenBracket.empty()) {
+        copyAt(pdf, e.eaOpenBracket, x, baseline - 0.8 * size);
+        o = x + pdf.textWidth(e.eaOpenBracket);
     }
     try {
         pdf.setFontSize(0.5 * d);
     } catch (const Error&) {
     }
-    const double wt = pdf.textWidth(a.eaTopText);
-    const double wb = pdf.textWidth(a.eaBottomText);
+    const double wt = pdf.textWidth(e.eaTopText);
+    const double wb = pdf.textWidth(e.eaBottomText);
     const double m = std::max(wt, wb);
-    copyAt(pdf, a.eaTopText, o + (m - wt) * 0.5, baseline - 0.9 * lineH);
-    copyAt(pdf, a.eaBottomText, o + (m - wb) * 0.5, baseline - 0.45 * lineH);
-    if (!a.eaCloseBracket.empty()) {
+    copyAt(pdf, e.eaTopText, o + (m - wt) * 0.5, baseline - 0.9 * lineH);
+    copyAt(pdf, e.eaBottomText, o + (m - wb) * 0.5, baseline - 0.45 * lineH);
+    if (!e.eaCloseBracket.empty()) {
         try {
             applyRunFont(r, *a.props);
         } catch (const Error&) {
             return;
         }
-        copyAt(pdf, a.eaCloseBracket, o + m, baseline - 0.8 * size);
+        copyAt(pdf, e.eaCloseBracket, o + m, baseline - 0.8 * size);
     }
 }
 
@@ -257,29 +259,30 @@ void drawLineAtoms(renderer& r, const std::vector<atom>& atoms, double lineX, do
                 x += a.width + widen;
                 break;
             case atomImage: {
+                const atomExtra& e = a.extra();
                 PicturePtr pic;
-                if (a.imageID.find(":crop") != std::string::npos) {
-                    const auto it = r.croppedCache.find(a.imageID);
+                if (e.imageID.find(":crop") != std::string::npos) {
+                    const auto it = r.croppedCache.find(e.imageID);
                     if (it != r.croppedCache.end()) pic = it->second;
                 } else {
-                    const auto it = r.doc.Images.find(a.imageID);
+                    const auto it = r.doc.Images.find(e.imageID);
                     if (it != r.doc.Images.end()) pic = it->second;
                 }
                 if (!pic) break;
                 double left = x;
-                if (a.anchored) {
-                    if (a.anchorAlignH == "left" || a.anchorAlignH == "inside") {
+                if (e.anchored) {
+                    if (e.anchorAlignH == "left" || e.anchorAlignH == "inside") {
                         left = r.marL;
-                    } else if (a.anchorAlignH == "right" || a.anchorAlignH == "outside") {
+                    } else if (e.anchorAlignH == "right" || e.anchorAlignH == "outside") {
                         left = r.marL + r.contentW - a.width;
-                    } else if (a.anchorAlignH == "center") {
+                    } else if (e.anchorAlignH == "center") {
                         left = r.marL + (r.contentW - a.width) * 0.5;
                     }
                 }
-                drawTransformedImage(r, pic, a.imageFlipH, a.imageFlipV, left, r.cursorY, a.width,
-                                     a.height, a.imageRotationDeg);
+                drawTransformedImage(r, pic, e.imageFlipH, e.imageFlipV, left, r.cursorY, a.width,
+                                     a.height, e.imageRotationDeg);
                 addLink(r, a, left, r.cursorY, a.width, a.height);
-                if (!a.anchored) x += a.width;
+                if (!e.anchored) x += a.width;
                 break;
             }
             case atomTab: {
@@ -287,17 +290,17 @@ void drawLineAtoms(renderer& r, const std::vector<atom>& atoms, double lineX, do
                 bool found = false;
                 std::string leader;
                 std::string alignment;
-                if (a.ptab) {
+                if (const auto& ptab = a.extra().ptab) {
                     double span = r.contentW;
-                    if (a.ptab->RelativeTo == "page") span += r.marL + r.marR;
-                    if (a.ptab->Alignment == "right") {
+                    if (ptab->RelativeTo == "page") span += r.marL + r.marR;
+                    if (ptab->Alignment == "right") {
                         target = span;
-                    } else if (a.ptab->Alignment == "center") {
+                    } else if (ptab->Alignment == "center") {
                         target = span * 0.5;
                     } else {
                         target = (x - lineX) + a.width;
                     }
-                    if (a.ptab->Leader != "none") leader = a.ptab->Leader;
+                    if (ptab->Leader != "none") leader = ptab->Leader;
                     found = true;
                 } else {
                     const tabStopHit hit = nextTabAfterWithAlign(r, x - lineX, *a.props);
@@ -332,12 +335,14 @@ void drawLineAtoms(renderer& r, const std::vector<atom>& atoms, double lineX, do
                 if (r.fields.bookmarkPages) (*r.fields.bookmarkPages)[a.text] = pdf.currentPage();
                 break;
             case atomShape:
-                if (a.shape) drawVMLShape(r, *a.shape, x, r.cursorY, a.width, a.height);
+                if (const auto& shape = a.extra().shape) {
+                    drawVMLShape(r, *shape, x, r.cursorY, a.width, a.height);
+                }
                 addLink(r, a, x, r.cursorY, a.width, a.height);
                 x += a.width;
                 break;
             case atomMath:
-                if (a.math.draw) a.math.draw(r, x, baseline);
+                if (const auto& draw = a.extra().math.draw) draw(r, x, baseline);
                 x += a.width;
                 break;
             case atomTwoLines:

@@ -172,12 +172,12 @@ TEST(LayoutState, DifferentlyProcessedRunsOfOnePictureKeepTheirOwnPixels) {
     runs[1].CropTopPct = 50;
     const auto atoms = runsToAtoms(r, runs);
     ASSERT_EQ(atoms.size(), 3u);
-    EXPECT_NE(atoms[0].imageID, atoms[1].imageID);
-    EXPECT_TRUE(atoms[0].imageID.ends_with(":crop"));
-    EXPECT_TRUE(atoms[1].imageID.ends_with(":crop"));
-    EXPECT_EQ(atoms[2].imageID, "rId1");
-    const auto& left = *r.croppedCache.at(atoms[0].imageID);
-    const auto& top = *r.croppedCache.at(atoms[1].imageID);
+    EXPECT_NE(atoms[0].extra().imageID, atoms[1].extra().imageID);
+    EXPECT_TRUE(atoms[0].extra().imageID.ends_with(":crop"));
+    EXPECT_TRUE(atoms[1].extra().imageID.ends_with(":crop"));
+    EXPECT_EQ(atoms[2].extra().imageID, "rId1");
+    const auto& left = *r.croppedCache.at(atoms[0].extra().imageID);
+    const auto& top = *r.croppedCache.at(atoms[1].extra().imageID);
     EXPECT_EQ(left.Width, 2);
     EXPECT_EQ(left.Height, 4);
     EXPECT_EQ(top.Width, 4);
