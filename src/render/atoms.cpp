@@ -60,6 +60,13 @@ std::string processedKey(const docx::Run& run) {
     return key + ":crop";
 }
 
+// An ASCII character that is part of a word (not a space, tab or line break). Such characters
+// are never East Asian, symbol, private-use or right-to-left.
+bool isPlainAscii(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return b < 0x80 && c != ' ' && c != '\t' && c != '\n';
+}
+
 // The link and anchor fields of a picture or shape run.
 void copyLinkAndAnchor(atomExtra& e, const docx::Run& run) {
     e.linkRID = run.LinkURL;
@@ -408,6 +415,17 @@ void AtomBuilder::text(const docx::Run& run, std::string_view runText,
     wordRTL_ = false;
 
     for (std::size_t i = 0; i < text.size();) {
+        if (isPlainAscii(text[i])) {
+            // A stretch of plain ASCII joins the current word at once: no such character
+            // needs its own font or a right-to-left pass.
+            std::size_t end = i + 1;
+            while (end < text.size() && isPlainAscii(text[end])) ++end;
+            if (!word_.empty() && wordKey_ != runKey) flushWord(props);
+            if (word_.empty()) wordKey_ = runKey;
+            word_.append(text.substr(i, end - i));
+            i = end;
+            continue;
+        }
         const auto [c, len] = text::decodeUtf8At(text, i);
         const std::string_view piece = text.substr(i, len);
         i += len;
