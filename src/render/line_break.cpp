@@ -54,6 +54,13 @@ struct Line {
         height = std::max(height, h);
         atoms.push_back(std::move(a));
     }
+    // Empties the line for the next one, keeping the atoms' storage.
+    void reset() {
+        atoms.clear();
+        width = 0;
+        height = 0;
+        hang = 0;
+    }
     void removeTrailingSpace() {
         if (!atoms.empty() && atoms.back().kind == atomSpace) {
             width -= atoms.back().width;
@@ -83,9 +90,13 @@ private:
 };
 
 void LineBreaker::flush(bool last) {
-    Line line = std::move(line_);
-    line_ = Line{};
-    line_.atoms.reserve(line.atoms.size() + 8);
+    // The line is drawn from line_ itself and emptied afterwards, so every line reuses one
+    // vector's storage.
+    Line& line = line_;
+    struct Reset {
+        Line& line;
+        ~Reset() { line.reset(); }
+    } reset{line};
     if (line.atoms.empty()) {
         r_.cursorY += applyLineHeight(r_, 1.2 * r_.opts.DefaultFontSize);
         return;  // a pending list marker stays pending

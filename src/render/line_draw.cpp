@@ -74,6 +74,7 @@ void drawMarker(renderer& r, double baseline) {
 
 void addLink(renderer& r, const atom& a, double x, double y, double w, double h) {
     const atomExtra& e = a.extra();
+    if (e.linkRID.empty() && e.linkAnchor.empty()) return;
     const std::string url = resolveURL(r, e.linkRID);
     if (!url.empty()) {
         r.pdf.externalLink(x, y, w, h, url);
