@@ -120,6 +120,7 @@ private:
     std::string wordKey_;
     bool wordRTL_ = false;
     std::string applied_;  // key applied last within the current run
+    double spaceWidth_ = -1;  // width of " " in the applied font; negative until measured
     PropsRef props_;       // the current run's adjusted properties, shared by its atoms
     std::shared_ptr<const atomExtra> wordExtra_;  // the current text run's word record
 };
@@ -128,10 +129,12 @@ void AtomBuilder::apply(const std::string& key, const docx::RunProps& props) {
     if (key == applied_) return;
     tryApply(r_, key, props);
     applied_ = key;
+    spaceWidth_ = -1;
 }
 
 void AtomBuilder::run(const docx::Run& run) {
     applied_.clear();
+    spaceWidth_ = -1;
     if (run.Props.Vanish) return;
     // The one copy of the properties: adjusted in place, then shared by the run's atoms.
     auto adjusted = std::make_shared<docx::RunProps>(run.Props);
@@ -438,7 +441,10 @@ void AtomBuilder::text(const docx::Run& run, std::string_view runText,
         } else if (c == U'\t' || c == U' ') {
             flushWord(props);
             apply(runKey, props);
-            const double space = r_.pdf.textWidth(" ");
+            // Only apply() changes the writer's font while a run is built, so one
+            // measurement serves every space and tab until the next key is applied.
+            if (spaceWidth_ < 0) spaceWidth_ = r_.pdf.textWidth(" ");
+            const double space = spaceWidth_;
             atom& a = out_.emplace_back();
             a.props = props_;
             a.fontFamily = runKey;
