@@ -83,8 +83,13 @@ void addLink(renderer& r, const atom& a, double x, double y, double w, double h)
     }
 }
 
-void drawWord(renderer& r, const atom& a, double x, double baseline) {
+// Draws a word atom. `fontApplied`: the writer already holds exactly what applyFontFamily
+// would set for this atom (its font, size, spacing and text colour), so it is not applied
+// again. Returns whether the writer still holds that afterwards: false once any effect below
+// changed the text state or a decoration service was called that may.
+bool drawWord(renderer& r, const atom& a, double x, double baseline, bool fontApplied) {
     auto& pdf = r.pdf;
+    bool keepsFont = true;
     const double savedScale = r.fitTextScale;
     struct RestoreScale {
         renderer& r;
@@ -95,7 +100,7 @@ void drawWord(renderer& r, const atom& a, double x, double baseline) {
         r.fitTextScale = savedScale > 0 ? a.fitScale * savedScale : a.fitScale;
     }
     const auto& p = *a.props;
-    applyFontFamily(r, a.fontFamily, p);
+    if (!fontApplied) applyFontFamily(r, a.fontFamily, p);
 
     const double size = p.FontSize != 0 ? p.FontSize : r.opts.DefaultFontSize;
     const double asc = 0.8 * size;
@@ -114,6 +119,7 @@ void drawWord(renderer& r, const atom& a, double x, double baseline) {
     const pdf::Rgb own = colourOr(p.Color, kBlack);
 
     if (p.W14Has3D && hasText) {
+        keepsFont = false;
         const pdf::Rgb base = colourOr(p.Color, pdf::Rgb{64, 64, 64});
         for (int n = 3; n >= 1; --n) {
             const double f = 1 - 0.25 * n;
@@ -126,6 +132,9 @@ void drawWord(renderer& r, const atom& a, double x, double baseline) {
         pdf.setTextColor(base);
         pdf.setX(x);
         pdf.setY(top);
+    }
+    if (p.TextEffect == "emboss" || p.TextEffect == "imprint" || p.TextEffect == "outline") {
+        keepsFont = false;
     }
     if (p.TextEffect == "emboss") {
         pdf.setTextColor({220, 220, 220});
@@ -142,6 +151,7 @@ void drawWord(renderer& r, const atom& a, double x, double baseline) {
         pdf.setTextColor({160, 160, 160});
     }
     if (!p.W14GlowColor.empty() && hasText) {
+        keepsFont = false;
         double radius = p.W14GlowRadiusPt > 0 ? p.W14GlowRadiusPt : 2;
         radius = std::min(radius, 6.0);
         pdf.setTextColor(parseHexColor(p.W14GlowColor));
@@ -152,6 +162,7 @@ void drawWord(renderer& r, const atom& a, double x, double baseline) {
         pdf.setY(top);
     }
     if (!p.W14OutlineColor.empty() && p.W14OutlineWidthPt > 0 && hasText) {
+        keepsFont = false;
         const double d = std::min(p.W14OutlineWidthPt, 1.5);
         pdf.setTextColor(parseHexColor(p.W14OutlineColor));
         for (const auto& [dx, dy] : kEightWays) copyAt(pdf, a.text, x + dx * d, top + dy * d);
@@ -159,11 +170,15 @@ void drawWord(renderer& r, const atom& a, double x, double baseline) {
         pdf.setX(x);
         pdf.setY(top);
     }
-    if (!p.W14TextFillColor.empty()) pdf.setTextColor(parseHexColor(p.W14TextFillColor));
+    if (!p.W14TextFillColor.empty()) {
+        keepsFont = false;
+        pdf.setTextColor(parseHexColor(p.W14TextFillColor));
+    }
 
     pdf.textCell(a.text);
 
     if (p.W14Reflection && hasText) {
+        keepsFont = false;
         pdf.setTextColor({200, 200, 200});
         copyAt(pdf, a.text, x, baseline + 0.05 * asc);
         pdf.setTextColor(own);
@@ -171,6 +186,7 @@ void drawWord(renderer& r, const atom& a, double x, double baseline) {
         pdf.setY(top);
     }
     if (const std::string& ruby = a.extra().ruby; !ruby.empty()) {
+        keepsFont = false;
         const double rs = 0.5 * r.opts.DefaultFontSize;
         try {
             applyFontFamily(r, a.fontFamily, p);
@@ -185,7 +201,10 @@ void drawWord(renderer& r, const atom& a, double x, double baseline) {
 
     if (p.Underline || p.Strike || p.DStrike) {
         pdf.setStrokeColor(colourOr(p.Color, kBlack));
-        if (p.Underline) drawUnderline(r, x, baseline, a);
+        if (p.Underline) {
+            keepsFont = false;
+            drawUnderline(r, x, baseline, a);
+        }
         const double sy = baseline - 0.35 * 0.8 * size;
         if (p.Strike) {
             pdf.setLineWidth(0.5);
@@ -198,11 +217,16 @@ void drawWord(renderer& r, const atom& a, double x, double baseline) {
         }
     }
     addLink(r, a, x, top, a.width, 0.8 * size * 1.1);
-    if (!p.Em.empty() && hasText) drawEmphasisMark(r, x, baseline, a);
+    if (!p.Em.empty() && hasText) {
+        keepsFont = false;
+        drawEmphasisMark(r, x, baseline, a);
+    }
     if (p.TextBorder.Has() && hasText) {
+        keepsFont = false;
         drawRunTextBorder(r, p.TextBorder.Style, p.TextBorder.Color, p.TextBorder.Art,
                           p.TextBorder.Sz, x, top, a.width, 1.15 * asc);
     }
+    return keepsFont;
 }
 
 void drawTwoLines(renderer& r, const atom& a, double x, double baseline, double lineH) {
@@ -249,13 +273,22 @@ void drawLineAtoms(renderer& r, const std::vector<atom>& atoms, double lineX, do
     if (r.pendingMarker) drawMarker(r, baseline);
 
     double x = lineX;
+    // The last word drawn when it left its font applied and only spaces followed it: a next
+    // word of the same run, key and fit factor needs nothing applied (applying is a function
+    // of those three), which saves the work for nearly every word of a line.
+    const atom* applied = nullptr;
     for (std::size_t i = 0; i < atoms.size(); ++i) {
         const atom& a = atoms[i];
+        if (a.kind != atomWord && a.kind != atomSpace) applied = nullptr;
         switch (a.kind) {
-            case atomWord:
-                drawWord(r, a, x, baseline);
+            case atomWord: {
+                const bool same = applied != nullptr && applied->props == a.props &&
+                                  applied->fontFamily == a.fontFamily &&
+                                  applied->fitScale == a.fitScale;
+                applied = drawWord(r, a, x, baseline, same) ? &a : nullptr;
                 x += a.width;
                 break;
+            }
             case atomSpace:
                 x += a.width + widen;
                 break;

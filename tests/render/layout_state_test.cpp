@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -269,6 +270,54 @@ TEST(LayoutState, RareFieldsReachOnlyTheAtomsThatUseThem) {
         EXPECT_TRUE(piece.extra().ruby.empty());  // ruby stays with the whole word
     }
     EXPECT_EQ(splitWordAtomByRune(r, atoms[4]).front().extraRef, nullptr);
+}
+
+// Words of one run in one line share the font applied for the first: drawing them together
+// must give the same page as drawing each word on its own (where each applies its font),
+// also for the text effects that change the text colour after the font is applied.
+TEST(LayoutState, WordsOfOneLineDrawAsIfEachAppliedItsFont) {
+    struct Case {
+        const char* name;
+        void (*set)(docx::RunProps&);
+    };
+    const Case cases[] = {
+        {"plain", [](docx::RunProps&) {}},
+        {"emboss", [](docx::RunProps& p) { p.TextEffect = "emboss"; }},
+        {"glow", [](docx::RunProps& p) { p.W14GlowColor = "FF0000"; }},
+        {"outline",
+         [](docx::RunProps& p) {
+             p.W14OutlineColor = "00FF00";
+             p.W14OutlineWidthPt = 1;
+         }},
+        {"reflection", [](docx::RunProps& p) { p.W14Reflection = true; }},
+        {"3d", [](docx::RunProps& p) { p.W14Has3D = true; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        docx::Run run;
+        run.Text = "one two";
+        run.Props.ThemeColor = "accent1";  // applied colour differs from the effects' own
+        c.set(run.Props);
+        docx::Document doc;
+        doc.Theme.Colors["accent1"] = "4472C4";
+        std::string pages[2];
+        for (int separately = 0; separately < 2; ++separately) {
+            Harness h(doc);
+            auto& r = *h.r;
+            const auto atoms = runsToAtoms(r, {run});
+            ASSERT_EQ(atoms.size(), 3u);
+            if (separately == 0) {
+                drawLineAtoms(r, atoms, 72, 14, 100, 0);
+            } else {
+                drawLineAtoms(r, {atoms[0]}, 72, 14, 100, 0);
+                drawLineAtoms(r, {atoms[2]}, 72 + atoms[0].width + atoms[1].width, 14, 100, 0);
+            }
+            std::ostringstream out;
+            h.writer.write(out);
+            pages[separately] = std::move(out).str();
+        }
+        EXPECT_EQ(pages[0], pages[1]);
+    }
 }
 
 }  // namespace
