@@ -3,6 +3,7 @@
 #include "render/atoms.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "render/layout.h"
 #include "render/line_layout.h"
@@ -32,6 +33,16 @@ double measureAtomsHeight(renderer& r, const std::vector<atom>& atoms, double w)
     double line = base;
     double total = 0;
     bool content = false;
+    // Consecutive atoms nearly always share a height; the line rule is a pure function of it.
+    double lastNatural = std::numeric_limits<double>::quiet_NaN();
+    double lastRuled = 0;
+    auto ruled = [&](double natural) {
+        if (!(natural == lastNatural)) {
+            lastNatural = natural;
+            lastRuled = applyLineHeight(r, natural);
+        }
+        return lastRuled;
+    };
 
     auto endLine = [&] {
         total += line;
@@ -45,7 +56,7 @@ double measureAtomsHeight(renderer& r, const std::vector<atom>& atoms, double w)
             if (a.kind == atomSpace) return;  // a space does not start the new line
         }
         used += a.width;
-        line = std::max(line, applyLineHeight(r, atomNaturalHeight(r, a)));
+        line = std::max(line, ruled(atomNaturalHeight(r, a)));
         content = true;
     };
 

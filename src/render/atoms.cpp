@@ -60,29 +60,58 @@ std::string processedKey(const docx::Run& run) {
     return key + ":crop";
 }
 
-void copyAnchor(atom& a, const docx::Run& run) {
-    a.anchored = run.ImageAnchored;
-    a.anchorAlignH = run.AnchorAlignH;
-    a.anchorWrap = run.AnchorWrap;
-    a.anchorOffsetXPt = run.AnchorOffsetXPt;
-    a.anchorOffsetYPt = run.AnchorOffsetYPt;
-    a.anchorWrapPolygon = run.AnchorWrapPolygon;
-    a.anchorSimplePosUsed = run.AnchorSimplePosUsed;
-    a.anchorSimplePosXPt = run.AnchorSimplePosXPt;
-    a.anchorSimplePosYPt = run.AnchorSimplePosYPt;
+// An ASCII character that is part of a word (not a space, tab or line break). Such characters
+// are never East Asian, symbol, private-use or right-to-left.
+bool isPlainAscii(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return b < 0x80 && c != ' ' && c != '\t' && c != '\n';
+}
+
+// The link and anchor fields of a picture or shape run.
+void copyLinkAndAnchor(atomExtra& e, const docx::Run& run) {
+    e.linkRID = run.LinkURL;
+    e.linkAnchor = run.LinkAnchor;
+    e.anchored = run.ImageAnchored;
+    e.anchorAlignH = run.AnchorAlignH;
+    e.anchorWrap = run.AnchorWrap;
+    e.anchorOffsetXPt = run.AnchorOffsetXPt;
+    e.anchorOffsetYPt = run.AnchorOffsetYPt;
+    e.anchorWrapPolygon = run.AnchorWrapPolygon;
+    e.anchorSimplePosUsed = run.AnchorSimplePosUsed;
+    e.anchorSimplePosXPt = run.AnchorSimplePosXPt;
+    e.anchorSimplePosYPt = run.AnchorSimplePosYPt;
+}
+
+// The record every word of a text run shares: its link and ruby text; null when it has none.
+std::shared_ptr<const atomExtra> wordExtra(const docx::Run& run) {
+    const bool ruby = run.Ruby && !run.Ruby->Text.empty();
+    if (run.LinkURL.empty() && run.LinkAnchor.empty() && !ruby) return nullptr;
+    auto e = std::make_shared<atomExtra>();
+    e->linkRID = run.LinkURL;
+    e->linkAnchor = run.LinkAnchor;
+    if (ruby) e->ruby = run.Ruby->Text;
+    return e;
+}
+
+// The record every tab of a text run shares: its positional tab; null when it has none.
+std::shared_ptr<const atomExtra> tabExtra(const docx::Run& run) {
+    if (!run.Ptab) return nullptr;
+    auto e = std::make_shared<atomExtra>();
+    e->ptab = run.Ptab;
+    return e;
 }
 
 class AtomBuilder {
 public:
     AtomBuilder(renderer& r, std::vector<atom>& out) : r_(r), out_(out) {}
 
-    void run(docx::Run run);
+    void run(const docx::Run& run);
 
 private:
     void twoLines(const docx::Run& run, const docx::RunProps& props);
     void picture(const docx::Run& run);
-    void text(const docx::Run& run, const docx::RunProps& props);
-    void flushWord(const docx::Run& run, const docx::RunProps& props);
+    void text(const docx::Run& run, std::string_view runText, const docx::RunProps& props);
+    void flushWord(const docx::RunProps& props);
     void apply(const std::string& key, const docx::RunProps& props);
 
     renderer& r_;
@@ -91,29 +120,37 @@ private:
     std::string wordKey_;
     bool wordRTL_ = false;
     std::string applied_;  // key applied last within the current run
+    double spaceWidth_ = -1;  // width of " " in the applied font; negative until measured
     PropsRef props_;       // the current run's adjusted properties, shared by its atoms
+    std::shared_ptr<const atomExtra> wordExtra_;  // the current text run's word record
 };
 
 void AtomBuilder::apply(const std::string& key, const docx::RunProps& props) {
     if (key == applied_) return;
     tryApply(r_, key, props);
     applied_ = key;
+    spaceWidth_ = -1;
 }
 
-void AtomBuilder::run(docx::Run run) {
+void AtomBuilder::run(const docx::Run& run) {
     applied_.clear();
-    docx::RunProps props = run.Props;
-    if (props.Vanish) return;
+    spaceWidth_ = -1;
+    if (run.Props.Vanish) return;
+    // The one copy of the properties: adjusted in place, then shared by the run's atoms.
+    auto adjusted = std::make_shared<docx::RunProps>(run.Props);
+    docx::RunProps& props = *adjusted;
     if (props.CS || r_.paragraphRTL) {
         if (props.BCs) props.Bold = true;
         if (props.ICs) props.Italic = true;
         if (props.SzCs > 0) props.FontSize = props.SzCs;
     }
-    props_ = std::make_shared<const docx::RunProps>(props);
+    props_ = std::move(adjusted);
     if (props.EALayout && props.EALayout->Combine && !run.Text.empty()) {
         twoLines(run, props);
         return;
     }
+    // A note reference shows its label instead of its own text.
+    std::string_view runText = run.Text;
     if (!run.FootnoteID.empty() && !r_.drawingFootnotes) {
         if (run.IsEndnote) {
             r_.pendingFootnotes.push_back({run.FootnoteID, true});
@@ -122,7 +159,7 @@ void AtomBuilder::run(docx::Run run) {
         }
         const auto& labels = run.IsEndnote ? r_.endnoteLabels : r_.footnoteLabels;
         const auto it = labels.find(run.FootnoteID);
-        if (it != labels.end() && !it->second.empty()) run.Text = it->second;
+        if (it != labels.end() && !it->second.empty()) runText = it->second;
     }
     if (!run.Bookmark.empty()) {
         atom a;
@@ -138,15 +175,15 @@ void AtomBuilder::run(docx::Run run) {
             h *= r_.contentW / w;
             w = r_.contentW;
         }
+        auto e = std::make_shared<atomExtra>();
+        e->shape = run.VMLShape;
+        copyLinkAndAnchor(*e, run);
         atom a;
         a.kind = atomShape;
-        a.shape = run.VMLShape;
         a.width = w;
         a.height = h;
         a.props = props_;
-        a.linkRID = run.LinkURL;
-        a.linkAnchor = run.LinkAnchor;
-        copyAnchor(a, run);
+        a.extraRef = std::move(e);
         out_.push_back(std::move(a));
         return;
     }
@@ -156,7 +193,7 @@ void AtomBuilder::run(docx::Run run) {
     }
     if (run.IsBreak) {
         atom a;
-        a.kind = run.Text == "\f" ? atomPageBreak : atomLineBreak;
+        a.kind = runText == "\f" ? atomPageBreak : atomLineBreak;
         a.props = props_;
         out_.push_back(std::move(a));
         return;
@@ -170,32 +207,32 @@ void AtomBuilder::run(docx::Run run) {
             a.kind = atomMath;
             a.width = box.w;
             a.height = box.ascent + box.descent;
-            a.math = std::move(box);
+            auto e = std::make_shared<atomExtra>();
+            e->math = std::move(box);
+            a.extraRef = std::move(e);
             a.props = props_;
             out_.push_back(std::move(a));
             return;
         }
     }
-    if (!run.Text.empty()) text(run, props);
+    if (!runText.empty()) text(run, runText, props);
 }
 
 void AtomBuilder::twoLines(const docx::Run& run, const docx::RunProps& props) {
     const std::string& kind = props.EALayout->CombineBrackets;
-    atom a;
-    a.kind = atomTwoLines;
-    a.props = props_;
+    auto e = std::make_shared<atomExtra>();
     if (kind == "angle") {
-        a.eaOpenBracket = "\u3008";
-        a.eaCloseBracket = "\u3009";
+        e->eaOpenBracket = "\u3008";
+        e->eaCloseBracket = "\u3009";
     } else if (kind == "curly") {
-        a.eaOpenBracket = "{";
-        a.eaCloseBracket = "}";
+        e->eaOpenBracket = "{";
+        e->eaCloseBracket = "}";
     } else if (kind == "round") {
-        a.eaOpenBracket = "(";
-        a.eaCloseBracket = ")";
+        e->eaOpenBracket = "(";
+        e->eaCloseBracket = ")";
     } else if (kind == "square") {
-        a.eaOpenBracket = "[";
-        a.eaCloseBracket = "]";
+        e->eaOpenBracket = "[";
+        e->eaCloseBracket = "]";
     }
     std::vector<std::size_t> starts;
     for (std::size_t i = 0; i < run.Text.size();) {
@@ -204,14 +241,18 @@ void AtomBuilder::twoLines(const docx::Run& run, const docx::RunProps& props) {
     }
     const std::size_t topCount = (starts.size() + 1) / 2;
     const std::size_t cut = topCount < starts.size() ? starts[topCount] : run.Text.size();
-    a.eaTopText = run.Text.substr(0, cut);
-    a.eaBottomText = run.Text.substr(cut);
+    e->eaTopText = run.Text.substr(0, cut);
+    e->eaBottomText = run.Text.substr(cut);
     apply(std::string(), props);
-    const double wt = r_.pdf.textWidth(a.eaTopText);
-    const double wb = r_.pdf.textWidth(a.eaBottomText);
-    a.width = r_.pdf.textWidth(a.eaOpenBracket) + r_.pdf.textWidth(a.eaCloseBracket) +
+    const double wt = r_.pdf.textWidth(e->eaTopText);
+    const double wb = r_.pdf.textWidth(e->eaBottomText);
+    atom a;
+    a.kind = atomTwoLines;
+    a.props = props_;
+    a.width = r_.pdf.textWidth(e->eaOpenBracket) + r_.pdf.textWidth(e->eaCloseBracket) +
               0.5 * std::max(wt, wb) + 1;
     a.height = 1.2 * r_.opts.DefaultFontSize;
+    a.extraRef = std::move(e);
     out_.push_back(std::move(a));
 }
 
@@ -266,18 +307,18 @@ void AtomBuilder::picture(const docx::Run& run) {
             w = fit.w;
             h = fit.h;
         }
+        auto e = std::make_shared<atomExtra>();
+        e->imageID = std::move(key);
+        copyLinkAndAnchor(*e, run);
+        e->imageRotationDeg = run.ImageRotationDeg;
+        e->imageFlipH = run.ImageFlipH;
+        e->imageFlipV = run.ImageFlipV;
         atom a;
         a.kind = atomImage;
-        a.imageID = key;
         a.width = w;
         a.height = h;
         a.props = props_;
-        a.linkRID = run.LinkURL;
-        a.linkAnchor = run.LinkAnchor;
-        copyAnchor(a, run);
-        a.imageRotationDeg = run.ImageRotationDeg;
-        a.imageFlipH = run.ImageFlipH;
-        a.imageFlipV = run.ImageFlipV;
+        a.extraRef = std::move(e);
         out_.push_back(std::move(a));
         return;
     }
@@ -290,7 +331,9 @@ void AtomBuilder::picture(const docx::Run& run) {
         a.kind = atomShape;
         a.width = shape->WidthPt;
         a.height = shape->HeightPt;
-        a.shape = std::move(shape);
+        auto e = std::make_shared<atomExtra>();
+        e->shape = std::move(shape);
+        a.extraRef = std::move(e);
         a.props = props_;
         out_.push_back(std::move(a));
         return;
@@ -317,7 +360,9 @@ void AtomBuilder::picture(const docx::Run& run) {
         a.kind = atomShape;
         a.width = w;
         a.height = h;
-        a.shape = std::move(shape);
+        auto e = std::make_shared<atomExtra>();
+        e->shape = std::move(shape);
+        a.extraRef = std::move(e);
         a.props = props_;
         out_.push_back(std::move(a));
         return;
@@ -339,7 +384,7 @@ void AtomBuilder::picture(const docx::Run& run) {
     std::move(more.begin(), more.end(), std::back_inserter(out_));
 }
 
-void AtomBuilder::flushWord(const docx::Run& run, const docx::RunProps& props) {
+void AtomBuilder::flushWord(const docx::RunProps& props) {
     if (word_.empty()) return;
     apply(wordKey_, props);
     if (r_.paragraphRTL || wordRTL_) word_ = shapeArabic(reorderBidi(word_, r_.paragraphRTL));
@@ -351,17 +396,20 @@ void AtomBuilder::flushWord(const docx::Run& run, const docx::RunProps& props) {
     a.text = std::move(word_);
     a.props = props_;
     a.fontFamily = wordKey_;
-    a.linkRID = run.LinkURL;
-    a.linkAnchor = run.LinkAnchor;
+    a.extraRef = wordExtra_;
     word_.clear();
     wordKey_.clear();
     wordRTL_ = false;
 }
 
-void AtomBuilder::text(const docx::Run& run, const docx::RunProps& props) {
+void AtomBuilder::text(const docx::Run& run, std::string_view runText,
+                       const docx::RunProps& props) {
     const std::size_t first = out_.size();
-    const std::string caps = props.Caps || props.SmallCaps ? upperCase(run.Text) : std::string();
-    const std::string_view text = props.Caps || props.SmallCaps ? caps : run.Text;
+    const std::string caps =
+        props.Caps || props.SmallCaps ? upperCase(std::string(runText)) : std::string();
+    const std::string_view text = props.Caps || props.SmallCaps ? caps : runText;
+    wordExtra_ = wordExtra(run);
+    const std::shared_ptr<const atomExtra> tabs = tabExtra(run);
     // Every ordinary character takes the run's own key; only East Asian, symbol and
     // private-use characters need the per-character choice.
     const std::string runKey = selectFont(r_, props);
@@ -370,33 +418,47 @@ void AtomBuilder::text(const docx::Run& run, const docx::RunProps& props) {
     wordRTL_ = false;
 
     for (std::size_t i = 0; i < text.size();) {
+        if (isPlainAscii(text[i])) {
+            // A stretch of plain ASCII joins the current word at once: no such character
+            // needs its own font or a right-to-left pass.
+            std::size_t end = i + 1;
+            while (end < text.size() && isPlainAscii(text[end])) ++end;
+            if (!word_.empty() && wordKey_ != runKey) flushWord(props);
+            if (word_.empty()) wordKey_ = runKey;
+            word_.append(text.substr(i, end - i));
+            i = end;
+            continue;
+        }
         const auto [c, len] = text::decodeUtf8At(text, i);
         const std::string_view piece = text.substr(i, len);
         i += len;
         if (c == U'\n') {
-            flushWord(run, props);
+            flushWord(props);
             atom a;
             a.kind = atomLineBreak;
             a.props = props_;
             out_.push_back(std::move(a));
         } else if (c == U'\t' || c == U' ') {
-            flushWord(run, props);
+            flushWord(props);
             apply(runKey, props);
-            const double space = r_.pdf.textWidth(" ");
+            // Only apply() changes the writer's font while a run is built, so one
+            // measurement serves every space and tab until the next key is applied.
+            if (spaceWidth_ < 0) spaceWidth_ = r_.pdf.textWidth(" ");
+            const double space = spaceWidth_;
             atom& a = out_.emplace_back();
             a.props = props_;
             a.fontFamily = runKey;
             if (c == U'\t') {
                 a.kind = atomTab;
                 a.width = 4 * space;  // the jump to the stop is made when the line is drawn
-                a.ptab = run.Ptab;
+                a.extraRef = tabs;
             } else {
                 a.kind = atomSpace;
                 a.text = " ";
                 a.width = space;
             }
         } else if (isCJK(c) || isSymbolGlyph(c) || isPrivateUse(c)) {
-            flushWord(run, props);
+            flushWord(props);
             const std::string key = chooseFamily(r_, c, props);
             apply(key, props);
             atom a;
@@ -406,23 +468,18 @@ void AtomBuilder::text(const docx::Run& run, const docx::RunProps& props) {
             if (isCJK(c)) a.width += activeCharSpacePt(r_);
             a.props = props_;
             a.fontFamily = key;
-            a.linkRID = run.LinkURL;
-            a.linkAnchor = run.LinkAnchor;
+            a.extraRef = wordExtra_;
             out_.push_back(std::move(a));
         } else {
-            if (!word_.empty() && wordKey_ != runKey) flushWord(run, props);
+            if (!word_.empty() && wordKey_ != runKey) flushWord(props);
             if (word_.empty()) wordKey_ = runKey;
             word_.append(piece);
             if (isRTL(c)) wordRTL_ = true;
         }
     }
-    flushWord(run, props);
+    flushWord(props);
+    wordExtra_.reset();
 
-    if (run.Ruby && !run.Ruby->Text.empty()) {
-        for (std::size_t k = first; k < out_.size(); ++k) {
-            if (out_[k].kind == atomWord) out_[k].ruby = run.Ruby->Text;
-        }
-    }
     if (props.FitTextWidthPt > 0) {
         double s = 0;
         for (std::size_t k = first; k < out_.size(); ++k) s += out_[k].width;
@@ -445,6 +502,11 @@ const PropsRef& noProps() {
     return none;
 }
 
+const atomExtra& noExtra() {
+    static const atomExtra none;
+    return none;
+}
+
 std::vector<atom> runsToAtoms(renderer& r, const std::vector<docx::Run>& runs) {
     std::vector<atom> out;
     if (runs.empty()) return out;
@@ -458,7 +520,7 @@ std::vector<atom> runsToAtoms(renderer& r, const std::vector<docx::Run>& runs) {
     }
     out.reserve(bound);
     AtomBuilder builder(r, out);
-    for (auto& run : prepared) builder.run(std::move(run));
+    for (const auto& run : prepared) builder.run(run);
     return out;
 }
 

@@ -44,22 +44,21 @@ using PropsRef = std::shared_ptr<const docx::RunProps>;
 // Shared empty properties, the value of an atom that was given none.
 const PropsRef& noProps();
 
-struct atom {
-    atomKind kind = atomWord;
-    std::string text;            // words and spaces: the drawn text; bookmarks: the name
-    PropsRef props = noProps();  // after the complex-script adjustment; never null
-    std::string imageID;         // picture key: the relationship id or a processed-picture key
-    std::string linkRID;         // the run's LinkURL
-    std::string linkAnchor;      // bookmark name of an internal link
-    std::string fontFamily;      // the registered font key the text was measured in
-    double width = 0;            // advance width, points
-    double height = 0;           // pictures, shapes, equations and two-lines groups, points
+// The fields only pictures, shapes, equations, tabs, two-lines groups, ruby and linked text
+// need. Most atoms are plain words and spaces, so these live in a separate record that a plain
+// atom does not have: an atom stays small and cheap to move while lines are filled. A record is
+// immutable once attached and may be shared by several atoms (all the words of one linked run
+// share one).
+struct atomExtra {
+    std::string imageID;     // picture key: the relationship id or a processed-picture key
+    std::string linkRID;     // the run's LinkURL
+    std::string linkAnchor;  // bookmark name of an internal link
     bool anchored = false;
     std::string anchorAlignH;
     std::string anchorWrap;
     double anchorOffsetXPt = 0;
     double anchorOffsetYPt = 0;
-    std::vector<docx::WrapPathPoint> anchorWrapPolygon;  // empty for nearly every atom
+    std::vector<docx::WrapPathPoint> anchorWrapPolygon;
     bool anchorSimplePosUsed = false;
     double anchorSimplePosXPt = 0;
     double anchorSimplePosYPt = 0;
@@ -70,8 +69,24 @@ struct atom {
     mathBox math;
     std::string ruby;
     std::optional<docx::PtabInfo> ptab;
-    double fitScale = 0;  // fit-text factor applied to this atom; 0 when none
     std::string eaTopText, eaBottomText, eaOpenBracket, eaCloseBracket;
+};
+
+// Shared empty record, what extra() reads for an atom that has none.
+const atomExtra& noExtra();
+
+struct atom {
+    atomKind kind = atomWord;
+    std::string text;            // words and spaces: the drawn text; bookmarks: the name
+    PropsRef props = noProps();  // after the complex-script adjustment; never null
+    std::string fontFamily;      // the registered font key the text was measured in
+    double width = 0;            // advance width, points
+    double height = 0;           // pictures, shapes, equations and two-lines groups, points
+    double fitScale = 0;         // fit-text factor applied to this atom; 0 when none
+    std::shared_ptr<const atomExtra> extraRef;  // null for plain words, spaces and breaks
+
+    // The rare fields: read them only through here (a default record when there is none).
+    const atomExtra& extra() const { return extraRef ? *extraRef : noExtra(); }
 };
 
 // Turns runs into atoms: fields are evaluated, the revision policy applied, text measured

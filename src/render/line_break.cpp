@@ -33,6 +33,16 @@ constexpr std::array<char32_t, 24> kNoEnd = {
 
 char32_t firstChar(const std::string& text) { return text::decodeUtf8At(text, 0).first; }
 
+// The record of a piece cut from a word: the word's link only (a piece carries no ruby).
+std::shared_ptr<const atomExtra> pieceExtra(const atom& a) {
+    const atomExtra& e = a.extra();
+    if (e.linkRID.empty() && e.linkAnchor.empty()) return nullptr;
+    auto link = std::make_shared<atomExtra>();
+    link->linkRID = e.linkRID;
+    link->linkAnchor = e.linkAnchor;
+    return link;
+}
+
 struct Line {
     std::vector<atom> atoms;
     double width = 0;
@@ -43,6 +53,13 @@ struct Line {
         width += a.width;
         height = std::max(height, h);
         atoms.push_back(std::move(a));
+    }
+    // Empties the line for the next one, keeping the atoms' storage.
+    void reset() {
+        atoms.clear();
+        width = 0;
+        height = 0;
+        hang = 0;
     }
     void removeTrailingSpace() {
         if (!atoms.empty() && atoms.back().kind == atomSpace) {
@@ -73,9 +90,13 @@ private:
 };
 
 void LineBreaker::flush(bool last) {
-    Line line = std::move(line_);
-    line_ = Line{};
-    line_.atoms.reserve(line.atoms.size() + 8);
+    // The line is drawn from line_ itself and emptied afterwards, so every line reuses one
+    // vector's storage.
+    Line& line = line_;
+    struct Reset {
+        Line& line;
+        ~Reset() { line.reset(); }
+    } reset{line};
     if (line.atoms.empty()) {
         r_.cursorY += applyLineHeight(r_, 1.2 * r_.opts.DefaultFontSize);
         return;  // a pending list marker stays pending
@@ -129,9 +150,9 @@ void LineBreaker::run(std::vector<atom>& atoms) {
             }
             continue;
         }
-        if (a.anchored && (a.kind == atomImage || a.kind == atomShape)) {
-            const std::string& wrap = a.anchorWrap;
-            const std::string& alignH = a.anchorAlignH;
+        if ((a.kind == atomImage || a.kind == atomShape) && a.extra().anchored) {
+            const std::string& wrap = a.extra().anchorWrap;
+            const std::string& alignH = a.extra().anchorAlignH;
             const bool sideAlign =
                 alignH == "left" || alignH == "right" || alignH == "inside" || alignH == "outside";
             if (wrap.empty() || wrap == "none" || wrap == "behind" || wrap == "through") {
@@ -244,12 +265,12 @@ std::optional<std::vector<atom>> splitWordAtomByHyphenation(renderer& r, double 
         const double pw = r.pdf.textWidth(prefix);
         if (pw > available) continue;
         atom head, tail;
+        const auto link = pieceExtra(a);
         for (atom* piece : {&head, &tail}) {
             piece->kind = atomWord;
             piece->props = a.props;
             piece->fontFamily = a.fontFamily;
-            piece->linkRID = a.linkRID;
-            piece->linkAnchor = a.linkAnchor;
+            piece->extraRef = link;
         }
         head.text = std::move(prefix);
         head.width = pw;
@@ -266,6 +287,7 @@ std::vector<atom> splitWordAtomByRune(renderer& r, const atom& a) {
     } catch (const Error&) {
     }
     std::vector<atom> out;
+    const auto link = pieceExtra(a);
     for (std::size_t i = 0; i < a.text.size();) {
         const std::size_t len = text::decodeUtf8At(a.text, i).second;
         atom piece;
@@ -274,8 +296,7 @@ std::vector<atom> splitWordAtomByRune(renderer& r, const atom& a) {
         piece.width = r.pdf.textWidth(piece.text);
         piece.props = a.props;
         piece.fontFamily = a.fontFamily;
-        piece.linkRID = a.linkRID;
-        piece.linkAnchor = a.linkAnchor;
+        piece.extraRef = link;
         out.push_back(std::move(piece));
         i += len;
     }

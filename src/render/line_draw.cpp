@@ -73,16 +73,23 @@ void drawMarker(renderer& r, double baseline) {
 }
 
 void addLink(renderer& r, const atom& a, double x, double y, double w, double h) {
-    const std::string url = resolveURL(r, a.linkRID);
+    const atomExtra& e = a.extra();
+    if (e.linkRID.empty() && e.linkAnchor.empty()) return;
+    const std::string url = resolveURL(r, e.linkRID);
     if (!url.empty()) {
         r.pdf.externalLink(x, y, w, h, url);
-    } else if (!a.linkAnchor.empty()) {
-        r.pdf.internalLink(x, y, w, h, a.linkAnchor);
+    } else if (!e.linkAnchor.empty()) {
+        r.pdf.internalLink(x, y, w, h, e.linkAnchor);
     }
 }
 
-void drawWord(renderer& r, const atom& a, double x, double baseline) {
+// Draws a word atom. `fontApplied`: the writer already holds exactly what applyFontFamily
+// would set for this atom (its font, size, spacing and text colour), so it is not applied
+// again. Returns whether the writer still holds that afterwards: false once any effect below
+// changed the text state or a decoration service was called that may.
+bool drawWord(renderer& r, const atom& a, double x, double baseline, bool fontApplied) {
     auto& pdf = r.pdf;
+    bool keepsFont = true;
     const double savedScale = r.fitTextScale;
     struct RestoreScale {
         renderer& r;
@@ -93,7 +100,7 @@ void drawWord(renderer& r, const atom& a, double x, double baseline) {
         r.fitTextScale = savedScale > 0 ? a.fitScale * savedScale : a.fitScale;
     }
     const auto& p = *a.props;
-    applyFontFamily(r, a.fontFamily, p);
+    if (!fontApplied) applyFontFamily(r, a.fontFamily, p);
 
     const double size = p.FontSize != 0 ? p.FontSize : r.opts.DefaultFontSize;
     const double asc = 0.8 * size;
@@ -112,6 +119,7 @@ void drawWord(renderer& r, const atom& a, double x, double baseline) {
     const pdf::Rgb own = colourOr(p.Color, kBlack);
 
     if (p.W14Has3D && hasText) {
+        keepsFont = false;
         const pdf::Rgb base = colourOr(p.Color, pdf::Rgb{64, 64, 64});
         for (int n = 3; n >= 1; --n) {
             const double f = 1 - 0.25 * n;
@@ -124,6 +132,9 @@ void drawWord(renderer& r, const atom& a, double x, double baseline) {
         pdf.setTextColor(base);
         pdf.setX(x);
         pdf.setY(top);
+    }
+    if (p.TextEffect == "emboss" || p.TextEffect == "imprint" || p.TextEffect == "outline") {
+        keepsFont = false;
     }
     if (p.TextEffect == "emboss") {
         pdf.setTextColor({220, 220, 220});
@@ -140,6 +151,7 @@ void drawWord(renderer& r, const atom& a, double x, double baseline) {
         pdf.setTextColor({160, 160, 160});
     }
     if (!p.W14GlowColor.empty() && hasText) {
+        keepsFont = false;
         double radius = p.W14GlowRadiusPt > 0 ? p.W14GlowRadiusPt : 2;
         radius = std::min(radius, 6.0);
         pdf.setTextColor(parseHexColor(p.W14GlowColor));
@@ -150,6 +162,7 @@ void drawWord(renderer& r, const atom& a, double x, double baseline) {
         pdf.setY(top);
     }
     if (!p.W14OutlineColor.empty() && p.W14OutlineWidthPt > 0 && hasText) {
+        keepsFont = false;
         const double d = std::min(p.W14OutlineWidthPt, 1.5);
         pdf.setTextColor(parseHexColor(p.W14OutlineColor));
         for (const auto& [dx, dy] : kEightWays) copyAt(pdf, a.text, x + dx * d, top + dy * d);
@@ -157,24 +170,29 @@ void drawWord(renderer& r, const atom& a, double x, double baseline) {
         pdf.setX(x);
         pdf.setY(top);
     }
-    if (!p.W14TextFillColor.empty()) pdf.setTextColor(parseHexColor(p.W14TextFillColor));
+    if (!p.W14TextFillColor.empty()) {
+        keepsFont = false;
+        pdf.setTextColor(parseHexColor(p.W14TextFillColor));
+    }
 
     pdf.textCell(a.text);
 
     if (p.W14Reflection && hasText) {
+        keepsFont = false;
         pdf.setTextColor({200, 200, 200});
         copyAt(pdf, a.text, x, baseline + 0.05 * asc);
         pdf.setTextColor(own);
         pdf.setX(x);
         pdf.setY(top);
     }
-    if (!a.ruby.empty()) {
+    if (const std::string& ruby = a.extra().ruby; !ruby.empty()) {
+        keepsFont = false;
         const double rs = 0.5 * r.opts.DefaultFontSize;
         try {
             applyFontFamily(r, a.fontFamily, p);
             pdf.setFontSize(rs);
-            const double rw = pdf.textWidth(a.ruby);
-            copyAt(pdf, a.ruby, std::max(x, x + (a.width - rw) * 0.5), top - 0.95 * rs);
+            const double rw = pdf.textWidth(ruby);
+            copyAt(pdf, ruby, std::max(x, x + (a.width - rw) * 0.5), top - 0.95 * rs);
             applyFontFamily(r, a.fontFamily, p);
         } catch (const Error&) {
         }
@@ -183,7 +201,10 @@ void drawWord(renderer& r, const atom& a, double x, double baseline) {
 
     if (p.Underline || p.Strike || p.DStrike) {
         pdf.setStrokeColor(colourOr(p.Color, kBlack));
-        if (p.Underline) drawUnderline(r, x, baseline, a);
+        if (p.Underline) {
+            keepsFont = false;
+            drawUnderline(r, x, baseline, a);
+        }
         const double sy = baseline - 0.35 * 0.8 * size;
         if (p.Strike) {
             pdf.setLineWidth(0.5);
@@ -196,15 +217,21 @@ void drawWord(renderer& r, const atom& a, double x, double baseline) {
         }
     }
     addLink(r, a, x, top, a.width, 0.8 * size * 1.1);
-    if (!p.Em.empty() && hasText) drawEmphasisMark(r, x, baseline, a);
+    if (!p.Em.empty() && hasText) {
+        keepsFont = false;
+        drawEmphasisMark(r, x, baseline, a);
+    }
     if (p.TextBorder.Has() && hasText) {
+        keepsFont = false;
         drawRunTextBorder(r, p.TextBorder.Style, p.TextBorder.Color, p.TextBorder.Art,
                           p.TextBorder.Sz, x, top, a.width, 1.15 * asc);
     }
+    return keepsFont;
 }
 
 void drawTwoLines(renderer& r, const atom& a, double x, double baseline, double lineH) {
     auto& pdf = r.pdf;
+    const atomExtra& e = a.extra();
     const double d = r.opts.DefaultFontSize;
     try {
         applyRunFont(r, *a.props);
@@ -213,26 +240,26 @@ void drawTwoLines(renderer& r, const atom& a, double x, double baseline, double 
     }
     const double size = a.props->FontSize != 0 ? a.props->FontSize : d;
     double o = x;
-    if (!a.eaOpenBracket.empty()) {
-        copyAt(pdf, a.eaOpenBracket, x, baseline - 0.8 * size);
-        o = x + pdf.textWidth(a.eaOpenBracket);
+    if (!e.eaOpenBracket.empty()) {
+        copyAt(pdf, e.eaOpenBracket, x, baseline - 0.8 * size);
+        o = x + pdf.textWidth(e.eaOpenBracket);
     }
     try {
         pdf.setFontSize(0.5 * d);
     } catch (const Error&) {
     }
-    const double wt = pdf.textWidth(a.eaTopText);
-    const double wb = pdf.textWidth(a.eaBottomText);
+    const double wt = pdf.textWidth(e.eaTopText);
+    const double wb = pdf.textWidth(e.eaBottomText);
     const double m = std::max(wt, wb);
-    copyAt(pdf, a.eaTopText, o + (m - wt) * 0.5, baseline - 0.9 * lineH);
-    copyAt(pdf, a.eaBottomText, o + (m - wb) * 0.5, baseline - 0.45 * lineH);
-    if (!a.eaCloseBracket.empty()) {
+    copyAt(pdf, e.eaTopText, o + (m - wt) * 0.5, baseline - 0.9 * lineH);
+    copyAt(pdf, e.eaBottomText, o + (m - wb) * 0.5, baseline - 0.45 * lineH);
+    if (!e.eaCloseBracket.empty()) {
         try {
             applyRunFont(r, *a.props);
         } catch (const Error&) {
             return;
         }
-        copyAt(pdf, a.eaCloseBracket, o + m, baseline - 0.8 * size);
+        copyAt(pdf, e.eaCloseBracket, o + m, baseline - 0.8 * size);
     }
 }
 
@@ -246,40 +273,50 @@ void drawLineAtoms(renderer& r, const std::vector<atom>& atoms, double lineX, do
     if (r.pendingMarker) drawMarker(r, baseline);
 
     double x = lineX;
+    // The last word drawn when it left its font applied and only spaces followed it: a next
+    // word of the same run, key and fit factor needs nothing applied (applying is a function
+    // of those three), which saves the work for nearly every word of a line.
+    const atom* applied = nullptr;
     for (std::size_t i = 0; i < atoms.size(); ++i) {
         const atom& a = atoms[i];
+        if (a.kind != atomWord && a.kind != atomSpace) applied = nullptr;
         switch (a.kind) {
-            case atomWord:
-                drawWord(r, a, x, baseline);
+            case atomWord: {
+                const bool same = applied != nullptr && applied->props == a.props &&
+                                  applied->fontFamily == a.fontFamily &&
+                                  applied->fitScale == a.fitScale;
+                applied = drawWord(r, a, x, baseline, same) ? &a : nullptr;
                 x += a.width;
                 break;
+            }
             case atomSpace:
                 x += a.width + widen;
                 break;
             case atomImage: {
+                const atomExtra& e = a.extra();
                 PicturePtr pic;
-                if (a.imageID.find(":crop") != std::string::npos) {
-                    const auto it = r.croppedCache.find(a.imageID);
+                if (e.imageID.find(":crop") != std::string::npos) {
+                    const auto it = r.croppedCache.find(e.imageID);
                     if (it != r.croppedCache.end()) pic = it->second;
                 } else {
-                    const auto it = r.doc.Images.find(a.imageID);
+                    const auto it = r.doc.Images.find(e.imageID);
                     if (it != r.doc.Images.end()) pic = it->second;
                 }
                 if (!pic) break;
                 double left = x;
-                if (a.anchored) {
-                    if (a.anchorAlignH == "left" || a.anchorAlignH == "inside") {
+                if (e.anchored) {
+                    if (e.anchorAlignH == "left" || e.anchorAlignH == "inside") {
                         left = r.marL;
-                    } else if (a.anchorAlignH == "right" || a.anchorAlignH == "outside") {
+                    } else if (e.anchorAlignH == "right" || e.anchorAlignH == "outside") {
                         left = r.marL + r.contentW - a.width;
-                    } else if (a.anchorAlignH == "center") {
+                    } else if (e.anchorAlignH == "center") {
                         left = r.marL + (r.contentW - a.width) * 0.5;
                     }
                 }
-                drawTransformedImage(r, pic, a.imageFlipH, a.imageFlipV, left, r.cursorY, a.width,
-                                     a.height, a.imageRotationDeg);
+                drawTransformedImage(r, pic, e.imageFlipH, e.imageFlipV, left, r.cursorY, a.width,
+                                     a.height, e.imageRotationDeg);
                 addLink(r, a, left, r.cursorY, a.width, a.height);
-                if (!a.anchored) x += a.width;
+                if (!e.anchored) x += a.width;
                 break;
             }
             case atomTab: {
@@ -287,17 +324,17 @@ void drawLineAtoms(renderer& r, const std::vector<atom>& atoms, double lineX, do
                 bool found = false;
                 std::string leader;
                 std::string alignment;
-                if (a.ptab) {
+                if (const auto& ptab = a.extra().ptab) {
                     double span = r.contentW;
-                    if (a.ptab->RelativeTo == "page") span += r.marL + r.marR;
-                    if (a.ptab->Alignment == "right") {
+                    if (ptab->RelativeTo == "page") span += r.marL + r.marR;
+                    if (ptab->Alignment == "right") {
                         target = span;
-                    } else if (a.ptab->Alignment == "center") {
+                    } else if (ptab->Alignment == "center") {
                         target = span * 0.5;
                     } else {
                         target = (x - lineX) + a.width;
                     }
-                    if (a.ptab->Leader != "none") leader = a.ptab->Leader;
+                    if (ptab->Leader != "none") leader = ptab->Leader;
                     found = true;
                 } else {
                     const tabStopHit hit = nextTabAfterWithAlign(r, x - lineX, *a.props);
@@ -332,12 +369,14 @@ void drawLineAtoms(renderer& r, const std::vector<atom>& atoms, double lineX, do
                 if (r.fields.bookmarkPages) (*r.fields.bookmarkPages)[a.text] = pdf.currentPage();
                 break;
             case atomShape:
-                if (a.shape) drawVMLShape(r, *a.shape, x, r.cursorY, a.width, a.height);
+                if (const auto& shape = a.extra().shape) {
+                    drawVMLShape(r, *shape, x, r.cursorY, a.width, a.height);
+                }
                 addLink(r, a, x, r.cursorY, a.width, a.height);
                 x += a.width;
                 break;
             case atomMath:
-                if (a.math.draw) a.math.draw(r, x, baseline);
+                if (const auto& draw = a.extra().math.draw) draw(r, x, baseline);
                 x += a.width;
                 break;
             case atomTwoLines:

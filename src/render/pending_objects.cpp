@@ -23,19 +23,20 @@ void drawFrame(renderer& r, const docx::Paragraph& p) {
 namespace {
 
 void drawFloating(renderer& r, const atom& a) {
-    const double x = r.marL + a.anchorOffsetXPt;
-    const double y = r.cursorY + a.anchorOffsetYPt;
+    const atomExtra& e = a.extra();
+    const double x = r.marL + e.anchorOffsetXPt;
+    const double y = r.cursorY + e.anchorOffsetYPt;
     try {
-        if (a.kind == atomShape && a.shape) {
-            drawVMLShape(r, *a.shape, x, y, a.width, a.height);
+        if (a.kind == atomShape && e.shape) {
+            drawVMLShape(r, *e.shape, x, y, a.width, a.height);
             return;
         }
         const auto& table =
-            a.imageID.find(":crop") != std::string::npos ? r.croppedCache : r.doc.Images;
-        const auto it = table.find(a.imageID);
+            e.imageID.find(":crop") != std::string::npos ? r.croppedCache : r.doc.Images;
+        const auto it = table.find(e.imageID);
         if (it == table.end() || !it->second) return;
-        drawTransformedImage(r, it->second, a.imageFlipH, a.imageFlipV, x, y, a.width, a.height,
-                             a.imageRotationDeg);
+        drawTransformedImage(r, it->second, e.imageFlipH, e.imageFlipV, x, y, a.width, a.height,
+                             e.imageRotationDeg);
     } catch (const Error& e) {
         r.log("floating object: " + std::string(e.what()));
     }

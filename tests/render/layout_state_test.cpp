@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/image.h"
 #include "render/atoms.h"
 #include "render/fonts.h"
 #include "render/layout.h"
+#include "render/line_layout.h"
 #include "render_fixture.h"
 
 namespace tessaro::render {
@@ -172,18 +177,147 @@ TEST(LayoutState, DifferentlyProcessedRunsOfOnePictureKeepTheirOwnPixels) {
     runs[1].CropTopPct = 50;
     const auto atoms = runsToAtoms(r, runs);
     ASSERT_EQ(atoms.size(), 3u);
-    EXPECT_NE(atoms[0].imageID, atoms[1].imageID);
-    EXPECT_TRUE(atoms[0].imageID.ends_with(":crop"));
-    EXPECT_TRUE(atoms[1].imageID.ends_with(":crop"));
-    EXPECT_EQ(atoms[2].imageID, "rId1");
-    const auto& left = *r.croppedCache.at(atoms[0].imageID);
-    const auto& top = *r.croppedCache.at(atoms[1].imageID);
+    EXPECT_NE(atoms[0].extra().imageID, atoms[1].extra().imageID);
+    EXPECT_TRUE(atoms[0].extra().imageID.ends_with(":crop"));
+    EXPECT_TRUE(atoms[1].extra().imageID.ends_with(":crop"));
+    EXPECT_EQ(atoms[2].extra().imageID, "rId1");
+    const auto& left = *r.croppedCache.at(atoms[0].extra().imageID);
+    const auto& top = *r.croppedCache.at(atoms[1].extra().imageID);
     EXPECT_EQ(left.Width, 2);
     EXPECT_EQ(left.Height, 4);
     EXPECT_EQ(top.Width, 4);
     EXPECT_EQ(top.Height, 2);
     // 4 px at 96 dpi is 3 points.
     EXPECT_NEAR(atoms[2].width, 3, 1e-9);
+}
+
+// How a run's text is cut into atoms: words (a stretch of ASCII or other letters), one atom per
+// East Asian character, spaces, tabs and line breaks.
+TEST(LayoutState, RunTextIsCutIntoWordsSpacesAndBreaks) {
+    struct Case {
+        const char* text;
+        std::vector<std::pair<atomKind, std::string>> want;
+    };
+    const Case cases[] = {
+        {"plain words", {{atomWord, "plain"}, {atomSpace, " "}, {atomWord, "words"}}},
+        {"na\u00efve caf\u00e9", {{atomWord, "na\u00efve"}, {atomSpace, " "}, {atomWord, "caf\u00e9"}}},
+        {"ab\u4e2dcd", {{atomWord, "ab"}, {atomWord, "\u4e2d"}, {atomWord, "cd"}}},
+        {"a\tb\nc", {{atomWord, "a"}, {atomTab, ""}, {atomWord, "b"}, {atomLineBreak, ""},
+                      {atomWord, "c"}}},
+        {"x  y.", {{atomWord, "x"}, {atomSpace, " "}, {atomSpace, " "}, {atomWord, "y."}}},
+    };
+    Harness h;
+    auto& r = *h.r;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        docx::Run run;
+        run.Text = c.text;
+        const auto atoms = runsToAtoms(r, {run});
+        ASSERT_EQ(atoms.size(), c.want.size());
+        for (std::size_t i = 0; i < atoms.size(); ++i) {
+            EXPECT_EQ(atoms[i].kind, c.want[i].first) << i;
+            EXPECT_EQ(atoms[i].text, c.want[i].second) << i;
+        }
+    }
+    // Every word and space is measured in the run's font.
+    docx::Run run;
+    run.Text = "plain words";
+    const auto atoms = runsToAtoms(r, {run});
+    applyRunFont(r, docx::RunProps{});
+    ASSERT_EQ(atoms.size(), 3u);
+    EXPECT_EQ(atoms[0].width, r.pdf.textWidth("plain"));
+    EXPECT_EQ(atoms[1].width, r.pdf.textWidth(" "));
+    EXPECT_EQ(atoms[2].width, r.pdf.textWidth("words"));
+}
+
+// Links, ruby and positional tabs reach exactly the atoms that use them, also when a word is
+// cut into pieces; plain atoms carry no extra record.
+TEST(LayoutState, RareFieldsReachOnlyTheAtomsThatUseThem) {
+    Harness h;
+    auto& r = *h.r;
+    docx::Run run;
+    run.Text = "go there\t";
+    run.LinkURL = "rId7";
+    run.LinkAnchor = "mark";
+    run.Ruby = docx::RubyInfo{};
+    run.Ruby->Text = "ruby";
+    run.Ptab = docx::PtabInfo{"right", "margin", "dot"};
+    docx::Run plain;
+    plain.Text = "x";
+    const auto atoms = runsToAtoms(r, {run, plain});
+    ASSERT_EQ(atoms.size(), 5u);
+    for (const std::size_t i : {0, 2}) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(atoms[i].extra().linkRID, "rId7");
+        EXPECT_EQ(atoms[i].extra().linkAnchor, "mark");
+        EXPECT_EQ(atoms[i].extra().ruby, "ruby");
+        EXPECT_FALSE(atoms[i].extra().ptab);
+    }
+    EXPECT_EQ(atoms[1].kind, atomSpace);
+    EXPECT_EQ(atoms[1].extraRef, nullptr);
+    ASSERT_EQ(atoms[3].kind, atomTab);
+    ASSERT_TRUE(atoms[3].extra().ptab);
+    EXPECT_EQ(atoms[3].extra().ptab->Leader, "dot");
+    EXPECT_TRUE(atoms[3].extra().linkRID.empty());
+    EXPECT_TRUE(atoms[3].extra().ruby.empty());
+    EXPECT_EQ(atoms[4].extraRef, nullptr);
+
+    const auto pieces = splitWordAtomByRune(r, atoms[2]);
+    ASSERT_EQ(pieces.size(), 5u);
+    for (const auto& piece : pieces) {
+        EXPECT_EQ(piece.extra().linkRID, "rId7");
+        EXPECT_EQ(piece.extra().linkAnchor, "mark");
+        EXPECT_TRUE(piece.extra().ruby.empty());  // ruby stays with the whole word
+    }
+    EXPECT_EQ(splitWordAtomByRune(r, atoms[4]).front().extraRef, nullptr);
+}
+
+// Words of one run in one line share the font applied for the first: drawing them together
+// must give the same page as drawing each word on its own (where each applies its font),
+// also for the text effects that change the text colour after the font is applied.
+TEST(LayoutState, WordsOfOneLineDrawAsIfEachAppliedItsFont) {
+    struct Case {
+        const char* name;
+        void (*set)(docx::RunProps&);
+    };
+    const Case cases[] = {
+        {"plain", [](docx::RunProps&) {}},
+        {"emboss", [](docx::RunProps& p) { p.TextEffect = "emboss"; }},
+        {"glow", [](docx::RunProps& p) { p.W14GlowColor = "FF0000"; }},
+        {"outline",
+         [](docx::RunProps& p) {
+             p.W14OutlineColor = "00FF00";
+             p.W14OutlineWidthPt = 1;
+         }},
+        {"reflection", [](docx::RunProps& p) { p.W14Reflection = true; }},
+        {"3d", [](docx::RunProps& p) { p.W14Has3D = true; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        docx::Run run;
+        run.Text = "one two";
+        run.Props.ThemeColor = "accent1";  // applied colour differs from the effects' own
+        c.set(run.Props);
+        docx::Document doc;
+        doc.Theme.Colors["accent1"] = "4472C4";
+        std::string pages[2];
+        for (int separately = 0; separately < 2; ++separately) {
+            Harness h(doc);
+            auto& r = *h.r;
+            const auto atoms = runsToAtoms(r, {run});
+            ASSERT_EQ(atoms.size(), 3u);
+            if (separately == 0) {
+                drawLineAtoms(r, atoms, 72, 14, 100, 0);
+            } else {
+                drawLineAtoms(r, {atoms[0]}, 72, 14, 100, 0);
+                drawLineAtoms(r, {atoms[2]}, 72 + atoms[0].width + atoms[1].width, 14, 100, 0);
+            }
+            std::ostringstream out;
+            h.writer.write(out);
+            pages[separately] = std::move(out).str();
+        }
+        EXPECT_EQ(pages[0], pages[1]);
+    }
 }
 
 }  // namespace
