@@ -316,7 +316,8 @@ TEST(TextLayout, LineSpacingRules) {
     }
 }
 
-TEST(TextLayout, FootnoteIsDrawnAtTheBottomOfItsPage) {
+// A one-paragraph document "body1" whose "1" refers to footnote 7, "noted".
+docx::Document withOneFootnote() {
     auto b = para("body");
     docx::Run ref;
     ref.Text = "1";
@@ -324,7 +325,11 @@ TEST(TextLayout, FootnoteIsDrawnAtTheBottomOfItsPage) {
     paraOf(b).Runs.push_back(ref);
     auto doc = document({section("", {b})});
     doc.Footnotes["7"] = {para("noted")};
-    PdfReader pdf(renderBytes(doc));
+    return doc;
+}
+
+TEST(TextLayout, FootnoteIsDrawnAtTheBottomOfItsPage) {
+    PdfReader pdf(renderBytes(withOneFootnote()));
     ASSERT_EQ(pdf.pageCount(), 1);
     const auto placed = place(pdf);
     ASSERT_TRUE(placed.count("noted"));
@@ -343,13 +348,7 @@ TEST(TextLayout, FootnoteSeparatorOfMarksOnlyIsTheRule) {
     const Case cases[] = {{"\u23AF", false}, {"\u23AF\u23AF ", false}, {"Notes", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.story);
-        auto b = para("body");
-        docx::Run ref;
-        ref.Text = "1";
-        ref.FootnoteID = "7";
-        paraOf(b).Runs.push_back(ref);
-        auto doc = document({section("", {b})});
-        doc.Footnotes["7"] = {para("noted")};
+        auto doc = withOneFootnote();
         doc.FootnoteSeparators["separator"] = {para(c.story)};
         PdfReader pdf(renderBytes(doc));
         const std::string text = pdf.text(1);
