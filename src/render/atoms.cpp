@@ -113,6 +113,8 @@ private:
     void text(const docx::Run& run, std::string_view runText, const docx::RunProps& props);
     void flushWord(const docx::RunProps& props);
     void apply(const std::string& key, const docx::RunProps& props);
+    // Appends a picture, shape, equation or two-lines atom of the run being built.
+    void pushBox(atomKind kind, double width, double height, std::shared_ptr<atomExtra> extra);
 
     renderer& r_;
     std::vector<atom>& out_;
@@ -130,6 +132,17 @@ void AtomBuilder::apply(const std::string& key, const docx::RunProps& props) {
     tryApply(r_, key, props);
     applied_ = key;
     spaceWidth_ = -1;
+}
+
+void AtomBuilder::pushBox(atomKind kind, double width, double height,
+                          std::shared_ptr<atomExtra> extra) {
+    atom a;
+    a.kind = kind;
+    a.width = width;
+    a.height = height;
+    a.props = props_;
+    a.extraRef = std::move(extra);
+    out_.push_back(std::move(a));
 }
 
 void AtomBuilder::run(const docx::Run& run) {
@@ -178,13 +191,7 @@ void AtomBuilder::run(const docx::Run& run) {
         auto e = std::make_shared<atomExtra>();
         e->shape = run.VMLShape;
         copyLinkAndAnchor(*e, run);
-        atom a;
-        a.kind = atomShape;
-        a.width = w;
-        a.height = h;
-        a.props = props_;
-        a.extraRef = std::move(e);
-        out_.push_back(std::move(a));
+        pushBox(atomShape, w, h, std::move(e));
         return;
     }
     if (!run.ImageID.empty()) {
@@ -203,15 +210,10 @@ void AtomBuilder::run(const docx::Run& run) {
         apply(std::string(), props);
         mathBox box = buildMathBox(r_, run.Math.get(), size);
         if (box.w > 0) {
-            atom a;
-            a.kind = atomMath;
-            a.width = box.w;
-            a.height = box.ascent + box.descent;
+            const double w = box.w, h = box.ascent + box.descent;
             auto e = std::make_shared<atomExtra>();
             e->math = std::move(box);
-            a.extraRef = std::move(e);
-            a.props = props_;
-            out_.push_back(std::move(a));
+            pushBox(atomMath, w, h, std::move(e));
             return;
         }
     }
@@ -246,14 +248,9 @@ void AtomBuilder::twoLines(const docx::Run& run, const docx::RunProps& props) {
     apply(std::string(), props);
     const double wt = r_.pdf.textWidth(e->eaTopText);
     const double wb = r_.pdf.textWidth(e->eaBottomText);
-    atom a;
-    a.kind = atomTwoLines;
-    a.props = props_;
-    a.width = r_.pdf.textWidth(e->eaOpenBracket) + r_.pdf.textWidth(e->eaCloseBracket) +
-              0.5 * std::max(wt, wb) + 1;
-    a.height = 1.2 * r_.opts.DefaultFontSize;
-    a.extraRef = std::move(e);
-    out_.push_back(std::move(a));
+    const double w = r_.pdf.textWidth(e->eaOpenBracket) + r_.pdf.textWidth(e->eaCloseBracket) +
+                     0.5 * std::max(wt, wb) + 1;
+    pushBox(atomTwoLines, w, 1.2 * r_.opts.DefaultFontSize, std::move(e));
 }
 
 void AtomBuilder::picture(const docx::Run& run) {
@@ -313,13 +310,7 @@ void AtomBuilder::picture(const docx::Run& run) {
         e->imageRotationDeg = run.ImageRotationDeg;
         e->imageFlipH = run.ImageFlipH;
         e->imageFlipV = run.ImageFlipV;
-        atom a;
-        a.kind = atomImage;
-        a.width = w;
-        a.height = h;
-        a.props = props_;
-        a.extraRef = std::move(e);
-        out_.push_back(std::move(a));
+        pushBox(atomImage, w, h, std::move(e));
         return;
     }
     const auto emf = r_.doc.EMFShapes.find(run.ImageID);
@@ -327,15 +318,10 @@ void AtomBuilder::picture(const docx::Run& run) {
         auto shape = std::make_shared<docx::VMLShape>(*emf->second);
         if (run.ImageWidthPt > 0) shape->WidthPt = run.ImageWidthPt;
         if (run.ImageHeightPt > 0) shape->HeightPt = run.ImageHeightPt;
-        atom a;
-        a.kind = atomShape;
-        a.width = shape->WidthPt;
-        a.height = shape->HeightPt;
+        const double w = shape->WidthPt, h = shape->HeightPt;
         auto e = std::make_shared<atomExtra>();
         e->shape = std::move(shape);
-        a.extraRef = std::move(e);
-        a.props = props_;
-        out_.push_back(std::move(a));
+        pushBox(atomShape, w, h, std::move(e));
         return;
     }
     const auto unsupported = r_.doc.UnsupportedMedia.find(run.ImageID);
@@ -356,15 +342,9 @@ void AtomBuilder::picture(const docx::Run& run) {
         shape->StrokeColor = "888888";
         shape->StrokeWeightPt = 0.5;
         shape->TextBox = "[" + name + "]";
-        atom a;
-        a.kind = atomShape;
-        a.width = w;
-        a.height = h;
         auto e = std::make_shared<atomExtra>();
         e->shape = std::move(shape);
-        a.extraRef = std::move(e);
-        a.props = props_;
-        out_.push_back(std::move(a));
+        pushBox(atomShape, w, h, std::move(e));
         return;
     }
     std::string placeholder;
@@ -389,7 +369,7 @@ void AtomBuilder::flushWord(const docx::RunProps& props) {
     apply(wordKey_, props);
     if (r_.paragraphRTL || wordRTL_) word_ = shapeArabic(reorderBidi(word_, r_.paragraphRTL));
     const double width = r_.pdf.textWidth(word_);
-    // Built in place: an atom is large and words are most of them.
+    // Built in place: words are most of the atoms.
     atom& a = out_.emplace_back();
     a.kind = atomWord;
     a.width = width;
