@@ -4,8 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "docx/decoders.h"
-#include "platform/xml.h"
+#include "docx/story/decoders.h"
+#include "platform/xml/xml.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ void BM_DecodeParagraphs(benchmark::State& state) {
     tessaro::xml::Part part(bodyXml(n));
     pugi::xml_node body = part.root().first_child();
     for (auto _ : state) {
-        tessaro::docx::Document doc;
+        tessaro::model::Document doc;
         tessaro::docx::parseDocContext ctx;
         ctx.doc = &doc;
         std::size_t runs = 0;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/image.h"
+#include "platform/image/image.h"
 
 // jpeglib.h needs size_t and FILE declared before it.
 #include <jpeglib.h>

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "docx/docx.h"
-#include "docx/types.h"
-#include "platform/error.h"
+#include "model/document.h"
+#include "platform/base/error.h"
 
 namespace {
 

@@ -5,27 +5,27 @@
 
 #include <sstream>
 
-#include "docx/types.h"
-#include "render/builtin_font.h"
+#include "model/document.h"
 #include "render/render.h"
+#include "render/text/builtin_font.h"
 
 namespace {
 
 using namespace tessaro;
 
-docx::Document makeDocument(int sections, int paragraphs) {
-    docx::Document doc;
+model::Document makeDocument(int sections, int paragraphs) {
+    model::Document doc;
     for (int s = 0; s < sections; ++s) {
-        docx::Section sec;
-        sec.PageSize = docx::DefaultPageSize;
-        sec.Margins = docx::DefaultMargins;
+        model::Section sec;
+        sec.PageSize = model::DefaultPageSize;
+        sec.Margins = model::DefaultMargins;
         for (int p = 0; p < paragraphs; ++p) {
-            docx::Paragraph para;
-            docx::Run run;
+            model::Paragraph para;
+            model::Run run;
             run.Text = "The quick brown fox jumps over the lazy dog, paragraph " +
                        std::to_string(p);
             para.Runs.push_back(run);
-            sec.Blocks.push_back(std::make_shared<docx::Block>(std::move(para)));
+            sec.Blocks.push_back(std::make_shared<model::Block>(std::move(para)));
         }
         doc.Body.insert(doc.Body.end(), sec.Blocks.begin(), sec.Blocks.end());
         doc.Sections.push_back(std::move(sec));

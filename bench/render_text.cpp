@@ -15,11 +15,11 @@
 #include <sstream>
 #include <string>
 
-#include "docx/types.h"
+#include "model/document.h"
 #include "pdf/writer.h"
-#include "render/builtin_font.h"
 #include "render/options.h"
 #include "render/render.h"
+#include "render/text/builtin_font.h"
 
 namespace {
 
@@ -40,32 +40,32 @@ std::string sentenceText(int seed, int words) {
 }
 
 // About 100 A4 pages at 11 pt: 720 paragraphs of 90 words (7 lines each) and 72 headings.
-docx::Document textDocument() {
-    docx::Section s;
-    s.PageSize = docx::DefaultPageSize;
-    s.Margins = docx::DefaultMargins;
+model::Document textDocument() {
+    model::Section s;
+    s.PageSize = model::DefaultPageSize;
+    s.Margins = model::DefaultMargins;
     for (int i = 0; i < 720; ++i) {
         if (i % 10 == 0) {
-            docx::Paragraph h;
+            model::Paragraph h;
             h.KeepNext = true;
             h.SpacingBefore = 12;
             h.SpacingAfter = 6;
-            docx::Run run;
+            model::Run run;
             run.Text = "Heading " + std::to_string(i / 10 + 1);
             run.Props.Bold = true;
             run.Props.FontSize = 14;
             h.Runs.push_back(run);
-            s.Blocks.push_back(std::make_shared<docx::Block>(h));
+            s.Blocks.push_back(std::make_shared<model::Block>(h));
         }
-        docx::Paragraph p;
-        p.Alignment = i % 2 ? docx::Alignment::Justify : docx::Alignment::Left;
+        model::Paragraph p;
+        p.Alignment = i % 2 ? model::Alignment::Justify : model::Alignment::Left;
         p.SpacingAfter = 6;
-        docx::Run run;
+        model::Run run;
         run.Text = sentenceText(i, 90);
         p.Runs.push_back(run);
-        s.Blocks.push_back(std::make_shared<docx::Block>(p));
+        s.Blocks.push_back(std::make_shared<model::Block>(p));
     }
-    docx::Document doc;
+    model::Document doc;
     doc.Body = s.Blocks;
     doc.Sections.push_back(s);
     return doc;

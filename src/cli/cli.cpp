@@ -11,7 +11,7 @@
 #include "cli/output_file.h"
 #include "cli/stream_mode.h"
 #include "convert/convert.h"
-#include "platform/error.h"
+#include "platform/base/error.h"
 
 namespace tessaro::cli {
 

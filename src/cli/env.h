@@ -9,7 +9,7 @@
 #include <ostream>
 #include <string>
 
-#include "platform/source.h"
+#include "platform/base/source.h"
 #include "render/options.h"
 
 namespace tessaro::cli {

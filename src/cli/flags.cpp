@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "platform/strings.h"
+#include "platform/base/strings.h"
 
 namespace tessaro::cli {
 

@@ -9,9 +9,9 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/error.h"
-#include "platform/handles.h"
-#include "platform/strings.h"
+#include "platform/base/error.h"
+#include "platform/base/handles.h"
+#include "platform/base/strings.h"
 
 namespace tessaro::cli {
 

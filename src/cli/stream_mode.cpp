@@ -9,8 +9,8 @@
 #include <ostream>
 
 #include "cli/output_file.h"
-#include "platform/error.h"
-#include "platform/source.h"
+#include "platform/base/error.h"
+#include "platform/base/source.h"
 
 namespace tessaro::cli {
 

@@ -5,8 +5,8 @@
 #include "convert/summary.h"
 
 #include "docx/docx.h"
-#include "docx/types.h"
-#include "platform/error.h"
+#include "model/document.h"
+#include "platform/base/error.h"
 #include "render/render.h"
 
 namespace tessaro::convert {

@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "platform/source.h"
+#include "platform/base/source.h"
 #include "render/options.h"
 
 namespace tessaro::convert {

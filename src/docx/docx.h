@@ -5,11 +5,15 @@
 #include <memory>
 #include <string>
 
-#include "platform/source.h"
+#include "platform/base/source.h"
+
+namespace tessaro::model {
+struct Document;
+}
 
 namespace tessaro::docx {
 
-struct Document;
+using model::Document;
 
 // Opens the file at `path` and parses it. Throws Error on failure.
 std::unique_ptr<Document> OpenWithPassword(const std::string& path, const std::string& password);

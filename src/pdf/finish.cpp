@@ -18,7 +18,7 @@
 #include <qpdf/QPDFWriter.hh>
 
 #include "pdf/writer_impl.h"
-#include "platform/error.h"
+#include "platform/base/error.h"
 
 namespace tessaro::pdf {
 namespace {

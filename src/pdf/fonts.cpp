@@ -7,8 +7,8 @@
 #include FT_TRUETYPE_TABLES_H
 #include FT_TRUETYPE_TAGS_H
 
-#include "platform/error.h"
-#include "platform/utf8.h"
+#include "platform/base/error.h"
+#include "platform/base/utf8.h"
 
 namespace tessaro::pdf {
 namespace {

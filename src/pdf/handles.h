@@ -7,7 +7,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include "platform/handles.h"
+#include "platform/base/handles.h"
 
 namespace tessaro::pdf {
 

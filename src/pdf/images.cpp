@@ -5,7 +5,7 @@
 #include <fmt/format.h>
 
 #include "pdf/writer_impl.h"
-#include "platform/error.h"
+#include "platform/base/error.h"
 
 namespace tessaro::pdf {
 namespace {

@@ -9,8 +9,8 @@
 #include <fmt/format.h>
 
 #include "pdf/writer_impl.h"
-#include "platform/error.h"
-#include "platform/utf8.h"
+#include "platform/base/error.h"
+#include "platform/base/utf8.h"
 
 namespace tessaro::pdf {
 namespace {

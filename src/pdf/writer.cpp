@@ -12,9 +12,9 @@
 #include <fmt/format.h>
 
 #include "pdf/writer_impl.h"
-#include "platform/error.h"
-#include "platform/limits.h"
-#include "platform/utf8.h"
+#include "platform/base/error.h"
+#include "platform/base/limits.h"
+#include "platform/base/utf8.h"
 
 namespace tessaro::pdf {
 namespace {

@@ -13,7 +13,7 @@
 #include "pdf/fonts.h"
 #include "pdf/page_ops.h"
 #include "pdf/writer.h"
-#include "platform/image.h"
+#include "platform/image/image.h"
 
 namespace tessaro::pdf {
 

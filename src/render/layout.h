@@ -6,7 +6,7 @@
 // way out (see renderer.h).
 #pragma once
 
-#include "docx/types.h"
+#include "model/document.h"
 #include "render/renderer.h"
 
 namespace tessaro::render {
@@ -36,7 +36,7 @@ void drawFootnotesAtBottom(renderer& r);
 // Sets the column fields from the section (numColumns, colW, colGap, colBaseX, colIdx = 0,
 // colSpecs, colDrawSep) and puts the text box into column 0; draws the separators when the
 // section asks for them. marL is not changed.
-void setupColumns(renderer& r, const docx::Section& s);
+void setupColumns(renderer& r, const model::Section& s);
 
 // Puts the text box into column `idx` of the current layout: marL, contentW (and colW) from
 // colSpecs when it has that entry, else colBaseX + idx x (colW + colGap) with width colW.
@@ -44,7 +44,7 @@ void moveToColumn(renderer& r, int idx);
 
 // Draws the lines between the section's columns on the current page, from marT to pageH - marB
 // (only when the section has a separator and more than one column).
-void drawColumnSeparators(renderer& r, const docx::Section& s);
+void drawColumnSeparators(renderer& r, const model::Section& s);
 
 // The line height for a natural height `natural` (points) under the current line rule and the
 // section's line grid.
@@ -54,28 +54,28 @@ double applyLineHeight(const renderer& r, double natural);
 
 // Estimated heights in points, drawing nothing. lineHeight and the pending-note list are the
 // same afterwards as before.
-double measureBlocks(renderer& r, const docx::Blocks& blocks);
-double measureParagraph(renderer& r, const docx::Paragraph& p);
-double measureTable(renderer& r, const docx::Table& t);
+double measureBlocks(renderer& r, const model::Blocks& blocks);
+double measureParagraph(renderer& r, const model::Paragraph& p);
+double measureTable(renderer& r, const model::Table& t);
 
 // Draws the blocks with their top at y, left edge x and width `width`, with page turns
 // suppressed. cursorY, marL, contentW and noPageBreak are restored on every way out; the first
 // drawing error is rethrown unchanged and the remaining blocks are not drawn.
-void drawAt(renderer& r, const docx::Blocks& blocks, double x, double y, double width);
+void drawAt(renderer& r, const model::Blocks& blocks, double x, double y, double width);
 
 // ---- paragraph layout ----------------------------------------------------------------------
 
 // Lays out and draws one paragraph from cursorY, turning pages as needed; afterwards cursorY is
 // below it. Throws the error of frame drawing or line layout.
-void drawParagraph(renderer& r, const docx::Paragraph& p);
+void drawParagraph(renderer& r, const model::Paragraph& p);
 
 // Draws the paragraph as a horizontal rule (its bottom border, else a thin grey line) 6 points
 // below the cursor after its spacing before; the rule takes 12 points plus the spacings.
-void drawHorizontalRule(renderer& r, const docx::Paragraph& p);
+void drawHorizontalRule(renderer& r, const model::Paragraph& p);
 
 // Draws the paragraph's set border edges around the current text box between `top` and
 // `bottom` (no spacing, no shading).
-void drawParagraphFrameBorders(renderer& r, double top, double bottom, const docx::Paragraph& p);
+void drawParagraphFrameBorders(renderer& r, double top, double bottom, const model::Paragraph& p);
 
 // Drops the float band once cursorY is at or below its bottomY.
 void clearExpiredFloatBand(renderer& r);

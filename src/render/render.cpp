@@ -17,34 +17,34 @@
 
 #include <fmt/format.h>
 
-#include "docx/types.h"
-#include "platform/error.h"
-#include "render/decorations.h"
-#include "render/fonts.h"
+#include "model/document.h"
+#include "platform/base/error.h"
+#include "render/fields/prescan.h"
+#include "render/flow/decorations.h"
+#include "render/flow/listings.h"
+#include "render/flow/note_labels.h"
+#include "render/flow/page_borders.h"
 #include "render/layout.h"
-#include "render/listings.h"
-#include "render/note_labels.h"
-#include "render/page_borders.h"
-#include "render/prescan.h"
 #include "render/render_config.h"
 #include "render/renderer.h"
-#include "render/sysfont.h"
-#include "render/table_draw.h"
+#include "render/table/table.h"
+#include "render/text/fonts.h"
+#include "render/text/sysfont.h"
 
 namespace tessaro::render {
 
 namespace {
 
 // The sections to lay out: the document's, or one made from the document itself.
-std::vector<docx::Section> sectionList(const docx::Document& doc) {
+std::vector<model::Section> sectionList(const model::Document& doc) {
     if (!doc.Sections.empty()) return doc.Sections;
-    docx::Section s;
+    model::Section s;
     s.Blocks = doc.Body;
     s.HeaderBlocks = doc.HeaderBlocks;
     s.FooterBlocks = doc.FooterBlocks;
-    s.PageSize = doc.PageSize.WidthTwips == 0 ? docx::DefaultPageSize : doc.PageSize;
+    s.PageSize = doc.PageSize.WidthTwips == 0 ? model::DefaultPageSize : doc.PageSize;
     const auto& m = doc.Margins;
-    s.Margins = m.Top == 0 && m.Bottom == 0 && m.Left == 0 && m.Right == 0 ? docx::DefaultMargins
+    s.Margins = m.Top == 0 && m.Bottom == 0 && m.Left == 0 && m.Right == 0 ? model::DefaultMargins
                                                                          : m;
     return {s};
 }
@@ -65,7 +65,7 @@ std::shared_ptr<const T> borrow(const T& table) {
     return std::shared_ptr<const T>(std::shared_ptr<const T>(), &table);
 }
 
-fieldVars initialFields(const docx::Document& doc, const Options& opts) {
+fieldVars initialFields(const model::Document& doc, const Options& opts) {
     fieldVars f;
     const auto& p = doc.Properties;
     f.now = currentTime();
@@ -120,7 +120,7 @@ void enterColumn(renderer& r, int idx) {
 
 int wholeColumns(double n) { return static_cast<int>(std::floor(n)); }
 
-void setGeometry(renderer& r, const docx::Section& s) {
+void setGeometry(renderer& r, const model::Section& s) {
     r.pageW = s.PageSize.WidthTwips / 20.0;
     r.pageH = s.PageSize.HeightTwips / 20.0;
     r.marL = (s.GutterTwips + s.Margins.Left) / 20.0;
@@ -130,7 +130,7 @@ void setGeometry(renderer& r, const docx::Section& s) {
     r.contentW = r.pageW - r.marL - r.marR;
 }
 
-bool endsNotesAtSectionEnd(const std::optional<docx::NoteConfig>& pr) {
+bool endsNotesAtSectionEnd(const std::optional<model::NoteConfig>& pr) {
     return pr && pr->Pos == "sectEnd";
 }
 
@@ -140,23 +140,23 @@ void addOutline(pdf::Writer& w, const outlineNode& node, pdf::OutlineId parent) 
 }
 
 // Draws the section's blocks, honouring keep-with-next, lenient skipping and "both" spacing.
-void drawSectionBlocks(renderer& r, const docx::Section& s, double bothGap) {
+void drawSectionBlocks(renderer& r, const model::Section& s, double bothGap) {
     const auto& blocks = s.Blocks;
     for (std::size_t b = 0; b < blocks.size(); ++b) {
-        const docx::Block& block = *blocks[b];
-        const auto* table = std::get_if<docx::Table>(&block);
+        const model::Block& block = *blocks[b];
+        const auto* table = std::get_if<model::Table>(&block);
         try {
             if (table != nullptr) {
                 drawTable(r, *table);
             } else {
-                const auto& para = std::get<docx::Paragraph>(block);
+                const auto& para = std::get<model::Paragraph>(block);
                 r.nextBlockMinHeight = 0;
                 if (para.KeepNext && b + 1 < blocks.size()) {
-                    const docx::Block& next = *blocks[b + 1];
-                    if (const auto* t = std::get_if<docx::Table>(&next)) {
+                    const model::Block& next = *blocks[b + 1];
+                    if (const auto* t = std::get_if<model::Table>(&next)) {
                         r.nextBlockMinHeight = measureTable(r, *t);
                     } else {
-                        r.nextBlockMinHeight = measureParagraph(r, std::get<docx::Paragraph>(next));
+                        r.nextBlockMinHeight = measureParagraph(r, std::get<model::Paragraph>(next));
                     }
                 }
                 drawParagraph(r, para);
@@ -174,8 +174,8 @@ void drawSectionBlocks(renderer& r, const docx::Section& s, double bothGap) {
 }
 
 // One complete layout pass over settled options.
-void renderPass(const docx::Document& doc, std::ostream& out, const Options& opts) {
-    const std::vector<docx::Section> sections = sectionList(doc);
+void renderPass(const model::Document& doc, std::ostream& out, const Options& opts) {
+    const std::vector<model::Section> sections = sectionList(doc);
 
     pdf::Config config;
     config.PageWidth = sections.front().PageSize.WidthTwips / 20.0;
@@ -194,7 +194,7 @@ void renderPass(const docx::Document& doc, std::ostream& out, const Options& opt
     std::vector<int> sectionStartPages;
     sectionStartPages.reserve(sections.size());
     for (int i = 0; i < n; ++i) {
-        const docx::Section& s = sections[static_cast<std::size_t>(i)];
+        const model::Section& s = sections[static_cast<std::size_t>(i)];
         if (opts.ctx) {
             if (std::string why = opts.ctx(); !why.empty()) throw Error(why);
         }
@@ -274,7 +274,7 @@ void renderPass(const docx::Document& doc, std::ostream& out, const Options& opt
 
 }  // namespace
 
-void RenderWriter(const docx::Document& doc, std::ostream& out, Options options) {
+void RenderWriter(const model::Document& doc, std::ostream& out, Options options) {
     // A document that refers to pages of bookmarks further on is laid out once without
     // writing, with no caller callbacks, only to learn on which page every bookmark falls.
     if (!options.prepopulatedBookmarkPages && needsForwardPageRefPass(doc)) {
@@ -322,7 +322,7 @@ std::string createTempBeside(const std::string& target) {
 
 }  // namespace
 
-void Render(const docx::Document& doc, const std::string& outPath, Options options) {
+void Render(const model::Document& doc, const std::string& outPath, Options options) {
     const std::string temp = createTempBeside(outPath);
     try {
         std::ofstream file(temp, std::ios::binary | std::ios::trunc);

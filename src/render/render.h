@@ -6,7 +6,7 @@
 
 #include "render/options.h"
 
-namespace tessaro::docx {
+namespace tessaro::model {
 struct Document;
 }
 
@@ -15,10 +15,10 @@ namespace tessaro::render {
 // Renders `doc` into a PDF file at `outPath`. Writes to a temporary file beside the target and
 // renames it over the target on success, so a failure leaves no new file and an existing one
 // untouched. Throws Error ("create pdf: ...", or the rendering error unchanged).
-void Render(const docx::Document& doc, const std::string& outPath, Options options);
+void Render(const model::Document& doc, const std::string& outPath, Options options);
 
 // Lays the whole document out and writes one PDF to `out`; never closes it. Throws Error with
 // the first failure of any stage ("write pdf: ..." for the final write).
-void RenderWriter(const docx::Document& doc, std::ostream& out, Options options);
+void RenderWriter(const model::Document& doc, std::ostream& out, Options options);
 
 }  // namespace tessaro::render

@@ -37,7 +37,7 @@ bool literal(std::string_view s, std::size_t& pos, char c) {
 
 }  // namespace
 
-std::optional<pdf::Protection> protectionFor(const docx::Settings& settings, const Options& opts) {
+std::optional<pdf::Protection> protectionFor(const model::Settings& settings, const Options& opts) {
     std::string user = opts.PDFUserPassword;
     std::string owner = opts.PDFOwnerPassword;
     std::uint32_t perms = 0;
@@ -112,7 +112,7 @@ DateTime currentTime() {
     return DateTime{now, offset};
 }
 
-pdf::DocInfo documentInfo(const docx::Document& doc, const Options& opts, const DateTime& now) {
+pdf::DocInfo documentInfo(const model::Document& doc, const Options& opts, const DateTime& now) {
     const auto& p = doc.Properties;
     pdf::DocInfo info;
     info.Title = p.Title;

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string_view>
 
-#include "docx/types.h"
+#include "model/document.h"
 #include "pdf/writer.h"
-#include "render/field_state.h"
+#include "render/fields/field_state.h"
 #include "render/options.h"
 
 namespace tessaro::render {
@@ -23,7 +23,7 @@ inline constexpr std::uint32_t kPermAnnotate = 32;
 // otherwise the document's enforced editing or write protection, with an empty user password
 // and a made-up owner password. Permission value 0 becomes 60 (print, modify, copy,
 // annotate). Nothing when neither gives a password.
-std::optional<pdf::Protection> protectionFor(const docx::Settings& settings, const Options& opts);
+std::optional<pdf::Protection> protectionFor(const model::Settings& settings, const Options& opts);
 
 // A date of the core properties: RFC 3339 ("2024-01-02T03:04:05Z", "...+02:00", fractions
 // allowed), or a bare "2024-01-02" (midnight UTC). Anything else gives the zero date.
@@ -35,6 +35,6 @@ DateTime currentTime();
 // The document information: title, subject (keywords when empty), author (the option before
 // the property), creator ("Application" custom property, else "tessaro"), producer, and the
 // creation date (`now` when the property is empty or unreadable).
-pdf::DocInfo documentInfo(const docx::Document& doc, const Options& opts, const DateTime& now);
+pdf::DocInfo documentInfo(const model::Document& doc, const Options& opts, const DateTime& now);
 
 }  // namespace tessaro::render

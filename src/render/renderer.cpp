@@ -16,7 +16,7 @@ LogSink effectiveLogger(const Options& opts) {
     };
 }
 
-renderer::renderer(pdf::Writer& writer, const docx::Document& document, Options options,
+renderer::renderer(pdf::Writer& writer, const model::Document& document, Options options,
                    fieldVars fieldState)
     : pdf(writer),
       doc(document),

@@ -23,11 +23,11 @@
 #include <string>
 #include <vector>
 
-#include "docx/types.h"
+#include "model/document.h"
 #include "pdf/writer.h"
-#include "render/field_state.h"
-#include "render/font_choice.h"
+#include "render/fields/field_state.h"
 #include "render/options.h"
+#include "render/text/font_choice.h"
 
 namespace tessaro::image {
 struct Picture;
@@ -81,7 +81,7 @@ struct pendingMarker {
     std::string text;                             // the marker's label
     std::shared_ptr<const image::Picture> image;  // a picture bullet, or null
     double x = 0;                                 // left edge of the marker column
-    docx::RunProps props;                         // the marker's run properties
+    model::RunProps props;                         // the marker's run properties
     std::string fontFamily;                       // the bullet font key, or empty
     std::string jc;                               // marker justification as written
     double colWidth = 0;                          // width of the marker column (hanging)
@@ -103,11 +103,11 @@ using LogSink = std::function<void(const std::string&)>;
 LogSink effectiveLogger(const Options& opts);
 
 struct renderer {
-    renderer(pdf::Writer& writer, const docx::Document& document, Options options,
+    renderer(pdf::Writer& writer, const model::Document& document, Options options,
              fieldVars fieldState);
 
     pdf::Writer& pdf;            // the pass's writer: pages, fonts, drawing, outline, output
-    const docx::Document& doc;   // blocks reached through it are shared_ptr and may be adjusted
+    const model::Document& doc;   // blocks reached through it are shared_ptr and may be adjusted
                                  // in place by table drawing and the note code
     const Options opts;          // settled: font paths resolved, DefaultFontSize not 0
     LogSink log;                 // the pass's logger (never null; may drop messages)
@@ -136,7 +136,7 @@ struct renderer {
 
     int lineNumCounter = 1;           // next line number to count
 
-    const docx::ChartData* curChart = nullptr;  // the chart being drawn (palette)
+    const model::ChartData* curChart = nullptr;  // the chart being drawn (palette)
     // Pictures made by cropping or picture effects, by picture key, made on first use.
     std::map<std::string, std::shared_ptr<const image::Picture>> croppedCache;
 
@@ -145,7 +145,7 @@ struct renderer {
 
     fieldVars fields;
 
-    docx::LineHeight lineHeight;      // line rule of the paragraph laid out or measured
+    model::LineHeight lineHeight;      // line rule of the paragraph laid out or measured
     std::string prevStyleID;          // style of the last paragraph completed normally
     // The list marker waiting for the paragraph's first line (qualified: the member shares the
     // type's name).
@@ -157,10 +157,10 @@ struct renderer {
     bool paragraphOverflowPunct = true;
     bool paragraphWordWrap = true;
 
-    std::vector<docx::TabStop> activeTabs;
+    std::vector<model::TabStop> activeTabs;
     int activeTableSpacing = 0;       // twips
     double fitTextScale = 0;          // horizontal fit factor; used when > 0 and not 1
-    docx::DocGrid activeDocGrid;
+    model::DocGrid activeDocGrid;
 
     // Note id -> printed label; a note missing here is labelled with its id.
     std::map<std::string, std::string> footnoteLabels;

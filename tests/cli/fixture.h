@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "cli/cli.h"
-#include "platform/error.h"
+#include "platform/base/error.h"
 #include "support/scratch_dir.h"
 
 namespace tessaro::cli::test {

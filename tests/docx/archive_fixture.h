@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "docx/part_index.h"
-#include "platform/source.h"
-#include "platform/zip.h"
+#include "docx/package/part_index.h"
+#include "platform/base/source.h"
+#include "platform/zip/zip.h"
 #include "support/zip_fixtures.h"
 
 namespace tessaro::test {

@@ -10,8 +10,8 @@
 
 #include "corpus_index.h"
 #include "docx/docx.h"
-#include "docx/types.h"
-#include "platform/error.h"
+#include "docx/parse_state.h"
+#include "platform/base/error.h"
 
 namespace tessaro::docx {
 namespace {

@@ -9,9 +9,9 @@
 
 #include "corpus_index.h"
 #include "docx/docx.h"
-#include "docx/types.h"
-#include "platform/error.h"
-#include "platform/source.h"
+#include "docx/parse_state.h"
+#include "platform/base/error.h"
+#include "platform/base/source.h"
 
 namespace tessaro::docx {
 namespace {

@@ -17,11 +17,11 @@
 
 #include "archive_fixture.h"
 #include "docx/docx.h"
-#include "docx/types.h"
-#include "platform/error.h"
-#include "platform/source.h"
-#include "platform/xml.h"
-#include "platform/zip.h"
+#include "docx/parse_state.h"
+#include "platform/base/error.h"
+#include "platform/base/source.h"
+#include "platform/xml/xml.h"
+#include "platform/zip/zip.h"
 #include "support/docx_builder.h"
 
 namespace tessaro::docx::readertest {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/image.h"
+#include "platform/image/image.h"
 #include "support/docx_builder.h"
 #include "support/scratch_dir.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "convert/convert.h"
-#include "platform/source.h"
+#include "platform/base/source.h"
 #include "support/docx_builder.h"
 #include "support/pdf_reader.h"
 

@@ -18,9 +18,9 @@
 
 #include "convert/convert.h"
 #include "docx/docx.h"
-#include "docx/types.h"
-#include "platform/error.h"
-#include "platform/source.h"
+#include "model/document.h"
+#include "platform/base/error.h"
+#include "platform/base/source.h"
 #include "support/pdf_reader.h"
 
 namespace tessaro {

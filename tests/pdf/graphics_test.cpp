@@ -5,8 +5,8 @@
 #include <jpeglib.h>
 
 #include "pdf_test_util.h"
-#include "platform/error.h"
-#include "platform/image.h"
+#include "platform/base/error.h"
+#include "platform/image/image.h"
 
 namespace tessaro::pdf {
 namespace {

@@ -6,7 +6,7 @@
 #include <gmock/gmock.h>
 
 #include "pdf_test_util.h"
-#include "platform/error.h"
+#include "platform/base/error.h"
 
 namespace tessaro::pdf {
 namespace {

@@ -7,8 +7,8 @@
 #include <gmock/gmock.h>
 
 #include "pdf_test_util.h"
-#include "platform/error.h"
-#include "platform/image.h"
+#include "platform/base/error.h"
+#include "platform/image/image.h"
 
 namespace tessaro::pdf {
 namespace {

@@ -12,7 +12,7 @@
 #include FT_FREETYPE_H
 
 #include "pdf_test_util.h"
-#include "platform/error.h"
+#include "platform/base/error.h"
 
 namespace tessaro::pdf {
 namespace {

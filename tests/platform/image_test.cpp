@@ -1,4 +1,4 @@
-#include "platform/image.h"
+#include "platform/image/image.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "image_samples.h"
-#include "platform/error.h"
+#include "platform/base/error.h"
 
 namespace tessaro::image {
 namespace {

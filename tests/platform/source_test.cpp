@@ -1,11 +1,11 @@
-#include "platform/source.h"
+#include "platform/base/source.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
 
-#include "platform/error.h"
+#include "platform/base/error.h"
 
 namespace tessaro {
 namespace {

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/strings.h"
-#include "platform/utf8.h"
+#include "platform/base/strings.h"
+#include "platform/base/utf8.h"
 
 namespace tessaro::text {
 namespace {

@@ -1,9 +1,9 @@
-#include "platform/xml.h"
+#include "platform/xml/xml.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/error.h"
-#include "platform/limits.h"
+#include "platform/base/error.h"
+#include "platform/base/limits.h"
 
 namespace tessaro::xml {
 namespace {

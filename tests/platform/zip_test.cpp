@@ -1,10 +1,10 @@
-#include "platform/zip.h"
+#include "platform/zip/zip.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 
-#include "platform/error.h"
+#include "platform/base/error.h"
 #include "support/docx_builder.h"
 #include "support/zip_fixtures.h"
 

@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/image.h"
-#include "render/atoms.h"
-#include "render/fonts.h"
+#include "platform/image/image.h"
 #include "render/layout.h"
-#include "render/line_layout.h"
+#include "render/text/atoms.h"
+#include "render/text/fonts.h"
+#include "render/text/line_layout.h"
 #include "render_fixture.h"
 
 namespace tessaro::render {
@@ -22,11 +22,11 @@ using namespace fixture;
 
 // A renderer on an A4 page with one-inch margins and the built-in font registered.
 struct Harness {
-    docx::Document doc;
+    model::Document doc;
     pdf::Writer writer{pdf::Config{}};
     std::unique_ptr<renderer> r;
 
-    explicit Harness(docx::Document d = {}) : doc(std::move(d)) {
+    explicit Harness(model::Document d = {}) : doc(std::move(d)) {
         Options o = testOptions();
         o.DefaultFontSize = 11;
         r = std::make_unique<renderer>(writer, doc, o, fieldVars{});
@@ -64,7 +64,7 @@ TEST(LayoutState, LineRuleAndGrid) {
 
 TEST(LayoutState, ColumnsAndPageTurns) {
     Harness h;
-    docx::Section s;
+    model::Section s;
     s.Columns = 3;
     s.ColumnSpaceTwips = 720;
     s.ColumnEqualWidth = true;
@@ -90,34 +90,34 @@ TEST(LayoutState, ColumnsAndPageTurns) {
     EXPECT_EQ(h.writer.pageCount(), 2);
 }
 
-docx::Paragraph textPara(const std::string& text) { return std::get<docx::Paragraph>(*para(text)); }
+model::Paragraph textPara(const std::string& text) { return std::get<model::Paragraph>(*para(text)); }
 
 TEST(LayoutState, MeasuringEstimatesAndLeavesNotesAlone) {
     Harness h;
     auto& r = *h.r;
-    docx::Paragraph endsWithBreak = textPara("one");
+    model::Paragraph endsWithBreak = textPara("one");
     endsWithBreak.Runs.push_back([] {
-        docx::Run br;
+        model::Run br;
         br.IsBreak = true;
         return br;
     }());
-    docx::Paragraph withNote = textPara("noted");
+    model::Paragraph withNote = textPara("noted");
     withNote.Runs.push_back([] {
-        docx::Run ref;
+        model::Run ref;
         ref.Text = "1";
         ref.FootnoteID = "1";
         return ref;
     }());
-    docx::Paragraph spaced = textPara("x");
+    model::Paragraph spaced = textPara("x");
     spaced.SpacingBefore = 6;
     spaced.SpacingAfter = 4;
     struct Case {
         const char* name;
-        docx::Paragraph p;
+        model::Paragraph p;
         double want;
     };
     const Case cases[] = {
-        {"empty paragraph", docx::Paragraph{}, 13.2},
+        {"empty paragraph", model::Paragraph{}, 13.2},
         {"one short word", textPara("word"), 13.2},
         {"a final break adds no line", endsWithBreak, 13.2},
         {"spacing counts", spaced, 23.2},
@@ -139,20 +139,20 @@ TEST(LayoutState, PlacementRestoresTheTextBoxAndRecordsTheDrawnPage) {
     newPage(r);
     newPage(r);
     h.writer.selectPage(1);  // as the decoration pass does for a header
-    docx::Paragraph marked;
-    docx::Run bm;
+    model::Paragraph marked;
+    model::Run bm;
     bm.Bookmark = "here";
     marked.Runs.push_back(bm);
     marked.Runs.push_back(textPara("text").Runs[0]);
-    docx::Paragraph breaking = textPara("after");
+    model::Paragraph breaking = textPara("after");
     breaking.PageBreak = true;
-    docx::Run pageBreak;
+    model::Run pageBreak;
     pageBreak.IsBreak = true;
     pageBreak.Text = "\f";
     breaking.Runs.insert(breaking.Runs.begin(), pageBreak);
-    docx::Blocks blocks{std::make_shared<docx::Block>(marked),
-                        std::make_shared<docx::Block>(textPara(std::string(5000, 'z'))),
-                        std::make_shared<docx::Block>(breaking)};
+    model::Blocks blocks{std::make_shared<model::Block>(marked),
+                        std::make_shared<model::Block>(textPara(std::string(5000, 'z'))),
+                        std::make_shared<model::Block>(breaking)};
     r.cursorY = 100;
     drawAt(r, blocks, 50, 20, 300);
     EXPECT_EQ(r.cursorY, 100);
@@ -167,11 +167,11 @@ TEST(LayoutState, DifferentlyProcessedRunsOfOnePictureKeepTheirOwnPixels) {
     auto pic = std::make_shared<image::Picture>();
     pic->Width = pic->Height = 4;
     pic->Rgba.resize(64, 255);
-    docx::Document doc;
+    model::Document doc;
     doc.Images["rId1"] = pic;
     Harness h(std::move(doc));
     auto& r = *h.r;
-    std::vector<docx::Run> runs(3);
+    std::vector<model::Run> runs(3);
     for (auto& run : runs) run.ImageID = "rId1";
     runs[0].CropLeftPct = 50;
     runs[1].CropTopPct = 50;
@@ -210,7 +210,7 @@ TEST(LayoutState, RunTextIsCutIntoWordsSpacesAndBreaks) {
     auto& r = *h.r;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        docx::Run run;
+        model::Run run;
         run.Text = c.text;
         const auto atoms = runsToAtoms(r, {run});
         ASSERT_EQ(atoms.size(), c.want.size());
@@ -220,10 +220,10 @@ TEST(LayoutState, RunTextIsCutIntoWordsSpacesAndBreaks) {
         }
     }
     // Every word and space is measured in the run's font.
-    docx::Run run;
+    model::Run run;
     run.Text = "plain words";
     const auto atoms = runsToAtoms(r, {run});
-    applyRunFont(r, docx::RunProps{});
+    applyRunFont(r, model::RunProps{});
     ASSERT_EQ(atoms.size(), 3u);
     EXPECT_EQ(atoms[0].width, r.pdf.textWidth("plain"));
     EXPECT_EQ(atoms[1].width, r.pdf.textWidth(" "));
@@ -235,14 +235,14 @@ TEST(LayoutState, RunTextIsCutIntoWordsSpacesAndBreaks) {
 TEST(LayoutState, RareFieldsReachOnlyTheAtomsThatUseThem) {
     Harness h;
     auto& r = *h.r;
-    docx::Run run;
+    model::Run run;
     run.Text = "go there\t";
     run.LinkURL = "rId7";
     run.LinkAnchor = "mark";
-    run.Ruby = docx::RubyInfo{};
+    run.Ruby = model::RubyInfo{};
     run.Ruby->Text = "ruby";
-    run.Ptab = docx::PtabInfo{"right", "margin", "dot"};
-    docx::Run plain;
+    run.Ptab = model::PtabInfo{"right", "margin", "dot"};
+    model::Run plain;
     plain.Text = "x";
     const auto atoms = runsToAtoms(r, {run, plain});
     ASSERT_EQ(atoms.size(), 5u);
@@ -278,27 +278,27 @@ TEST(LayoutState, RareFieldsReachOnlyTheAtomsThatUseThem) {
 TEST(LayoutState, WordsOfOneLineDrawAsIfEachAppliedItsFont) {
     struct Case {
         const char* name;
-        void (*set)(docx::RunProps&);
+        void (*set)(model::RunProps&);
     };
     const Case cases[] = {
-        {"plain", [](docx::RunProps&) {}},
-        {"emboss", [](docx::RunProps& p) { p.TextEffect = "emboss"; }},
-        {"glow", [](docx::RunProps& p) { p.W14GlowColor = "FF0000"; }},
+        {"plain", [](model::RunProps&) {}},
+        {"emboss", [](model::RunProps& p) { p.TextEffect = "emboss"; }},
+        {"glow", [](model::RunProps& p) { p.W14GlowColor = "FF0000"; }},
         {"outline",
-         [](docx::RunProps& p) {
+         [](model::RunProps& p) {
              p.W14OutlineColor = "00FF00";
              p.W14OutlineWidthPt = 1;
          }},
-        {"reflection", [](docx::RunProps& p) { p.W14Reflection = true; }},
-        {"3d", [](docx::RunProps& p) { p.W14Has3D = true; }},
+        {"reflection", [](model::RunProps& p) { p.W14Reflection = true; }},
+        {"3d", [](model::RunProps& p) { p.W14Has3D = true; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        docx::Run run;
+        model::Run run;
         run.Text = "one two";
         run.Props.ThemeColor = "accent1";  // applied colour differs from the effects' own
         c.set(run.Props);
-        docx::Document doc;
+        model::Document doc;
         doc.Theme.Colors["accent1"] = "4472C4";
         std::string pages[2];
         for (int separately = 0; separately < 2; ++separately) {

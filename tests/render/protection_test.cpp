@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "docx/docx.h"
-#include "platform/error.h"
-#include "platform/source.h"
+#include "platform/base/error.h"
+#include "platform/base/source.h"
 #include "render/render_config.h"
 #include "render_fixture.h"
 #include "support/docx_builder.h"
@@ -43,7 +43,7 @@ TEST(Protection, FromDocumentSettingsAndOptions) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        docx::Settings s;
+        model::Settings s;
         s.DocumentProtection.Edit = c.edit;
         s.DocumentProtection.Enforcement = c.enforced;
         s.DocumentProtection.AlgorithmName = "SHA-512";

@@ -11,8 +11,8 @@
 #include <unistd.h>
 
 #include "docx/docx.h"
-#include "platform/error.h"
-#include "platform/source.h"
+#include "platform/base/error.h"
+#include "platform/base/source.h"
 #include "render/renderer.h"
 #include "render_fixture.h"
 #include "support/docx_builder.h"
@@ -83,7 +83,7 @@ TEST(RenderEntry, CreationDateComesFromTheCoreProperties) {
 }
 
 TEST(RenderEntry, DocumentWithoutSectionsGetsA4WithInchMargins) {
-    docx::Document doc;
+    model::Document doc;
     doc.Body.push_back(para("Body"));
     doc.PageSize = {};
     doc.Margins = {};
@@ -128,11 +128,11 @@ TEST(RenderEntry, ProgressReportsEachSectionThenDone) {
 }
 
 TEST(RenderEntry, LenientModeSkipsFailingTopLevelBlocks) {
-    docx::RunProps broken;
+    model::RunProps broken;
     broken.FontSize = std::numeric_limits<double>::quiet_NaN();  // the writer refuses the size
     struct Case {
         const char* name;
-        std::shared_ptr<docx::Block> bad;
+        std::shared_ptr<model::Block> bad;
         const char* logged;
     };
     const Case cases[] = {

@@ -6,45 +6,45 @@
 #include <string>
 #include <vector>
 
-#include "docx/types.h"
-#include "render/builtin_font.h"
+#include "model/document.h"
 #include "render/options.h"
 #include "render/render.h"
+#include "render/text/builtin_font.h"
 
 namespace tessaro::render::fixture {
 
-inline std::shared_ptr<docx::Block> para(const std::string& text, docx::RunProps props = {}) {
-    docx::Paragraph p;
-    docx::Run run;
+inline std::shared_ptr<model::Block> para(const std::string& text, model::RunProps props = {}) {
+    model::Paragraph p;
+    model::Run run;
     run.Text = text;
     run.Props = std::move(props);
     p.Runs.push_back(std::move(run));
-    return std::make_shared<docx::Block>(std::move(p));
+    return std::make_shared<model::Block>(std::move(p));
 }
 
 // A one-cell table holding `cell`.
-inline std::shared_ptr<docx::Block> table(std::shared_ptr<docx::Block> cell) {
-    auto c = std::make_shared<docx::TableCell>();
+inline std::shared_ptr<model::Block> table(std::shared_ptr<model::Block> cell) {
+    auto c = std::make_shared<model::TableCell>();
     c->Blocks.push_back(std::move(cell));
-    auto row = std::make_shared<docx::TableRow>();
+    auto row = std::make_shared<model::TableRow>();
     row->Cells.push_back(std::move(c));
-    docx::Table t;
+    model::Table t;
     t.Rows.push_back(std::move(row));
-    return std::make_shared<docx::Block>(std::move(t));
+    return std::make_shared<model::Block>(std::move(t));
 }
 
 // An A4 section with one-inch margins ending with a break of `type`.
-inline docx::Section section(const std::string& type, docx::Blocks blocks) {
-    docx::Section s;
+inline model::Section section(const std::string& type, model::Blocks blocks) {
+    model::Section s;
     s.Type = type;
     s.Blocks = std::move(blocks);
-    s.PageSize = docx::DefaultPageSize;
-    s.Margins = docx::DefaultMargins;
+    s.PageSize = model::DefaultPageSize;
+    s.Margins = model::DefaultMargins;
     return s;
 }
 
-inline docx::Document document(std::vector<docx::Section> sections) {
-    docx::Document doc;
+inline model::Document document(std::vector<model::Section> sections) {
+    model::Document doc;
     for (const auto& s : sections) doc.Body.insert(doc.Body.end(), s.Blocks.begin(), s.Blocks.end());
     doc.Sections = std::move(sections);
     return doc;
@@ -57,7 +57,7 @@ inline Options testOptions() {
     return o;
 }
 
-inline std::string renderBytes(const docx::Document& doc, Options opts = testOptions()) {
+inline std::string renderBytes(const model::Document& doc, Options opts = testOptions()) {
     std::ostringstream out;
     RenderWriter(doc, out, std::move(opts));
     return std::move(out).str();

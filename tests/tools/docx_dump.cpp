@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "docx/docx.h"
-#include "docx/json_dump.h"
+#include "model_json/json_dump.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
     }
     try {
         auto doc = tessaro::docx::OpenWithPassword(argv[1], "");
-        std::string json = tessaro::docx::dumpJson(*doc);
+        std::string json = tessaro::model::dumpJson(*doc);
         if (std::fwrite(json.data(), 1, json.size(), stdout) != json.size() ||
             std::fflush(stdout) != 0) {
             std::fputs("error: write standard output failed\n", stderr);

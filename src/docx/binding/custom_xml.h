@@ -1,0 +1,74 @@
+// Custom XML data parts: loading them from the package, their bibliography sources, and the
+// parsed trees that data-binding queries search.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "docx/binding/xpath.h"
+#include "docx/package/part_index.h"
+#include "docx/parse_state.h"
+#include "platform/xml/xml.h"
+
+namespace tessaro::docx {
+
+// Every custom XML part, parsed once, in the order of Document::CustomXMLRoots, together with
+// the document-wide budgets of data-binding work: blocks added by repeated content, and bytes
+// of custom XML walked by queries. A part that is not well-formed is searched as far as it
+// parsed.
+class customXMLStore {
+public:
+    explicit customXMLStore(const std::vector<CustomXMLPart>& parts);
+    customXMLStore(const customXMLStore&) = delete;
+    customXMLStore& operator=(const customXMLStore&) = delete;
+
+    std::size_t size() const { return parts_.size(); }
+
+    // The parts for one query, charged against the document's query budget (every query walks
+    // every part): no parts at all, so the query finds nothing, once the budget
+    // (limits::kMaxXPathWorkBytes) is spent. Repeats run queries per copy, and a large data
+    // part queried once per copy of a repeat over it would otherwise take hours.
+    std::span<const XPathPart> queryParts();
+
+    // Blocks of repeated content the document may still add (limits::kMaxRepeatBlocks in
+    // all), and taking up to `n` of them: the number granted.
+    std::int64_t repeatBlocksLeft() const;
+    std::int64_t takeRepeatBlocks(std::int64_t n);
+
+private:
+    std::vector<std::unique_ptr<xml::Part>> trees_;
+    std::vector<std::string> ids_;
+    std::vector<XPathPart> parts_;  // views into trees_ and ids_
+    std::int64_t repeatBlocks_ = 0;
+    std::uint64_t bytesPerQuery_ = 1;
+    std::uint64_t queryBytes_ = 0;
+};
+
+// The store of the story `ctx` decodes: the parse session's when it still matches the
+// document's CustomXMLRoots, else a fresh one (built on every call: a story decoded without
+// a session pays a parse per query).
+std::shared_ptr<customXMLStore> customXMLStoreOf(const parseDocContext& ctx);
+
+// True for the relationship types of custom XML parts and their properties ("customXml"
+// anywhere in the type, letter case as written).
+bool isCustomXMLRel(std::string_view type);
+
+// The properties companion of a custom XML part: customXml/item1.xml gives
+// customXml/itemProps1.xml. A name whose file name does not begin with "item", or that has no
+// folder, is its own companion.
+std::string storePropsCompanion(std::string_view partName);
+
+// The trimmed "itemID" of the first ds:datastoreItem in the companion of `partName`; empty
+// when the companion is missing, unreadable or without one.
+std::string readStoreItemGUID(const partIndex& parts, std::string_view partName);
+
+// Adds every b:Source with a non-empty Tag in `bytes` to doc.Bibliography (a later source
+// with the same tag replaces the earlier). Malformed XML keeps the sources complete before
+// the fault.
+void parseBibliography(std::string_view bytes, Document& doc);
+
+}  // namespace tessaro::docx

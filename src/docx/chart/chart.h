@@ -1,0 +1,46 @@
+// Chart services the package and run readers call: chart parts of the classic and the newer
+// kinds and their colour and style siblings.
+#pragma once
+
+#include <array>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "docx/package/part_index.h"
+#include "docx/parse_state.h"
+#include "platform/zip/zip.h"
+
+namespace tessaro::docx {
+
+// Fills `chart` from a classic chart part (c:chartSpace). Throws Error when the part cannot
+// be read or is malformed. A chart whose Kind stays empty is not kept.
+void extractChartStruct(const zip::Entry& part, ChartData& chart);
+
+// The same for a chart part of the newer kinds (cx:chartSpace).
+void extractChartExStruct(const zip::Entry& part, ChartData& chart);
+
+// True for a relationship type ending "/chartEx" or containing "chartex" (as written).
+bool isChartExRel(std::string_view type);
+
+// The colours or style part beside a chart part: "word/" is prefixed when `chartName` does
+// not begin with it; a file name (without ".xml") beginning "chart" has that replaced by
+// `kind` ("colors" or "style") and ".xml" appended. Nothing when no such entry exists.
+const zip::Entry* chartSibling(const partIndex& parts, std::string_view chartName,
+                               std::string_view kind);
+
+struct ChartColorStyle {
+    std::vector<std::string> Palette;  // in document order
+    std::string Method;
+};
+// The palette of a chart colour-style part; empty when it cannot be read. Never throws.
+ChartColorStyle extractChartColorStyle(const zip::Entry& part,
+                                       const std::map<std::string, std::string>& themeColors,
+                                       const std::map<std::string, std::string>& themeFonts);
+
+// The five font sizes of a chart style part (title, category axis, value axis, axis title,
+// data label), in points, 0 when absent. Never throws.
+ChartStyleSummary extractChartStyleSummary(const zip::Entry& part);
+
+}  // namespace tessaro::docx

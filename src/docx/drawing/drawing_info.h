@@ -1,0 +1,98 @@
+// The flat records the drawing readers fill for the run decoder: one w:drawing, one w:pict or
+// w:object. The run decoder turns them into runs; they never reach the model.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "docx/parse_state.h"
+
+namespace tessaro::docx {
+
+// The flat record of one w:drawing, zeroed per drawing.
+struct drawingInfo {
+    std::string imageID;  // a:blip embed, or the svgBlip id when that picture was loaded
+    double widthPt = 0;   // wp:extent cx, cy / 12700
+    double heightPt = 0;
+    double cropTopPct = 0;  // a:srcRect / 1000
+    double cropBottomPct = 0;
+    double cropLeftPct = 0;
+    double cropRightPct = 0;
+    std::string textBoxText;
+    Blocks textBoxBlocks;
+    std::string chartID;
+    std::string diagramID;  // relIds "dm"
+    bool anchored = false;  // a wp:anchor was met
+    std::string alignH;
+    std::string alignV;
+    std::int64_t offsetHEMU = 0;
+    std::int64_t offsetVEMU = 0;
+    std::string wrapKind;  // "none", "square", "tight", "through", "topAndBottom"
+    std::string altText;
+    std::string presetGeometry;
+    std::string fillColor;
+    std::string lineColor;
+    double lineWidthPt = 0;
+    std::string headEnd;
+    std::string tailEnd;
+    std::string lineDash;
+    std::string lineCap;
+    std::string lineCompound;
+    std::string gradientKind;
+    double gradientAngle = 0;
+    std::vector<GradientStop> gradientStops;
+    std::optional<ShadowEffect> shadow;
+    std::optional<ShadowEffect> innerShadow;
+    std::optional<GlowEffect> glow;
+    std::optional<ReflectionEffect> reflection;
+    double softEdgePt = 0;
+    std::optional<PatternFill> pattern;
+    std::string customPath;
+    std::vector<ImageEffect> imageEffects;
+    double rotationDeg = 0;  // a:xfrm rot / 60000, clockwise
+    bool flipH = false;
+    bool flipV = false;
+    std::string textAnchor;
+    double insetLeftPt = 0;
+    double insetTopPt = 0;
+    double insetRightPt = 0;
+    double insetBottomPt = 0;
+    std::string textVertical;
+    std::string textAutoFit;
+    std::vector<WrapPathPoint> wrapPolygon;
+    bool isGroup = false;
+    int groupShapeCount = 0;
+    bool simplePos = false;
+    double simplePosXPt = 0;
+    double simplePosYPt = 0;
+    bool behindDoc = false;
+    std::string linkID;
+    std::string linkAnchor;
+    std::string linkTooltip;
+    std::uint32_t pctWidth = 0;  // thousandths of a percent
+    std::uint32_t pctHeight = 0;
+    std::string pctRelFromH;
+    std::string pctRelFromV;
+};
+
+// The record of one w:pict or w:object; all fields start empty.
+struct pictInfo {
+    std::string imageID;  // key of Document::Images
+    double widthPt = 0;   // 0 = not given
+    double heightPt = 0;
+    bool horizontalRule = false;
+    std::shared_ptr<VMLShape> shape;  // drawn when there is no picture
+    std::string objectID;             // relationship id of the embedded object
+    std::string progID;               // as written
+    double cropTopPct = 0;
+    double cropBottomPct = 0;
+    double cropLeftPct = 0;
+    double cropRightPct = 0;
+    std::string chromaKey;
+    std::string link;  // href as written
+};
+
+}  // namespace tessaro::docx

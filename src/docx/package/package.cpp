@@ -1,0 +1,437 @@
+// The package loader: from the bytes of a .docx package to a complete Document.
+//
+// Parts are read in one fixed order, each through its reader. Only styles, the main
+// relationships, numbering, notes, comments, headers, footers and the main part end the parse
+// when they fail; every other part that fails keeps what its reader stored and is otherwise
+// dropped. The main relationship table is walked twice, in the order its part lists the
+// relationships: the first walk records targets and loads ink and media, the second loads
+// charts, diagrams and embedded objects and then headers and footers, so that a header can
+// show any of them. Nothing is read lazily after the parse returns.
+#include "docx/docx.h"
+#include "docx/package/package.h"
+
+#include <cstring>
+#include <memory>
+#include <new>
+#include <span>
+
+#include "docx/binding/custom_xml.h"
+#include "docx/chart/chart.h"
+#include "docx/drawing/drawing.h"
+#include "docx/embed/embed.h"
+#include "docx/package/media.h"
+#include "docx/package/part_index.h"
+#include "docx/package/relationships.h"
+#include "docx/parse_state.h"
+#include "docx/parts/readers.h"
+#include "platform/base/error.h"
+#include "platform/base/strings.h"
+#include "platform/image/image.h"
+#include "platform/zip/zip.h"
+
+namespace tessaro::docx {
+namespace {
+
+// Compound-file signature: an MS-OFFCRYPTO container (or a legacy binary document).
+constexpr unsigned char kCompoundFileSignature[8] = {0xD0, 0xCF, 0x11, 0xE0,
+                                                     0xA1, 0xB1, 0x1A, 0xE1};
+
+constexpr const char* kPasswordProtected =
+    "docx is password-protected (MS-OFFCRYPTO container); supply password to "
+    "ParseWithPassword or use OpenWithPassword";
+
+// A side part whose reader fails contributes what the reader stored before failing and
+// nothing more; the conversion goes on without it. Only Error is dropped: anything else is a
+// fault of the program and ends the parse.
+template <class Fn>
+void dropOnFailure(Fn&& fn) {
+    try {
+        fn();
+    } catch (const Error&) {
+    }
+}
+
+bool isHeaderOrFooter(std::string_view type) {
+    return type.ends_with("/header") || type.ends_with("/footer");
+}
+
+// A relationship target as a name relative to "word/". Packages written by the Open XML SDK
+// and System.IO.Packaging give absolute targets ("/word/footer1.xml", "/word/media/a.png"),
+// which name the same parts as the relative "footer1.xml" and "media/a.png"; read as written,
+// their headers, footers and pictures would silently vanish. Other targets stay as written.
+std::string_view mainRelative(std::string_view target) {
+    constexpr std::string_view kAbsolute = "/word/";
+    return target.starts_with(kAbsolute) ? target.substr(kAbsolute.size()) : target;
+}
+
+class Loader {
+public:
+    Loader(const partIndex& parts, Document& doc) : parts_(parts), doc_(doc) {}
+
+    void run() {
+        const std::string mainFile = mainPartFile();
+        readSideParts();
+        if (const zip::Entry* e = parts_.find("word/_rels/" + mainFile + ".rels"))
+            withPrefix("rels", [&] { parseRels(*e, rels_, &order_); });
+        firstWalk();
+        loadCustomXMLParts(rels_, parts_, doc_);
+        session_.customXML = std::make_shared<customXMLStore>(doc_.CustomXMLRoots);
+        loadAltChunks(rels_, parts_, doc_);
+        readStoryParts();
+
+        parseDocContext body;
+        body.doc = &doc_;
+        body.session = &session_;
+        secondWalk(body);
+        const zip::Entry* main = parts_.find("word/" + mainFile);
+        if (!main) throw Error("not a docx: missing word/document.xml");
+        withPrefix(mainFile, [&] { parseDocument(*main, body); });
+    }
+
+private:
+    const zip::Entry* find(std::string_view name) const { return parts_.find(name); }
+
+    // The main part's file name in word/: "document.xml", or when the package has no such part,
+    // the part its package relationships name as the office document when that lies directly
+    // in word/ (Word for the web saves word/document2.xml). Everything else the loader reads
+    // is looked up beside the main part in word/, so a main part elsewhere is not taken.
+    std::string mainPartFile() const {
+        const std::string fixed = "document.xml";
+        if (find("word/" + fixed)) return fixed;
+        const zip::Entry* e = find("_rels/.rels");
+        if (!e) return fixed;
+        documentRels packageRels;
+        try {
+            parseRels(*e, packageRels);
+        } catch (const Error&) {
+            return fixed;
+        }
+        for (const auto& [id, rel] : packageRels) {
+            if (rel.External || !rel.Type.ends_with("/officeDocument")) continue;
+            std::string_view target = rel.Target;
+            if (target.starts_with('/')) target.remove_prefix(1);
+            if (!target.starts_with("word/")) continue;
+            target.remove_prefix(5);
+            if (target.empty() || target.find('/') != std::string_view::npos) continue;
+            if (find("word/" + std::string(target))) return std::string(target);
+        }
+        return fixed;
+    }
+
+    // Theme, properties, signatures, glossary, font table, styles, settings, custom
+    // properties: everything read before the relationship table.
+    void readSideParts() {
+        if (auto* e = find("word/theme/theme1.xml"))
+            dropOnFailure([&] { parseTheme(*e, doc_.Theme); });
+        for (auto* e : parts_.withPrefix("word/theme/themeOverride"))
+            dropOnFailure([&] { parseTheme(*e, doc_.Theme); });
+        if (auto* e = find("docProps/core.xml"))
+            dropOnFailure([&] { parseCoreProps(*e, doc_.Properties); });
+        if (auto* e = find("docProps/app.xml")) {
+            // The revision is looked for even when the rest of the part fails.
+            dropOnFailure([&] { parseAppProps(*e, doc_.Properties); });
+            dropOnFailure([&] { parseAppRevision(*e, doc_); });
+        }
+        for (auto* e : parts_.withPrefix("_xmlsignatures/")) {
+            doc_.HasDigitalSignature = true;
+            doc_.DigitalSignatureRels.push_back(e->name());
+        }
+        if (auto* e = find("word/glossary/document.xml")) {
+            doc_.HasGlossary = true;
+            dropOnFailure([&] { parseGlossaryPart(*e, doc_); });
+        }
+        if (auto* e = find("word/fontTable.xml")) {
+            documentRels fontRels;
+            if (auto* r = find("word/_rels/fontTable.xml.rels"))
+                dropOnFailure([&] { parseRels(*r, fontRels); });
+            dropOnFailure([&] { parseFontTable(*e, fontRels, parts_, doc_); });
+        }
+        if (auto* e = find("word/styles.xml"))
+            withPrefix("styles.xml", [&] { parseStyles(*e, doc_); });
+        // Word names the second style part stylesWithEffects.xml; the singular spelling is
+        // read too when a package carries it.
+        for (const char* name : {"word/stylesWithEffects.xml", "word/styleWithEffects.xml"})
+            if (auto* e = find(name)) dropOnFailure([&] { parseStyles(*e, doc_); });
+        if (auto* e = find("word/settings.xml"))
+            dropOnFailure([&] { parseSettings(*e, doc_); });
+        if (auto* e = find("docProps/custom.xml"))
+            dropOnFailure([&] { parseCustomProperties(*e, doc_.CustomProperties); });
+    }
+
+    // Numbering, notes, comments and their companions.
+    void readStoryParts() {
+        if (auto* e = find("word/numbering.xml"))
+            withPrefix("numbering.xml", [&] {
+                parseNumbering(*e, doc_.Numbering);
+                resolveNumStyleLinks(doc_.Numbering);
+            });
+        if (auto* e = find("word/footnotes.xml"))
+            withPrefix("footnotes.xml",
+                       [&] { parseNotes(*e, doc_, "footnote", doc_.Footnotes, &session_); });
+        if (auto* e = find("word/endnotes.xml"))
+            withPrefix("endnotes.xml", [&] { parseNotes(*e, doc_, "endnote", doc_.Endnotes, &session_); });
+        if (auto* e = find("word/comments.xml"))
+            withPrefix("comments.xml", [&] { parseComments(*e, doc_, &session_); });
+        using Reader = void (*)(const zip::Entry&, Document&);
+        const std::pair<const char*, Reader> companions[] = {
+            {"word/commentsExtended.xml", parseCommentsExtended},
+            {"word/commentsIds.xml", parseCommentsIds},
+            {"word/threadedComments.xml", parseThreadedComments},
+            {"word/commentsExtensible.xml", parseCommentsExtensible},
+            {"word/people.xml", parsePeople},
+        };
+        for (const auto& [name, reader] : companions)
+            if (auto* e = find(name)) dropOnFailure([&] { reader(*e, doc_); });
+    }
+
+    // Hyperlinks and targets, ink and media.
+    void firstWalk() {
+        for (const std::string& id : order_) {
+            const relEntry& rel = rels_.at(id);
+            if (rel.External) {
+                doc_.Hyperlink[id] = rel.Target;
+                continue;
+            }
+            doc_.RelTargets[id] = rel.Target;
+            const std::string target(mainRelative(rel.Target));
+            std::string lower = text::asciiLower(target);
+            const zip::Entry* e = find("word/" + target);
+            if (target.starts_with("ink/") || lower.find("/ink/") != std::string::npos) {
+                if (e) loadInk(id, *e);
+            } else if (target.starts_with("media/") && e) {
+                loadMedia(id, target, lower, *e);
+            }
+        }
+    }
+
+    void loadInk(const std::string& id, const zip::Entry& e) {
+        std::vector<InkStroke> strokes;
+        try {
+            extractInkStrokes(e, strokes);
+        } catch (const Error&) {
+            return;  // a broken ink part is dropped whole
+        }
+        if (!strokes.empty()) doc_.Inks[id] = std::move(strokes);
+    }
+
+    void loadMedia(const std::string& id, const std::string& target, const std::string& lower,
+                   const zip::Entry& e) {
+        dropOnFailure([&] {
+            if (lower.ends_with(".svg")) {
+                try {
+                    doc_.Images[id] = std::make_shared<const image::Picture>(rasterizeSVGAsset(e));
+                } catch (const Error&) {
+                    doc_.UnsupportedMedia[id] = "SVG";
+                }
+            } else if (lower.ends_with(".eps")) {
+                if (auto preview = extractEPSPreview(e))
+                    doc_.Images[id] = std::make_shared<const image::Picture>(std::move(*preview));
+                else
+                    doc_.UnsupportedMedia[id] = "EPS";
+            } else if (auto label = vectorMediaFormat(target, &e)) {
+                doc_.UnsupportedMedia[id] = *label;
+                if (lower.ends_with(".emf")) loadEmf(id, e);
+            } else if (auto picture = decodedPicture(e)) {
+                doc_.Images[id] = picture;
+            }
+        });
+    }
+
+    // An EMF picture: its bitmap when it carries one, else its vector records as shapes.
+    void loadEmf(const std::string& id, const zip::Entry& e) {
+        if (auto png = emfToDIBPng(e)) {
+            try {
+                doc_.Images[id] = std::make_shared<const image::Picture>(
+                    image::decode(std::as_bytes(std::span(png->data(), png->size()))));
+                doc_.UnsupportedMedia.erase(id);
+                return;
+            } catch (const Error&) {
+                // The bitmap does not decode: fall back to the vector records.
+            }
+        }
+        if (auto shape = emfToVMLShape(e)) doc_.EMFShapes[id] = std::move(shape);
+    }
+
+    // A raster picture decoded once per part, however many relationships point at it.
+    std::shared_ptr<const image::Picture> decodedPicture(const zip::Entry& e) {
+        auto [it, fresh] = pictures_.try_emplace(e.name());
+        if (fresh) {
+            try {
+                it->second = std::make_shared<const image::Picture>(loadImage(e));
+            } catch (const Error&) {
+                // Not a picture this program decodes: no entry anywhere.
+            }
+        }
+        return it->second;
+    }
+
+    // Charts, diagrams and embedded objects first, then headers and footers.
+    void secondWalk(parseDocContext& body) {
+        for (bool headersAndFooters : {false, true}) {
+            for (const std::string& id : order_) {
+                const relEntry& rel = rels_.at(id);
+                if (isHeaderOrFooter(rel.Type) != headersAndFooters) continue;
+                std::string name = "word/" + std::string(mainRelative(rel.Target));
+                const zip::Entry* e = find(name);
+                if (!e) continue;
+                if (headersAndFooters) {
+                    Blocks blocks = withPrefix(name, [&] { return parseHeaderFooter(*e, doc_, &session_); });
+                    auto& map = rel.Type.ends_with("/header") ? body.headerMap : body.footerMap;
+                    map[id] = std::move(blocks);
+                } else {
+                    loadRelatedPart(id, rel, name, *e);
+                }
+            }
+        }
+    }
+
+    void loadRelatedPart(const std::string& id, const relEntry& rel, const std::string& name,
+                         const zip::Entry& e) {
+        const std::string& type = rel.Type;
+        if (type.ends_with("/chart")) {
+            loadChart(id, name, e);
+        } else if (isChartExRel(type)) {
+            loadChartEx(id, e);
+        } else if (type.ends_with("/oleObject") || type.ends_with("/package")) {
+            std::string lower = text::asciiLower(rel.Target);
+            dropOnFailure([&] {
+                if (lower.ends_with(".xlsx") || lower.ends_with(".xlsm")) {
+                    ExcelEmbed sheet = extractExcelEmbed(e);
+                    if (!sheet.Cells.empty()) doc_.OLEEmbeds[id] = std::move(sheet);
+                } else if (lower.ends_with(".docx") || lower.ends_with(".docm")) {
+                    Blocks blocks = extractEmbeddedDocxBlocks(e);
+                    if (!blocks.empty()) doc_.EmbeddedDocs[id] = std::move(blocks);
+                }
+            });
+        } else if (type.ends_with("/diagramData") || type.ends_with("/diagram/dataModel")) {
+            loadDiagram(id, std::string(mainRelative(rel.Target)), e);
+        }
+    }
+
+    void loadChart(const std::string& id, const std::string& name, const zip::Entry& e) {
+        dropOnFailure([&] {
+            std::string text;
+            extractChartText(e, text);
+            if (!text.empty()) doc_.Charts[id] = std::move(text);
+        });
+        dropOnFailure([&] {
+            ChartData chart;
+            extractChartStruct(e, chart);
+            if (chart.Kind.empty()) return;
+            if (auto* colors = chartSibling(parts_, name, "colors")) {
+                ChartColorStyle style =
+                    extractChartColorStyle(*colors, doc_.Theme.Colors, doc_.Theme.Fonts);
+                if (!style.Palette.empty()) {
+                    chart.Palette = std::move(style.Palette);
+                    chart.PaletteMethod = std::move(style.Method);
+                }
+            }
+            if (auto* style = chartSibling(parts_, name, "style")) {
+                ChartStyleSummary summary = extractChartStyleSummary(*style);
+                if (summary.HasAny()) chart.StyleSummary = summary;
+            }
+            doc_.ChartsData[id] = std::move(chart);
+        });
+    }
+
+    void loadChartEx(const std::string& id, const zip::Entry& e) {
+        // The text counts even when the part breaks off: what was read before stays.
+        std::string text;
+        dropOnFailure([&] { extractChartText(e, text); });
+        if (!text.empty()) doc_.Charts[id] = std::move(text);
+        dropOnFailure([&] {
+            ChartData chart;
+            extractChartExStruct(e, chart);
+            if (!chart.Kind.empty()) doc_.ChartsData[id] = std::move(chart);
+        });
+    }
+
+    void loadDiagram(const std::string& id, const std::string& target, const zip::Entry& e) {
+        std::string text;
+        try {
+            extractDiagramText(e, text);
+        } catch (const Error&) {
+            return;  // a broken data part drops the diagram
+        }
+        doc_.Diagrams[id] = std::move(text);
+        if (auto* drawing = diagramSibling(parts_, target, "drawing"))
+            dropOnFailure([&] {
+                if (auto shape = extractDiagramDrawing(*drawing))
+                    doc_.DiagramShapes[id] = std::move(shape);
+            });
+        if (auto* layout = diagramSibling(parts_, target, "layout"))
+            dropOnFailure([&] {
+                std::string kind = extractDiagramLayoutKind(*layout);
+                if (!kind.empty()) doc_.DiagramLayouts[id] = std::move(kind);
+            });
+    }
+
+    const partIndex& parts_;
+    Document& doc_;
+    parseSession session_;  // shared by every story of the parse
+    documentRels rels_;
+    std::vector<std::string> order_;  // relationship ids as the relationships part lists them
+    std::map<std::string, std::shared_ptr<const image::Picture>> pictures_;  // by part name
+};
+
+}  // namespace
+
+std::unique_ptr<Document> parsePackage(const RandomAccessSource& source, std::int64_t size,
+                                       const std::string& password,
+                                       const zip::ReadLimits& limits) {
+    if (size >= 8) {
+        unsigned char head[8] = {};
+        bool compound = false;
+        try {
+            compound = source.readAt(0, head, 8) == 8 &&
+                       std::memcmp(head, kCompoundFileSignature, 8) == 0;
+        } catch (const Error&) {
+            // Unreadable here: the archive reader reports it.
+        }
+        if (compound) {
+            if (password.empty()) throw Error(kPasswordProtected);
+            std::string container =
+                withPrefix("read encrypted docx", [&] { return readAllToBytes(source, size); });
+            std::string plain =
+                withPrefix("decrypt docx", [&] { return DecryptOOXML(container, password); });
+            container = {};
+            MemorySource decrypted(plain.data(), plain.size());
+            // An encrypted container inside fails again: the password is not passed on.
+            return parsePackage(decrypted, static_cast<std::int64_t>(plain.size()), "", limits);
+        }
+    }
+
+    auto archive = withPrefix("open zip", [&] {
+        if (size < 0) throw Error("invalid size " + std::to_string(size));
+        return std::make_unique<zip::Archive>(source, static_cast<std::uint64_t>(size), limits);
+    });
+    partIndex parts{*archive};
+
+    auto doc = std::make_unique<Document>();
+    doc->PageSize = DefaultPageSize;
+    doc->Margins = DefaultMargins;
+    doc->RawByteSize = size;
+    Loader(parts, *doc).run();
+    return doc;
+}
+
+std::unique_ptr<Document> ParseWithPassword(const RandomAccessSource& source, std::int64_t size,
+                                            const std::string& password) {
+    // Nothing but Error leaves the reader.
+    try {
+        return parsePackage(source, size, password, zip::ReadLimits{});
+    } catch (const Error&) {
+        throw;
+    } catch (const std::bad_alloc&) {
+        throw Error("out of memory");
+    } catch (const std::exception& e) {
+        throw Error(e.what());
+    }
+}
+
+std::unique_ptr<Document> OpenWithPassword(const std::string& path, const std::string& password) {
+    auto file = withPrefix("open", [&] { return std::make_unique<FileSource>(path); });
+    return ParseWithPassword(*file, static_cast<std::int64_t>(file->size()), password);
+}
+
+}  // namespace tessaro::docx

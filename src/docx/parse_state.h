@@ -1,0 +1,77 @@
+// The reader's own state while it decodes one package: relationship tables, the per-story
+// parse context and what the inline decoders share. None of it reaches the model the
+// renderer reads.
+//
+// The reader fills the model's records, so inside tessaro::docx they are named without the
+// model:: qualification.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "model/document.h"
+
+namespace tessaro::docx {
+
+using namespace tessaro::model;
+
+// One level of an OpenDoPE repeat being decoded.
+struct openDopeRepeatFrame {
+    std::string xpathPrefix;  // the repeat's XPath as OpenDoPEXPaths maps its id
+    int index = 0;            // the copy being decoded, from 1
+};
+
+// One relationship of the main part's relationship table.
+struct relEntry {
+    std::string Target;  // as written
+    std::string Type;    // as written (a URI)
+    bool External = false;  // TargetMode is exactly "External"
+};
+
+// The main part's relationship table: relationship id -> entry.
+using documentRels = std::map<std::string, relEntry>;
+
+// Exact archive entry name -> entry; defined by the package reader, which owns the archive.
+struct partIndex;
+
+// The parsed form of Document::CustomXMLRoots that data-binding queries read
+// (docx/binding/custom_xml.h).
+class customXMLStore;
+
+// What every story of one package parse shares: the parsed custom XML parts with the
+// document-wide budgets of data-binding work. The loader owns it for the whole parse; a story
+// decoded without one (a reader test, say) makes its own as needed.
+struct parseSession {
+    std::shared_ptr<customXMLStore> customXML;
+};
+
+// The parse state of one story (the body, a notes part, a header or footer part, the
+// comments part, a text box), handed to every block decoder of that story. Bookmark state
+// lives here, so a bookmark stays open across the paragraphs and cells of its story.
+struct parseDocContext {
+    Document* doc = nullptr;  // the document being built; never null while decoding
+    parseSession* session = nullptr;  // the parse's shared state, or null
+    // Relationship id -> blocks of a header or footer part; filled only in the body's context.
+    std::map<std::string, Blocks> headerMap;
+    std::map<std::string, Blocks> footerMap;
+    // The section being filled: its Blocks collect the body's blocks since the last section
+    // break. Reset to a default Section after each close; outside the body it is dropped.
+    Section section;
+    std::map<std::string, std::string> bookmarkIDs;  // bookmark id -> name
+    std::set<std::string> openBookmarks;             // names opened and not yet closed
+    std::vector<openDopeRepeatFrame> repeatFrames;   // outermost first
+};
+
+// What a paragraph's inline decoders share, passed by value.
+struct inlineDecodeCtx {
+    RunProps baseProps;  // the paragraph's base run properties when the wrapper was met
+    parseDocContext* ctx = nullptr;  // never null while decoding
+    bool drop = false;  // discard what is decoded here (deleted or moved-away field content)
+    std::string revisionType;    // "ins", "del", "moveTo", "moveFrom"; empty = no stamp
+    std::string revisionAuthor;  // stamped together with revisionType
+};
+
+}  // namespace tessaro::docx

@@ -1,0 +1,50 @@
+// The font table's entries and the de-obfuscation of embedded font faces (the first 32 bytes
+// of an obfuscated face are XORed with a key derived from the GUID that the embedding element,
+// w:embedRegular and its siblings, carries in w:fontKey). parseFontTable itself is declared
+// in docx/readers.h.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <pugixml.hpp>
+
+#include "docx/package/part_index.h"
+#include "docx/parse_state.h"
+
+namespace tessaro::docx {
+
+// Reads the children of one w:font into `font` (Name is the caller's): altName, panose1,
+// charset, family and pitch values as written, notTrueType ("1" or "true"), the signature, and
+// the four embedded faces through loadEmbeddedFontPart. A repeated child replaces the earlier
+// value; nothing nested inside a child is read.
+void decodeFontEntry(pugi::xml_node font, EmbeddedFont& entry, const documentRels& fontRels,
+                     const partIndex& parts);
+
+// The de-obfuscated face of a w:embedRegular, w:embedBold, w:embedItalic or
+// w:embedBoldItalic: its r:id resolved through the font table's relationships (relative to
+// "word/") to a package part, read whole and de-obfuscated with its w:fontKey. Null when the
+// id or key is missing or empty, the relationship or part does not exist, the part cannot be
+// read, or the key is malformed.
+std::shared_ptr<const std::string> loadEmbeddedFontPart(pugi::xml_node embed,
+                                                        const documentRels& fontRels,
+                                                        const partIndex& parts);
+
+// A copy of `face` whose bytes 0..31 (as far as they exist) are XORed with key byte
+// 15 - (i mod 16). Obfuscation is its own inverse. Throws Error when the key is malformed.
+std::string deobfuscateFont(std::string_view face, std::string_view fontKey);
+
+// The 16 bytes of a GUID in its memory order (the first three groups little-endian), from its
+// text with or without braces, in either letter case. Throws Error("docx: malformed font
+// GUID") unless there are five groups, Error("docx: malformed font GUID component") unless
+// they are 8-4-4-4-12 characters long, and an Error naming the character for a bad digit.
+std::array<std::uint8_t, 16> guidToBytes(std::string_view fontKey);
+
+// A font-signature word: trimmed, one "0x" then one "0X" prefix dropped, read as hexadecimal
+// of at most 32 bits; 0 when empty, malformed or too large.
+std::uint32_t parseHex32(std::string_view s);
+
+}  // namespace tessaro::docx

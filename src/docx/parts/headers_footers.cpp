@@ -1,0 +1,24 @@
+// Header and footer parts. The loader files each part's blocks under its relationship id;
+// section properties pick them up from there.
+#include "docx/parts/readers.h"
+#include "docx/story/story_blocks.h"
+#include "platform/xml/xml.h"
+
+namespace tessaro::docx {
+
+Blocks parseHeaderFooter(const zip::Entry& part, Document& doc, parseSession* session) {
+    xml::Part xmlPart(part.read());
+    xmlPart.throwIfError();
+    // A fresh context holding only the document: section properties met inside fill a
+    // section that is dropped with it, and bookmarks stay within the part.
+    parseDocContext ctx;
+    ctx.doc = &doc;
+    ctx.session = session;
+    Blocks blocks;
+    // The root's name is never tested: paragraphs are searched for at any depth of
+    // unknown wrappers. Permission ranges are recorded in notes and text boxes only.
+    walkStoryBlocks(xmlPart.document(), ctx, false, blocks);
+    return blocks;
+}
+
+}  // namespace tessaro::docx

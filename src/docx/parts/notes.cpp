@@ -1,0 +1,127 @@
+// Footnotes and endnotes, and the block walker of every story kept in a part of its own.
+#include "docx/parts/readers.h"
+#include "docx/story/decoders.h"
+#include "docx/story/story_blocks.h"
+#include "docx/story/tables.h"
+#include "platform/xml/xml.h"
+
+namespace tessaro::docx {
+namespace {
+
+// The note types that are special footnotes or endnotes, keyed by type instead of id.
+bool isSeparatorType(std::string_view type) {
+    return type == "separator" || type == "continuationSeparator" ||
+           type == "continuationNotice";
+}
+
+void appendAll(Blocks& out, Blocks more) {
+    out.insert(out.end(), std::make_move_iterator(more.begin()),
+               std::make_move_iterator(more.end()));
+}
+
+void recordPermission(pugi::xml_node permStart, Document* doc) {
+    if (doc == nullptr) return;
+    PermissionRange range;
+    // When an attribute name occurs twice the last occurrence counts.
+    for (pugi::xml_attribute a : permStart.attributes()) {
+        std::string_view name = xml::localName(a);
+        if (name == "id") range.ID = a.value();
+        else if (name == "edGrp") range.EditorGroup = a.value();
+        else if (name == "ed") range.Editor = a.value();
+    }
+    if (range.ID.empty()) return;
+    std::string id = range.ID;
+    doc->PermissionRanges[id] = std::move(range);
+}
+
+// The deepest last node of a part that did not parse whole: every element that was still
+// open when parsing stopped is an ancestor of it.
+pugi::xml_node lastParsedNode(const xml::Part& part) {
+    pugi::xml_node n = part.document();
+    while (n.last_child()) n = n.last_child();
+    return n;
+}
+
+bool containsNode(pugi::xml_node ancestor, pugi::xml_node n) {
+    for (; n; n = n.parent())
+        if (n == ancestor) return true;
+    return false;
+}
+
+struct NotesReader {
+    Document& doc;
+    std::string_view elementName;
+    std::map<std::string, Blocks>& notes;
+    pugi::xml_node unfinished;  // the note's content is cut short when it holds this node
+    parseDocContext ctx;        // one context for all notes of the part, in turn
+
+    void walk(pugi::xml_node el) {
+        for (pugi::xml_node c : el.children()) {
+            if (c.type() != pugi::node_element) continue;
+            if (xml::localName(c) == elementName) {
+                readNote(c);
+            } else {
+                walk(c);
+            }
+        }
+    }
+
+    void readNote(pugi::xml_node note) {
+        std::string id(xml::attrValue(note, "id"));
+        std::string type(xml::attrValue(note, "type"));
+        Blocks blocks = parseNoteBody(note, ctx);
+        // A note that breaks off is not stored, like one whose reader met the broken token.
+        if (unfinished && containsNode(note, unfinished)) return;
+        if (isSeparatorType(type)) {
+            auto& separators =
+                elementName == "footnote" ? doc.FootnoteSeparators : doc.EndnoteSeparators;
+            separators[type] = std::move(blocks);
+        } else if (!id.empty()) {
+            notes[id] = std::move(blocks);
+        }
+    }
+};
+
+}  // namespace
+
+void walkStoryBlocks(pugi::xml_node container, parseDocContext& ctx, bool recordPermissions,
+                     Blocks& out) {
+    for (pugi::xml_node c : container.children()) {
+        if (c.type() != pugi::node_element) continue;
+        std::string_view name = xml::localName(c);
+        if (name == "p") {
+            out.push_back(std::make_shared<Block>(decodeParagraph(c, ctx)));
+        } else if (name == "tbl") {
+            out.push_back(std::make_shared<Block>(decodeTable(c, ctx)));
+        } else if (name == "sdt") {
+            appendAll(out, decodeBlockSdt(c, ctx));
+        } else if (name == "AlternateContent") {
+            appendAll(out, decodeBlockAltContent(c, ctx));
+        } else if (name == "permStart") {
+            if (recordPermissions) recordPermission(c, ctx.doc);
+        } else {
+            walkStoryBlocks(c, ctx, recordPermissions, out);
+        }
+    }
+}
+
+Blocks parseNoteBody(pugi::xml_node container, parseDocContext& ctx) {
+    Blocks blocks;
+    walkStoryBlocks(container, ctx, true, blocks);
+    return blocks;
+}
+
+void parseNotes(const zip::Entry& part, Document& doc, std::string_view elementName,
+                std::map<std::string, Blocks>& notes, parseSession* session) {
+    xml::Part xmlPart(part.read());
+    NotesReader reader{doc, elementName, notes, {}, {}};
+    if (!xmlPart.ok()) reader.unfinished = lastParsedNode(xmlPart);
+    // A fresh context: a section break inside a note fills only this context's section,
+    // which is dropped with it.
+    reader.ctx.doc = &doc;
+    reader.ctx.session = session;
+    reader.walk(xmlPart.document());
+    xmlPart.throwIfError();
+}
+
+}  // namespace tessaro::docx

@@ -1,0 +1,69 @@
+// The part readers the package loader calls, in the loader's fixed order. Each reader opens
+// its entry, reads it, and throws Error on failure; what it stored before failing stays in the
+// document, and the loader alone decides whether the failure ends the parse.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "docx/package/part_index.h"
+#include "docx/parse_state.h"
+#include "platform/zip/zip.h"
+
+namespace tessaro::docx {
+
+// A theme or theme-override part: adds its colours and fonts to `theme`, replacing entries
+// with the same key.
+void parseTheme(const zip::Entry& part, Theme& theme);
+
+// docProps/core.xml and docProps/app.xml.
+void parseCoreProps(const zip::Entry& part, Properties& props);
+void parseAppProps(const zip::Entry& part, Properties& props);
+void parseAppRevision(const zip::Entry& part, Document& doc);
+
+// word/glossary/document.xml.
+void parseGlossaryPart(const zip::Entry& part, Document& doc);
+
+// word/fontTable.xml with its own relationship table (empty when absent or unreadable).
+void parseFontTable(const zip::Entry& part, const documentRels& fontRels, const partIndex& parts,
+                    Document& doc);
+
+// word/styles.xml, and the styles-with-effects part over what it stored. Writes nothing into
+// the document when it fails.
+void parseStyles(const zip::Entry& part, Document& doc);
+
+// word/settings.xml.
+void parseSettings(const zip::Entry& part, Document& doc);
+
+// docProps/custom.xml into `props` (name -> value text).
+void parseCustomProperties(const zip::Entry& part, std::map<std::string, std::string>& props);
+
+// The custom XML data parts reached through the main part's relationships.
+void loadCustomXMLParts(const documentRels& rels, const partIndex& parts, Document& doc);
+
+// word/numbering.xml, then the links from paragraph styles to lists (which throws only when
+// the levels borrowed through numbering styles pass limits::kMaxBorrowedListLevels).
+void parseNumbering(const zip::Entry& part, Numbering& numbering);
+void resolveNumStyleLinks(Numbering& numbering);
+
+// word/footnotes.xml ("footnote") or word/endnotes.xml ("endnote") into `notes`.
+void parseNotes(const zip::Entry& part, Document& doc, std::string_view elementName,
+                std::map<std::string, Blocks>& notes, parseSession* session = nullptr);
+
+// word/comments.xml and its companion parts.
+void parseComments(const zip::Entry& part, Document& doc, parseSession* session = nullptr);
+void parseCommentsExtended(const zip::Entry& part, Document& doc);
+void parseCommentsIds(const zip::Entry& part, Document& doc);
+void parseThreadedComments(const zip::Entry& part, Document& doc);
+void parseCommentsExtensible(const zip::Entry& part, Document& doc);
+void parsePeople(const zip::Entry& part, Document& doc);
+
+// One header or footer part.
+Blocks parseHeaderFooter(const zip::Entry& part, Document& doc, parseSession* session = nullptr);
+
+// word/document.xml: fills Body and Sections through `ctx` and, last, the document's copies of
+// the last section's PageSize, Margins, HeaderBlocks and FooterBlocks.
+void parseDocument(const zip::Entry& part, parseDocContext& ctx);
+
+}  // namespace tessaro::docx

@@ -1,0 +1,303 @@
+// The style sheet (word/styles.xml, and the styles-with-effects part read over it):
+// document defaults, latent styles, character and paragraph styles resolved through their
+// basedOn chains, and table styles with their conditional formats.
+//
+// A part is read whole before anything is written, so a part that fails to parse, or whose
+// root is not w:styles, leaves the document as it was. Each call resolves basedOn chains
+// only among the styles of its own part; a cycle or a missing parent ends the chain with an
+// empty parent.
+#include "docx/parts/readers.h"
+
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "docx/story/borders.h"
+#include "docx/story/decoders.h"
+#include "docx/story/prop_values.h"
+#include "platform/base/error.h"
+#include "platform/xml/xml.h"
+
+namespace tessaro::docx {
+namespace {
+
+std::string valOf(pugi::xml_node el) { return std::string(xml::attrValue(el, "val")); }
+
+// w:docDefaults/w:pPrDefault/w:pPr: spacing and line rule only (its jc and numPr are not
+// used).
+ParaDefaults pPrDefaultsFromStyle(pugi::xml_node pPr) {
+    ParaDefaults d;
+    pugi::xml_node spacing = xml::child(pPr, "spacing");
+    if (!spacing) return d;
+    d.SpacingBefore = twipsAttrPt(spacing, "before").value_or(0);
+    d.SpacingAfter = twipsAttrPt(spacing, "after").value_or(0);
+    if (auto lh = lineHeightOf(spacing)) d.LineHeight = std::move(*lh);
+    return d;
+}
+
+// "1" gives true, a missing or empty value the table's default, anything else false.
+bool latentFlag(pugi::xml_node el, std::string_view local, bool byDefault) {
+    std::string_view v = xml::attrValue(el, local);
+    if (v.empty()) return byDefault;
+    return v == "1";
+}
+
+LatentStylesInfo decodeLatentStyles(pugi::xml_node ls) {
+    LatentStylesInfo info;
+    info.DefLockedState = xml::onlyTrue(xml::attr(ls, "defLockedState"));
+    info.DefUIPriority = int32Attr(ls, "defUIPriority").value_or(0);
+    info.DefSemiHidden = xml::attrValue(ls, "defSemiHidden") == "1";
+    info.DefUnhideWhenUsed = xml::attrValue(ls, "defUnhideWhenUsed") == "1";
+    info.DefQFormat = xml::attrValue(ls, "defQFormat") == "1";
+    info.Count = int32Attr(ls, "count").value_or(0);
+    for (pugi::xml_node ex : xml::children(ls, "lsdException")) {
+        LatentStyle s;
+        s.Name = xml::attrValue(ex, "name");
+        s.UIPriority = int32Attr(ex, "uiPriority").value_or(info.DefUIPriority);
+        s.SemiHidden = latentFlag(ex, "semiHidden", info.DefSemiHidden);
+        s.UnhideWhenUsed = latentFlag(ex, "unhideWhenUsed", info.DefUnhideWhenUsed);
+        s.QFormat = latentFlag(ex, "qFormat", info.DefQFormat);
+        s.Locked = latentFlag(ex, "locked", info.DefLockedState);
+        s.PrimaryStyle = xml::attrValue(ex, "primaryStyle") == "1";
+        std::string key = s.Name;
+        info.Exceptions.insert_or_assign(std::move(key), std::move(s));
+    }
+    return info;
+}
+
+// tcBorders of a table-style condition: its six cell edges, each the first child of its name
+// read with readBorderEdge (a missing child gives an empty edge). insideH and insideV are not
+// kept; start and end are not read in styles.
+CellBorders cellBordersOf(pugi::xml_node tcBorders) {
+    auto edge = [tcBorders](const char* name) {
+        return readBorderEdge(xml::child(tcBorders, name));
+    };
+    return {.Top = edge("top"), .Bottom = edge("bottom"), .Left = edge("left"),
+            .Right = edge("right"), .TL2BR = edge("tl2br"), .TR2BL = edge("tr2bl")};
+}
+
+// tblBorders of a table style, read as cellBordersOf reads its edges.
+TableBorders tableBordersOf(pugi::xml_node tblBorders) {
+    auto edge = [tblBorders](const char* name) {
+        return readBorderEdge(xml::child(tblBorders, name));
+    };
+    return {.Top = edge("top"), .Bottom = edge("bottom"), .Left = edge("left"),
+            .Right = edge("right"), .InsideH = edge("insideH"), .InsideV = edge("insideV")};
+}
+
+// One w:style of type "table". Its basedOn is recorded, not followed; the style's own
+// w:tcPr is not read (conditions carry the cell formatting).
+TableStyle decodeTableStyle(pugi::xml_node st, const std::string& id) {
+    TableStyle ts;
+    ts.ID = id;
+    if (auto n = xml::child(st, "basedOn")) ts.BasedOn = valOf(n);
+    if (auto rPr = xml::child(st, "rPr")) ts.Run = rPrToProps(rPr, RunProps{});
+    if (auto tblBorders = xml::child(xml::child(st, "tblPr"), "tblBorders"))
+        ts.TableBorders = tableBordersOf(tblBorders);
+    for (pugi::xml_node cond : xml::children(st, "tblStylePr")) {
+        std::string type(xml::attrValue(cond, "type"));
+        if (type.empty()) continue;
+        if (type == "firstColumn") type = "firstCol";
+        else if (type == "lastColumn") type = "lastCol";
+        TableCondPr cp;
+        if (auto rPr = xml::child(cond, "rPr")) cp.Run = rPrToProps(rPr, RunProps{});
+        if (auto tcPr = xml::child(cond, "tcPr")) {
+            std::string_view fill = xml::attrValue(xml::child(tcPr, "shd"), "fill");
+            if (!fill.empty() && fill != "auto") cp.CellShading = fill;
+            if (auto tcBorders = xml::child(tcPr, "tcBorders"))
+                cp.Borders = cellBordersOf(tcBorders);
+        }
+        ts.Conditional.insert_or_assign(std::move(type), std::move(cp));
+    }
+    return ts;
+}
+
+// One w:style of type "paragraph", as written (unresolved).
+ParagraphStyle readParagraphStyle(pugi::xml_node st, std::string id) {
+    ParagraphStyle ps;
+    ps.ID = std::move(id);
+    if (auto n = xml::child(st, "basedOn")) ps.BasedOn = valOf(n);
+    if (auto n = xml::child(st, "link")) ps.LinkedCharStyle = valOf(n);
+    if (auto n = xml::child(st, "name")) ps.Name = valOf(n);
+    if (auto n = xml::child(st, "aliases")) ps.Aliases = valOf(n);
+    if (auto n = xml::child(st, "next")) ps.NextStyleID = valOf(n);
+    ps.IsDefault = xml::onlyTrue(xml::attr(st, "default"));
+    ps.IsCustom = xml::onlyTrue(xml::attr(st, "customStyle"));
+    if (auto v = int32Attr(xml::child(st, "uiPriority"), "val")) ps.UIPriority = *v;
+    ps.Hidden = bool(xml::child(st, "hidden"));
+    ps.SemiHidden = bool(xml::child(st, "semiHidden"));
+    ps.UnhideWhenUsed = bool(xml::child(st, "unhideWhenUsed"));
+    ps.QFormat = bool(xml::child(st, "qFormat"));
+    ps.Locked = bool(xml::child(st, "locked"));
+    if (auto rPr = xml::child(st, "rPr")) ps.Run = rPrToProps(rPr, RunProps{});
+
+    pugi::xml_node pPr = xml::child(st, "pPr");
+    if (!pPr) return ps;
+    if (auto numPr = xml::child(pPr, "numPr")) {
+        if (auto v = int32Attr(xml::child(numPr, "numId"), "val"); v && *v > 0)
+            ps.NumPr.NumID = *v;
+        if (auto v = int32Attr(xml::child(numPr, "ilvl"), "val")) ps.NumPr.Level = *v;
+    }
+    if (auto jc = xml::child(pPr, "jc")) {
+        ps.HasAlignment = true;
+        ps.Alignment = alignmentFromJc(xml::attrValue(jc, "val"));
+    }
+    if (auto spacing = xml::child(pPr, "spacing")) {
+        if (auto v = twipsAttrPt(spacing, "before")) ps.SpacingBefore = *v;
+        if (auto v = twipsAttrPt(spacing, "after")) ps.SpacingAfter = *v;
+        if (auto lh = lineHeightOf(spacing)) ps.LineHeight = std::move(*lh);
+    }
+    return ps;
+}
+
+// The child laid over its resolved parent: descriptive fields are the child's; run
+// properties merge; alignment, spacing, line rule, linked character style and list come
+// from the child where it gives them (a spacing of 0 counts as not given).
+ParagraphStyle mergeStyles(const ParagraphStyle& parent, const ParagraphStyle& child) {
+    ParagraphStyle m = parent;
+    m.ID = child.ID;
+    m.BasedOn = child.BasedOn;
+    m.Name = child.Name;
+    m.Aliases = child.Aliases;
+    m.NextStyleID = child.NextStyleID;
+    m.IsDefault = child.IsDefault;
+    m.IsCustom = child.IsCustom;
+    m.UIPriority = child.UIPriority;
+    m.Hidden = child.Hidden;
+    m.SemiHidden = child.SemiHidden;
+    m.UnhideWhenUsed = child.UnhideWhenUsed;
+    m.QFormat = child.QFormat;
+    m.Locked = child.Locked;
+    m.Run = MergeRunProps(parent.Run, child.Run);
+    if (child.HasAlignment) {
+        m.Alignment = child.Alignment;
+        m.HasAlignment = true;
+    }
+    if (child.SpacingBefore != 0) m.SpacingBefore = child.SpacingBefore;
+    if (child.SpacingAfter != 0) m.SpacingAfter = child.SpacingAfter;
+    if (!child.LineHeight.Rule.empty()) m.LineHeight = child.LineHeight;
+    if (!child.LinkedCharStyle.empty()) m.LinkedCharStyle = child.LinkedCharStyle;
+    if (child.NumPr.NumID != 0) m.NumPr = child.NumPr;
+    return m;
+}
+
+// A character style as written: its parent's id and its own run properties.
+struct CharStyleEntry {
+    std::string BasedOn;
+    RunProps Run;
+};
+
+// A working-table entry's own value, the result of a chain that ends at it.
+const ParagraphStyle& ownValue(const ParagraphStyle& s) { return s; }
+const RunProps& ownValue(const CharStyleEntry& s) { return s.Run; }
+
+// Resolves every style of a working table through its basedOn chain into `out` (replacing
+// entries of the same id): a style without a parent is itself; any other is merge(resolved
+// parent, style). A parent already met on the walk from the style (a cycle), or one the
+// table lacks (a missing parent, one of another kind or of the other part), is an empty
+// style, so the style keeps its own values.
+//
+// The chain is walked iteratively, so a hostile chain of any length cannot exhaust the stack.
+// Results of chains that end without a cycle do not depend on where the walk started, so
+// each is computed once and reused, which keeps long chains linear; a walk that ends in a
+// cycle is taken afresh from each style, because what the cycle yields depends on its entry
+// point.
+template <class Style, class Entry, class Merge>
+void resolveAll(const std::map<std::string, Entry>& table, Merge merge,
+                std::map<std::string, Style>& out) {
+    std::set<std::string_view> resolved;  // ids of this table already written to `out`
+    std::set<std::string_view> reusable;  // those whose chain ended without a cycle
+    std::vector<std::pair<const std::string*, const Entry*>> chain;
+    std::set<std::string_view> visited;
+    for (const auto& [id, entry] : table) {
+        if (resolved.count(id)) continue;
+        chain.clear();
+        visited.clear();
+        const std::string* cur = &id;
+        Style result{};
+        bool fromOwn = false;  // the chain ends at a style with no parent
+        bool acyclic = true;
+        while (true) {
+            if (reusable.count(*cur)) {
+                result = out.at(*cur);
+                break;
+            }
+            if (!visited.insert(*cur).second) {
+                acyclic = false;
+                break;
+            }
+            auto it = table.find(*cur);
+            if (it == table.end()) break;
+            chain.emplace_back(&it->first, &it->second);
+            if (it->second.BasedOn.empty()) {
+                fromOwn = true;
+                break;
+            }
+            cur = &it->second.BasedOn;
+        }
+        for (std::size_t i = chain.size(); i-- > 0;) {
+            const auto& [chainID, style] = chain[i];
+            if (fromOwn && i + 1 == chain.size()) result = ownValue(*style);
+            else result = merge(result, *style);
+            if (acyclic) {
+                out.insert_or_assign(*chainID, result);
+                resolved.insert(*chainID);
+                reusable.insert(*chainID);
+            }
+        }
+        if (!acyclic) {
+            out.insert_or_assign(id, std::move(result));
+            resolved.insert(id);
+        }
+    }
+}
+
+}  // namespace
+
+void parseStyles(const zip::Entry& part, Document& doc) {
+    xml::Part xmlPart(part.read());
+    xmlPart.throwIfError();
+    pugi::xml_node root = xmlPart.root();
+    if (xml::localName(root) != "styles")
+        throw Error("root element is " + std::string(xml::localName(root)) + ", not styles");
+
+    pugi::xml_node docDefaults = xml::child(root, "docDefaults");
+    doc.Defaults =
+        rPrToProps(xml::child(xml::child(docDefaults, "rPrDefault"), "rPr"), RunProps{});
+    doc.ParaDefaults =
+        pPrDefaultsFromStyle(xml::child(xml::child(docDefaults, "pPrDefault"), "pPr"));
+    if (auto ls = xml::child(root, "latentStyles")) doc.LatentStyles = decodeLatentStyles(ls);
+
+    std::map<std::string, CharStyleEntry> charTable;
+    std::map<std::string, ParagraphStyle> paraTable;
+    for (pugi::xml_node st : xml::children(root, "style")) {
+        std::string id(xml::attrValue(st, "styleId"));
+        if (id.empty()) continue;
+        std::string_view type = xml::attrValue(st, "type");
+        if (type == "character") {
+            CharStyleEntry e;
+            if (auto n = xml::child(st, "basedOn")) e.BasedOn = valOf(n);
+            e.Run = rPrToProps(xml::child(st, "rPr"), RunProps{});
+            charTable.insert_or_assign(std::move(id), std::move(e));
+        } else if (type == "table") {
+            TableStyle ts = decodeTableStyle(st, id);
+            doc.TableStyles.insert_or_assign(std::move(id), std::move(ts));
+        } else if (type == "paragraph") {
+            ParagraphStyle ps = readParagraphStyle(st, id);
+            paraTable.insert_or_assign(std::move(id), std::move(ps));
+        }
+    }
+
+    resolveAll(
+        charTable,
+        [](const RunProps& parent, const CharStyleEntry& child) {
+            return MergeRunProps(parent, child.Run);
+        },
+        doc.CharStyles);
+    resolveAll(paraTable, mergeStyles, doc.Styles);
+}
+
+}  // namespace tessaro::docx

@@ -1,0 +1,106 @@
+// The theme part and its overrides: scheme colours by slot name, custom colours and the major
+// and minor fonts. Colours are kept exactly as written (letter case included); only srgbClr
+// and the lastClr of sysClr give a value, other colour forms leave a slot as it was.
+#include "docx/parts/readers.h"
+#include "platform/xml/xml.h"
+
+namespace tessaro::docx {
+namespace {
+
+// Applies every srgbClr and sysClr below `el` in document order to `value`: a later colour
+// element replaces an earlier one. Returns whether any of them set the value.
+bool scanSlotColor(pugi::xml_node el, std::string& value) {
+    bool set = false;
+    for (pugi::xml_node c : el.children()) {
+        if (c.type() != pugi::node_element) continue;
+        if (xml::is(c, "sysClr")) {
+            std::string_view last = xml::attrValue(c, "lastClr");
+            if (!last.empty()) {
+                value = std::string(last);
+                set = true;
+            }
+        } else if (xml::is(c, "srgbClr")) {
+            value = std::string(xml::attrValue(c, "val"));
+            set = true;
+        }
+        set = scanSlotColor(c, value) || set;
+    }
+    return set;
+}
+
+// a:clrScheme: each child is one slot keyed by its local name.
+void decodeClrScheme(pugi::xml_node scheme, Theme& theme) {
+    for (pugi::xml_node slot : scheme.children()) {
+        if (slot.type() != pugi::node_element) continue;
+        std::string value;
+        if (scanSlotColor(slot, value)) theme.Colors[std::string(xml::localName(slot))] = value;
+    }
+}
+
+// a:custClrLst: named colours stored as "custom:" + name when both are non-empty.
+void decodeCustomClrList(pugi::xml_node list, Theme& theme) {
+    for (pugi::xml_node c : list.children()) {
+        if (c.type() != pugi::node_element || !xml::is(c, "custClr")) continue;
+        std::string name(xml::attrValue(c, "name"));
+        std::string value;
+        scanSlotColor(c, value);
+        if (!name.empty() && !value.empty()) theme.Colors["custom:" + name] = value;
+    }
+}
+
+// The children of a:fontScheme, a:majorFont or a:minorFont. The role prefix set by a
+// majorFont or minorFont stays after that element ends.
+void decodeFontChildren(pugi::xml_node parent, std::string& prefix, Theme& theme) {
+    for (pugi::xml_node c : parent.children()) {
+        if (c.type() != pugi::node_element) continue;
+        std::string_view name = xml::localName(c);
+        if (name == "majorFont" || name == "minorFont") {
+            prefix = name == "majorFont" ? "major" : "minor";
+            decodeFontChildren(c, prefix, theme);
+            continue;
+        }
+        if (prefix.empty()) continue;
+        std::string typeface(xml::attrValue(c, "typeface"));
+        if (name == "latin") {
+            theme.Fonts[prefix + "Ascii"] = typeface;
+            theme.Fonts[prefix + "HAnsi"] = typeface;
+        } else if (name == "ea") {
+            theme.Fonts[prefix + "EastAsia"] = typeface;
+        } else if (name == "cs") {
+            theme.Fonts[prefix + "Bidi"] = typeface;
+            theme.Fonts[prefix + "CS"] = typeface;
+        } else if (name == "font") {
+            std::string_view script = xml::attrValue(c, "script");
+            if (!script.empty() && !typeface.empty())
+                theme.Fonts[prefix + "Script:" + std::string(script)] = typeface;
+        }
+    }
+}
+
+// Every colour scheme, custom colour list and font scheme at any depth, in document order.
+void decodeThemeTree(pugi::xml_node el, Theme& theme) {
+    for (pugi::xml_node c : el.children()) {
+        if (c.type() != pugi::node_element) continue;
+        if (xml::is(c, "clrScheme")) {
+            decodeClrScheme(c, theme);
+        } else if (xml::is(c, "custClrLst")) {
+            decodeCustomClrList(c, theme);
+        } else if (xml::is(c, "fontScheme")) {
+            std::string prefix;
+            decodeFontChildren(c, prefix, theme);
+        } else {
+            decodeThemeTree(c, theme);
+        }
+    }
+}
+
+}  // namespace
+
+void parseTheme(const zip::Entry& part, Theme& theme) {
+    xml::Part xmlPart(part.read());
+    // What parsed before an error is kept, like a reader that stops at the broken token.
+    decodeThemeTree(xmlPart.document(), theme);
+    xmlPart.throwIfError();
+}
+
+}  // namespace tessaro::docx

@@ -1,0 +1,36 @@
+// The bookkeeping and the small runs that the inline decoders share: bookmarks and the text
+// they gather, comment marks and equation runs. Every decoder that meets these elements
+// (paragraphs, revision wrappers, simple fields, runs) goes through here, so they behave alike.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include <pugixml.hpp>
+
+#include "docx/parse_state.h"
+
+namespace tessaro::docx {
+
+// w:bookmarkStart: registers id -> name in the story's context and opens the name. Returns
+// the name, or "" when the element has no name (then nothing is registered). A bookmark is
+// open until its w:bookmarkEnd, across the paragraphs and cells of its story.
+std::string_view openBookmark(pugi::xml_node bookmarkStart, parseDocContext& ctx);
+
+// w:bookmarkEnd: closes the bookmark registered under its id; an unknown id does nothing.
+void closeBookmark(pugi::xml_node bookmarkEnd, parseDocContext& ctx);
+
+// Appends the concatenated Text of `runs` to Document::Bookmarks of every open bookmark
+// (nothing when the text is empty or no bookmark is open).
+void gatherBookmarkText(std::span<const Run> runs, parseDocContext& ctx);
+
+// The mark of a w:commentReference with this id: "[id]" in superscript, colour C00000, at
+// the base's font size and with no other formatting.
+Run commentMarkRun(std::string_view id, const RunProps& base);
+
+// The run of an inline equation (m:oMath, m:oMathPara): its linear text and tree, the base
+// properties in italic. Nothing when the element yields neither text nor tree.
+std::optional<Run> equationRun(pugi::xml_node math, const RunProps& base);
+
+}  // namespace tessaro::docx

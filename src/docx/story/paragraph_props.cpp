@@ -1,0 +1,205 @@
+// w:pPr of a paragraph: style application, list membership, spacing, indentation, tab
+// stops, borders, drop caps and frames, the keep, widow and East Asian flags, the outline
+// level, a paragraph-level section break and the tracked change of the properties.
+//
+// Children are applied in document order, each when met, so a later element overrides an
+// earlier one. Only a fixed subset of a paragraph style reaches the paragraph (run
+// properties, alignment, non-zero spacing, line rule and list); indentation, flags, borders
+// and tabs are the paragraph's own.
+#include "docx/story/decoders.h"
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include "docx/story/prop_values.h"
+#include "docx/story/tables.h"
+#include "platform/xml/xml.h"
+
+namespace tessaro::docx {
+namespace {
+
+// Font size that the character-unit indents (leftChars, firstLineChars, ...) are measured in
+// when the document defaults give none.
+constexpr double kFallbackCharUnitPt = 10.5;
+
+// The last attribute of this local name (a change mark written with a repeated attribute
+// keeps the last value).
+std::string_view lastAttrValue(pugi::xml_node n, std::string_view local) {
+    std::string_view v;
+    for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
+        if (xml::localName(a) == local) v = a.value();
+    return v;
+}
+
+void applyStyle(pugi::xml_node pStyle, Paragraph& para, RunProps& base, const Document& doc) {
+    std::string_view id = xml::attrValue(pStyle, "val");
+    if (id.empty()) return;
+    para.StyleID = id;
+    auto it = doc.Styles.find(para.StyleID);
+    // An unknown style keeps its id and gives nothing, not even a list from a style link.
+    if (it == doc.Styles.end()) return;
+    const ParagraphStyle& style = it->second;
+
+    base = MergeRunProps(base, style.Run);
+    if (!style.LinkedCharStyle.empty()) {
+        if (auto cs = doc.CharStyles.find(style.LinkedCharStyle); cs != doc.CharStyles.end())
+            base = MergeRunProps(base, cs->second);
+    }
+    if (style.HasAlignment) para.Alignment = style.Alignment;
+    // A style's 0 means "not given", so it never replaces a non-zero document default.
+    if (style.SpacingBefore != 0) para.SpacingBefore = style.SpacingBefore;
+    if (style.SpacingAfter != 0) para.SpacingAfter = style.SpacingAfter;
+    if (!style.LineHeight.Rule.empty()) para.LineHeight = style.LineHeight;
+    if (para.List) return;
+    if (style.NumPr.NumID > 0) {
+        para.List = ListInfo{style.NumPr.NumID, style.NumPr.Level};
+    } else if (auto link = doc.Numbering.StyleLink.find(para.StyleID);
+               link != doc.Numbering.StyleLink.end() && link->second.NumID >= 1) {
+        para.List = ListInfo{link->second.NumID, link->second.Level};
+    }
+}
+
+// w:numPr. Direct numbering replaces a list taken from the style; a numId of 0 (the
+// documented way to switch numbering off) and an ilvl alone leave the list as it is.
+void decodeNumPr(pugi::xml_node numPr, Paragraph& para) {
+    std::optional<int> level;
+    std::optional<int> numID;
+    for (pugi::xml_node c = numPr.first_child(); c; c = c.next_sibling()) {
+        if (xml::is(c, "ilvl")) level = int32Attr(c, "val");
+        else if (xml::is(c, "numId")) numID = int32Attr(c, "val");
+    }
+    if (numID && *numID > 0) para.List = ListInfo{*numID, level.value_or(0)};
+}
+
+// w:tabs: appends the stops in document order; "clear" stops neither add nor remove a stop.
+// The caller sorts (sortTabs) once the properties are read.
+void decodeTabs(pugi::xml_node tabs, Paragraph& para) {
+    for (pugi::xml_node c = tabs.first_child(); c; c = c.next_sibling()) {
+        if (!xml::is(c, "tab")) continue;
+        std::string_view val = xml::attrValue(c, "val");
+        if (val == "clear") continue;
+        TabStop stop;
+        stop.Val = val;
+        stop.Leader = xml::attrValue(c, "leader");
+        stop.Pos = twipsAttrPt(c, "pos").value_or(0);
+        para.Tabs.push_back(std::move(stop));
+    }
+}
+
+// The paragraph's stops, from every w:tabs it has, by position; equal positions keep
+// document order. One stable sort after all w:tabs orders exactly as sorting after each
+// would, without a sort per element.
+void sortTabs(Paragraph& para) {
+    std::stable_sort(para.Tabs.begin(), para.Tabs.end(),
+                     [](const TabStop& a, const TabStop& b) { return a.Pos < b.Pos; });
+}
+
+void decodeSpacing(pugi::xml_node spacing, Paragraph& para) {
+    if (auto v = twipsAttrPt(spacing, "before")) para.SpacingBefore = *v;
+    if (auto v = twipsAttrPt(spacing, "after")) para.SpacingAfter = *v;
+    if (auto lh = lineHeightOf(spacing)) para.LineHeight = std::move(*lh);
+}
+
+// w:ind. Later steps override earlier ones: character units beat twips, a hanging indent
+// beats a first-line one. Character units are hundredths of the document-default font size.
+void decodeInd(pugi::xml_node ind, Paragraph& para, const Document& doc) {
+    const double unit = doc.Defaults.FontSize > 0 ? doc.Defaults.FontSize : kFallbackCharUnitPt;
+    auto chars = [&](std::string_view name) -> std::optional<double> {
+        std::optional<std::int64_t> v = xml::intAttr(ind, name);
+        if (!v) return std::nullopt;
+        return static_cast<double>(*v) * unit / 100.0;
+    };
+    // The newer start/startChars stand in only when left/leftChars is absent or empty.
+    auto either = [&](std::string_view primary, std::string_view fallback) {
+        return xml::attrValue(ind, primary).empty() ? fallback : primary;
+    };
+    if (auto v = twipsAttrPt(ind, either("left", "start"))) para.IndentLeftPt = *v;
+    if (auto v = chars(either("leftChars", "startChars"))) para.IndentLeftPt = *v;
+    if (auto v = twipsAttrPt(ind, "firstLine")) para.IndentFirstLinePt = *v;
+    if (auto v = chars("firstLineChars")) para.IndentFirstLinePt = *v;
+    if (auto v = twipsAttrPt(ind, "hanging")) para.IndentFirstLinePt = -*v;
+    if (auto v = chars("hangingChars")) para.IndentFirstLinePt = -*v;
+}
+
+// w:framePr: a drop cap, a text frame, or both.
+void decodeFramePr(pugi::xml_node framePr, Paragraph& para) {
+    pugi::xml_attribute dropCap = xml::attr(framePr, "dropCap");
+    if (dropCap && std::string_view(dropCap.value()) != "none") para.DropCap = dropCap.value();
+    if (auto lines = int32Attr(framePr, "lines"); lines && *lines > 0) para.DropCapLines = *lines;
+    if (!para.DropCap.empty() && para.DropCapLines == 0) para.DropCapLines = 3;
+
+    static constexpr std::string_view kFrameAttrs[] = {
+        "x", "y", "w", "h", "wrap", "hRule", "xAlign", "yAlign", "hAnchor", "vAnchor"};
+    bool isFrame = std::any_of(std::begin(kFrameAttrs), std::end(kFrameAttrs),
+                               [&](std::string_view a) { return bool(xml::attr(framePr, a)); });
+    if (!isFrame) return;
+    FrameInfo f;
+    f.WidthTwips = int32Attr(framePr, "w").value_or(0);
+    f.HeightTwips = int32Attr(framePr, "h").value_or(0);
+    f.XTwips = int32Attr(framePr, "x").value_or(0);
+    f.YTwips = int32Attr(framePr, "y").value_or(0);
+    f.HAnchor = xml::attrValue(framePr, "hAnchor");
+    f.VAnchor = xml::attrValue(framePr, "vAnchor");
+    f.XAlign = xml::attrValue(framePr, "xAlign");
+    f.YAlign = xml::attrValue(framePr, "yAlign");
+    f.Wrap = xml::attrValue(framePr, "wrap");
+    f.HRule = xml::attrValue(framePr, "hRule");
+    para.Frame = std::move(f);
+}
+
+}  // namespace
+
+void decodePPr(pugi::xml_node pPr, Paragraph& para, RunProps& base, parseDocContext& ctx) {
+    const Document& doc = *ctx.doc;
+    for (pugi::xml_node c = pPr.first_child(); c; c = c.next_sibling()) {
+        if (c.type() != pugi::node_element) continue;
+        const std::string_view name = xml::localName(c);
+        const bool on = xml::onOffVal(c);
+        if (name == "pStyle") applyStyle(c, para, base, doc);
+        else if (name == "keepNext") para.KeepNext = on;
+        else if (name == "keepLines") para.KeepLines = on;
+        else if (name == "pageBreakBefore") para.PageBreak = on;
+        else if (name == "framePr") decodeFramePr(c, para);
+        else if (name == "widowControl") para.WidowControl = on;
+        else if (name == "numPr") decodeNumPr(c, para);
+        else if (name == "suppressLineNumbers") para.SuppressLineNumbers = on;
+        else if (name == "pBdr") decodeCellBorders(c, para.Borders);
+        else if (name == "tabs") decodeTabs(c, para);
+        else if (name == "suppressAutoHyphens") para.SuppressAutoHyphens = on;
+        else if (name == "kinsoku") para.Kinsoku = on;
+        else if (name == "wordWrap") para.WordWrap = on;
+        else if (name == "overflowPunct") para.OverflowPunct = on;
+        else if (name == "topLinePunct") para.TopLinePunct = on;
+        else if (name == "autoSpaceDE") para.AutoSpaceDE = on;
+        else if (name == "autoSpaceDN") para.AutoSpaceDN = on;
+        else if (name == "bidi") para.Bidi = on;
+        else if (name == "adjustRightInd") para.AdjustRightInd = on;
+        else if (name == "snapToGrid") para.SnapToGrid = on;
+        else if (name == "spacing") decodeSpacing(c, para);
+        else if (name == "ind") decodeInd(c, para, doc);
+        else if (name == "contextualSpacing") para.ContextualSpacing = on;
+        else if (name == "mirrorIndents") para.MirrorIndents = on;
+        else if (name == "jc") para.Alignment = alignmentFromJc(xml::attrValue(c, "val"));
+        else if (name == "textDirection") para.TextDirection = xml::attrValue(c, "val");
+        else if (name == "textAlignment") para.TextAlignment = xml::attrValue(c, "val");
+        else if (name == "outlineLvl") {
+            if (auto v = int32Attr(c, "val"); v && *v < std::numeric_limits<int>::max())
+                para.OutlineLvl = *v + 1;
+        } else if (name == "sectPr") {
+            decodeSectPr(c, ctx);
+            para.endsSection = true;
+        } else if (name == "pPrChange") {
+            para.PrChange = PrChange{"pPr", std::string(lastAttrValue(c, "id")),
+                                     std::string(lastAttrValue(c, "author")),
+                                     std::string(lastAttrValue(c, "date")), {}};
+        }
+        // w:rPr (the paragraph mark's formatting), w:shd, w:cnfStyle and the rest change
+        // nothing.
+    }
+    sortTabs(para);
+}
+
+}  // namespace tessaro::docx

@@ -1,0 +1,132 @@
+// w:p: the paragraph's properties and all of its inline content, flattened into one run list.
+#include <string>
+#include <string_view>
+
+#include "docx/story/decoders.h"
+#include "docx/story/paragraph_marks.h"
+#include "platform/base/strings.h"
+#include "platform/xml/xml.h"
+
+namespace tessaro::docx {
+namespace {
+
+// The namespace URI bound to `prefix` at `el` (searched up through its ancestors); "" when
+// the prefix is empty or unbound.
+std::string_view namespaceOf(pugi::xml_node el, std::string_view prefix) {
+    if (prefix.empty()) return {};
+    std::string decl = "xmlns:" + std::string(prefix);
+    for (pugi::xml_node n = el; n; n = n.parent())
+        if (pugi::xml_attribute a = n.attribute(decl.c_str())) return a.value();
+    return {};
+}
+
+// The relationship id of a w:subDoc: the last "id" attribute whose namespace is none or a
+// relationships namespace.
+std::string_view subDocRelID(pugi::xml_node el) {
+    std::string_view id;
+    for (pugi::xml_attribute a = el.first_attribute(); a; a = a.next_attribute()) {
+        std::string_view name = a.name();
+        if (xml::localName(name) != "id") continue;
+        auto colon = name.rfind(':');
+        std::string_view prefix = colon == std::string_view::npos ? "" : name.substr(0, colon);
+        std::string_view ns = namespaceOf(el, prefix);
+        if (prefix.empty() || ns.find("relationships") != std::string_view::npos) id = a.value();
+    }
+    return id;
+}
+
+Run subDocRun(pugi::xml_node el, const Document& doc, const RunProps& base) {
+    Run r;
+    r.Props = base;
+    std::string_view id = subDocRelID(el);
+    auto it = id.empty() ? doc.RelTargets.end() : doc.RelTargets.find(std::string(id));
+    if (it != doc.RelTargets.end() && !it->second.empty())
+        r.Text = "[Sub-document: " + it->second + "]";
+    else
+        r.Text = "[Sub-document]";
+    return r;
+}
+
+void appendRuns(std::vector<Run>& to, std::vector<Run>&& runs) {
+    if (to.empty()) {
+        to = std::move(runs);
+        return;
+    }
+    to.insert(to.end(), std::make_move_iterator(runs.begin()), std::make_move_iterator(runs.end()));
+}
+
+}  // namespace
+
+Paragraph decodeParagraph(pugi::xml_node p, parseDocContext& ctx) {
+    Document& doc = *ctx.doc;
+    Paragraph para;
+    para.SpacingBefore = doc.ParaDefaults.SpacingBefore;
+    para.SpacingAfter = doc.ParaDefaults.SpacingAfter;
+    para.LineHeight = doc.ParaDefaults.LineHeight;
+    // The base run properties; decodePPr lays the paragraph style over them, so only the
+    // children after w:pPr see the style.
+    RunProps base = doc.Defaults;
+
+    auto ictx = [&](std::string revisionType = {}, std::string revisionAuthor = {}) {
+        return inlineDecodeCtx{base, &ctx, false, std::move(revisionType),
+                               std::move(revisionAuthor)};
+    };
+
+    for (pugi::xml_node c = p.first_child(); c; c = c.next_sibling()) {
+        if (c.type() != pugi::node_element) continue;
+        std::string_view name = xml::localName(c);
+        if (name == "pPr") {
+            decodePPr(c, para, base, ctx);
+        } else if (name == "r") {
+            std::vector<Run> runs = decodeRun(c, &doc, base, ctx.session);
+            gatherBookmarkText(runs, ctx);
+            appendRuns(para.Runs, std::move(runs));
+        } else if (name == "ins" || name == "del" || name == "moveTo" || name == "moveFrom") {
+            decodeWrapperWithRev(c, para, ictx(std::string(name),
+                                               std::string(xml::attrValue(c, "author"))));
+        } else if (name == "smartTag" || name == "customXml") {
+            decodeWrapperWithRev(c, para, ictx());
+        } else if (name == "bdo" || name == "dir") {
+            std::string dir = text::asciiLower(xml::attrValue(c, "val"));
+            std::size_t from = para.Runs.size();
+            decodeWrapperWithRev(c, para, ictx());
+            if (dir == "ltr" || dir == "rtl")
+                for (std::size_t i = from; i < para.Runs.size(); ++i)
+                    if (para.Runs[i].DirOverride.empty()) para.Runs[i].DirOverride = dir;
+        } else if (name == "hyperlink") {
+            decodeHyperlink(c, para, ictx());
+        } else if (name == "fldSimple") {
+            decodeFldSimple(c, para.Runs, ictx());
+        } else if (name == "sdt") {
+            decodeInlineSdt(c, para, ictx());
+        } else if (name == "AlternateContent") {
+            appendRuns(para.Runs, decodeRunAltContent(c, &doc, base, ctx.session));
+        } else if (name == "oMath" || name == "oMathPara") {
+            // A display equation inside a paragraph is kept like an inline one, so its
+            // content is not lost.
+            if (auto r = equationRun(c, base)) para.Runs.push_back(std::move(*r));
+        } else if (name == "subDoc") {
+            para.Runs.push_back(subDocRun(c, doc, base));
+        } else if (name == "bookmarkStart") {
+            std::string_view bm = openBookmark(c, ctx);
+            // Names beginning with "_" (hidden bookmarks such as _Toc...) gather text but
+            // are no link targets.
+            if (!bm.empty() && bm.front() != '_') {
+                Run r;
+                r.Bookmark = bm;
+                r.Props = base;
+                para.Runs.push_back(std::move(r));
+            }
+        } else if (name == "bookmarkEnd") {
+            closeBookmark(c, ctx);
+        } else if (name == "commentReference") {
+            std::string_view id = xml::attrValue(c, "id");
+            if (!id.empty()) para.Runs.push_back(commentMarkRun(id, base));
+        }
+        // Every other element (w:proofErr, range marks, w:permStart, w:permEnd, unknown
+        // markup) is skipped whole.
+    }
+    return para;
+}
+
+}  // namespace tessaro::docx

@@ -1,0 +1,29 @@
+#include "docx/story/parse_context.h"
+
+#include <utility>
+
+namespace tessaro::docx {
+
+void finalizeSection(parseDocContext& ctx) {
+    Section& s = ctx.section;
+    if (s.PageSize.WidthTwips == 0 || s.PageSize.HeightTwips == 0) s.PageSize = DefaultPageSize;
+    if (s.Margins.Top == 0 && s.Margins.Bottom == 0 && s.Margins.Left == 0 &&
+        s.Margins.Right == 0)
+        s.Margins = DefaultMargins;
+    if (!ctx.doc->Sections.empty()) {
+        const Section& prev = ctx.doc->Sections.back();
+        auto inherit = [](Blocks& mine, const Blocks& theirs) {
+            if (mine.empty()) mine = theirs;
+        };
+        inherit(s.HeaderBlocks, prev.HeaderBlocks);
+        inherit(s.HeaderFirstBlocks, prev.HeaderFirstBlocks);
+        inherit(s.HeaderEvenBlocks, prev.HeaderEvenBlocks);
+        inherit(s.FooterBlocks, prev.FooterBlocks);
+        inherit(s.FooterFirstBlocks, prev.FooterFirstBlocks);
+        inherit(s.FooterEvenBlocks, prev.FooterEvenBlocks);
+        if (!s.EvenAndOddHeaders) s.EvenAndOddHeaders = prev.EvenAndOddHeaders;
+    }
+    ctx.doc->Sections.push_back(std::exchange(ctx.section, Section{}));
+}
+
+}  // namespace tessaro::docx

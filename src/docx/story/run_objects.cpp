@@ -1,0 +1,324 @@
+#include "docx/story/run_objects.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <fmt/format.h>
+
+#include "docx/drawing/drawing.h"
+#include "docx/embed/embed.h"
+
+namespace tessaro::docx {
+namespace {
+
+constexpr double kEmuPerPt = 12700.0;
+
+// The placeholder text of an embedded object that shows neither content nor preview.
+std::string objectPlaceholder(std::string_view prog) {
+    struct Exact {
+        std::string_view id, text;
+    };
+    static constexpr Exact kForms[] = {
+        {"Forms.CheckBox.1", "\u2610 CheckBox"},
+        {"Forms.OptionButton.1", "\u25CB OptionButton"},
+        {"Forms.TextBox.1", "[TextBox]"},
+        {"Forms.ComboBox.1", "[ComboBox \u25BE]"},
+        {"Forms.ListBox.1", "[ListBox]"},
+        {"Forms.CommandButton.1", "[Button]"},
+        {"Forms.ToggleButton.1", "[Toggle]"},
+        {"Forms.Label.1", "[Label]"},
+        {"Forms.Image.1", "[Image]"},
+        {"Forms.SpinButton.1", "[SpinButton]"},
+        {"Forms.ScrollBar.1", "[ScrollBar]"},
+    };
+    if (prog.starts_with("Equation.DSMT"))
+        return "[MathType equation \u2014 original markup not preserved]";
+    if (prog == "Equation.3") return "[Legacy equation \u2014 original markup not preserved]";
+    if (prog.starts_with("Excel.")) return "[Embedded spreadsheet]";
+    if (prog.starts_with("PowerPoint.")) return "[Embedded presentation]";
+    if (prog.starts_with("Visio.")) return "[Embedded Visio diagram]";
+    if (prog.starts_with("Word.")) return "[Embedded Word document]";
+    if (prog.starts_with("Package")) return "[Embedded file]";
+    for (const Exact& f : kForms)
+        if (prog == f.id) return std::string(f.text);
+    if (prog.starts_with("Forms.")) return "[ActiveX " + std::string(prog.substr(6)) + "]";
+    if (!prog.empty()) return "[Embedded " + std::string(prog) + " object]";
+    return "[Embedded object]";
+}
+
+// A grey-framed box standing for content that is not drawn itself. Sizes of 0 or less take
+// the defaults, each side separately.
+std::shared_ptr<VMLShape> placeholderBox(std::string_view stroke, std::string text, double w,
+                                         double h, double defW, double defH) {
+    auto box = std::make_shared<VMLShape>();
+    box->Kind = "rect";
+    box->StrokeColor = stroke;
+    box->StrokeWeightPt = 0.5;
+    box->TextBox = std::move(text);
+    box->WidthPt = w > 0 ? w : defW;
+    box->HeightPt = h > 0 ? h : defH;
+    return box;
+}
+
+// The first `n` code points of UTF-8 text, and whether anything was cut.
+std::pair<std::string_view, bool> firstCodePoints(std::string_view s, std::size_t n) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) continue;  // continuation
+        if (count == n) return {s.substr(0, i), true};
+        ++count;
+    }
+    return {s, false};
+}
+
+// The anchor fields that pictures, groups and shapes share.
+void setAnchor(Run& r, const drawingInfo& d, std::string wrap) {
+    r.AltText = d.altText;
+    r.ImageAnchored = d.anchored;
+    r.AnchorAlignH = d.alignH;
+    r.AnchorAlignV = d.alignV;
+    r.AnchorOffsetXPt = static_cast<double>(d.offsetHEMU) / kEmuPerPt;
+    r.AnchorOffsetYPt = static_cast<double>(d.offsetVEMU) / kEmuPerPt;
+    r.AnchorWrap = std::move(wrap);
+}
+
+void setPlacement(Run& r, const drawingInfo& d) {
+    r.AnchorWrapPolygon = d.wrapPolygon;
+    r.AnchorSimplePosUsed = d.simplePos;
+    r.AnchorSimplePosXPt = d.simplePosXPt;
+    r.AnchorSimplePosYPt = d.simplePosYPt;
+    r.LinkURL = d.linkID;
+    r.LinkAnchor = d.linkAnchor;
+    r.LinkTooltip = d.linkTooltip;
+}
+
+Run pictureRun(const drawingInfo& d, const RunProps& props) {
+    Run r;
+    r.Props = props;
+    r.ImageID = d.imageID;
+    r.ImageWidthPt = d.widthPt;
+    r.ImageHeightPt = d.heightPt;
+    r.ImageRotationDeg = d.rotationDeg;
+    r.ImageFlipH = d.flipH;
+    r.ImageFlipV = d.flipV;
+    r.CropTopPct = d.cropTopPct;
+    r.CropBottomPct = d.cropBottomPct;
+    r.CropLeftPct = d.cropLeftPct;
+    r.CropRightPct = d.cropRightPct;
+    r.ImageEffects = d.imageEffects;
+    std::string wrap = d.wrapKind;
+    if (d.behindDoc && (wrap.empty() || wrap == "none")) wrap = "behind";
+    setAnchor(r, d, std::move(wrap));
+    setPlacement(r, d);
+    r.ImagePctWidth = d.pctWidth;
+    r.ImagePctHeight = d.pctHeight;
+    r.ImagePctRelFromH = d.pctRelFromH;
+    r.ImagePctRelFromV = d.pctRelFromV;
+    return r;
+}
+
+std::shared_ptr<VMLShape> drawingShape(const drawingInfo& d) {
+    auto s = std::make_shared<VMLShape>();
+    s->Kind = shapeKindForPrst(d.presetGeometry);
+    s->WidthPt = d.widthPt > 0 ? d.widthPt : 96;
+    s->HeightPt = d.heightPt > 0 ? d.heightPt : 48;
+    s->FillColor = d.fillColor;
+    s->StrokeColor = d.lineColor;
+    s->StrokeWeightPt = d.lineWidthPt;
+    s->CustomPath = d.customPath;
+    s->GradientKind = d.gradientKind;
+    s->GradientAngle = d.gradientAngle;
+    s->GradientStops = d.gradientStops;
+    s->Shadow = d.shadow;
+    s->Pattern = d.pattern;
+    s->TextBox = d.textBoxText;
+    s->TextBoxBlocks = d.textBoxBlocks;
+    s->HeadEnd = d.headEnd;
+    s->TailEnd = d.tailEnd;
+    s->DashStyle = d.lineDash;
+    s->CapStyle = d.lineCap;
+    s->CompoundLn = d.lineCompound;
+    s->TextAnchor = d.textAnchor;
+    s->TextLeftInsetPt = d.insetLeftPt;
+    s->TextTopInsetPt = d.insetTopPt;
+    s->TextRightInsetPt = d.insetRightPt;
+    s->TextBottomInsetPt = d.insetBottomPt;
+    s->TextVertical = d.textVertical;
+    s->TextAutoFit = d.textAutoFit;
+    return s;
+}
+
+Run shapeRun(std::shared_ptr<const VMLShape> shape, const RunProps& props) {
+    Run r;
+    r.Props = props;
+    r.VMLShape = std::move(shape);
+    return r;
+}
+
+Run italicText(std::string text, const RunProps& props) {
+    Run r;
+    r.Props = props;
+    r.Props.Italic = true;
+    r.Text = std::move(text);
+    return r;
+}
+
+template <class Map>
+const typename Map::mapped_type* lookup(const Map& m, const std::string& key) {
+    auto it = m.find(key);
+    return it == m.end() ? nullptr : &it->second;
+}
+
+void appendChartRuns(const drawingInfo& d, const Document& doc, const RunProps& props,
+                     std::vector<Run>& out) {
+    const std::string* textPtr = lookup(doc.Charts, d.chartID);
+    std::string text = textPtr ? *textPtr : std::string();
+    auto box = placeholderBox("808080", "Chart", d.widthPt, d.heightPt, 240, 160);
+    const ChartData* data = lookup(doc.ChartsData, d.chartID);
+    if (data) {
+        box->Chart = std::make_shared<const ChartData>(*data);
+        box->TextBox.clear();
+    } else if (!text.empty()) {
+        auto [head, cut] = firstCodePoints(text, 80);
+        box->TextBox = "Chart: " + std::string(head) + (cut ? "\u2026" : "");
+    }
+    out.push_back(shapeRun(std::move(box), props));
+    if (!data && !text.empty()) out.push_back(italicText("[Chart: " + text + "]", props));
+}
+
+void appendDiagramRuns(const drawingInfo& d, const Document& doc, const RunProps& props,
+                       std::vector<Run>& out) {
+    const std::string* textPtr = lookup(doc.Diagrams, d.diagramID);
+    std::string text = textPtr ? *textPtr : std::string();
+    std::shared_ptr<VMLShape> shape;
+    bool preDrawn = false;
+    if (auto* drawn = lookup(doc.DiagramShapes, d.diagramID); drawn && *drawn) {
+        shape = std::make_shared<VMLShape>(**drawn);
+        shape->WidthPt = d.widthPt > 0 ? d.widthPt : 320;
+        shape->HeightPt = d.heightPt > 0 ? d.heightPt : 200;
+        preDrawn = true;
+    } else {
+        const std::string* layout = lookup(doc.DiagramLayouts, d.diagramID);
+        if (auto synth = synthesizeSmartArtLayoutKind(text, layout ? *layout : std::string(),
+                                                      d.widthPt, d.heightPt))
+            shape = std::make_shared<VMLShape>(std::move(*synth));
+        else
+            shape = placeholderBox("B0B0B0", "SmartArt", d.widthPt, d.heightPt, 240, 160);
+    }
+    bool isGroup = shape->Kind == "group";
+    out.push_back(shapeRun(std::move(shape), props));
+    if (!preDrawn && !isGroup && !text.empty())
+        out.push_back(italicText("[Diagram: " + text + "]", props));
+}
+
+}  // namespace
+
+const Document& documentOrEmpty(const Document* doc) {
+    static const Document empty;
+    return doc ? *doc : empty;
+}
+
+void appendPictRuns(const pictInfo& info, const RunProps& props, std::vector<Run>& out) {
+    Run r;
+    r.Props = props;
+    if (info.horizontalRule) {
+        r.HorizontalRule = true;
+    } else if (!info.imageID.empty()) {
+        r.ImageID = info.imageID;
+        r.ImageWidthPt = info.widthPt;
+        r.ImageHeightPt = info.heightPt;
+        r.CropTopPct = info.cropTopPct;
+        r.CropBottomPct = info.cropBottomPct;
+        r.CropLeftPct = info.cropLeftPct;
+        r.CropRightPct = info.cropRightPct;
+        r.ChromaKey = info.chromaKey;
+        r.LinkURL = info.link;
+    } else if (info.shape) {
+        r.VMLShape = info.shape;
+        r.LinkURL = info.link;
+    } else {
+        return;
+    }
+    out.push_back(std::move(r));
+}
+
+Run objectRun(const pictInfo& info, const Document* doc, const RunProps& props) {
+    const Document& d = documentOrEmpty(doc);
+    Run r;
+    r.Props = props;
+    if (!info.objectID.empty()) {
+        if (const ExcelEmbed* x = lookup(d.OLEEmbeds, info.objectID); x && !x->Cells.empty()) {
+            r.Text = flattenExcelGrid(x->Title, x->Cells);
+            return r;
+        }
+        if (const Blocks* b = lookup(d.EmbeddedDocs, info.objectID); b && !b->empty()) {
+            if (std::string text = flattenEmbeddedDocxText(*b); !text.empty()) {
+                r.Text = std::move(text);
+                return r;
+            }
+        }
+    }
+    if (!info.imageID.empty()) {
+        r.ImageID = info.imageID;
+        r.ImageWidthPt = info.widthPt;
+        r.ImageHeightPt = info.heightPt;
+    } else if (info.shape) {
+        r.VMLShape = info.shape;
+    } else {
+        r.Text = objectPlaceholder(info.progID);
+    }
+    return r;
+}
+
+void appendDrawingRuns(drawingInfo d, const Document* docPtr, const RunProps& props,
+                       std::vector<Run>& out) {
+    const Document& doc = documentOrEmpty(docPtr);
+    if (!d.imageID.empty()) {
+        if (d.wrapKind == "topAndBottom") {
+            // The picture takes a line of its own.
+            Run br;
+            br.Props = props;
+            br.IsBreak = true;
+            out.push_back(std::move(br));
+        }
+        out.push_back(pictureRun(d, props));
+    } else if (d.isGroup && d.groupShapeCount > 1 && d.presetGeometry.empty() &&
+               d.customPath.empty()) {
+        Run r = shapeRun(placeholderBox("808080",
+                                        fmt::format("[Group: {} shapes]", d.groupShapeCount),
+                                        d.widthPt, d.heightPt, 192, 96),
+                         props);
+        setAnchor(r, d, d.wrapKind);
+        out.push_back(std::move(r));
+        d.textBoxText.clear();
+    } else if (!d.presetGeometry.empty() || !d.customPath.empty()) {
+        Run r = shapeRun(drawingShape(d), props);
+        setAnchor(r, d, d.wrapKind);
+        setPlacement(r, d);
+        out.push_back(std::move(r));
+        d.textBoxText.clear();
+    }
+    if (!d.textBoxText.empty()) out.push_back(italicText(d.textBoxText, props));
+    if (!d.chartID.empty()) appendChartRuns(d, doc, props, out);
+    if (!d.diagramID.empty()) appendDiagramRuns(d, doc, props, out);
+}
+
+Run inkRun(const std::string& id, const Document* docPtr, const RunProps& props) {
+    const Document& doc = documentOrEmpty(docPtr);
+    Run r;
+    r.Props = props;
+    if (!id.empty()) {
+        if (const auto* strokes = lookup(doc.Inks, id); strokes && !strokes->empty()) {
+            if (auto shape = inkStrokesToShape(*strokes)) {
+                r.VMLShape = std::make_shared<const VMLShape>(std::move(*shape));
+                return r;
+            }
+        }
+    }
+    r.Text = "[Ink]";
+    r.InkPlaceholder = true;
+    return r;
+}
+
+}  // namespace tessaro::docx

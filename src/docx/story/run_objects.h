@@ -1,0 +1,33 @@
+// The runs that pictures, shapes, embedded objects, drawings and ink inside a w:r become.
+// Every run produced carries `props` (the run's current formatting) unless stated otherwise.
+// `doc` may be null: every lookup then finds nothing.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "docx/drawing/drawing_info.h"
+
+namespace tessaro::docx {
+
+// `doc`, or an empty document when it is null, so lookups need no null checks.
+const Document& documentOrEmpty(const Document* doc);
+
+// A w:pict: a horizontal rule, else a picture, else a shape, else nothing.
+void appendPictRuns(const pictInfo& info, const RunProps& props, std::vector<Run>& out);
+
+// A w:object: always one run: the embedded workbook's or document's text, else the preview
+// picture or shape, else a placeholder text naming the kind of object.
+Run objectRun(const pictInfo& info, const Document* doc, const RunProps& props);
+
+// A w:drawing, read into `d` by findDrawingInfo: in this order a line break (top-and-bottom
+// wrap), a picture, group placeholder or shape, the text-box text, the chart box and text,
+// the diagram and its text.
+void appendDrawingRuns(drawingInfo d, const Document* doc, const RunProps& props,
+                       std::vector<Run>& out);
+
+// A w:contentPart with this relationship id: the ink shape when its strokes were loaded and
+// draw, else "[Ink]".
+Run inkRun(const std::string& id, const Document* doc, const RunProps& props);
+
+}  // namespace tessaro::docx

@@ -1,0 +1,336 @@
+// Character formatting: w:rPr laid over a base RunProps, and one RunProps laid over another.
+//
+// A w:rPr is read in two steps. First its children are indexed by local name (namespace
+// ignored), remembering the first and the last occurrence of each known element; then each
+// property is applied from that index. When an element occurs more than once, an attribute is
+// taken from the last occurrence that carries it, so a later occurrence overrides only the
+// attributes it writes.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "docx/story/borders.h"
+#include "docx/story/decoders.h"
+#include "docx/story/prop_values.h"
+#include "platform/base/strings.h"
+#include "platform/xml/xml.h"
+
+namespace tessaro::docx {
+namespace {
+
+using xml::localName;
+
+// The child elements of w:rPr that are read. Order is irrelevant; names are local names.
+enum class El : std::uint8_t {
+    b, bCs, i, iCs, strike, dstrike, caps, smallCaps, vanish, specVanish, webHidden, noProof,
+    cs, rtl, emboss, imprint, outline,
+    rStyle, u, em, effect, sz, szCs, kern, highlight, vertAlign, position, w, spacing,
+    cntxtAlts, color, shd, bdr, lang, fitText, rFonts, eastAsianLayout, ligatures, numForm,
+    numSpacing, shadow, textOutline, textFill, glow, reflection, scene3d, props3d,
+    count
+};
+
+struct NamedEl {
+    std::string_view name;
+    El el;
+};
+
+// Sorted by name for binary search.
+constexpr auto kElements = [] {
+    std::array<NamedEl, static_cast<std::size_t>(El::count)> a{{
+        {"b", El::b}, {"bCs", El::bCs}, {"i", El::i}, {"iCs", El::iCs},
+        {"strike", El::strike}, {"dstrike", El::dstrike}, {"caps", El::caps},
+        {"smallCaps", El::smallCaps}, {"vanish", El::vanish}, {"specVanish", El::specVanish},
+        {"webHidden", El::webHidden}, {"noProof", El::noProof}, {"cs", El::cs},
+        {"rtl", El::rtl}, {"emboss", El::emboss}, {"imprint", El::imprint},
+        {"outline", El::outline}, {"rStyle", El::rStyle}, {"u", El::u}, {"em", El::em},
+        {"effect", El::effect}, {"sz", El::sz}, {"szCs", El::szCs}, {"kern", El::kern},
+        {"highlight", El::highlight}, {"vertAlign", El::vertAlign},
+        {"position", El::position}, {"w", El::w}, {"spacing", El::spacing},
+        {"cntxtAlts", El::cntxtAlts}, {"color", El::color}, {"shd", El::shd},
+        {"bdr", El::bdr}, {"lang", El::lang}, {"fitText", El::fitText},
+        {"rFonts", El::rFonts}, {"eastAsianLayout", El::eastAsianLayout},
+        {"ligatures", El::ligatures}, {"numForm", El::numForm},
+        {"numSpacing", El::numSpacing}, {"shadow", El::shadow},
+        {"textOutline", El::textOutline}, {"textFill", El::textFill}, {"glow", El::glow},
+        {"reflection", El::reflection}, {"scene3d", El::scene3d}, {"props3d", El::props3d},
+    }};
+    std::sort(a.begin(), a.end(), [](const NamedEl& x, const NamedEl& y) { return x.name < y.name; });
+    return a;
+}();
+
+std::optional<El> lookup(std::string_view name) {
+    auto it = std::lower_bound(kElements.begin(), kElements.end(), name,
+                               [](const NamedEl& e, std::string_view n) { return e.name < n; });
+    if (it == kElements.end() || it->name != name) return std::nullopt;
+    return it->el;
+}
+
+// The indexed children of one w:rPr.
+class RawRPr {
+public:
+    explicit RawRPr(pugi::xml_node rPr) {
+        for (pugi::xml_node c = rPr.first_child(); c; c = c.next_sibling()) {
+            if (c.type() != pugi::node_element) continue;
+            auto el = lookup(localName(c));
+            if (!el) continue;
+            Slot& s = slots_[static_cast<std::size_t>(*el)];
+            if (!s.first) s.first = c;
+            s.last = c;
+        }
+    }
+
+    bool has(El el) const { return static_cast<bool>(slot(el).last); }
+
+    // The last occurrence (for elements whose content, not attributes, is read).
+    pugi::xml_node node(El el) const { return slot(el).last; }
+
+    // The attribute from the last occurrence that carries it; nothing when none does.
+    std::optional<std::string_view> attr(El el, std::string_view name) const {
+        const Slot& s = slot(el);
+        if (!s.last) return std::nullopt;
+        std::string_view elName = localName(s.last);
+        for (pugi::xml_node n = s.last; n; n = n.previous_sibling()) {
+            if (n.type() != pugi::node_element || localName(n) != elName) continue;
+            if (pugi::xml_attribute a = xml::attr(n, name)) return std::string_view(a.value());
+            if (n == s.first) break;
+        }
+        return std::nullopt;
+    }
+
+    // The attribute as text, "" when missing.
+    std::string_view val(El el, std::string_view name = "val") const {
+        return attr(el, name).value_or(std::string_view{});
+    }
+
+    // A toggle is on when its "val" is absent, empty, "1" or "true"; anything else is off.
+    bool toggleOn(El el) const {
+        std::string_view v = val(el);
+        return v.empty() || v == "1" || v == "true";
+    }
+
+private:
+    struct Slot {
+        pugi::xml_node first;
+        pugi::xml_node last;
+    };
+    const Slot& slot(El el) const { return slots_[static_cast<std::size_t>(el)]; }
+    std::array<Slot, static_cast<std::size_t>(El::count)> slots_{};
+};
+
+// A hexadecimal byte "00".."FF" (any letter case, leading zeros allowed).
+std::optional<int> hexByte(std::string_view s) {
+    const std::optional<std::uint32_t> v = text::parseHexNumber(s);
+    if (!v || *v > 255) return std::nullopt;
+    return static_cast<int>(*v);
+}
+
+std::string themeFontRole(std::string_view v) {
+    if (v == "minorAscii" || v == "minorHAnsi") return "minorAscii";
+    if (v == "majorAscii" || v == "majorHAnsi") return "majorAscii";
+    if (v == "minorEastAsia") return "minorEastAsia";
+    if (v == "majorEastAsia") return "majorEastAsia";
+    return {};
+}
+
+// --- w14 effect colours: one leading "#" removed, upper case ----------------------------------
+
+// The srgbClr "val" of el's solidFill; nothing when either element is missing.
+std::optional<std::string> solidFillColor(pugi::xml_node el) {
+    pugi::xml_node clr = xml::child(xml::child(el, "solidFill"), "srgbClr");
+    if (!clr) return std::nullopt;
+    return hexColorText(xml::attrValue(clr, "val"));
+}
+
+// The colour of the first gradient stop that has an srgbClr with a non-empty "val".
+std::string firstColor(pugi::xml_node gradFill) {
+    pugi::xml_node gsLst = xml::child(gradFill, "gsLst");
+    for (pugi::xml_node gs : xml::children(gsLst, "gs")) {
+        std::string_view v = xml::attrValue(xml::child(gs, "srgbClr"), "val");
+        if (!v.empty()) return hexColorText(v);
+    }
+    return {};
+}
+
+// Shadow and glow: the solid fill only.
+std::string fillColor(pugi::xml_node el) { return solidFillColor(el).value_or(""); }
+
+// Text outline and text fill: the solid fill when present (even with an empty value), else
+// the first gradient stop.
+std::string fillOrGradientColor(pugi::xml_node el) {
+    if (auto c = solidFillColor(el)) return *c;
+    return firstColor(xml::child(el, "gradFill"));
+}
+
+void setIfNotEmpty(std::string& field, std::string_view v) {
+    if (!v.empty()) field = v;
+}
+
+void setIfNotEmptyExcept(std::string& field, std::string_view v, std::string_view except) {
+    if (!v.empty() && v != except) field = v;
+}
+
+}  // namespace
+
+RunProps rPrToProps(pugi::xml_node rPr, const RunProps& base) {
+    RunProps p = base;
+    const RawRPr r(rPr);
+
+    // Flags.
+    struct Flag {
+        El el;
+        bool RunProps::*field;
+    };
+    static constexpr Flag kFlags[] = {
+        {El::b, &RunProps::Bold},           {El::i, &RunProps::Italic},
+        {El::strike, &RunProps::Strike},    {El::dstrike, &RunProps::DStrike},
+        {El::caps, &RunProps::Caps},        {El::smallCaps, &RunProps::SmallCaps},
+        {El::webHidden, &RunProps::WebHidden}, {El::noProof, &RunProps::NoProof},
+        {El::rtl, &RunProps::RTL},          {El::cs, &RunProps::CS},
+        {El::bCs, &RunProps::BCs},          {El::iCs, &RunProps::ICs},
+    };
+    for (const Flag& f : kFlags)
+        if (r.has(f.el)) p.*f.field = r.toggleOn(f.el);
+    if (r.has(El::vanish) || r.has(El::specVanish))
+        p.Vanish = (r.has(El::vanish) && r.toggleOn(El::vanish)) ||
+                   (r.has(El::specVanish) && r.toggleOn(El::specVanish));
+
+    if (r.has(El::u)) {
+        std::string_view v = r.val(El::u);
+        if (!v.empty() && v != "none") {
+            p.Underline = true;
+            p.UnderlineStyle = v;
+        }
+    }
+    if (r.has(El::rStyle)) setIfNotEmpty(p.StyleID, r.val(El::rStyle));
+    if (r.has(El::highlight)) setIfNotEmptyExcept(p.Highlight, r.val(El::highlight), "none");
+    if (r.has(El::shd)) setIfNotEmptyExcept(p.Shading, r.val(El::shd, "fill"), "auto");
+    if (r.has(El::vertAlign)) p.VertAlign = r.val(El::vertAlign);
+
+    if (r.has(El::position))
+        if (auto v = xml::parseInt(r.val(El::position))) p.PositionPt = static_cast<double>(*v) * 0.5;
+    if (r.has(El::w))
+        if (auto v = xml::parseInt(r.val(El::w)); v && *v > 0)
+            p.CharacterScale = static_cast<double>(*v) / 100.0;
+    if (r.has(El::spacing))
+        if (auto v = xml::parseInt(r.val(El::spacing)))
+            p.LetterSpacingPt = static_cast<double>(*v) / 20.0;
+
+    if (r.has(El::sz))
+        if (auto v = xml::parseFloat(r.val(El::sz))) p.FontSize = *v * 0.5;
+    if (r.has(El::szCs))
+        if (auto v = xml::parseFloat(r.val(El::szCs))) p.SzCs = *v * 0.5;
+    if (r.has(El::kern))
+        if (auto v = xml::parseFloat(r.val(El::kern))) p.KernThresholdPt = *v * 0.5;
+
+    if (r.has(El::color)) {
+        setIfNotEmptyExcept(p.Color, r.val(El::color), "auto");
+        setIfNotEmpty(p.ThemeColor, r.val(El::color, "themeColor"));
+        if (auto shade = hexByte(r.val(El::color, "themeShade"))) p.LumMod = *shade / 255.0;
+        if (auto tint = hexByte(r.val(El::color, "themeTint"))) p.LumOff = (255 - *tint) / 255.0;
+    }
+
+    if (r.has(El::scene3d) || r.has(El::props3d)) p.W14Has3D = true;
+
+    // emboss, imprint, outline in this order: the last one on wins.
+    static constexpr std::pair<El, std::string_view> kEffects[] = {
+        {El::emboss, "emboss"}, {El::imprint, "imprint"}, {El::outline, "outline"}};
+    for (const auto& [el, name] : kEffects) {
+        if (!r.has(el)) continue;
+        if (r.toggleOn(el)) p.TextEffect = name;
+        else if (p.TextEffect == name) p.TextEffect.clear();
+    }
+
+    if (r.has(El::em)) setIfNotEmptyExcept(p.Em, r.val(El::em), "none");
+    if (r.has(El::effect)) setIfNotEmptyExcept(p.AnimationEffect, r.val(El::effect), "none");
+
+    if (r.has(El::fitText) && !r.val(El::fitText).empty()) {
+        if (auto v = xml::parseInt(r.val(El::fitText)))
+            p.FitTextWidthPt = static_cast<double>(*v) / 20.0;
+        if (auto id = parseInt32(r.val(El::fitText, "id"))) p.FitTextID = *id;
+    }
+
+    if (r.has(El::bdr)) {
+        std::string_view style = r.val(El::bdr);
+        if (!style.empty() && style != "none") {
+            BorderEdge e;
+            e.Style = style;
+            e.Color = r.val(El::bdr, "color");
+            e.Sz = borderEighthsToPt(r.val(El::bdr, "sz"));
+            p.TextBorder = std::move(e);
+        }
+    }
+
+    if (r.has(El::lang))
+        p.Lang = RunLang{std::string(r.val(El::lang)), std::string(r.val(El::lang, "eastAsia")),
+                         std::string(r.val(El::lang, "bidi"))};
+
+    if (r.has(El::rFonts)) {
+        for (std::string_view a : {"eastAsia", "ascii", "hAnsi"}) {
+            std::string_view v = r.val(El::rFonts, a);
+            if (!v.empty()) {
+                p.FontFamily = v;
+                break;
+            }
+        }
+        for (std::string_view a : {"asciiTheme", "hAnsiTheme", "eastAsiaTheme"}) {
+            std::string_view v = r.val(El::rFonts, a);
+            if (!v.empty()) {
+                p.ThemeFontRole = themeFontRole(v);
+                break;
+            }
+        }
+    }
+
+    if (r.has(El::eastAsianLayout)) {
+        auto ea = std::make_shared<EALayoutInfo>();
+        std::string_view combine = r.val(El::eastAsianLayout, "combine");
+        ea->Combine = !combine.empty() && combine != "0" && combine != "none";
+        ea->CombineBrackets = r.val(El::eastAsianLayout, "combineBrackets");
+        auto isTrue = [](std::string_view v) { return v == "1" || v == "true"; };
+        ea->Vert = isTrue(r.val(El::eastAsianLayout, "vert"));
+        ea->VertCompress = isTrue(r.val(El::eastAsianLayout, "vertCompress"));
+        p.EALayout = std::move(ea);
+    }
+
+    if (r.has(El::ligatures)) setIfNotEmpty(p.W14Ligatures, r.val(El::ligatures));
+    if (r.has(El::numForm)) setIfNotEmpty(p.W14NumForm, r.val(El::numForm));
+    if (r.has(El::numSpacing)) setIfNotEmpty(p.W14NumSpacing, r.val(El::numSpacing));
+    if (r.has(El::cntxtAlts)) {
+        std::string_view v = r.val(El::cntxtAlts);
+        p.W14CntxtAlts = v.empty() ? std::string("true") : std::string(v);
+    }
+
+    // w:shadow (the legacy toggle) and w14:shadow (the text effect) share the local name. The
+    // w14 element carries no "val", so it is always on; <w:shadow w:val="0"/> turns an
+    // inherited shadow off.
+    if (r.has(El::shadow)) {
+        if (r.toggleOn(El::shadow)) {
+            std::string c = fillColor(r.node(El::shadow));
+            p.W14ShadowColor = c.empty() ? "808080" : c;
+        } else {
+            p.W14ShadowColor.clear();
+        }
+    }
+    if (r.has(El::textOutline)) {
+        std::string c = fillOrGradientColor(r.node(El::textOutline));
+        p.W14OutlineColor = c.empty() ? "000000" : c;
+        if (auto w = xml::parseInt(r.val(El::textOutline, "w")))
+            p.W14OutlineWidthPt = static_cast<double>(*w) / 12700.0;
+    }
+    if (r.has(El::textFill)) setIfNotEmpty(p.W14TextFillColor, fillOrGradientColor(r.node(El::textFill)));
+    if (r.has(El::glow)) {
+        std::string c = fillColor(r.node(El::glow));
+        p.W14GlowColor = c.empty() ? "FFFF00" : c;
+        if (auto rad = xml::parseInt(r.val(El::glow, "rad")))
+            p.W14GlowRadiusPt = static_cast<double>(*rad) / 12700.0;
+        if (p.W14GlowRadiusPt == 0) p.W14GlowRadiusPt = 3;
+    }
+    if (r.has(El::reflection)) p.W14Reflection = true;
+    return p;
+}
+
+}  // namespace tessaro::docx

@@ -1,0 +1,211 @@
+// w:r: one run element into flat Run records in document order. Text, breaks, tabs, field
+// marks, note and comment references and special characters are decoded here; pictures,
+// objects, drawings and ink in run_objects.cpp.
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "docx/drawing/drawing.h"
+#include "docx/story/decoders.h"
+#include "docx/story/paragraph_marks.h"
+#include "docx/story/run_objects.h"
+#include "docx/story/symfont.h"
+#include "platform/xml/xml.h"
+
+namespace tessaro::docx {
+namespace {
+
+// Element names longer than this are no run content; they are skipped without a lookup.
+constexpr std::size_t kMaxRunChildName = 21;
+
+// The date picture of the page-number and date elements' synthetic DATE fields.
+std::string_view datePicture(std::string_view el) {
+    if (el == "dayLong") return "dddd";
+    if (el == "dayShort") return "ddd";
+    if (el == "monthLong") return "MMMM";
+    if (el == "monthShort") return "MMM";
+    if (el == "yearLong") return "yyyy";
+    if (el == "yearShort") return "yy";
+    return {};
+}
+
+class RunDecoder {
+public:
+    RunDecoder(const Document* doc, RunProps base, parseSession* session)
+        : doc_(doc), session_(session), base_(std::move(base)) {}
+
+    std::vector<Run> decode(pugi::xml_node r) {
+        std::size_t children = 0;
+        for (pugi::xml_node c = r.first_child(); c; c = c.next_sibling()) ++children;
+        runs_.reserve(children);
+        for (pugi::xml_node c = r.first_child(); c; c = c.next_sibling()) {
+            if (c.type() != pugi::node_element) continue;
+            std::string_view name = xml::localName(c);
+            if (name.empty() || name.size() > kMaxRunChildName) continue;
+            child(c, name);
+        }
+        if (change_)
+            for (Run& run : runs_)
+                if (!run.PrChange) run.PrChange = change_;
+        return std::move(runs_);
+    }
+
+private:
+    Run& emit() {
+        Run& r = runs_.emplace_back();
+        r.Props = cur();
+        return r;
+    }
+    void emitText(std::string text) { emit().Text = std::move(text); }
+
+    void rPr(pugi::xml_node el) {
+        // A second w:rPr starts again from the base.
+        // The style id is read as rPrToProps reads it: from the last w:rStyle that has one.
+        std::string_view styleID;
+        for (pugi::xml_node s : xml::children(el, "rStyle"))
+            if (pugi::xml_attribute a = xml::attr(s, "val")) styleID = a.value();
+        std::string id(styleID.empty() ? std::string_view(base_.StyleID) : styleID);
+        const RunProps* charStyle = nullptr;
+        if (doc_ && !id.empty()) {
+            auto it = doc_->CharStyles.find(id);
+            if (it != doc_->CharStyles.end()) charStyle = &it->second;
+        }
+        own_ = rPrToProps(el, charStyle ? MergeRunProps(base_, *charStyle) : base_);
+        if (pugi::xml_node ch = xml::child(el, "rPrChange")) {
+            change_ = PrChange{"rPr", std::string(xml::attrValue(ch, "id")),
+                               std::string(xml::attrValue(ch, "author")),
+                               std::string(xml::attrValue(ch, "date")), {}};
+        }
+    }
+
+    void noteReference(pugi::xml_node el, bool endnote) {
+        std::string_view id = xml::attrValue(el, "id");
+        if (id.empty()) return;
+        Run& r = emit();
+        r.Text = "[" + std::string(id) + "]";
+        r.FootnoteID = id;
+        r.IsEndnote = endnote;
+        std::string_view custom = xml::attrValue(el, "customMarkFollows");
+        if (custom == "1" || custom == "true") r.CustomRefMark = "custom";
+        r.Props.VertAlign = "superscript";
+    }
+
+    void fldChar(pugi::xml_node el) {
+        std::string_view type = xml::attrValue(el, "fldCharType");
+        if (type == "begin") {
+            std::optional<FormFieldInfo> ff = scanFFData(el);
+            Run& r = emit();
+            r.FieldBegin = true;
+            r.FormField = std::move(ff);
+        } else if (type == "separate") {
+            emit().FieldSep = true;
+        } else if (type == "end") {
+            emit().FieldEnd = true;
+        }
+    }
+
+    // w:pgNum and the date elements: begin, instruction, separator, end; no cached result.
+    void syntheticField(std::string_view el) {
+        Run& begin = emit();
+        begin.FieldBegin = true;
+        begin.InlineDateKind = el;
+        emit().InstrText =
+            el == "pgNum" ? std::string("PAGE") : "DATE \\@ \"" + std::string(datePicture(el)) + "\"";
+        emit().FieldSep = true;
+        emit().FieldEnd = true;
+    }
+
+    void child(pugi::xml_node c, std::string_view name) {
+        if (name == "rPr") {
+            rPr(c);
+        } else if (name == "t") {
+            emitText(readElementText(c));
+        } else if (name == "tab") {
+            emitText("\t");
+        } else if (name == "ptab") {
+            Run& r = emit();
+            r.Text = "\t";
+            r.Ptab = PtabInfo{std::string(xml::attrValue(c, "alignment")),
+                              std::string(xml::attrValue(c, "relativeTo")),
+                              std::string(xml::attrValue(c, "leader"))};
+        } else if (name == "br") {
+            Run& r = emit();
+            r.IsBreak = true;
+            if (xml::attrValue(c, "type") == "page") r.Text = "\f";
+        } else if (name == "cr") {
+            // A carriage return ends the line like a plain w:br; dropping it would run the
+            // two lines' words together.
+            emit().IsBreak = true;
+        } else if (name == "sym") {
+            if (auto text = symRunText(xml::attrValue(c, "font"), xml::attrValue(c, "char")))
+                emitText(std::move(*text));
+        } else if (name == "softHyphen") {
+            emitText("\u00AD");
+        } else if (name == "noBreakHyphen") {
+            emitText("\u2011");
+        } else if (name == "separator") {
+            emitText("\u23AF");
+        } else if (name == "continuationSeparator") {
+            emitText("\u23AF\u23AF");
+        } else if (name == "footnoteRef" || name == "endnoteRef") {
+            Run& r = emit();
+            r.Text = "\u200B";
+            r.Props.VertAlign = "superscript";
+        } else if (name == "annotationRef") {
+            emitText("\u200B");
+        } else if (name == "footnoteReference") {
+            noteReference(c, false);
+        } else if (name == "endnoteReference") {
+            noteReference(c, true);
+        } else if (name == "commentReference") {
+            std::string_view id = xml::attrValue(c, "id");
+            if (!id.empty()) runs_.push_back(commentMarkRun(id, base_));
+        } else if (name == "fldChar") {
+            fldChar(c);
+        } else if (name == "instrText") {
+            emit().InstrText = readElementText(c);
+        } else if (name == "pgNum" || !datePicture(name).empty()) {
+            syntheticField(name);
+        } else if (name == "ruby") {
+            auto [info, baseText] = decodeRuby(c);
+            if (!baseText.empty()) {
+                Run& r = emit();
+                r.Text = std::move(baseText);
+                r.Ruby = std::move(info);
+            }
+        } else if (name == "pict") {
+            appendPictRuns(findPictInfo(c, doc_, session_), cur(), runs_);
+        } else if (name == "object") {
+            runs_.push_back(objectRun(findPictInfo(c, doc_, session_), doc_, cur()));
+        } else if (name == "drawing") {
+            appendDrawingRuns(findDrawingInfo(c, documentOrEmpty(doc_), session_), doc_, cur(), runs_);
+        } else if (name == "contentPart") {
+            runs_.push_back(inkRun(std::string(xml::attrValue(c, "id")), doc_, cur()));
+        } else if (name == "AlternateContent") {
+            std::vector<Run> alt = decodeRunAltContent(c, doc_, cur(), session_);
+            runs_.insert(runs_.end(), std::make_move_iterator(alt.begin()),
+                         std::make_move_iterator(alt.end()));
+        }
+        // w:cr, w:lastRenderedPageBreak, w:delText, w:delInstrText and everything else:
+        // skipped with their content.
+    }
+
+    // The current properties: the base until a w:rPr gives the run its own.
+    const RunProps& cur() const { return own_ ? *own_ : base_; }
+
+    const Document* doc_;
+    parseSession* session_;
+    const RunProps base_;
+    std::optional<RunProps> own_;
+    std::vector<Run> runs_;
+    std::optional<PrChange> change_;
+};
+
+}  // namespace
+
+std::vector<Run> decodeRun(pugi::xml_node r, const Document* doc, RunProps base,
+                           parseSession* session) {
+    return RunDecoder(doc, std::move(base), session).decode(r);
+}
+
+}  // namespace tessaro::docx

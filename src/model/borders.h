@@ -1,0 +1,62 @@
+// Border records shared by paragraphs, runs, table cells, tables, table styles and pages.
+// Widths are points (the package's eighths of a point divided by 8); texts are as written.
+#pragma once
+
+#include <string>
+
+namespace tessaro::model {
+
+// One border line. "nil" and "none" are kept as written: such an edge is set (Has is true)
+// and stands for an explicit absence of a line that replaces an inherited edge.
+struct BorderEdge {
+    std::string Style;  // line style name as written ("single", "double", "nil", ...)
+    double Sz = 0;      // width in points; page-border art widths keep their own unit
+    std::string Color;  // six hexadecimal digits or "auto", as written
+    std::string Art;    // page-border art pattern name; only page borders fill it
+
+    // True when the side was given at all.
+    bool Has() const { return !Style.empty() || Sz != 0 || !Color.empty() || !Art.empty(); }
+};
+
+// Edges of a table cell, of a table-style condition and of a paragraph (w:pBdr). Left and
+// Right are the package's left/start and right/end, whatever the text direction.
+struct CellBorders {
+    BorderEdge Top;
+    BorderEdge Bottom;
+    BorderEdge Left;
+    BorderEdge Right;
+    BorderEdge TL2BR;  // diagonal from the top-left corner to the bottom-right one
+    BorderEdge TR2BL;  // diagonal from the top-right corner to the bottom-left one
+};
+
+// Edges of a table, of a row's property exceptions and of a table style.
+struct TableBorders {
+    BorderEdge Top;
+    BorderEdge Bottom;
+    BorderEdge Left;
+    BorderEdge Right;
+    BorderEdge InsideH;  // between rows
+    BorderEdge InsideV;  // between the cells of a row
+
+    // True when any of the six edges is set.
+    bool Has() const {
+        return Top.Has() || Bottom.Has() || Left.Has() || Right.Has() || InsideH.Has() ||
+               InsideV.Has();
+    }
+};
+
+// The page borders of a section (w:pgBorders).
+struct PageBorders {
+    BorderEdge Top;
+    BorderEdge Bottom;
+    BorderEdge Left;
+    BorderEdge Right;
+    bool OffsetFromText = false;  // "offsetFrom" is exactly "text"; else from the page edge
+    double OffsetTopPt = 0;       // distances in points: 24 for a present edge without a
+    double OffsetBottomPt = 0;    // usable "space", 0 for an absent edge
+    double OffsetLeftPt = 0;
+    double OffsetRightPt = 0;
+    std::string Display;  // "display" as written ("allPages", ...)
+};
+
+}  // namespace tessaro::model

@@ -1,0 +1,97 @@
+// One embedded chart as plain data, filled from a chart part and its colour-style and style
+// side parts. Colours are six upper-case hexadecimal digits without "#"; texts are empty,
+// numbers 0 and flags false when the part does not give them.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tessaro::model {
+
+// Data-label flags; readers only ever turn a flag on.
+struct DataLabelOptions {
+    bool ShowVal = false;
+    bool ShowCatName = false;
+    bool ShowSerName = false;
+    bool ShowPercent = false;
+    bool ShowLegendKey = false;
+    bool ShowBubbleSize = false;
+};
+
+struct ChartTrendline {
+    std::string Kind;  // trendline type as written, "linear" when none is named
+    int Order = 0;     // polynomial order or moving-average period
+    std::string Color;
+};
+
+struct ChartErrBars {
+    std::string Direction;   // "y" unless another direction is named
+    std::string ErrValType;  // amount type as written, "fixedVal" when not given
+    double Value = 0;
+};
+
+struct ChartSeries {
+    std::string Name;
+    std::vector<double> Values;  // document order; NaN is a blank point
+    std::string Color;           // explicit colour; empty = palette colour
+    bool Smooth = false;
+    std::string MarkerSymbol;    // as written; empty = default marker
+    std::optional<ChartTrendline> Trendline;
+    std::optional<ChartErrBars> ErrBars;
+    bool Secondary = false;      // no reader sets it
+    std::optional<DataLabelOptions> DataLabels;  // used instead of the chart's when present
+};
+
+// Font sizes in points from the chart style part; 0 = not given.
+struct ChartStyleSummary {
+    double TitleFontSizePt = 0;
+    double CatAxisFontSizePt = 0;
+    double ValAxisFontSizePt = 0;
+    double AxisTitleFontSizePt = 0;
+    double DataLabelFontSizePt = 0;
+
+    bool HasAny() const {
+        return TitleFontSizePt > 0 || CatAxisFontSizePt > 0 || ValAxisFontSizePt > 0 ||
+               AxisTitleFontSizePt > 0 || DataLabelFontSizePt > 0;
+    }
+};
+
+struct ChartData {
+    std::string Kind;  // "column", "bar", "line", "pie", ...; empty = no recognised kind
+    std::string Title;
+    std::vector<ChartSeries> Series;
+    std::vector<std::string> Categories;
+    std::string Grouping;  // as written; "stacked" and "percentStacked" are known
+    std::string XAxisTitle;
+    std::string YAxisTitle;
+    bool CategoryAxisDeleted = false;
+    bool ValueAxisDeleted = false;
+    DataLabelOptions DataLabels;
+    std::string LegendPos;  // "b", "t", "l", "r" or "tr" as written
+    bool LegendDeleted = false;
+    bool VaryColors = false;
+    int GapWidthPct = 0;
+    int OverlapPct = 0;      // negative for a gap
+    std::string DispBlanksAs;
+    bool PlotVisOnly = false;
+    double ValMin = 0;       // valid when HasValMin
+    double ValMax = 0;       // valid when HasValMax
+    bool HasValMin = false;
+    bool HasValMax = false;
+    double LogBase = 0;      // 0 for a linear axis
+    double MajorUnit = 0;
+    double MinorUnit = 0;
+    double CrossesAt = 0;    // valid when HasCrossesAt
+    bool HasCrossesAt = false;
+    bool HasSecondaryAxis = false;
+    bool HasUpDownBars = false;
+    bool HasHiLowLines = false;
+    bool HasDropLines = false;
+    std::vector<int> WaterfallSubtotals;  // zero-based point indexes, in no fixed order
+    std::vector<std::string> Palette;     // RRGGBB, or "scheme:" + an undefined theme colour
+    std::string PaletteMethod;
+    ChartStyleSummary StyleSummary;
+};
+
+}  // namespace tessaro::model

@@ -1,0 +1,139 @@
+// Vector shapes, picture effects, wrap polygons, ink and the flat records that the run
+// decoders fill from w:drawing, w:pict and w:object. Colours are RRGGBB; lengths are points
+// unless a field says otherwise. Empty texts, zero numbers, false flags, empty lists and
+// absent records mean that the value was not given.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/block.h"
+
+namespace tessaro::model {
+
+struct ChartData;
+
+struct GradientStop {
+    double Pos = 0;  // position along the gradient, 0 to 1
+    std::string Color;
+    double Alpha = 0;  // opacity fraction (carried, not drawn)
+};
+
+struct PatternFill {
+    std::string Preset;  // DrawingML preset pattern name as written
+    std::string FgHex;
+    std::string BgHex;
+};
+
+// An outer or inner shadow.
+struct ShadowEffect {
+    double OffsetXPt = 0;  // to the right
+    double OffsetYPt = 0;  // down
+    double BlurPt = 0;
+    std::string Color;
+    double Alpha = 0;  // opacity fraction
+};
+
+struct GlowEffect {
+    double RadiusPt = 0;
+    std::string Color;
+    double Alpha = 0;
+};
+
+struct ReflectionEffect {
+    double BlurPt = 0;
+    double Opacity = 0;
+    double StartA = 0;
+    double EndA = 0;
+    double DistPt = 0;
+    double FadeDirDg = 0;  // degrees
+};
+
+// The one record of every vector drawing: VML and DrawingML shapes, placeholders, SmartArt,
+// ink and EMF vector pictures. Children of a group are held by value.
+struct VMLShape {
+    std::string Kind;   // shape kind ("rect", "oval", "group", "ink", "prst:<name>", ...)
+    double WidthPt = 0;   // in a group with a coordinate size: the group's units
+    double HeightPt = 0;
+    std::string FillColor;  // empty = no solid fill
+    std::string StrokeColor;
+    double StrokeWeightPt = 0;  // not positive = 0.5
+    std::string Points;         // polyline vertices "x,y x,y ..." in points from the box corner
+    double CornerArc = 0;       // roundrect corner arc as a fraction
+    std::string TextBox;        // plain text shown in the shape
+    Blocks TextBoxBlocks;       // rich text-box content; wins over TextBox
+    std::shared_ptr<const ChartData> Chart;  // the chart this shape frames
+    std::vector<VMLShape> Children;
+    double OffsetXPt = 0;  // a child's corner in its group's coordinate units
+    double OffsetYPt = 0;
+    double CoordSizeW = 0;  // a group's coordinate space
+    double CoordSizeH = 0;
+    std::string CustomPath;  // custom geometry path string; replaces the kind's figure
+    bool WordArt = false;
+    bool WordArtFitShape = false;
+    bool WordArtFitPath = false;
+    std::string WordArtStyle;
+    std::string GradientKind;  // "linear" or "radial"
+    double GradientAngle = 0;  // degrees, 0 = left to right, 90 = top to bottom
+    std::vector<GradientStop> GradientStops;
+    std::string HeadEnd;  // end-mark text: type name, optionally width and length items
+    std::string TailEnd;
+    std::string StrokeDash;       // VML dash style name
+    std::string StrokeLineStyle;  // VML line style
+    std::string DashStyle;        // DrawingML preset dash name
+    std::string CapStyle;
+    std::string CompoundLn;
+    std::optional<ShadowEffect> Shadow;
+    std::optional<PatternFill> Pattern;
+    double RotationDeg = 0;  // clockwise
+    bool FlipH = false;
+    bool FlipV = false;
+    std::optional<ShadowEffect> InnerShadow;
+    std::optional<GlowEffect> Glow;
+    std::optional<ReflectionEffect> Reflection;
+    std::string TextAnchor;  // "t", "ctr" or "b"; anything else = top
+    double TextLeftInsetPt = 0;  // 0 = default 7.2, 3.6, 7.2, 3.6
+    double TextTopInsetPt = 0;
+    double TextRightInsetPt = 0;
+    double TextBottomInsetPt = 0;
+    std::string TextVertical;
+    std::string TextAutoFit;
+};
+
+// One colour effect of a picture, in document order; fields not used by a kind stay 0/empty.
+struct ImageEffect {
+    std::string Kind;  // "hsl", "lum", "blur", "tint", "shade", "grayscl", "biLevel",
+                       // "duotone", "alphaInv", "clrChange" or "alphaModFix"
+    double Amount = 0;     // percent
+    double Bright = 0;     // fraction
+    double Contrast = 0;   // fraction
+    double Threshold = 0;  // fraction
+    std::string FgHex;
+    std::string BgHex;
+    double BlurRadiusPx = 0;  // filled in points (EMU / 12700)
+    double HueDeg = 0;
+    double Saturation = 0;
+    double Lum = 0;
+};
+
+// One vertex of a wrap polygon in the package's units (0..21600 across the object), unscaled.
+struct WrapPathPoint {
+    int X = 0;
+    int Y = 0;
+};
+
+// One point of an ink trace, in the trace's own units.
+struct InkPoint {
+    double X = 0;
+    double Y = 0;
+};
+
+// One ink trace.
+struct InkStroke {
+    std::vector<InkPoint> Points;
+};
+
+}  // namespace tessaro::model

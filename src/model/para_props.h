@@ -1,0 +1,47 @@
+// The small records of paragraph properties (w:pPr), shared by paragraphs, paragraph styles
+// and the document's paragraph defaults.
+#pragma once
+
+#include <string>
+
+namespace tessaro::model {
+
+// Horizontal alignment of a paragraph. Start and every unlisted value read as Left, end as
+// Right, both and distribute as Justify.
+enum class Alignment : int { Left = 0, Center = 1, Right = 2, Justify = 3 };
+
+// List membership of a paragraph, or the list reference of a paragraph style.
+struct ListInfo {
+    int NumID = 0;  // numbering instance (w:num id); above 0 on a paragraph, 0 = none on a style
+    int Level = 0;  // w:ilvl; any integer is accepted
+};
+
+// Line-spacing rule (w:spacing "line" and "lineRule").
+struct LineHeight {
+    std::string Rule;  // "lineRule" as written, "auto" when absent; empty = no rule given
+    double Pt = 0;     // points, for "exact" and "atLeast": line / 20
+    double Mul = 0;    // multiple of single spacing for every other rule: line / 240
+};
+
+// One custom tab stop (never a "clear" one).
+struct TabStop {
+    double Pos = 0;      // points: "pos" / 20, 0 when missing or unparsable
+    std::string Val;     // kind of stop as written
+    std::string Leader;  // leader as written
+};
+
+// Text-frame properties of w:framePr. Numbers are 0 when absent or unparsable.
+struct FrameInfo {
+    int WidthTwips = 0;   // "w"
+    int HeightTwips = 0;  // "h"
+    int XTwips = 0;       // "x"
+    int YTwips = 0;       // "y"
+    std::string HAnchor;
+    std::string VAnchor;
+    std::string XAlign;
+    std::string YAlign;
+    std::string Wrap;
+    std::string HRule;  // how "h" is to be taken
+};
+
+}  // namespace tessaro::model

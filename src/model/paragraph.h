@@ -1,0 +1,56 @@
+// One decoded paragraph (w:p). Lengths in points are the written twips divided by 20.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/borders.h"
+#include "model/para_props.h"
+#include "model/revision.h"
+#include "model/run.h"
+
+namespace tessaro::model {
+
+struct Paragraph {
+    std::vector<Run> Runs;
+    model::Alignment Alignment = model::Alignment::Left;
+    double SpacingBefore = 0;  // points
+    double SpacingAfter = 0;   // points
+    bool PageBreak = false;    // w:pageBreakBefore
+    std::optional<ListInfo> List;
+    double IndentLeftPt = 0;
+    double IndentFirstLinePt = 0;  // negative for a hanging indentation
+    model::LineHeight LineHeight;
+    bool KeepNext = false;
+    bool KeepLines = false;
+    bool ContextualSpacing = false;
+    bool Bidi = false;
+    std::string StyleID;  // w:pStyle as written, kept also for an unknown style
+    std::vector<TabStop> Tabs;  // ascending position
+    std::string DropCap;        // w:framePr dropCap as written, never "none"
+    int DropCapLines = 0;
+    std::optional<FrameInfo> Frame;
+    CellBorders Borders;  // w:pBdr
+    std::optional<bool> WidowControl;
+    bool MirrorIndents = false;
+    bool AdjustRightInd = false;
+    std::optional<bool> SnapToGrid;
+    int OutlineLvl = 0;  // w:outlineLvl + 1; 0 = not given
+    std::string TextDirection;
+    std::string TextAlignment;
+    std::optional<bool> Kinsoku;
+    std::optional<bool> WordWrap;
+    std::optional<bool> OverflowPunct;
+    std::optional<bool> TopLinePunct;
+    std::optional<bool> AutoSpaceDE;
+    std::optional<bool> AutoSpaceDN;
+    bool SuppressLineNumbers = false;
+    bool SuppressAutoHyphens = false;
+    // Reader-internal: the paragraph's properties held a w:sectPr, so it ends its section.
+    // Only the body walk acts on it.
+    bool endsSection = false;
+    std::optional<model::PrChange> PrChange;  // Kind "pPr"
+};
+
+}  // namespace tessaro::model

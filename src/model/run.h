@@ -1,0 +1,108 @@
+// One inline item of a paragraph and its small companion records. A run's kind follows from
+// which fields are set (first match): field begin, separator, end, instruction, picture,
+// shape, horizontal rule, equation, bookmark, note reference, ruby, positional tab, page
+// break ("\f" with IsBreak), line break (IsBreak, empty Text), ink placeholder, text.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/drawing.h"
+#include "model/math.h"
+#include "model/revision.h"
+#include "model/run_props.h"
+
+namespace tessaro::model {
+
+// A ruby annotation (w:ruby) over the run's Text.
+struct RubyInfo {
+    std::string Text;     // w:rt
+    double HpsRaise = 0;  // half-points as stored
+    double Hps = 0;       // half-points as stored
+    std::string Align;    // w:rubyAlign as written
+    std::string LangAttr; // w:lid as written
+};
+
+// An absolute-position tab (w:ptab); its run's Text is "\t".
+struct PtabInfo {
+    std::string Alignment;
+    std::string RelativeTo;
+    std::string Leader;
+};
+
+// Legacy form-field data (w:ffData), carried on the field's begin run.
+struct FormFieldInfo {
+    std::string Kind;  // "text", "checkbox", "dropdown"; empty when no kind element was met
+    std::string Default;
+    bool Checked = false;
+    std::vector<std::string> Choices;
+    int Selected = 0;  // 0-based index into Choices
+    std::string Name;
+    std::string HelpText;
+    std::string StatusText;
+    int MaxLength = 0;  // 0 = not given
+    std::string TextType;
+    std::string Format;
+};
+
+struct Run {
+    std::string Text;  // visible text, with the model's special characters
+    bool IsBreak = false;
+    std::string ImageID;  // key of Document::Images
+    std::string ChartID;  // set by no decoder: charts travel as a shape's Chart
+    std::string LinkURL;  // hyperlink relationship id, or a VML href, as written
+    std::string LinkAnchor;
+    std::string LinkTooltip;
+    std::string Bookmark;  // a bookmark's name, on a run of its own
+    double ImageWidthPt = 0;  // 0 = not given
+    double ImageHeightPt = 0;
+    double ImageRotationDeg = 0;  // clockwise
+    bool ImageFlipH = false;
+    bool ImageFlipV = false;
+    double CropTopPct = 0;  // percent cut away at each edge
+    double CropBottomPct = 0;
+    double CropLeftPct = 0;
+    double CropRightPct = 0;
+    std::string ChromaKey;  // upper case, no "#"
+    std::vector<ImageEffect> ImageEffects;
+    bool ImageAnchored = false;
+    std::string AnchorAlignH;
+    std::string AnchorAlignV;
+    double AnchorOffsetXPt = 0;
+    double AnchorOffsetYPt = 0;
+    std::string AnchorWrap;  // "", "none", "square", "tight", "through", "topAndBottom", "behind"
+    std::vector<WrapPathPoint> AnchorWrapPolygon;
+    bool AnchorSimplePosUsed = false;
+    double AnchorSimplePosXPt = 0;
+    double AnchorSimplePosYPt = 0;
+    std::uint32_t ImagePctWidth = 0;  // thousandths of a percent; 0 = none
+    std::uint32_t ImagePctHeight = 0;
+    std::string ImagePctRelFromH;
+    std::string ImagePctRelFromV;
+    std::string FootnoteID;
+    std::string CustomRefMark;  // "custom" when a custom mark follows the reference
+    bool HorizontalRule = false;
+    bool IsEndnote = false;
+    RunProps Props;  // the full effective formatting, the run's own copy
+    bool FieldBegin = false;
+    bool FieldSep = false;
+    bool FieldEnd = false;
+    std::string InstrText;
+    bool InkPlaceholder = false;
+    std::shared_ptr<const MathNode> Math;  // an equation; its linear text is in Text
+    std::optional<FormFieldInfo> FormField;
+    std::string AltText;
+    std::optional<RubyInfo> Ruby;
+    std::optional<PtabInfo> Ptab;
+    std::string DirOverride;     // "ltr" or "rtl" from a w:bdo or w:dir around the run
+    std::string InlineDateKind;  // on a synthetic field's begin run: the producing element
+    std::shared_ptr<const model::VMLShape> VMLShape;
+    std::string RevisionType;  // "ins", "del", "moveTo", "moveFrom"; empty = untracked
+    std::string RevisionAuthor;
+    std::optional<model::PrChange> PrChange;  // Kind "rPr"
+};
+
+}  // namespace tessaro::model

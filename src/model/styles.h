@@ -1,0 +1,89 @@
+// Styles (word/styles.xml): document defaults, resolved paragraph styles, table styles and
+// the latent-style table.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "model/borders.h"
+#include "model/para_props.h"
+#include "model/run_props.h"
+
+namespace tessaro::model {
+
+// Spacing and line rule of w:docDefaults/w:pPrDefault.
+struct ParaDefaults {
+    double SpacingBefore = 0;  // points
+    double SpacingAfter = 0;   // points
+    model::LineHeight LineHeight;
+};
+
+// A paragraph style, resolved through its basedOn chain. Only Run, Alignment, HasAlignment,
+// SpacingBefore, SpacingAfter, LineHeight, LinkedCharStyle and NumPr are consulted; the
+// descriptive fields after them are kept for completeness.
+struct ParagraphStyle {
+    std::string ID;
+    std::string BasedOn;
+    RunProps Run;
+    model::Alignment Alignment = model::Alignment::Left;
+    bool HasAlignment = false;  // w:jc present, whatever its value
+    double SpacingBefore = 0;   // points; 0 = not given
+    double SpacingAfter = 0;    // points; 0 = not given
+    model::LineHeight LineHeight;  // empty Rule = not given
+    std::string LinkedCharStyle;
+    ListInfo NumPr;  // NumID 0 = none
+    std::string Name;
+    std::string Aliases;
+    std::string NextStyleID;
+    bool IsDefault = false;
+    bool IsCustom = false;
+    int UIPriority = 0;
+    bool Hidden = false;
+    bool SemiHidden = false;
+    bool UnhideWhenUsed = false;
+    bool QFormat = false;
+    bool Locked = false;
+};
+
+// One conditional format of a table style (w:tblStylePr).
+struct TableCondPr {
+    RunProps Run;
+    std::string CellShading;  // tcPr/shd "fill" as written; never "auto"
+    CellBorders Borders;      // tcPr/tcBorders
+};
+
+struct TableStyle {
+    std::string ID;
+    std::string BasedOn;
+    RunProps Run;
+    std::string CellShading;  // whole-table cell fill
+    CellBorders Borders;      // whole-table cell edges
+    model::TableBorders TableBorders;
+    // Keyed by condition name ("firstRow", "lastRow", "firstCol", "lastCol", "band1Horz",
+    // ... with "firstColumn"/"lastColumn" stored as "firstCol"/"lastCol").
+    std::map<std::string, TableCondPr> Conditional;
+};
+
+// One w:lsdException.
+struct LatentStyle {
+    std::string Name;
+    int UIPriority = 0;
+    bool SemiHidden = false;
+    bool UnhideWhenUsed = false;
+    bool QFormat = false;
+    bool Locked = false;
+    bool PrimaryStyle = false;
+};
+
+// The w:latentStyles table; nothing but the model reads it.
+struct LatentStylesInfo {
+    bool DefLockedState = false;
+    int DefUIPriority = 0;
+    bool DefSemiHidden = false;
+    bool DefUnhideWhenUsed = false;
+    bool DefQFormat = false;
+    int Count = 0;
+    std::map<std::string, LatentStyle> Exceptions;  // by style name
+};
+
+}  // namespace tessaro::model

@@ -1,0 +1,221 @@
+// The page decoration pass: every finished page is selected again (page i is the i-th content
+// stream) and gets what depends on the page rather than on the flow of the text.
+#include "render/flow/decorations.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cstddef>
+
+#include "render/flow/page_borders.h"
+#include "render/layout.h"
+#include "render/text/colours.h"
+
+namespace tessaro::render {
+namespace {
+
+// Where page `page` stands within the section list.
+struct PagePlace {
+    std::size_t section = 0;  // index into the section list
+    int start = 1;            // the section's first page
+    int last = 1;             // the section's last page
+};
+
+PagePlace placeOf(const std::vector<int>& starts, int page, int numPages) {
+    PagePlace p;
+    for (std::size_t k = 0; k < starts.size(); ++k) {
+        if (starts[k] <= page) p.section = k;
+    }
+    // Pages before every recorded start (none in a normal pass) count from page 1.
+    p.start = p.section < starts.size() && starts[p.section] <= page ? starts[p.section] : 1;
+    // The next section starting after this page ends this one (sections that start on the
+    // same page as this one belong before it in the list, so they never come first here).
+    p.last = numPages;
+    for (std::size_t k = p.section + 1; k < starts.size(); ++k) {
+        if (starts[k] > page) {
+            p.last = std::min(numPages, starts[k] - 1);
+            break;
+        }
+    }
+    return p;
+}
+
+// The page size and margins of page `page` in section `s`; even pages of a mirrored section
+// swap the left (gutter side) and right margins.
+void setPageGeometry(renderer& r, const model::Section& s, int page) {
+    r.pageW = s.PageSize.WidthTwips / 20.0;
+    r.pageH = s.PageSize.HeightTwips / 20.0;
+    r.marL = (s.GutterTwips + s.Margins.Left) / 20.0;
+    r.marR = s.Margins.Right / 20.0;
+    if (s.MirrorMargins && page % 2 == 0) std::swap(r.marL, r.marR);
+    r.marT = s.Margins.Top / 20.0;
+    r.marB = s.Margins.Bottom / 20.0;
+    r.contentW = r.pageW - r.marL - r.marR;
+    applyPageBorderMargins(r, s.Borders);
+}
+
+const model::Blocks& orDefault(const model::Blocks& special, const model::Blocks& fallback) {
+    return special.empty() ? fallback : special;
+}
+
+// Puts the pass's field state back however the page's header or footer ends.
+struct FieldSwap {
+    renderer& r;
+    fieldVars saved;
+    FieldSwap(renderer& rr, fieldVars page) : r(rr), saved(std::move(rr.fields)) {
+        r.fields = std::move(page);
+    }
+    ~FieldSwap() { r.fields = std::move(saved); }
+    FieldSwap(const FieldSwap&) = delete;
+    FieldSwap& operator=(const FieldSwap&) = delete;
+};
+
+}  // namespace
+
+std::string leadingHeadingNumber(std::string_view text) {
+    constexpr std::string_view space = " \t\r\n\v\f";
+    const auto first = text.find_first_not_of(space);
+    if (first == std::string_view::npos) return {};
+    text.remove_prefix(first);
+    for (std::string_view word : {"Chapter ", "chapter ", "CHAPTER ", "Part ", "Section "}) {
+        if (text.starts_with(word)) {
+            text.remove_prefix(word.size());
+            break;
+        }
+    }
+    std::size_t n = 0;
+    while (n < text.size() && text[n] >= '0' && text[n] <= '9') ++n;
+    return std::string(text.substr(0, n));
+}
+
+std::string resolveChapterNumber(const renderer& r, int page, int level) {
+    if (page < 1 || level < 1 || level > 9 || r.fields.headings->empty()) return {};
+    const auto& pages = *r.fields.bookmarkPages;
+    std::string result;
+    int count = 0;
+    for (const auto& h : *r.fields.headings) {
+        if (h.Level != level) continue;
+        int at = 0;
+        if (!h.Bookmark.empty()) {
+            if (const auto it = pages.find(h.Bookmark); it != pages.end()) at = it->second;
+        }
+        if (at == 0 || at > page) continue;
+        ++count;
+        result = leadingHeadingNumber(h.Text);
+        if (result.empty()) result = std::to_string(count);
+    }
+    return result;
+}
+
+void drawLineNumbers(renderer& r, const model::Section& s) {
+    const auto& ln = s.LineNumbering;
+    const double distance = ln.DistanceTwips < 1 ? 18.0 : ln.DistanceTwips / 20.0;
+    const double x = std::max(2.0, r.marL - distance);
+    const int countBy = ln.CountBy < 1 ? 1 : ln.CountBy;
+    const double slot = 1.2 * r.opts.DefaultFontSize;
+    if (!(slot > 0)) return;
+    r.pdf.setFont("doc", 9);
+    r.pdf.setTextColor({120, 120, 120});
+    const double limit = r.pageH - r.marB;
+    for (double top = r.marT; top + slot < limit; top += slot) {
+        const double bottom = top + slot;
+        const bool suppressed =
+            std::any_of(r.suppressedLineNumRanges.begin(), r.suppressedLineNumRanges.end(),
+                        [&](const suppressedRange& s) {
+                            return !(bottom < s.top) && !(top > s.bottom);
+                        });
+        if (suppressed) continue;
+        if (r.lineNumCounter % countBy == 0) {
+            r.pdf.setX(x);
+            r.pdf.setY(top);
+            r.pdf.textCell(std::to_string(r.lineNumCounter));
+        }
+        ++r.lineNumCounter;
+    }
+}
+
+fieldVars pageFieldVars(const renderer& r, const std::vector<model::Section>& sections,
+                        const std::vector<int>& sectionStartPages, int page) {
+    const int numPages = r.pdf.pageCount();
+    const PagePlace place = placeOf(sectionStartPages, page, numPages);
+    if (sections.empty()) return perPageFieldVars(r.fields, page, numPages, {}, 0, {}, {}, 0, 0);
+    const auto& pn = sections[std::min(place.section, sections.size() - 1)].PageNumber;
+    const std::string chapNumber =
+        pn.ChapStyle > 0 ? resolveChapterNumber(r, page, pn.ChapStyle) : std::string();
+    return perPageFieldVars(r.fields, page - place.start + (pn.Start > 0 ? pn.Start : 1),
+                            numPages, pn.Fmt, pn.ChapStyle, pn.ChapSep, chapNumber,
+                            place.last - place.start + 1, static_cast<int>(place.section) + 1);
+}
+
+void stampPageDecorations(renderer& r, const std::vector<model::Section>& sections,
+                          const std::vector<int>& sectionStartPages) {
+    if (sections.empty()) return;
+    const int numPages = r.pdf.pageCount();
+    const auto& settings = r.doc.Settings;
+    // Suppressions are recorded per page and only the last page's list survives the layout.
+    const auto lastPageSuppressions = std::move(r.suppressedLineNumRanges);
+    for (int i = 1; i <= numPages; ++i) {
+        r.pdf.selectPage(i);
+        const PagePlace place = placeOf(sectionStartPages, i, numPages);
+        const model::Section& s = sections[std::min(place.section, sections.size() - 1)];
+        const bool firstOfSection = i == place.start;
+        setPageGeometry(r, s, i);
+
+        if (!s.BackgroundColor.empty() && settings.DisplayBackgroundShape) {
+            r.pdf.beginBackground();
+            r.pdf.setFillColor(parseHexColor(s.BackgroundColor));
+            r.pdf.rect(0, 0, r.pageW, r.pageH, pdf::Paint::Fill);
+            r.pdf.endBackground();
+        }
+
+        if (s.LineNumbering.CountBy > 0) {
+            // "newPage" numbering restarts on every page; otherwise the count runs on through
+            // the section's pages and restarts where the section starts.
+            if (firstOfSection || s.LineNumbering.Restart == "newPage") {
+                r.lineNumCounter = s.LineNumbering.Start < 1 ? 1 : s.LineNumbering.Start;
+            }
+            r.suppressedLineNumRanges =
+                i == numPages ? lastPageSuppressions : std::vector<suppressedRange>{};
+            drawLineNumbers(r, s);
+        }
+
+        FieldSwap swap(r, pageFieldVars(r, sections, sectionStartPages, i));
+
+        const model::Blocks* header = &s.HeaderBlocks;
+        const model::Blocks* footer = &s.FooterBlocks;
+        if (firstOfSection && s.TitlePg) {
+            header = &orDefault(s.HeaderFirstBlocks, s.HeaderBlocks);
+            footer = &orDefault(s.FooterFirstBlocks, s.FooterBlocks);
+        } else if (i % 2 == 0 && s.EvenAndOddHeaders && settings.EvenAndOddHeaders) {
+            header = &orDefault(s.HeaderEvenBlocks, s.HeaderBlocks);
+            footer = &orDefault(s.FooterEvenBlocks, s.FooterBlocks);
+        }
+        if (!header->empty()) drawAt(r, *header, r.marL, 0.35 * r.marT, r.contentW);
+        if (!footer->empty()) drawAt(r, *footer, r.marL, r.pageH - r.marB + 6, r.contentW);
+    }
+    r.suppressedLineNumRanges.clear();
+}
+
+void stampPageNumbers(renderer& r, const std::vector<model::Section>& sections,
+                      const std::vector<int>& sectionStartPages) {
+    const int numPages = r.pdf.pageCount();
+    if (numPages == 0 || sections.empty()) return;
+    constexpr double kNumberSize = 9;
+    r.pdf.setFont("doc", kNumberSize);
+    r.pdf.setTextColor({80, 80, 80});
+    for (int i = 1; i <= numPages; ++i) {
+        r.pdf.selectPage(i);
+        const PagePlace place = placeOf(sectionStartPages, i, numPages);
+        setPageGeometry(r, sections[std::min(place.section, sections.size() - 1)], i);
+        const std::string text = fmt::format("{} / {}", i, numPages);
+        const double w = r.pdf.textWidth(text);
+        r.pdf.setX((r.pageW - w) / 2);
+        // Below the bottom margin, but the whole 9-point cell at least 6 points above the page
+        // edge: with a small bottom margin a cell whose top alone were kept there would put
+        // the baseline off the page.
+        r.pdf.setY(std::min(r.pageH - r.marB + 14, r.pageH - 6 - kNumberSize));
+        r.pdf.textCell(text);
+    }
+}
+
+}  // namespace tessaro::render

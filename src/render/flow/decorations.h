@@ -1,0 +1,50 @@
+// The page decoration pass, run over the finished pages: backgrounds, line numbers, headers and
+// footers with per-page field values, and the optional page-number line.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/document.h"
+#include "render/renderer.h"
+
+namespace tessaro::render {
+
+// `sectionStartPages[i]` is the 1-based physical page on which section i's content starts; a
+// page belongs to the last section starting at or before it (the first section when none
+// does). Visits every page in order and gives it its section's geometry (mirrored on even
+// pages), the page background, line numbers, and the first/even/default header and footer
+// drawn with that page's field values. Leaves the renderer's page geometry at the last page's
+// and `fields` as it found it, also when a header or footer fails (its error is rethrown).
+// Throws Error("invalid page number") when a page has no content stream.
+void stampPageDecorations(renderer& r, const std::vector<model::Section>& sections,
+                          const std::vector<int>& sectionStartPages);
+
+// The field record of page `page` (1-based) for its headers and footers: page number within
+// the section (from PageNumber.Start when above 0, else from 1), page count, the section's page
+// count and 1-based position, its number format and chapter settings, and the document-wide
+// members of `r.fields` (see perPageFieldVars).
+fieldVars pageFieldVars(const renderer& r, const std::vector<model::Section>& sections,
+                        const std::vector<int>& sectionStartPages, int page);
+
+// The "X / N" line (physical page number and page count) centred below the bottom margin of
+// every page, with each page's own geometry from the same section assignment.
+void stampPageNumbers(renderer& r, const std::vector<model::Section>& sections,
+                      const std::vector<int>& sectionStartPages);
+
+// The line numbers of the current page for section `s`, continuing from `r.lineNumCounter`
+// (the caller resets it where numbering restarts), skipping the slots that overlap
+// `r.suppressedLineNumRanges`.
+void drawLineNumbers(renderer& r, const model::Section& s);
+
+// The chapter number shown on page `page` for headings of `level` (1-9): the number of the
+// last such heading whose bookmark lies on or before the page; empty when none does.
+std::string resolveChapterNumber(const renderer& r, int page, int level);
+
+// The leading number of a heading text ("Chapter 12. Scope" -> "12", "3.1 Terms" -> "3"), or
+// empty when the text (after an optional "Chapter ", "Part " or "Section " word) does not
+// start with a digit.
+std::string leadingHeadingNumber(std::string_view text);
+
+}  // namespace tessaro::render

@@ -1,0 +1,152 @@
+// Block measuring (a quick estimate for keep-with-next and vertical alignment) and placement
+// of blocks at a fixed position outside the body flow (headers, footers, note separators).
+#include "render/layout.h"
+
+#include <algorithm>
+#include <utility>
+#include <variant>
+
+#include "render/table/table.h"
+#include "render/text/atoms.h"
+
+namespace tessaro::render {
+
+namespace {
+
+// Puts the line rule and the pending-note list back on every way out: measuring builds atoms,
+// which queues note references, and a measured paragraph must not queue its notes.
+struct MeasureGuard {
+    renderer& r;
+    model::LineHeight lineHeight;
+    std::vector<pendingNote> notes;
+    explicit MeasureGuard(renderer& rr)
+        : r(rr), lineHeight(rr.lineHeight), notes(rr.pendingFootnotes) {}
+    ~MeasureGuard() {
+        r.lineHeight = std::move(lineHeight);
+        r.pendingFootnotes = std::move(notes);
+    }
+    MeasureGuard(const MeasureGuard&) = delete;
+    MeasureGuard& operator=(const MeasureGuard&) = delete;
+};
+
+}  // namespace
+
+double measureBlocks(renderer& r, const model::Blocks& blocks) {
+    MeasureGuard guard(r);
+    double total = 0;
+    for (const auto& block : blocks) {
+        if (!block) continue;
+        if (const auto* t = std::get_if<model::Table>(block.get())) {
+            total += measureTable(r, *t);
+        } else if (const auto* p = std::get_if<model::Paragraph>(block.get())) {
+            total += measureParagraph(r, *p);
+        }
+    }
+    return total;
+}
+
+double measureParagraph(renderer& r, const model::Paragraph& p) {
+    const double d = r.opts.DefaultFontSize;
+    if (p.Runs.empty() && !p.List) return 1.2 * d;
+    MeasureGuard guard(r);
+    r.lineHeight = p.LineHeight;
+    const auto atoms = runsToAtoms(r, p.Runs);
+
+    double avail = p.IndentLeftPt > 0 ? r.contentW - p.IndentLeftPt : r.contentW;
+    if (!(avail > 0)) avail = r.contentW;
+
+    const double base = applyLineHeight(r, 1.2 * d);
+    double total = p.SpacingBefore + p.SpacingAfter;
+    double line = base;
+    double used = 0;
+    bool hasAtom = false;
+    for (const auto& a : atoms) {
+        if (a.kind == atomBookmark) continue;
+        if (a.kind == atomLineBreak || a.kind == atomPageBreak) {
+            total += line;
+            line = base;
+            used = 0;
+            hasAtom = false;
+            continue;
+        }
+        const double h = atomNaturalHeight(r, a);
+        if (used > 0 && used + a.width > avail) {
+            total += line;
+            line = base;
+            used = 0;
+            hasAtom = false;
+            if (a.kind == atomSpace) continue;  // the space that wraps is dropped
+        }
+        line = std::max(line, applyLineHeight(r, h));
+        used += a.width;
+        hasAtom = true;
+    }
+    if (hasAtom || used > 0 || atoms.empty()) total += line;
+    return total;
+}
+
+double measureTable(renderer& r, const model::Table& t) {
+    const double d = r.opts.DefaultFontSize;
+    std::size_t n = 0;
+    for (const auto& row : t.Rows) {
+        if (row) n = std::max(n, row->Cells.size());
+    }
+    if (n == 0) return 0;
+    const auto widths = resolveColumnWidths(r, static_cast<int>(n), t);
+    double total = 0;
+    for (const auto& row : t.Rows) {
+        if (!row) continue;
+        double c = 0;
+        std::size_t i = 0;
+        for (const auto& cell : row->Cells) {
+            if (i >= widths.size()) break;
+            if (!cell) {
+                ++i;
+                continue;
+            }
+            const std::size_t span =
+                cell->GridSpan > 0 ? static_cast<std::size_t>(std::min<std::int64_t>(
+                                         cell->GridSpan, static_cast<std::int64_t>(widths.size())))
+                                   : 1;
+            double w = 0;
+            for (std::size_t k = i; k < i + span && k < widths.size(); ++k) w += widths[k];
+            if (cell->VMerge != "continue") c = std::max(c, measureCell(r, *cell, w));
+            i += span;
+        }
+        double h = std::max(1.4 * d, c);
+        if (row->HeightTwips > 0) {
+            const double min = static_cast<double>(row->HeightTwips) / 20.0;
+            if (row->HeightRuleExact || h < min) h = min;
+        }
+        total += h;
+    }
+    return total;
+}
+
+void drawAt(renderer& r, const model::Blocks& blocks, double x, double y, double width) {
+    struct Restore {
+        renderer& r;
+        double y, l, w;
+        bool noBreak;
+        ~Restore() {
+            r.cursorY = y;
+            r.marL = l;
+            r.contentW = w;
+            r.noPageBreak = noBreak;
+        }
+    } restore{r, r.cursorY, r.marL, r.contentW, r.noPageBreak};
+    r.cursorY = y;
+    r.marL = x;
+    r.contentW = width;
+    r.noPageBreak = true;
+    for (const auto& block : blocks) {
+        if (!block) continue;
+        if (const auto* t = std::get_if<model::Table>(block.get())) {
+            drawTable(r, *t);
+        } else if (const auto* p = std::get_if<model::Paragraph>(block.get())) {
+            drawParagraph(r, *p);
+        }
+    }
+}
+
+}  // namespace tessaro::render

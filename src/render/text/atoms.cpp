@@ -1,0 +1,519 @@
+// Runs to atoms: fields and revisions resolved, text cut into words and spaces per font key and
+// measured, pictures processed and sized, shapes, equations, breaks, bookmarks, note
+// references, ruby and two-lines-in-one groups. Measuring the same paragraph twice gives the
+// same atoms; only the note queue and the processed-picture cache live on in the renderer.
+#include "render/text/atoms.h"
+
+#include <fmt/format.h>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "platform/base/error.h"
+#include "platform/base/utf8.h"
+#include "platform/image/image.h"
+#include "render/fields/fields.h"
+#include "render/flow/revisions.h"
+#include "render/image/images.h"
+#include "render/layout.h"
+#include "render/math/math_box.h"
+#include "render/text/bidi.h"
+#include "render/text/fonts.h"
+
+namespace tessaro::render {
+
+namespace {
+
+std::string upperCase(const std::string& text) {
+    std::string out;
+    icu::UnicodeString::fromUTF8(text).toUpper(icu::Locale::getRoot()).toUTF8String(out);
+    return out;
+}
+
+// Applies a font key, ignoring a key the writer refuses: the text is then measured in the
+// writer's current font.
+void tryApply(renderer& r, const std::string& key, const model::RunProps& props) {
+    try {
+        applyFontFamily(r, key, props);
+    } catch (const Error&) {
+    }
+}
+
+bool footnotesAtEnd(const model::Document& doc) {
+    return std::any_of(doc.Sections.begin(), doc.Sections.end(), [](const model::Section& s) {
+        return s.FootnotePr && (s.FootnotePr->Pos == "docEnd" || s.FootnotePr->Pos == "sectEnd");
+    });
+}
+
+// The processed-picture key: unique for each combination of crops and effects, so two runs
+// of one picture processed differently never share pixels, and ending in ":crop" so the line
+// drawer looks it up in the processed-picture cache.
+std::string processedKey(const model::Run& run) {
+    std::string key = fmt::format("{}#{},{},{},{}", run.ImageID, run.CropTopPct, run.CropBottomPct,
+                                  run.CropLeftPct, run.CropRightPct);
+    for (const auto& e : run.ImageEffects) {
+        key += fmt::format("|{},{},{},{},{},{},{},{},{},{},{}", e.Kind, e.Amount, e.Bright,
+                           e.Contrast, e.Threshold, e.FgHex, e.BgHex, e.BlurRadiusPx, e.HueDeg,
+                           e.Saturation, e.Lum);
+    }
+    return key + ":crop";
+}
+
+// An ASCII character that is part of a word (not a space, tab or line break). Such characters
+// are never East Asian, symbol, private-use or right-to-left.
+bool isPlainAscii(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return b < 0x80 && c != ' ' && c != '\t' && c != '\n';
+}
+
+// The link and anchor fields of a picture or shape run.
+void copyLinkAndAnchor(atomExtra& e, const model::Run& run) {
+    e.linkRID = run.LinkURL;
+    e.linkAnchor = run.LinkAnchor;
+    e.anchored = run.ImageAnchored;
+    e.anchorAlignH = run.AnchorAlignH;
+    e.anchorWrap = run.AnchorWrap;
+    e.anchorOffsetXPt = run.AnchorOffsetXPt;
+    e.anchorOffsetYPt = run.AnchorOffsetYPt;
+    e.anchorWrapPolygon = run.AnchorWrapPolygon;
+    e.anchorSimplePosUsed = run.AnchorSimplePosUsed;
+    e.anchorSimplePosXPt = run.AnchorSimplePosXPt;
+    e.anchorSimplePosYPt = run.AnchorSimplePosYPt;
+}
+
+// The record every word of a text run shares: its link and ruby text; null when it has none.
+std::shared_ptr<const atomExtra> wordExtra(const model::Run& run) {
+    const bool ruby = run.Ruby && !run.Ruby->Text.empty();
+    if (run.LinkURL.empty() && run.LinkAnchor.empty() && !ruby) return nullptr;
+    auto e = std::make_shared<atomExtra>();
+    e->linkRID = run.LinkURL;
+    e->linkAnchor = run.LinkAnchor;
+    if (ruby) e->ruby = run.Ruby->Text;
+    return e;
+}
+
+// The record every tab of a text run shares: its positional tab; null when it has none.
+std::shared_ptr<const atomExtra> tabExtra(const model::Run& run) {
+    if (!run.Ptab) return nullptr;
+    auto e = std::make_shared<atomExtra>();
+    e->ptab = run.Ptab;
+    return e;
+}
+
+class AtomBuilder {
+public:
+    AtomBuilder(renderer& r, std::vector<atom>& out) : r_(r), out_(out) {}
+
+    void run(const model::Run& run);
+
+private:
+    void twoLines(const model::Run& run, const model::RunProps& props);
+    void picture(const model::Run& run);
+    void text(const model::Run& run, std::string_view runText, const model::RunProps& props);
+    void flushWord(const model::RunProps& props);
+    void apply(const std::string& key, const model::RunProps& props);
+    // Appends a picture, shape, equation or two-lines atom of the run being built.
+    void pushBox(atomKind kind, double width, double height, std::shared_ptr<atomExtra> extra);
+
+    renderer& r_;
+    std::vector<atom>& out_;
+    std::string word_;
+    std::string wordKey_;
+    bool wordRTL_ = false;
+    std::string applied_;  // key applied last within the current run
+    double spaceWidth_ = -1;  // width of " " in the applied font; negative until measured
+    PropsRef props_;       // the current run's adjusted properties, shared by its atoms
+    std::shared_ptr<const atomExtra> wordExtra_;  // the current text run's word record
+};
+
+void AtomBuilder::apply(const std::string& key, const model::RunProps& props) {
+    if (key == applied_) return;
+    tryApply(r_, key, props);
+    applied_ = key;
+    spaceWidth_ = -1;
+}
+
+void AtomBuilder::pushBox(atomKind kind, double width, double height,
+                          std::shared_ptr<atomExtra> extra) {
+    atom a;
+    a.kind = kind;
+    a.width = width;
+    a.height = height;
+    a.props = props_;
+    a.extraRef = std::move(extra);
+    out_.push_back(std::move(a));
+}
+
+void AtomBuilder::run(const model::Run& run) {
+    applied_.clear();
+    spaceWidth_ = -1;
+    if (run.Props.Vanish) return;
+    // The one copy of the properties: adjusted in place, then shared by the run's atoms.
+    auto adjusted = std::make_shared<model::RunProps>(run.Props);
+    model::RunProps& props = *adjusted;
+    if (props.CS || r_.paragraphRTL) {
+        if (props.BCs) props.Bold = true;
+        if (props.ICs) props.Italic = true;
+        if (props.SzCs > 0) props.FontSize = props.SzCs;
+    }
+    props_ = std::move(adjusted);
+    if (props.EALayout && props.EALayout->Combine && !run.Text.empty()) {
+        twoLines(run, props);
+        return;
+    }
+    // A note reference shows its label instead of its own text.
+    std::string_view runText = run.Text;
+    if (!run.FootnoteID.empty() && !r_.drawingFootnotes) {
+        if (run.IsEndnote) {
+            r_.pendingFootnotes.push_back({run.FootnoteID, true});
+        } else if (!footnotesAtEnd(r_.doc)) {
+            r_.pendingFootnotes.push_back({run.FootnoteID, false});
+        }
+        const auto& labels = run.IsEndnote ? r_.endnoteLabels : r_.footnoteLabels;
+        const auto it = labels.find(run.FootnoteID);
+        if (it != labels.end() && !it->second.empty()) runText = it->second;
+    }
+    if (!run.Bookmark.empty()) {
+        atom a;
+        a.kind = atomBookmark;
+        a.text = run.Bookmark;
+        out_.push_back(std::move(a));
+        return;
+    }
+    if (run.VMLShape) {
+        double w = run.VMLShape->WidthPt > 0 ? run.VMLShape->WidthPt : 48;
+        double h = run.VMLShape->HeightPt > 0 ? run.VMLShape->HeightPt : 24;
+        if (w > r_.contentW && r_.contentW > 0) {
+            h *= r_.contentW / w;
+            w = r_.contentW;
+        }
+        auto e = std::make_shared<atomExtra>();
+        e->shape = run.VMLShape;
+        copyLinkAndAnchor(*e, run);
+        pushBox(atomShape, w, h, std::move(e));
+        return;
+    }
+    if (!run.ImageID.empty()) {
+        picture(run);
+        return;
+    }
+    if (run.IsBreak) {
+        atom a;
+        a.kind = runText == "\f" ? atomPageBreak : atomLineBreak;
+        a.props = props_;
+        out_.push_back(std::move(a));
+        return;
+    }
+    if (run.Math) {
+        const double size = props.FontSize != 0 ? props.FontSize : r_.opts.DefaultFontSize;
+        apply(std::string(), props);
+        mathBox box = buildMathBox(r_, run.Math.get(), size);
+        if (box.w > 0) {
+            const double w = box.w, h = box.ascent + box.descent;
+            auto e = std::make_shared<atomExtra>();
+            e->math = std::move(box);
+            pushBox(atomMath, w, h, std::move(e));
+            return;
+        }
+    }
+    if (!runText.empty()) text(run, runText, props);
+}
+
+void AtomBuilder::twoLines(const model::Run& run, const model::RunProps& props) {
+    const std::string& kind = props.EALayout->CombineBrackets;
+    auto e = std::make_shared<atomExtra>();
+    if (kind == "angle") {
+        e->eaOpenBracket = "\u3008";
+        e->eaCloseBracket = "\u3009";
+    } else if (kind == "curly") {
+        e->eaOpenBracket = "{";
+        e->eaCloseBracket = "}";
+    } else if (kind == "round") {
+        e->eaOpenBracket = "(";
+        e->eaCloseBracket = ")";
+    } else if (kind == "square") {
+        e->eaOpenBracket = "[";
+        e->eaCloseBracket = "]";
+    }
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < run.Text.size();) {
+        starts.push_back(i);
+        i += text::decodeUtf8At(run.Text, i).second;
+    }
+    const std::size_t topCount = (starts.size() + 1) / 2;
+    const std::size_t cut = topCount < starts.size() ? starts[topCount] : run.Text.size();
+    e->eaTopText = run.Text.substr(0, cut);
+    e->eaBottomText = run.Text.substr(cut);
+    apply(std::string(), props);
+    const double wt = r_.pdf.textWidth(e->eaTopText);
+    const double wb = r_.pdf.textWidth(e->eaBottomText);
+    const double w = r_.pdf.textWidth(e->eaOpenBracket) + r_.pdf.textWidth(e->eaCloseBracket) +
+                     0.5 * std::max(wt, wb) + 1;
+    pushBox(atomTwoLines, w, 1.2 * r_.opts.DefaultFontSize, std::move(e));
+}
+
+void AtomBuilder::picture(const model::Run& run) {
+    const auto found = r_.doc.Images.find(run.ImageID);
+    if (found != r_.doc.Images.end() && found->second) {
+        PicturePtr pic = found->second;
+        std::string key = run.ImageID;
+        const bool crop = run.CropTopPct > 0 || run.CropBottomPct > 0 || run.CropLeftPct > 0 ||
+                          run.CropRightPct > 0;
+        if (crop || !run.ImageEffects.empty()) {
+            key = processedKey(run);
+            // The key names the whole processing, so an entry made earlier in the pass holds
+            // the same pixels; reusing it also lets the writer embed the picture once.
+            auto& cached = r_.croppedCache[key];
+            if (!cached) {
+                PicturePtr processed = pic;
+                if (crop) {
+                    processed = cropImage(processed, run.CropTopPct, run.CropBottomPct,
+                                          run.CropLeftPct, run.CropRightPct);
+                }
+                if (!run.ImageEffects.empty()) {
+                    processed = applyImageEffects(processed, run.ImageEffects);
+                }
+                cached = processed;
+            }
+            pic = cached;
+        }
+        const double pw = resolvePctSize(r_, run.ImagePctWidth, run.ImagePctRelFromH, true);
+        const double ph = resolvePctSize(r_, run.ImagePctHeight, run.ImagePctRelFromV, false);
+        double w = 0, h = 0;
+        if (pw > 0 && ph > 0) {
+            w = pw;
+            h = ph;
+        } else if (pw > 0) {
+            const SizePt fit = fitImage(r_, *pic);
+            w = pw;
+            h = fit.w != 0 ? fit.h * pw / fit.w : pw;
+        } else if (ph > 0) {
+            const SizePt fit = fitImage(r_, *pic);
+            h = ph;
+            w = fit.h != 0 ? fit.w * ph / fit.h : ph;
+        } else if (run.ImageWidthPt > 0 && run.ImageHeightPt > 0) {
+            w = run.ImageWidthPt;
+            h = run.ImageHeightPt;
+            if (w > r_.contentW && r_.contentW > 0) {
+                h *= r_.contentW / w;
+                w = r_.contentW;
+            }
+        } else {
+            const SizePt fit = fitImage(r_, *pic);
+            w = fit.w;
+            h = fit.h;
+        }
+        auto e = std::make_shared<atomExtra>();
+        e->imageID = std::move(key);
+        copyLinkAndAnchor(*e, run);
+        e->imageRotationDeg = run.ImageRotationDeg;
+        e->imageFlipH = run.ImageFlipH;
+        e->imageFlipV = run.ImageFlipV;
+        pushBox(atomImage, w, h, std::move(e));
+        return;
+    }
+    const auto emf = r_.doc.EMFShapes.find(run.ImageID);
+    if (emf != r_.doc.EMFShapes.end() && emf->second) {
+        auto shape = std::make_shared<model::VMLShape>(*emf->second);
+        if (run.ImageWidthPt > 0) shape->WidthPt = run.ImageWidthPt;
+        if (run.ImageHeightPt > 0) shape->HeightPt = run.ImageHeightPt;
+        const double w = shape->WidthPt, h = shape->HeightPt;
+        auto e = std::make_shared<atomExtra>();
+        e->shape = std::move(shape);
+        pushBox(atomShape, w, h, std::move(e));
+        return;
+    }
+    const auto unsupported = r_.doc.UnsupportedMedia.find(run.ImageID);
+    const std::string name =
+        unsupported != r_.doc.UnsupportedMedia.end() && !unsupported->second.empty()
+            ? unsupported->second
+            : "image";
+    if (run.ImageWidthPt > 0 && run.ImageHeightPt > 0) {
+        double w = run.ImageWidthPt, h = run.ImageHeightPt;
+        if (w > r_.contentW && r_.contentW > 0) {
+            h *= r_.contentW / w;
+            w = r_.contentW;
+        }
+        auto shape = std::make_shared<model::VMLShape>();
+        shape->Kind = "rect";
+        shape->WidthPt = w;
+        shape->HeightPt = h;
+        shape->StrokeColor = "888888";
+        shape->StrokeWeightPt = 0.5;
+        shape->TextBox = "[" + name + "]";
+        auto e = std::make_shared<atomExtra>();
+        e->shape = std::move(shape);
+        pushBox(atomShape, w, h, std::move(e));
+        return;
+    }
+    std::string placeholder;
+    if (!run.AltText.empty()) {
+        placeholder = "[" + run.AltText + "]";
+    } else if (unsupported != r_.doc.UnsupportedMedia.end()) {
+        placeholder = "[" + name + " image]";
+    } else {
+        return;
+    }
+    // The copy has no picture, so this goes one level deep.
+    model::Run copy = run;
+    copy.Text = std::move(placeholder);
+    copy.ImageID.clear();
+    copy.AltText.clear();
+    auto more = runsToAtoms(r_, std::vector<model::Run>{std::move(copy)});
+    std::move(more.begin(), more.end(), std::back_inserter(out_));
+}
+
+void AtomBuilder::flushWord(const model::RunProps& props) {
+    if (word_.empty()) return;
+    apply(wordKey_, props);
+    if (r_.paragraphRTL || wordRTL_) word_ = shapeArabic(reorderBidi(word_, r_.paragraphRTL));
+    const double width = r_.pdf.textWidth(word_);
+    // Built in place: words are most of the atoms.
+    atom& a = out_.emplace_back();
+    a.kind = atomWord;
+    a.width = width;
+    a.text = std::move(word_);
+    a.props = props_;
+    a.fontFamily = wordKey_;
+    a.extraRef = wordExtra_;
+    word_.clear();
+    wordKey_.clear();
+    wordRTL_ = false;
+}
+
+void AtomBuilder::text(const model::Run& run, std::string_view runText,
+                       const model::RunProps& props) {
+    const std::size_t first = out_.size();
+    const std::string caps =
+        props.Caps || props.SmallCaps ? upperCase(std::string(runText)) : std::string();
+    const std::string_view text = props.Caps || props.SmallCaps ? caps : runText;
+    wordExtra_ = wordExtra(run);
+    const std::shared_ptr<const atomExtra> tabs = tabExtra(run);
+    // Every ordinary character takes the run's own key; only East Asian, symbol and
+    // private-use characters need the per-character choice.
+    const std::string runKey = selectFont(r_, props);
+    word_.clear();
+    wordKey_.clear();
+    wordRTL_ = false;
+
+    for (std::size_t i = 0; i < text.size();) {
+        if (isPlainAscii(text[i])) {
+            // A stretch of plain ASCII joins the current word at once: no such character
+            // needs its own font or a right-to-left pass.
+            std::size_t end = i + 1;
+            while (end < text.size() && isPlainAscii(text[end])) ++end;
+            if (!word_.empty() && wordKey_ != runKey) flushWord(props);
+            if (word_.empty()) wordKey_ = runKey;
+            word_.append(text.substr(i, end - i));
+            i = end;
+            continue;
+        }
+        const auto [c, len] = text::decodeUtf8At(text, i);
+        const std::string_view piece = text.substr(i, len);
+        i += len;
+        if (c == U'\n') {
+            flushWord(props);
+            atom a;
+            a.kind = atomLineBreak;
+            a.props = props_;
+            out_.push_back(std::move(a));
+        } else if (c == U'\t' || c == U' ') {
+            flushWord(props);
+            apply(runKey, props);
+            // Only apply() changes the writer's font while a run is built, so one
+            // measurement serves every space and tab until the next key is applied.
+            if (spaceWidth_ < 0) spaceWidth_ = r_.pdf.textWidth(" ");
+            const double space = spaceWidth_;
+            atom& a = out_.emplace_back();
+            a.props = props_;
+            a.fontFamily = runKey;
+            if (c == U'\t') {
+                a.kind = atomTab;
+                a.width = 4 * space;  // the jump to the stop is made when the line is drawn
+                a.extraRef = tabs;
+            } else {
+                a.kind = atomSpace;
+                a.text = " ";
+                a.width = space;
+            }
+        } else if (isCJK(c) || isSymbolGlyph(c) || isPrivateUse(c)) {
+            flushWord(props);
+            const std::string key = chooseFamily(r_, c, props);
+            apply(key, props);
+            atom a;
+            a.kind = atomWord;
+            a.text = std::string(piece);
+            a.width = r_.pdf.textWidth(piece);
+            if (isCJK(c)) a.width += activeCharSpacePt(r_);
+            a.props = props_;
+            a.fontFamily = key;
+            a.extraRef = wordExtra_;
+            out_.push_back(std::move(a));
+        } else {
+            if (!word_.empty() && wordKey_ != runKey) flushWord(props);
+            if (word_.empty()) wordKey_ = runKey;
+            word_.append(piece);
+            if (isRTL(c)) wordRTL_ = true;
+        }
+    }
+    flushWord(props);
+    wordExtra_.reset();
+
+    if (props.FitTextWidthPt > 0) {
+        double s = 0;
+        for (std::size_t k = first; k < out_.size(); ++k) s += out_[k].width;
+        if (s > 0) {
+            const double f = props.FitTextWidthPt / s;
+            if (f > 0 && f != 1) {
+                for (std::size_t k = first; k < out_.size(); ++k) {
+                    out_[k].width *= f;
+                    out_[k].fitScale = f;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+
+const PropsRef& noProps() {
+    static const PropsRef none = std::make_shared<const model::RunProps>();
+    return none;
+}
+
+const atomExtra& noExtra() {
+    static const atomExtra none;
+    return none;
+}
+
+std::vector<atom> runsToAtoms(renderer& r, const std::vector<model::Run>& runs) {
+    std::vector<atom> out;
+    if (runs.empty()) return out;
+    auto prepared = applyRevisionPolicy(r, flattenFields(runs, r.fields));
+    // An atom is large, so regrowing the vector costs more than the text scan that bounds it:
+    // each space, tab or line break ends a word and is an atom of its own.
+    std::size_t bound = 0;
+    for (const auto& run : prepared) {
+        bound += 4;
+        for (const char c : run.Text) bound += (c == ' ' || c == '\t' || c == '\n') ? 2 : 0;
+    }
+    out.reserve(bound);
+    AtomBuilder builder(r, out);
+    for (const auto& run : prepared) builder.run(run);
+    return out;
+}
+
+std::string resolveURL(const renderer& r, const std::string& target) {
+    if (target.empty()) return {};
+    const auto it = r.doc.Hyperlink.find(target);
+    if (it != r.doc.Hyperlink.end()) return it->second;
+    for (std::string_view scheme : {"http://", "https://", "mailto:", "ftp://"}) {
+        if (target.starts_with(scheme)) return target;
+    }
+    return {};
+}
+
+}  // namespace tessaro::render

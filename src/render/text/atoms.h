@@ -1,0 +1,111 @@
+// Layout atoms: the flat list of measured pieces (words, spaces, tabs, breaks, pictures,
+// shapes, equation boxes, bookmarks, two-lines-in-one groups) that a paragraph's runs become
+// before line breaking. Built by runsToAtoms for every layout and every measuring of a
+// paragraph; the list belongs to the caller and nothing is cached between calls.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/document.h"
+#include "render/renderer.h"
+
+namespace tessaro::render {
+
+enum atomKind : int {
+    atomWord = 0,
+    atomSpace = 1,
+    atomLineBreak = 2,
+    atomPageBreak = 3,
+    atomImage = 4,
+    atomTab = 5,
+    atomBookmark = 6,
+    atomShape = 7,
+    atomMath = 8,
+    atomTwoLines = 9,
+};
+
+// A laid-out equation: width, ascent and descent in points and a drawing operation that puts
+// the equation's left edge at x and its baseline at the given y. A box without a draw
+// operation draws nothing.
+struct mathBox {
+    double w = 0;
+    double ascent = 0;
+    double descent = 0;
+    std::function<void(renderer&, double x, double baseline)> draw;
+};
+
+// The properties of the run an atom comes from, shared by all atoms of that run (an atom is
+// copied and moved many times during layout; the properties are large and never change).
+using PropsRef = std::shared_ptr<const model::RunProps>;
+// Shared empty properties, the value of an atom that was given none.
+const PropsRef& noProps();
+
+// The fields only pictures, shapes, equations, tabs, two-lines groups, ruby and linked text
+// need. Most atoms are plain words and spaces, so these live in a separate record that a plain
+// atom does not have: an atom stays small and cheap to move while lines are filled. A record is
+// immutable once attached and may be shared by several atoms (all the words of one linked run
+// share one).
+struct atomExtra {
+    std::string imageID;     // picture key: the relationship id or a processed-picture key
+    std::string linkRID;     // the run's LinkURL
+    std::string linkAnchor;  // bookmark name of an internal link
+    bool anchored = false;
+    std::string anchorAlignH;
+    std::string anchorWrap;
+    double anchorOffsetXPt = 0;
+    double anchorOffsetYPt = 0;
+    std::vector<model::WrapPathPoint> anchorWrapPolygon;
+    bool anchorSimplePosUsed = false;
+    double anchorSimplePosXPt = 0;
+    double anchorSimplePosYPt = 0;
+    double imageRotationDeg = 0;
+    bool imageFlipH = false;
+    bool imageFlipV = false;
+    std::shared_ptr<const model::VMLShape> shape;
+    mathBox math;
+    std::string ruby;
+    std::optional<model::PtabInfo> ptab;
+    std::string eaTopText, eaBottomText, eaOpenBracket, eaCloseBracket;
+};
+
+// Shared empty record, what extra() reads for an atom that has none.
+const atomExtra& noExtra();
+
+struct atom {
+    atomKind kind = atomWord;
+    std::string text;            // words and spaces: the drawn text; bookmarks: the name
+    PropsRef props = noProps();  // after the complex-script adjustment; never null
+    std::string fontFamily;      // the registered font key the text was measured in
+    double width = 0;            // advance width, points
+    double height = 0;           // pictures, shapes, equations and two-lines groups, points
+    double fitScale = 0;         // fit-text factor applied to this atom; 0 when none
+    std::shared_ptr<const atomExtra> extraRef;  // null for plain words, spaces and breaks
+
+    // The rare fields: read them only through here (a default record when there is none).
+    const atomExtra& extra() const { return extraRef ? *extraRef : noExtra(); }
+};
+
+// Turns runs into atoms: fields are evaluated, the revision policy applied, text measured
+// with the writer's fonts, note references queued on r.pendingFootnotes, processed pictures
+// stored in r.croppedCache. Never throws for document content; leaves the writer's font as
+// the last measurement set it.
+std::vector<atom> runsToAtoms(renderer& r, const std::vector<model::Run>& runs);
+
+// The address of an external link target: the document's hyperlink target for a relationship
+// id, the target itself for an http, https, mailto or ftp address (scheme as written in lower
+// case), else empty.
+std::string resolveURL(const renderer& r, const std::string& target);
+
+// 1.2 x the font size for text-like atoms (default size when 0), the height of pictures,
+// shapes and equations, 1.2 x the default size for anything else.
+double atomNaturalHeight(const renderer& r, const atom& a);
+
+// Predicts the height of the atoms laid out at width `w` under the current line rule, the way
+// layoutLine fills lines, without drawing. Changes nothing.
+double measureAtomsHeight(renderer& r, const std::vector<atom>& atoms, double w);
+
+}  // namespace tessaro::render

@@ -1,0 +1,23 @@
+// The one border-line drawer: paragraph borders, table cell edges and diagonals and plain page
+// borders. Lengths are points, y down; horizontal edges run left to right, vertical ones top
+// to bottom.
+#pragma once
+
+#include "model/document.h"
+#include "render/renderer.h"
+
+namespace tessaro::render {
+
+// Draws one edge from (x1, y1) to (x2, y2): nothing when the edge is not set or its style is
+// "none" or "nil"; "dashed" (3 on, 2 off), "dotted" (1 on, 2 off), "double" (two lines 1 point
+// either side) and a solid line for every other style; colour black for empty or "auto";
+// width 0.5 when not positive.
+void drawCellEdge(renderer& r, const model::BorderEdge& edge, double x1, double y1, double x2,
+                  double y2);
+
+// Dashes along a horizontal or vertical line (start before end); anything else, a zero-length
+// line or a step of zero or less draws nothing.
+void drawDashedLine(renderer& r, double x1, double y1, double x2, double y2, double dash,
+                    double gap);
+
+}  // namespace tessaro::render

@@ -1,0 +1,312 @@
+// Line breaking: fills lines greedily from the paragraph's atoms, places floating objects,
+// splits words wider than a whole line (hyphenation, else per character), keeps the East Asian
+// kinsoku rules, and places each finished line (height, room, start, alignment,
+// justification) before handing it to the line drawer.
+#include "render/text/line_layout.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "platform/base/error.h"
+#include "platform/base/utf8.h"
+#include "render/flow/frames.h"
+#include "render/layout.h"
+#include "render/text/fonts.h"
+#include "render/text/hyphenation.h"
+
+namespace tessaro::render {
+
+namespace {
+
+// Characters that may not begin a line (closing punctuation and marks), ascending.
+constexpr std::array<char32_t, 54> kNoStart = {
+    0x0021, 0x0025, 0x0029, 0x002C, 0x002E, 0x003A, 0x003B, 0x003F, 0x005D, 0x007D, 0x00B0,
+    0x2025, 0x2026, 0x2030, 0x2032, 0x2033, 0x203C, 0x2047, 0x2048, 0x2049, 0x2103, 0x3001,
+    0x3002, 0x3005, 0x3009, 0x300B, 0x300D, 0x300F, 0x3011, 0x3015, 0x3017, 0x3019, 0x301B,
+    0x301C, 0x303B, 0x309B, 0x309C, 0x309D, 0x309E, 0x30A0, 0x30FB, 0x30FC, 0x30FD, 0x30FE,
+    0xFF01, 0xFF05, 0xFF09, 0xFF0C, 0xFF0E, 0xFF1A, 0xFF1B, 0xFF1F, 0xFF3D, 0xFF5D};
+
+// Characters that may not end a line (opening brackets, quotes, currency signs), ascending.
+constexpr std::array<char32_t, 24> kNoEnd = {
+    0x0024, 0x0028, 0x005B, 0x007B, 0x2018, 0x201C, 0x20AC, 0x3008, 0x300A, 0x300C, 0x300E, 0x3010,
+    0x3014, 0x3016, 0x3018, 0x301A, 0x301D, 0xFF04, 0xFF08, 0xFF3B, 0xFF5B, 0xFFE1, 0xFFE5, 0xFFE6};
+
+char32_t firstChar(const std::string& text) { return text::decodeUtf8At(text, 0).first; }
+
+// The record of a piece cut from a word: the word's link only (a piece carries no ruby).
+std::shared_ptr<const atomExtra> pieceExtra(const atom& a) {
+    const atomExtra& e = a.extra();
+    if (e.linkRID.empty() && e.linkAnchor.empty()) return nullptr;
+    auto link = std::make_shared<atomExtra>();
+    link->linkRID = e.linkRID;
+    link->linkAnchor = e.linkAnchor;
+    return link;
+}
+
+struct Line {
+    std::vector<atom> atoms;
+    double width = 0;
+    double height = 0;
+    double hang = 0;
+
+    void append(atom&& a, double h) {
+        width += a.width;
+        height = std::max(height, h);
+        atoms.push_back(std::move(a));
+    }
+    // Empties the line for the next one, keeping the atoms' storage.
+    void reset() {
+        atoms.clear();
+        width = 0;
+        height = 0;
+        hang = 0;
+    }
+    void removeTrailingSpace() {
+        if (!atoms.empty() && atoms.back().kind == atomSpace) {
+            width -= atoms.back().width;
+            atoms.pop_back();
+        }
+    }
+};
+
+class LineBreaker {
+public:
+    LineBreaker(renderer& r, int alignment) : r_(r), align_(alignment) {
+        line_.hang = r.firstLineHangPt;
+        line_.atoms.reserve(64);
+    }
+    void run(std::vector<atom>& atoms);
+
+private:
+    void flush(bool last);
+    void appendInline(atom&& a, double h);
+    bool hyphenationOn() const {
+        return r_.doc.Settings.AutoHyphenation || r_.opts.AutoHyphenation;
+    }
+
+    renderer& r_;
+    int align_;
+    Line line_;
+};
+
+void LineBreaker::flush(bool last) {
+    // The line is drawn from line_ itself and emptied afterwards, so every line reuses one
+    // vector's storage.
+    Line& line = line_;
+    struct Reset {
+        Line& line;
+        ~Reset() { line.reset(); }
+    } reset{line};
+    if (line.atoms.empty()) {
+        r_.cursorY += applyLineHeight(r_, 1.2 * r_.opts.DefaultFontSize);
+        return;  // a pending list marker stays pending
+    }
+    if (r_.paragraphRTL) std::reverse(line.atoms.begin(), line.atoms.end());
+    double h = line.height == 0 ? 1.2 * r_.opts.DefaultFontSize : line.height;
+    h = applyLineHeight(r_, h);
+    ensureRoom(r_, h);
+
+    double x = r_.marL - line.hang;
+    double w = r_.contentW + line.hang;
+    if (r_.floatBand) {
+        const bandAdjust adj = lineBandAdjust(r_, r_.cursorY, x, w);
+        if (adj.applied) {
+            x = adj.x;
+            w = adj.w;
+        }
+    }
+    double widen = 0;
+    if (align_ == 1) {
+        x = r_.marL + (r_.contentW - line.width) * 0.5;
+    } else if (align_ == 2) {
+        x = r_.marL + r_.contentW - line.width;
+    } else if (align_ == 3 && !last) {
+        const auto n = std::count_if(line.atoms.begin(), line.atoms.end(),
+                                     [](const atom& a) { return a.kind == atomSpace; });
+        if (n > 0 && w > line.width) widen = (w - line.width) / static_cast<double>(n);
+    }
+    const double baseline = r_.cursorY + 0.8 * h;
+    drawLineAtoms(r_, line.atoms, x, h, baseline, widen);
+    r_.cursorY += h;
+}
+
+void LineBreaker::appendInline(atom&& a, double h) { line_.append(std::move(a), h); }
+
+void LineBreaker::run(std::vector<atom>& atoms) {
+    for (auto& a : atoms) {
+        if (a.kind == atomLineBreak) {
+            flush(true);
+            continue;
+        }
+        if (a.kind == atomPageBreak) {
+            flush(true);
+            // Stories drawn with page turns suppressed (headers and footers on pages selected
+            // again, notes, frames, cells) must stay on their page: a page added there would
+            // land after the last page, and a header drawn on every page would add one per
+            // page.
+            if (!r_.noPageBreak) {
+                drawFootnotesAtBottom(r_);
+                newPage(r_);
+            }
+            continue;
+        }
+        if ((a.kind == atomImage || a.kind == atomShape) && a.extra().anchored) {
+            const std::string& wrap = a.extra().anchorWrap;
+            const std::string& alignH = a.extra().anchorAlignH;
+            const bool sideAlign =
+                alignH == "left" || alignH == "right" || alignH == "inside" || alignH == "outside";
+            if (wrap.empty() || wrap == "none" || wrap == "behind" || wrap == "through") {
+                drawFloatingShapeBehind(r_, a);
+                continue;
+            }
+            if ((wrap == "square" || wrap == "tight") && sideAlign) {
+                drawFloatingShapeWithWrap(r_, a);
+                continue;
+            }
+            if (wrap == "topAndBottom" || wrap == "square" || wrap == "tight") {
+                if (!line_.atoms.empty()) flush(false);
+                line_.height = a.height;
+                line_.width = a.width;
+                line_.atoms.push_back(std::move(a));
+                flush(false);
+                continue;
+            }
+        }
+
+        const double h = atomNaturalHeight(r_, a);
+        double v = r_.contentW + line_.hang;
+        if (r_.floatBand) {
+            const bandAdjust adj =
+                lineBandAdjust(r_, r_.cursorY, r_.marL - line_.hang, r_.contentW + line_.hang);
+            if (adj.applied) v = adj.w;
+        }
+
+        if (a.kind == atomWord && !a.text.empty() && v > 0 && a.width > v) {
+            if (!line_.atoms.empty()) {
+                line_.removeTrailingSpace();
+                flush(false);
+            }
+            std::optional<std::vector<atom>> pieces;
+            if (hyphenationOn()) pieces = splitWordAtomByHyphenation(r_, v, a);
+            if (!pieces) pieces = splitWordAtomByRune(r_, a);
+            for (auto& piece : *pieces) {
+                if (!line_.atoms.empty() && line_.width + piece.width > v) {
+                    line_.removeTrailingSpace();
+                    flush(false);
+                }
+                const double ph = atomNaturalHeight(r_, piece);
+                appendInline(std::move(piece), ph);
+            }
+            continue;
+        }
+
+        if (!line_.atoms.empty() && line_.width + a.width > v) {
+            if (r_.paragraphKinsoku && r_.paragraphOverflowPunct && isKinsokuNoStart(a)) {
+                appendInline(std::move(a), h);  // closing punctuation hangs past the end
+                continue;
+            }
+            const atom& last = line_.atoms.back();
+            if (r_.paragraphKinsoku && last.kind == atomWord && !last.text.empty() &&
+                isKinsokuNoEnd(firstChar(last.text))) {
+                atom taken = std::move(line_.atoms.back());
+                line_.atoms.pop_back();
+                line_.width -= taken.width;
+                line_.removeTrailingSpace();
+                flush(false);
+                const double th = atomNaturalHeight(r_, taken);
+                appendInline(std::move(taken), th);
+                appendInline(std::move(a), h);
+                continue;
+            }
+            line_.removeTrailingSpace();
+            flush(false);
+            if (a.kind == atomSpace) continue;  // a space that does not fit is dropped
+        }
+        appendInline(std::move(a), h);
+    }
+    flush(true);
+}
+
+}  // namespace
+
+bool isKinsokuNoStart(const atom& a) {
+    if (a.kind != atomWord || a.text.empty()) return false;
+    return std::binary_search(kNoStart.begin(), kNoStart.end(), firstChar(a.text));
+}
+
+bool isKinsokuNoEnd(char32_t c) { return std::binary_search(kNoEnd.begin(), kNoEnd.end(), c); }
+
+std::optional<std::vector<atom>> splitWordAtomByHyphenation(renderer& r, double available,
+                                                            const atom& a) {
+    if (a.kind != atomWord || a.text.empty() || !(available > 0) || !r.paragraphWordWrap) {
+        return std::nullopt;
+    }
+    if (r.doc.Settings.DoNotHyphenateCaps) {
+        bool caps = false;
+        for (const char ch : a.text) {
+            if (ch >= 'A' && ch <= 'Z') {
+                caps = true;
+            } else if (ch >= 'a' && ch <= 'z') {
+                caps = false;
+                break;
+            }
+        }
+        if (caps) return std::nullopt;
+    }
+    const auto points = hyphenateForLang(a.text, a.props->Lang.Latin);
+    if (points.empty()) return std::nullopt;
+    try {
+        applyFontFamily(r, a.fontFamily, *a.props);
+    } catch (const Error&) {
+    }
+    for (auto it = points.rbegin(); it != points.rend(); ++it) {
+        if (*it == 0 || *it >= a.text.size()) continue;
+        std::string prefix = a.text.substr(0, *it) + "-";
+        const double pw = r.pdf.textWidth(prefix);
+        if (pw > available) continue;
+        atom head, tail;
+        const auto link = pieceExtra(a);
+        for (atom* piece : {&head, &tail}) {
+            piece->kind = atomWord;
+            piece->props = a.props;
+            piece->fontFamily = a.fontFamily;
+            piece->extraRef = link;
+        }
+        head.text = std::move(prefix);
+        head.width = pw;
+        tail.text = a.text.substr(*it);
+        tail.width = r.pdf.textWidth(tail.text);
+        return std::vector<atom>{std::move(head), std::move(tail)};
+    }
+    return std::nullopt;
+}
+
+std::vector<atom> splitWordAtomByRune(renderer& r, const atom& a) {
+    try {
+        applyFontFamily(r, a.fontFamily, *a.props);
+    } catch (const Error&) {
+    }
+    std::vector<atom> out;
+    const auto link = pieceExtra(a);
+    for (std::size_t i = 0; i < a.text.size();) {
+        const std::size_t len = text::decodeUtf8At(a.text, i).second;
+        atom piece;
+        piece.kind = atomWord;
+        piece.text = a.text.substr(i, len);
+        piece.width = r.pdf.textWidth(piece.text);
+        piece.props = a.props;
+        piece.fontFamily = a.fontFamily;
+        piece.extraRef = link;
+        out.push_back(std::move(piece));
+        i += len;
+    }
+    return out;
+}
+
+void layoutLine(renderer& r, std::vector<atom> atoms, int alignment) {
+    LineBreaker breaker(r, alignment);
+    breaker.run(atoms);
+}
+
+}  // namespace tessaro::render

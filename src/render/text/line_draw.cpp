@@ -1,0 +1,394 @@
+// Line drawing: the second half of a line flush. Bar tabs, the pending list marker, then every
+// atom from left to right: text with its colours, effects, decorations and links, spaces, tabs
+// with leaders, pictures, shapes, equations, two-lines-in-one groups and named anchors (which
+// also record the bookmark's page for forward page references).
+#include "render/text/line_layout.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "platform/base/error.h"
+#include "render/image/images.h"
+#include "render/shapes/shapes.h"
+#include "render/text/colours.h"
+#include "render/text/fonts.h"
+#include "render/text/run_decorations.h"
+#include "render/text/tabs.h"
+
+namespace tessaro::render {
+
+namespace {
+
+constexpr pdf::Rgb kBlack{0, 0, 0};
+
+pdf::Rgb colourOr(const std::string& hex, pdf::Rgb fallback) {
+    return hex.empty() ? fallback : parseHexColor(hex);
+}
+
+// The eight directions in which glow and outline copies are drawn.
+constexpr std::array<std::pair<double, double>, 8> kEightWays = {{{1, 0},
+                                                                  {-1, 0},
+                                                                  {0, 1},
+                                                                  {0, -1},
+                                                                  {0.707, 0.707},
+                                                                  {-0.707, 0.707},
+                                                                  {0.707, -0.707},
+                                                                  {-0.707, -0.707}}};
+
+// A decorative copy of the text: its failure is not reported (only the main text cell's is).
+void copyAt(pdf::Writer& pdf, const std::string& text, double x, double y) {
+    try {
+        pdf.setX(x);
+        pdf.setY(y);
+        pdf.textCell(text);
+    } catch (const Error&) {
+    }
+}
+
+void drawMarker(renderer& r, double baseline) {
+    const auto& m = *r.pendingMarker;
+    const double d = r.opts.DefaultFontSize;
+    if (m.image) {
+        drawImage(r, m.image, m.x, baseline - d, d, d);
+        r.pendingMarker.reset();
+        return;
+    }
+    if (!m.fontFamily.empty() && r.fonts.has(m.fontFamily)) {
+        applyFontFamily(r, m.fontFamily, m.props);
+    } else {
+        applyRunFont(r, m.props);
+    }
+    const double tw = r.pdf.textWidth(m.text);
+    double x = m.x;
+    if (m.colWidth > 0 && (m.jc == "right" || m.jc == "end")) {
+        x = m.x + m.colWidth - tw;
+    } else if (m.jc == "center") {
+        x = m.x + (m.colWidth - tw) * 0.5;
+    }
+    x = std::max(x, m.x);
+    const double size = m.props.FontSize != 0 ? m.props.FontSize : d;
+    r.pdf.setX(x);
+    r.pdf.setY(baseline - 0.8 * size);
+    r.pdf.textCell(m.text);
+    r.pendingMarker.reset();
+}
+
+void addLink(renderer& r, const atom& a, double x, double y, double w, double h) {
+    const atomExtra& e = a.extra();
+    if (e.linkRID.empty() && e.linkAnchor.empty()) return;
+    const std::string url = resolveURL(r, e.linkRID);
+    if (!url.empty()) {
+        r.pdf.externalLink(x, y, w, h, url);
+    } else if (!e.linkAnchor.empty()) {
+        r.pdf.internalLink(x, y, w, h, e.linkAnchor);
+    }
+}
+
+// Draws a word atom. `fontApplied`: the writer already holds exactly what applyFontFamily
+// would set for this atom (its font, size, spacing and text colour), so it is not applied
+// again. Returns whether the writer still holds that afterwards: false once any effect below
+// changed the text state or a decoration service was called that may.
+bool drawWord(renderer& r, const atom& a, double x, double baseline, bool fontApplied) {
+    auto& pdf = r.pdf;
+    bool keepsFont = true;
+    const double savedScale = r.fitTextScale;
+    struct RestoreScale {
+        renderer& r;
+        double v;
+        ~RestoreScale() { r.fitTextScale = v; }
+    } restore{r, savedScale};
+    if (a.fitScale > 0 && a.fitScale != 1) {
+        r.fitTextScale = savedScale > 0 ? a.fitScale * savedScale : a.fitScale;
+    }
+    const auto& p = *a.props;
+    if (!fontApplied) applyFontFamily(r, a.fontFamily, p);
+
+    const double size = p.FontSize != 0 ? p.FontSize : r.opts.DefaultFontSize;
+    const double asc = 0.8 * size;
+    double top = baseline - asc;
+    if (p.VertAlign == "subscript") top += 0.25 * asc;
+    if (p.VertAlign == "superscript") top -= 0.4 * asc;
+    if (p.PositionPt != 0) top -= p.PositionPt;
+
+    if (const auto bg = runBackgroundRGB(p.Highlight, p.Shading)) {
+        pdf.setFillColor(*bg);
+        pdf.rect(x, top, a.width, baseline + 1 - top, pdf::Paint::Fill);
+    }
+    pdf.setX(x);
+    pdf.setY(top);
+    const bool hasText = !a.text.empty();
+    const pdf::Rgb own = colourOr(p.Color, kBlack);
+
+    if (p.W14Has3D && hasText) {
+        keepsFont = false;
+        const pdf::Rgb base = colourOr(p.Color, pdf::Rgb{64, 64, 64});
+        for (int n = 3; n >= 1; --n) {
+            const double f = 1 - 0.25 * n;
+            auto ch = [f](std::uint8_t c) {
+                return static_cast<std::uint8_t>(std::min(255.0, c * f + (1 - f) * 255));
+            };
+            pdf.setTextColor({ch(base.R), ch(base.G), ch(base.B)});
+            copyAt(pdf, a.text, x + 0.5 * n, top + 0.5 * n);
+        }
+        pdf.setTextColor(base);
+        pdf.setX(x);
+        pdf.setY(top);
+    }
+    if (p.TextEffect == "emboss" || p.TextEffect == "imprint" || p.TextEffect == "outline") {
+        keepsFont = false;
+    }
+    if (p.TextEffect == "emboss") {
+        pdf.setTextColor({220, 220, 220});
+        copyAt(pdf, a.text, x + 0.5, top + 0.5);
+        pdf.setTextColor(own);
+        pdf.setX(x);
+        pdf.setY(top);
+    } else if (p.TextEffect == "imprint") {
+        pdf.setTextColor({140, 140, 140});
+        copyAt(pdf, a.text, x, top + 0.5);
+        pdf.setX(x);
+        pdf.setY(top);
+    } else if (p.TextEffect == "outline") {
+        pdf.setTextColor({160, 160, 160});
+    }
+    if (!p.W14GlowColor.empty() && hasText) {
+        keepsFont = false;
+        double radius = p.W14GlowRadiusPt > 0 ? p.W14GlowRadiusPt : 2;
+        radius = std::min(radius, 6.0);
+        pdf.setTextColor(parseHexColor(p.W14GlowColor));
+        for (const auto& [dx, dy] : kEightWays)
+            copyAt(pdf, a.text, x + dx * radius, top + dy * radius);
+        pdf.setTextColor(own);
+        pdf.setX(x);
+        pdf.setY(top);
+    }
+    if (!p.W14OutlineColor.empty() && p.W14OutlineWidthPt > 0 && hasText) {
+        keepsFont = false;
+        const double d = std::min(p.W14OutlineWidthPt, 1.5);
+        pdf.setTextColor(parseHexColor(p.W14OutlineColor));
+        for (const auto& [dx, dy] : kEightWays) copyAt(pdf, a.text, x + dx * d, top + dy * d);
+        pdf.setTextColor(own);
+        pdf.setX(x);
+        pdf.setY(top);
+    }
+    if (!p.W14TextFillColor.empty()) {
+        keepsFont = false;
+        pdf.setTextColor(parseHexColor(p.W14TextFillColor));
+    }
+
+    pdf.textCell(a.text);
+
+    if (p.W14Reflection && hasText) {
+        keepsFont = false;
+        pdf.setTextColor({200, 200, 200});
+        copyAt(pdf, a.text, x, baseline + 0.05 * asc);
+        pdf.setTextColor(own);
+        pdf.setX(x);
+        pdf.setY(top);
+    }
+    if (const std::string& ruby = a.extra().ruby; !ruby.empty()) {
+        keepsFont = false;
+        const double rs = 0.5 * r.opts.DefaultFontSize;
+        try {
+            applyFontFamily(r, a.fontFamily, p);
+            pdf.setFontSize(rs);
+            const double rw = pdf.textWidth(ruby);
+            copyAt(pdf, ruby, std::max(x, x + (a.width - rw) * 0.5), top - 0.95 * rs);
+            applyFontFamily(r, a.fontFamily, p);
+        } catch (const Error&) {
+        }
+    }
+    if (p.Bold && hasText && !r.fonts.has(kFontBold)) copyAt(pdf, a.text, x + 0.3, top);
+
+    if (p.Underline || p.Strike || p.DStrike) {
+        pdf.setStrokeColor(colourOr(p.Color, kBlack));
+        if (p.Underline) {
+            keepsFont = false;
+            drawUnderline(r, x, baseline, a);
+        }
+        const double sy = baseline - 0.35 * 0.8 * size;
+        if (p.Strike) {
+            pdf.setLineWidth(0.5);
+            pdf.line(x, sy, x + a.width, sy);
+        }
+        if (p.DStrike) {
+            pdf.setLineWidth(0.5);
+            pdf.line(x, sy - 0.7, x + a.width, sy - 0.7);
+            pdf.line(x, sy + 0.7, x + a.width, sy + 0.7);
+        }
+    }
+    addLink(r, a, x, top, a.width, 0.8 * size * 1.1);
+    if (!p.Em.empty() && hasText) {
+        keepsFont = false;
+        drawEmphasisMark(r, x, baseline, a);
+    }
+    if (p.TextBorder.Has() && hasText) {
+        keepsFont = false;
+        drawRunTextBorder(r, p.TextBorder.Style, p.TextBorder.Color, p.TextBorder.Art,
+                          p.TextBorder.Sz, x, top, a.width, 1.15 * asc);
+    }
+    return keepsFont;
+}
+
+void drawTwoLines(renderer& r, const atom& a, double x, double baseline, double lineH) {
+    auto& pdf = r.pdf;
+    const atomExtra& e = a.extra();
+    const double d = r.opts.DefaultFontSize;
+    try {
+        applyRunFont(r, *a.props);
+    } catch (const Error&) {
+        return;
+    }
+    const double size = a.props->FontSize != 0 ? a.props->FontSize : d;
+    double o = x;
+    if (!e.eaOpenBracket.empty()) {
+        copyAt(pdf, e.eaOpenBracket, x, baseline - 0.8 * size);
+        o = x + pdf.textWidth(e.eaOpenBracket);
+    }
+    try {
+        pdf.setFontSize(0.5 * d);
+    } catch (const Error&) {
+    }
+    const double wt = pdf.textWidth(e.eaTopText);
+    const double wb = pdf.textWidth(e.eaBottomText);
+    const double m = std::max(wt, wb);
+    copyAt(pdf, e.eaTopText, o + (m - wt) * 0.5, baseline - 0.9 * lineH);
+    copyAt(pdf, e.eaBottomText, o + (m - wb) * 0.5, baseline - 0.45 * lineH);
+    if (!e.eaCloseBracket.empty()) {
+        try {
+            applyRunFont(r, *a.props);
+        } catch (const Error&) {
+            return;
+        }
+        copyAt(pdf, e.eaCloseBracket, o + m, baseline - 0.8 * size);
+    }
+}
+
+}  // namespace
+
+void drawLineAtoms(renderer& r, const std::vector<atom>& atoms, double lineX, double lineH,
+                   double baseline, double widen) {
+    auto& pdf = r.pdf;
+    const double d = r.opts.DefaultFontSize;
+    drawBarTabsForLine(r, lineX, r.cursorY, lineH);
+    if (r.pendingMarker) drawMarker(r, baseline);
+
+    double x = lineX;
+    // The last word drawn when it left its font applied and only spaces followed it: a next
+    // word of the same run, key and fit factor needs nothing applied (applying is a function
+    // of those three), which saves the work for nearly every word of a line.
+    const atom* applied = nullptr;
+    for (std::size_t i = 0; i < atoms.size(); ++i) {
+        const atom& a = atoms[i];
+        if (a.kind != atomWord && a.kind != atomSpace) applied = nullptr;
+        switch (a.kind) {
+            case atomWord: {
+                const bool same = applied != nullptr && applied->props == a.props &&
+                                  applied->fontFamily == a.fontFamily &&
+                                  applied->fitScale == a.fitScale;
+                applied = drawWord(r, a, x, baseline, same) ? &a : nullptr;
+                x += a.width;
+                break;
+            }
+            case atomSpace:
+                x += a.width + widen;
+                break;
+            case atomImage: {
+                const atomExtra& e = a.extra();
+                PicturePtr pic;
+                if (e.imageID.find(":crop") != std::string::npos) {
+                    const auto it = r.croppedCache.find(e.imageID);
+                    if (it != r.croppedCache.end()) pic = it->second;
+                } else {
+                    const auto it = r.doc.Images.find(e.imageID);
+                    if (it != r.doc.Images.end()) pic = it->second;
+                }
+                if (!pic) break;
+                double left = x;
+                if (e.anchored) {
+                    if (e.anchorAlignH == "left" || e.anchorAlignH == "inside") {
+                        left = r.marL;
+                    } else if (e.anchorAlignH == "right" || e.anchorAlignH == "outside") {
+                        left = r.marL + r.contentW - a.width;
+                    } else if (e.anchorAlignH == "center") {
+                        left = r.marL + (r.contentW - a.width) * 0.5;
+                    }
+                }
+                drawTransformedImage(r, pic, e.imageFlipH, e.imageFlipV, left, r.cursorY, a.width,
+                                     a.height, e.imageRotationDeg);
+                addLink(r, a, left, r.cursorY, a.width, a.height);
+                if (!e.anchored) x += a.width;
+                break;
+            }
+            case atomTab: {
+                double target = 0;
+                bool found = false;
+                std::string leader;
+                std::string alignment;
+                if (const auto& ptab = a.extra().ptab) {
+                    double span = r.contentW;
+                    if (ptab->RelativeTo == "page") span += r.marL + r.marR;
+                    if (ptab->Alignment == "right") {
+                        target = span;
+                    } else if (ptab->Alignment == "center") {
+                        target = span * 0.5;
+                    } else {
+                        target = (x - lineX) + a.width;
+                    }
+                    if (ptab->Leader != "none") leader = ptab->Leader;
+                    found = true;
+                } else {
+                    const tabStopHit hit = nextTabAfterWithAlign(r, x - lineX, *a.props);
+                    found = hit.found;
+                    leader = hit.leader;
+                    alignment = hit.alignment;
+                    target = hit.position;
+                }
+                if (!found) {
+                    x += a.width;
+                    break;
+                }
+                target += lineX;
+                if (alignment == "right" || alignment == "decimal") {
+                    double following = 0;
+                    for (std::size_t k = i + 1; k < atoms.size(); ++k) {
+                        if (atoms[k].kind == atomTab || atoms[k].kind == atomLineBreak) break;
+                        following += atoms[k].width;
+                    }
+                    target = std::max(target - following, x);
+                }
+                if (!leader.empty()) drawTabLeader(r, leader, x, target, baseline, d, *a.props);
+                x = target;
+                break;
+            }
+            case atomBookmark:
+                pdf.setX(x);
+                pdf.setY(baseline - 0.8 * d);
+                pdf.addAnchor(a.text);
+                // The page being drawn, which is not the last page while an earlier page is
+                // selected again (headers, footers and notes of the decoration pass).
+                if (r.fields.bookmarkPages) (*r.fields.bookmarkPages)[a.text] = pdf.currentPage();
+                break;
+            case atomShape:
+                if (const auto& shape = a.extra().shape) {
+                    drawVMLShape(r, *shape, x, r.cursorY, a.width, a.height);
+                }
+                addLink(r, a, x, r.cursorY, a.width, a.height);
+                x += a.width;
+                break;
+            case atomMath:
+                if (const auto& draw = a.extra().math.draw) draw(r, x, baseline);
+                x += a.width;
+                break;
+            case atomTwoLines:
+                drawTwoLines(r, a, x, baseline, lineH);
+                x += a.width;
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+}  // namespace tessaro::render

@@ -1,0 +1,37 @@
+// Line breaking and line drawing: a paragraph's atoms filled greedily into lines (floating
+// objects, word splitting, East Asian kinsoku rules), each line placed (height, room on the
+// page, alignment, justification) and drawn.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "render/renderer.h"
+#include "render/text/atoms.h"
+
+namespace tessaro::render {
+
+// Alignment codes: 0 left (and every unknown value), 1 center, 2 right, 3 both.
+// Lays out and draws the atoms from cursorY; afterwards cursorY is below the last line. The
+// first drawing error ends the paragraph and is thrown.
+void layoutLine(renderer& r, std::vector<atom> atoms, int alignment);
+
+// True for a word atom whose text starts with a character that may not begin a line.
+bool isKinsokuNoStart(const atom& a);
+// True for a character that may not end a line.
+bool isKinsokuNoEnd(char32_t c);
+
+// The word cut at its last hyphenation point whose prefix plus "-" fits `available`: two
+// word atoms, or nothing.
+std::optional<std::vector<atom>> splitWordAtomByHyphenation(renderer& r, double available,
+                                                            const atom& a);
+// One word atom per character, each measured in the atom's font.
+std::vector<atom> splitWordAtomByRune(renderer& r, const atom& a);
+
+// Draws one placed line: bar tabs, the pending list marker, then the atoms from `lineX`.
+// `widen` is added to every space (justification). Throws the first drawing error.
+void drawLineAtoms(renderer& r, const std::vector<atom>& atoms, double lineX, double lineH,
+                   double baseline, double widen);
+
+}  // namespace tessaro::render

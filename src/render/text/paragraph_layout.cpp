@@ -1,0 +1,263 @@
+// Paragraph layout: the paragraph-level decisions (frames, horizontal rules, page break
+// before, spacing, outline entry, keep and widow moves, list marker, indents, borders, change
+// marks, line-number suppression) around the line breaker.
+//
+// State discipline: from the paragraph switches on, every way out resets the four switches and
+// restores activeTabs; after the lines, on success and failure, the line rule, the text box,
+// the pending marker and the first-line hang are put back.
+#include "render/layout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "render/flow/frames.h"
+#include "render/flow/outline.h"
+#include "render/flow/revisions.h"
+#include "render/text/atoms.h"
+#include "render/text/border_lines.h"
+#include "render/text/colours.h"
+#include "render/text/line_layout.h"
+#include "render/text/lists.h"
+#include "render/text/tabs.h"
+
+namespace tessaro::render {
+
+namespace {
+
+bool isRuleParagraph(const model::Paragraph& p) {
+    bool content = false;
+    for (const auto& run : p.Runs) {
+        if (run.HorizontalRule) return true;
+        if (!run.Text.empty() || !run.ImageID.empty()) content = true;
+    }
+    return p.Borders.Bottom.Has() && !content;
+}
+
+// Runs `fn` when it goes out of scope unless disarmed.
+template <class Fn>
+struct ScopeExit {
+    Fn fn;
+    bool armed = true;
+    ~ScopeExit() {
+        if (armed) fn();
+    }
+};
+
+bool isTrackedRevision(const std::string& kind) {
+    return kind == "ins" || kind == "del" || kind == "moveTo" || kind == "moveFrom";
+}
+
+}  // namespace
+
+void clearExpiredFloatBand(renderer& r) {
+    if (r.floatBand && r.cursorY >= r.floatBand->bottomY) r.floatBand.reset();
+}
+
+double activeCharSpacePt(const renderer& r) {
+    if (r.activeDocGrid.Type == "linesAndChars" && r.activeDocGrid.CharSpace > 0) {
+        return r.activeDocGrid.CharSpace / 100.0;
+    }
+    return 0;
+}
+
+void drawHorizontalRule(renderer& r, const model::Paragraph& p) {
+    if (p.SpacingBefore > 0) r.cursorY += p.SpacingBefore;
+    ensureRoom(r, 13);
+    double width = 0.6;
+    pdf::Rgb colour{160, 160, 160};
+    if (p.Borders.Bottom.Has()) {
+        const auto& b = p.Borders.Bottom;
+        width = b.Sz > 0 ? b.Sz : 0.6;
+        colour = b.Color.empty() || b.Color == "auto" ? pdf::Rgb{} : parseHexColor(b.Color);
+    }
+    r.pdf.setLineWidth(width);
+    r.pdf.setStrokeColor(colour);
+    const double y = r.cursorY + 6;
+    r.pdf.line(r.marL, y, r.marL + r.contentW, y);
+    r.cursorY = y + 6;
+    if (p.SpacingAfter > 0) r.cursorY += p.SpacingAfter;
+}
+
+void drawParagraphFrameBorders(renderer& r, double top, double bottom, const model::Paragraph& p) {
+    const auto& b = p.Borders;
+    if (!b.Top.Has() && !b.Bottom.Has() && !b.Left.Has() && !b.Right.Has()) return;
+    const double left = r.marL;
+    const double right = r.marL + r.contentW;
+    if (b.Top.Has()) drawCellEdge(r, b.Top, left, top, right, top);
+    if (b.Bottom.Has()) drawCellEdge(r, b.Bottom, left, bottom, right, bottom);
+    if (b.Left.Has()) drawCellEdge(r, b.Left, left, top, left, bottom);
+    if (b.Right.Has()) drawCellEdge(r, b.Right, right, top, right, bottom);
+}
+
+void drawParagraph(renderer& r, const model::Paragraph& p) {
+    clearExpiredFloatBand(r);
+    if (p.Frame) {
+        drawFrame(r, p);
+        return;
+    }
+    if (isRuleParagraph(p)) {
+        drawHorizontalRule(r, p);
+        return;
+    }
+    if (p.PageBreak && !r.noPageBreak) {  // a nested story stays on its page (see layoutLine)
+        drawFootnotesAtBottom(r);
+        newPage(r);
+    }
+
+    r.paragraphRTL = p.Bidi;
+    r.paragraphKinsoku = p.Kinsoku.value_or(true);
+    r.paragraphOverflowPunct = p.OverflowPunct.value_or(true);
+    r.paragraphWordWrap = p.WordWrap.value_or(true);
+    struct ResetSwitches {
+        renderer& r;
+        std::vector<model::TabStop> tabs;
+        ~ResetSwitches() {
+            r.paragraphRTL = false;
+            r.paragraphKinsoku = false;
+            r.paragraphOverflowPunct = true;
+            r.paragraphWordWrap = true;
+            r.activeTabs = std::move(tabs);
+        }
+    } resetSwitches{r, r.activeTabs};
+
+    int alignment = static_cast<int>(p.Alignment);
+    if (p.Bidi && alignment == 0) alignment = 2;
+
+    const double d = r.opts.DefaultFontSize;
+    const bool contextual = p.ContextualSpacing && !p.StyleID.empty() && p.StyleID == r.prevStyleID;
+    const double before = contextual ? 0 : p.SpacingBefore;
+    if (before > 0) r.cursorY += before;
+
+    const std::string title = headingTitle(r, p);
+    if (!title.empty()) appendOutline(r, title, std::max(1, outlineLevelFromStyle(r, p)));
+
+    if (p.KeepNext || p.KeepLines) {
+        double want = 2.4 * d;
+        if (p.KeepNext && r.nextBlockMinHeight > want) want = r.nextBlockMinHeight;
+        ensureRoom(r, want);
+    }
+
+    r.activeTabs = p.Tabs;
+
+    listMarker marker;
+    if (p.List) marker = resolveListMarker(r, p.List->NumID, p.List->Level);
+
+    if (p.Runs.empty() && !p.List) {
+        ensureRoom(r, 1.2 * d);
+        r.cursorY += 1.2 * d;
+        return;
+    }
+
+    const double leftIndent = p.IndentLeftPt > 0 ? p.IndentLeftPt : marker.leftIndent;
+    if (p.List && (!marker.text.empty() || marker.image)) {
+        render::pendingMarker pm;
+        pm.text = marker.text;
+        pm.image = marker.image;
+        pm.x = std::max(r.marL, r.marL + leftIndent - marker.hanging);
+        pm.props = marker.props;
+        pm.fontFamily = marker.fontFamily;
+        pm.jc = marker.jc;
+        pm.colWidth = marker.hanging;
+        r.pendingMarker = std::move(pm);
+    }
+
+    const int savedCol = r.colIdx;
+    const double savedL = r.marL;
+    const double savedW = r.contentW;
+    const model::LineHeight savedLine = r.lineHeight;
+    // Puts the text box back after the lines: the saved box when the lines stayed in their
+    // column, else the box of the column they ended in.
+    auto restoreBox = [&] {
+        r.lineHeight = savedLine;
+        if (r.colIdx == savedCol) {
+            r.marL = savedL;
+            r.contentW = savedW;
+        } else {
+            moveToColumn(r, r.colIdx);
+        }
+        r.pendingMarker.reset();
+        r.firstLineHangPt = 0;
+    };
+    ScopeExit onExit{restoreBox};
+
+    if (leftIndent > 0) {
+        r.marL += leftIndent;
+        r.contentW -= leftIndent;
+    }
+    r.lineHeight = p.LineHeight;
+
+    std::vector<atom> atoms;
+    if (p.IndentFirstLinePt > 0) {
+        atom spacer;
+        spacer.kind = atomSpace;
+        spacer.text = " ";
+        spacer.width = p.IndentFirstLinePt;
+        atoms.push_back(std::move(spacer));
+    } else if (p.IndentFirstLinePt < 0 && !p.List) {
+        r.firstLineHangPt = -p.IndentFirstLinePt;
+    }
+    {
+        auto built = p.DropCap.empty() ? runsToAtoms(r, p.Runs)
+                                       : runsToAtoms(r, applyDropCap(r, p.Runs, p.DropCapLines));
+        if (atoms.empty()) {
+            atoms = std::move(built);
+        } else {
+            atoms.insert(atoms.end(), std::make_move_iterator(built.begin()),
+                         std::make_move_iterator(built.end()));
+        }
+    }
+
+    if (!r.noPageBreak) {
+        const double height = measureAtomsHeight(r, atoms, r.contentW);
+        const double line = applyLineHeight(r, 1.2 * d);
+        const double room = r.pageH - r.marB - r.cursorY;
+        const double page = r.pageH - r.marT - r.marB;
+        if (p.KeepLines && room < height && height <= page) {
+            ensureRoom(r, page + 1);
+        } else if (p.WidowControl.value_or(true) && line > 0 && height > room) {
+            const double lines = std::floor((height + 0.5 * line) / line);
+            const double fit = std::floor(room / line);
+            if (lines >= 2) {
+                if (fit == 1) {
+                    ensureRoom(r, page + 1);
+                } else if (lines - fit == 1) {
+                    ensureRoom(r, room + line + 1);
+                }
+            }
+        }
+    }
+
+    const double top = r.cursorY;
+    layoutLine(r, std::move(atoms), alignment);
+    onExit.armed = false;
+    restoreBox();
+
+    const double bottom = r.cursorY;
+    drawParagraphFrameBorders(r, top, bottom, p);
+
+    if (r.opts.ShowRevisions) {
+        const model::PrChange* runChange = nullptr;
+        bool tracked = p.PrChange.has_value();
+        for (const auto& run : p.Runs) {
+            if (isTrackedRevision(run.RevisionType)) tracked = true;
+            if (run.PrChange) {
+                tracked = true;
+                if (runChange == nullptr) runChange = &*run.PrChange;
+            }
+        }
+        if (tracked) {
+            drawRevisionChangeBar(r, top, bottom);
+            if (p.PrChange) {
+                drawPrChangeBadge(r, "P", *p.PrChange, top);
+            } else if (runChange != nullptr) {
+                drawPrChangeBadge(r, "R", *runChange, top);
+            }
+        }
+    }
+    if (p.SuppressLineNumbers && top < bottom) r.suppressedLineNumRanges.push_back({top, bottom});
+    if (p.SpacingAfter > 0) r.cursorY += p.SpacingAfter;
+    r.prevStyleID = p.StyleID;
+}
+
+}  // namespace tessaro::render

@@ -1,0 +1,377 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+
+#include "docx/docx.h"
+#include "docx/package/package.h"
+#include "docx/parse_state.h"
+#include "platform/base/error.h"
+#include "platform/image/image.h"
+#include "support/docx_builder.h"
+#include "support/zip_fixtures.h"
+
+namespace tessaro::docx {
+namespace {
+
+using test::DocxBuilder;
+using test::relType;
+
+struct Outcome {
+    std::unique_ptr<Document> doc;
+    std::string error;
+};
+
+Outcome parse(const std::string& bytes, const std::string& password = "") {
+    MemorySource src(bytes.data(), bytes.size());
+    Outcome out;
+    try {
+        out.doc = ParseWithPassword(src, static_cast<std::int64_t>(bytes.size()), password);
+    } catch (const Error& e) {
+        out.error = e.what();
+    }
+    return out;
+}
+
+const std::string kCompoundSignature = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
+const std::string kPasswordMessage =
+    "docx is password-protected (MS-OFFCRYPTO container); supply password to "
+    "ParseWithPassword or use OpenWithPassword";
+const std::string kBroken = "<x:a xmlns:x='x'><x:b></x:a>";
+
+std::string relsPart(const std::string& body) {
+    return "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
+           "relationships\">" + body + "</Relationships>";
+}
+
+TEST(ParseWithPassword, FailsWithTheMessageOfTheFailingStep) {
+    auto docx = [] { return DocxBuilder::withBody("<w:p/>"); };
+    auto broken = [&](const char* part) { return docx().part(part, kBroken).bytes(); };
+    std::string crcDamaged = test::storedZip({{"word/document.xml", DocxBuilder::documentXml("")}});
+    crcDamaged[30 + 17 + 10] ^= 0x01;
+
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string password;
+        std::string want;  // exact message, or a prefix when it ends in ": "
+    } cases[] = {
+        {"not a zip", "this is plain text, not an archive", "", "open zip: "},
+        {"empty", "", "", "open zip: "},
+        {"seven bytes of the signature", kCompoundSignature.substr(0, 7), "", "open zip: "},
+        {"compound file", kCompoundSignature + std::string(504, '\0'), "", kPasswordMessage},
+        {"compound file, eight bytes", kCompoundSignature, "", kPasswordMessage},
+        {"compound file with a password", kCompoundSignature + std::string(504, '\0'), "pw",
+         "decrypt docx: "},
+        {"no main part", docx().remove("word/document.xml").bytes(), "",
+         "not a docx: missing word/document.xml"},
+        {"main part malformed", broken("word/document.xml"), "", "document.xml: xml: "},
+        {"main part fails its CRC", crcDamaged, "", "document.xml: "},
+        {"relationships", broken("word/_rels/document.xml.rels"), "", "rels: xml: "},
+        {"relationships root", docx().part("word/_rels/document.xml.rels", "<Types/>").bytes(),
+         "", "rels: "},
+        {"styles", broken("word/styles.xml"), "", "styles.xml: xml: "},
+        {"numbering", broken("word/numbering.xml"), "", "numbering.xml: xml: "},
+        {"footnotes", broken("word/footnotes.xml"), "", "footnotes.xml: xml: "},
+        {"endnotes", broken("word/endnotes.xml"), "", "endnotes.xml: xml: "},
+        {"comments", broken("word/comments.xml"), "", "comments.xml: xml: "},
+        {"comments before the missing main part",
+         docx().part("word/comments.xml", kBroken).remove("word/document.xml").bytes(), "",
+         "comments.xml: xml: "},
+        {"header", docx().rel("rId5", relType("header"), "header1.xml")
+                       .part("word/header1.xml", kBroken).bytes(),
+         "", "word/header1.xml: xml: "},
+    };
+    for (const auto& c : cases) {
+        Outcome o = parse(c.bytes, c.password);
+        EXPECT_EQ(o.doc, nullptr) << c.what;
+        if (c.want.ends_with(": "))
+            EXPECT_EQ(o.error.rfind(c.want, 0), 0u) << c.what << ": " << o.error;
+        else
+            EXPECT_EQ(o.error, c.want) << c.what;
+    }
+}
+
+TEST(ParseWithPassword, SidePartsThatFailAreDropped) {
+    const char* parts[] = {
+        "word/theme/theme1.xml", "word/theme/themeOverride1.xml", "docProps/core.xml",
+        "docProps/app.xml", "word/glossary/document.xml", "word/fontTable.xml",
+        "word/_rels/fontTable.xml.rels", "word/styleWithEffects.xml", "word/settings.xml",
+        "docProps/custom.xml", "word/commentsExtended.xml", "word/commentsIds.xml",
+        "word/threadedComments.xml", "word/commentsExtensible.xml", "word/people.xml",
+    };
+    auto b = DocxBuilder::withBody("<w:p/>")
+                 .rel("rId1", relType("header"), "missing-header.xml")
+                 .rel("rId2", relType("chart"), "charts/chart1.xml")
+                 .rel("rId3", relType("diagramData"), "diagrams/data1.xml")
+                 .part("word/charts/chart1.xml", kBroken)
+                 .part("word/diagrams/data1.xml", kBroken)
+                 .part("_xmlsignatures/sig1.xml", "<Signature/>");
+    for (const char* p : parts) b.part(p, kBroken);
+    Outcome o = parse(b.bytes());
+    ASSERT_NE(o.doc, nullptr) << o.error;
+    EXPECT_TRUE(o.doc->HasGlossary);
+    EXPECT_TRUE(o.doc->HasDigitalSignature);
+    EXPECT_EQ(o.doc->DigitalSignatureRels, std::vector<std::string>{"_xmlsignatures/sig1.xml"});
+    EXPECT_TRUE(o.doc->Charts.empty());
+    EXPECT_TRUE(o.doc->Diagrams.empty());
+}
+
+TEST(ParseWithPassword, EmptyBodyGivesOneDefaultSection) {
+    std::string bytes = DocxBuilder::withBody("").bytes();
+    Outcome o = parse(bytes);
+    ASSERT_NE(o.doc, nullptr) << o.error;
+    const Document& d = *o.doc;
+    EXPECT_EQ(d.Body.size(), 0u);
+    EXPECT_EQ(d.Images.size(), 0u);
+    EXPECT_EQ(d.PageSize.WidthTwips, 11906);
+    EXPECT_EQ(d.PageSize.HeightTwips, 16838);
+    EXPECT_EQ(d.Margins.Top, 1440);
+    EXPECT_EQ(d.Margins.Right, 1440);
+    ASSERT_EQ(d.Sections.size(), 1u);
+    EXPECT_EQ(d.Sections[0].PageSize.WidthTwips, d.PageSize.WidthTwips);
+    EXPECT_EQ(d.Sections[0].Margins.Left, d.Margins.Left);
+    EXPECT_EQ(d.RawByteSize, static_cast<std::int64_t>(bytes.size()));
+    EXPECT_FALSE(d.HasGlossary);
+    EXPECT_FALSE(d.HasDigitalSignature);
+}
+
+TEST(ParseWithPassword, LaterOfTwoEqualEntryNamesWins) {
+    const std::string good = DocxBuilder::documentXml("<w:p/>");
+    EXPECT_NE(parse(test::storedZip({{"word/document.xml", kBroken},
+                                     {"word/document.xml", good}})).doc,
+              nullptr);
+    EXPECT_EQ(parse(test::storedZip({{"word/document.xml", good},
+                                     {"word/document.xml", kBroken}})).error.rfind("document.xml: ", 0),
+              0u);
+}
+
+// A PNG whose header declares `w` x `h` pixels; the pixel data is a token.
+std::string pngHeaderOnly(std::uint32_t w, std::uint32_t h) {
+    auto be32 = [](std::uint32_t v) {
+        return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16),
+                           static_cast<char>(v >> 8), static_cast<char>(v)};
+    };
+    auto chunk = [&](const std::string& type, const std::string& data) {
+        return be32(static_cast<std::uint32_t>(data.size())) + type + data +
+               be32(test::crc32(type + data));
+    };
+    std::string ihdr = be32(w) + be32(h) + std::string("\x08\x06\x00\x00\x00", 5);
+    return "\x89PNG\r\n\x1a\n" + chunk("IHDR", ihdr) +
+           chunk("IDAT", std::string("\x78\x9c\x63\x00\x00\x00\x01\x00\x01", 9)) +
+           chunk("IEND", "");
+}
+
+TEST(ParseWithPassword, FirstWalkRecordsTargetsAndLabelsMedia) {
+    std::string emf(88, '\0');
+    emf[0] = 1;
+    emf[16] = static_cast<char>(800 & 0xFF);
+    emf[17] = static_cast<char>(800 >> 8);
+    emf[20] = static_cast<char>(600 & 0xFF);
+    emf[21] = static_cast<char>(600 >> 8);
+    std::string bytes =
+        DocxBuilder::withBody("<w:p/>")
+            .rel("rIdLink", relType("hyperlink"), "https://example.com/a?b", true)
+            .rel("rIdEmf", relType("image"), "media/pic.emf")
+            .rel("rIdWmf", relType("image"), "media/pic.WMF")
+            .rel("rIdSvg", relType("image"), "media/pic.SVG")
+            .rel("rIdEps", relType("image"), "media/pic.eps")
+            .rel("rIdJunk", relType("image"), "media/junk.png")
+            .rel("rIdMissing", relType("image"), "media/missing.png")
+            .rel("rIdHuge", relType("image"), "media/huge.png")
+            .part("word/media/huge.png", pngHeaderOnly(100000, 100000))
+            .part("word/media/pic.emf", emf)
+            .part("word/media/pic.WMF", std::string(40, '\0'))
+            .part("word/media/pic.SVG", "<svg")
+            .part("word/media/pic.eps", "%!PS-Adobe-3.0 EPSF-3.0")
+            .part("word/media/junk.png", "not a picture")
+            .bytes();
+    auto start = std::chrono::steady_clock::now();
+    Outcome o = parse(bytes);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    ASSERT_NE(o.doc, nullptr) << o.error;
+    const Document& d = *o.doc;
+    EXPECT_EQ(d.Hyperlink, (std::map<std::string, std::string>{
+                               {"rIdLink", "https://example.com/a?b"}}));
+    EXPECT_EQ(d.RelTargets.size(), 7u);
+    EXPECT_EQ(d.RelTargets.at("rIdMissing"), "media/missing.png");
+    EXPECT_EQ(d.UnsupportedMedia, (std::map<std::string, std::string>{{"rIdEmf", "EMF 800×600"},
+                                                                      {"rIdEps", "EPS"},
+                                                                      {"rIdSvg", "SVG"},
+                                                                      {"rIdWmf", "WMF"}}));
+    // Junk and a picture over the pixel limit (10^10 pixels) leave no entry anywhere.
+    EXPECT_TRUE(d.Images.empty());
+}
+
+TEST(ParseWithPassword, SecondWalkReadsChartAndDiagramText) {
+    std::string bytes =
+        DocxBuilder::withBody("<w:p/>")
+            .rel("rIdChart", relType("chart"), "charts/chart1.xml")
+            .rel("rIdData", relType("diagramData"), "diagrams/data1.xml")
+            .rel("rIdHeader", relType("header"), "header1.xml")
+            .part("word/charts/chart1.xml",
+                  "<c:chartSpace xmlns:c='c'><c:t>Sales</c:t><c:v>12</c:v></c:chartSpace>")
+            .part("word/diagrams/data1.xml",
+                  "<d:dataModel xmlns:d='d'><d:pt><d:t>One</d:t></d:pt>"
+                  "<d:pt type='sibTrans'><d:t>x</d:t></d:pt><d:pt><d:t>Two</d:t></d:pt>"
+                  "</d:dataModel>")
+            .part("word/header1.xml", "<w:hdr xmlns:w='w'/>")
+            .bytes();
+    Outcome o = parse(bytes);
+    ASSERT_NE(o.doc, nullptr) << o.error;
+    EXPECT_EQ(o.doc->Charts, (std::map<std::string, std::string>{{"rIdChart", "Sales 12"}}));
+    EXPECT_EQ(o.doc->Diagrams, (std::map<std::string, std::string>{{"rIdData", "One → Two"}}));
+    EXPECT_TRUE(o.doc->ChartsData.empty());
+}
+
+TEST(ParseWithPassword, PicturesDecodeByContentUnderTheLowerCaseMediaFolder) {
+    std::string png;
+    try {
+        png = image::encodePng(image::Picture{2, 2, std::vector<std::uint8_t>(16, 0x80), {}});
+    } catch (const Error& e) {
+        GTEST_SKIP() << "no PNG codec in this build: " << e.what();
+    }
+    std::string bytes = DocxBuilder::withBody("<w:p/>")
+                            .rel("rId1", relType("image"), "media/a.PNG")
+                            .rel("rId2", relType("image"), "media/a.PNG")
+                            .rel("rId3", relType("image"), "Media/b.png")
+                            .rel("rId4", relType("image"), "media/named.gif")
+                            .part("word/media/a.PNG", png)
+                            .part("word/Media/b.png", png)
+                            .part("word/media/named.gif", png)
+                            .bytes();
+    Outcome o = parse(bytes);
+    ASSERT_NE(o.doc, nullptr) << o.error;
+    const auto& images = o.doc->Images;
+    ASSERT_EQ(images.size(), 3u);  // rId3, under Media/ with a capital, is not looked at
+    EXPECT_EQ(images.at("rId1")->Width, 2);
+    EXPECT_EQ(images.at("rId1"), images.at("rId2"));  // one part is decoded once
+    EXPECT_EQ(images.at("rId4")->Height, 2);
+    EXPECT_EQ(o.doc->RelTargets.at("rId3"), "Media/b.png");
+}
+
+// Producers built on System.IO.Packaging write targets from the package root.
+TEST(ParseWithPassword, AbsoluteTargetsUnderWordNameTheSameParts) {
+    std::string png;
+    try {
+        png = image::encodePng(image::Picture{2, 2, std::vector<std::uint8_t>(16, 0x80), {}});
+    } catch (const Error& e) {
+        GTEST_SKIP() << "no PNG codec in this build: " << e.what();
+    }
+    std::string bytes =
+        DocxBuilder::withBody("<w:p/><w:sectPr><w:footerReference w:type='default' r:id='rIdF'/>"
+                              "</w:sectPr>")
+            .rel("rIdF", relType("footer"), "/word/footer.xml")
+            .rel("rIdPic", relType("image"), "/word/media/a.png")
+            .rel("rIdRoot", relType("image"), "/media/b.png")
+            .part("word/footer.xml",
+                  "<w:ftr xmlns:w='http://schemas.openxmlformats.org/wordprocessingml/2006/main'>"
+                  "<w:p><w:r><w:t>Page</w:t></w:r></w:p></w:ftr>")
+            .part("word/media/a.png", png)
+            .part("media/b.png", png)
+            .bytes();
+    Outcome o = parse(bytes);
+    ASSERT_NE(o.doc, nullptr) << o.error;
+    ASSERT_EQ(o.doc->FooterBlocks.size(), 1u);
+    EXPECT_EQ(std::get<Paragraph>(*o.doc->FooterBlocks[0]).Runs.at(0).Text, "Page");
+    EXPECT_TRUE(o.doc->Images.contains("rIdPic"));
+    EXPECT_FALSE(o.doc->Images.contains("rIdRoot"));  // outside word/: not a picture of the body
+    EXPECT_EQ(o.doc->RelTargets.at("rIdPic"), "/word/media/a.png");  // kept as written
+}
+
+// Word for the web saves the main part as word/document2.xml and names it only in the
+// package relationships; its own relationships part sits beside it.
+TEST(ParseWithPassword, MainPartFoundThroughThePackageRelationships) {
+    auto officeDocument = [](const std::string& target) {
+        return relsPart("<Relationship Id='rId1' Type='" + relType("officeDocument") +
+                        "' Target='" + target + "'/>");
+    };
+    auto renamed = [&](const std::string& target, const std::string& name) {
+        return DocxBuilder::withBody("")
+            .remove("word/document.xml")
+            .part("_rels/.rels", officeDocument(target))
+            .part(name, DocxBuilder::documentXml("<w:p><w:hyperlink r:id='rIdL'><w:r><w:t>Hi"
+                                                 "</w:t></w:r></w:hyperlink></w:p>"))
+            .part("word/_rels/document2.xml.rels",
+                  relsPart("<Relationship Id='rIdL' Type='" + relType("hyperlink") +
+                           "' Target='https://example.com' TargetMode='External'/>"))
+            .bytes();
+    };
+    for (const std::string target : {"/word/document2.xml", "word/document2.xml"}) {
+        Outcome o = parse(renamed(target, "word/document2.xml"));
+        ASSERT_NE(o.doc, nullptr) << target << ": " << o.error;
+        EXPECT_EQ(o.doc->Body.size(), 1u) << target;
+        EXPECT_EQ(o.doc->Hyperlink.at("rIdL"), "https://example.com") << target;
+    }
+    // Only a main part directly in word/ is taken: everything else is looked up there.
+    for (const auto& [target, name] : std::vector<std::pair<std::string, std::string>>{
+             {"/other/document.xml", "other/document.xml"},
+             {"/word/sub/document.xml", "word/sub/document.xml"},
+             {"/word/absent.xml", "word/document2.xml"}}) {
+        EXPECT_EQ(parse(renamed(target, name)).error, "not a docx: missing word/document.xml")
+            << target;
+    }
+}
+
+TEST(ParseWithPassword, InflationStopsAtThePartCap) {
+    // The program's own cap, on the main part: the parse fails.
+    std::string bomb = test::zeroBombZip("word/document.xml", 600ull << 20);
+    EXPECT_LT(bomb.size(), 8u << 20);
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(parse(bomb).error, "document.xml: part larger than 512 MiB decompressed");
+    // Inflating to the cap touches 512 MiB once; a loaded machine needs a few seconds.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
+
+    // Side parts over a (small) cap are dropped and the parse goes on.
+    const std::string main = DocxBuilder::documentXml("");
+    const std::string rels = relsPart(
+        "<Relationship Id='r1' Type='t/image' Target='media/a.png'/>");
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string wantError;  // empty: the parse succeeds
+    } cases[] = {
+        {"settings", test::zeroBombZip("word/settings.xml", 8 << 20, {{"word/document.xml", main}}),
+         ""},
+        {"picture", test::zeroBombZip("word/media/a.png", 8 << 20,
+                                      {{"word/document.xml", main},
+                                       {"word/_rels/document.xml.rels", rels}}),
+         ""},
+        {"styles", test::zeroBombZip("word/styles.xml", 8 << 20, {{"word/document.xml", main}}),
+         "styles.xml: part larger than 4 MiB decompressed"},
+        // Every decompressed byte counts, those of dropped parts too.
+        {"package", test::zeroBombZip("word/settings.xml", 3 << 20,
+                                      {{"word/theme/theme1.xml", std::string(3 << 20, ' ')},
+                                       {"word/document.xml", main + std::string(3 << 20, ' ')}}),
+         "document.xml: package holds more than 8 MiB of decompressed data"},
+    };
+    for (const auto& c : cases) {
+        MemorySource src(c.bytes.data(), c.bytes.size());
+        std::string error;
+        try {
+            auto doc = parsePackage(src, static_cast<std::int64_t>(c.bytes.size()), "",
+                                    zip::ReadLimits{4 << 20, 8 << 20});
+            EXPECT_TRUE(doc->Images.empty()) << c.what;
+        } catch (const Error& e) {
+            error = e.what();
+        }
+        EXPECT_EQ(error, c.wantError) << c.what;
+    }
+}
+
+TEST(OpenWithPassword, ReadsAFileAndReportsOneThatCannotBeOpened) {
+    std::string path = ::testing::TempDir() + "package_test.docx";
+    DocxBuilder::withBody("<w:p/>").save(path);
+    EXPECT_EQ(OpenWithPassword(path, "")->Sections.size(), 1u);
+    std::remove(path.c_str());
+    try {
+        OpenWithPassword(path, "");
+        ADD_FAILURE() << "opened a missing file";
+    } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("open: ", 0), 0u) << e.what();
+    }
+}
+
+}  // namespace
+}  // namespace tessaro::docx

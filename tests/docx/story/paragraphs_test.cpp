@@ -1,0 +1,108 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "docx/reader_fixture.h"
+#include "docx/story/decoders.h"
+
+namespace tessaro::docx {
+namespace {
+
+using readertest::describe;
+using readertest::fragment;
+using readertest::paragraphAt;
+using readertest::parseBody;
+using readertest::parseDocx;
+
+TEST(DecodeParagraph, InlineChildrenBecomeOneRunList) {
+    struct Case {
+        const char* name;
+        const char* paragraphXml;
+        const char* runs;
+    };
+    const Case cases[] = {
+        {"no children", "", ""},
+        {"runs around marks that leave no trace",
+         R"(<w:r><w:t>a</w:t></w:r><w:proofErr w:type="spellStart"/><w:permStart w:id="1"/>)"
+         R"(<w:commentRangeStart w:id="1"/><w:r><w:t>b</w:t></w:r><w:commentRangeEnd w:id="1"/>)"
+         R"(<w:permEnd w:id="1"/><w:unknown><w:r><w:t>x</w:t></w:r></w:unknown>)",
+         "'a' 'b'"},
+        {"bookmark run", R"(<w:bookmarkStart w:id="0" w:name="here"/><w:r><w:t>a</w:t></w:r>)"
+                         R"(<w:bookmarkEnd w:id="0"/>)",
+         "bm:here 'a'"},
+        {"hidden bookmark gives no run", R"(<w:bookmarkStart w:id="0" w:name="_Toc12"/>)", ""},
+        {"bookmark without a name", R"(<w:bookmarkStart w:id="0"/>)", ""},
+        {"comment reference", R"(<w:commentReference w:id="3"/>)", "'[3]'"},
+        {"comment reference without id", R"(<w:commentReference/>)", ""},
+        {"sub-document without id", R"(<w:subDoc/>)", "'[Sub-document]'"},
+        {"sub-document with an unknown id", R"(<w:subDoc r:id="rId99"/>)", "'[Sub-document]'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto doc = parseBody(std::string("<w:p>") + c.paragraphXml + "</w:p>");
+        EXPECT_EQ(describe(paragraphAt(*doc, 0).Runs), c.runs);
+    }
+}
+
+TEST(DecodeParagraph, EmptyParagraphHasDefaults) {
+    auto doc = parseBody("<w:p/>");
+    const Paragraph& p = paragraphAt(*doc, 0);
+    EXPECT_TRUE(p.Runs.empty());
+    EXPECT_EQ(p.StyleID, "");
+    EXPECT_EQ(p.Alignment, Alignment::Left);
+    EXPECT_FALSE(p.endsSection);
+}
+
+TEST(DecodeParagraph, SubDocumentNamesItsTarget) {
+    auto doc = parseDocx(test::DocxBuilder::withBody(R"(<w:p><w:subDoc r:id="rId5"/></w:p>)")
+                             .rel("rId5", test::relType("subDocument"), "chapter1.docx"));
+    EXPECT_EQ(describe(paragraphAt(*doc, 0).Runs), "'[Sub-document: chapter1.docx]'");
+}
+
+// Bookmarks gather the text of the runs decoded while they are open, across paragraphs of
+// the story; names beginning with "_" gather too but have no anchor run.
+TEST(DecodeParagraph, BookmarksGatherTextAcrossParagraphs) {
+    auto doc = parseBody(
+        R"(<w:bookmarkStart w:id="9" w:name="between"/>)"
+        R"(<w:p><w:bookmarkStart w:id="1" w:name="span"/><w:bookmarkStart w:id="2" w:name="_Toc5"/>)"
+        R"(<w:r><w:t>A</w:t></w:r><w:bookmarkEnd w:id="2"/></w:p>)"
+        R"(<w:p><w:r><w:t>B</w:t></w:r><w:bookmarkEnd w:id="1"/><w:bookmarkEnd w:id="77"/>)"
+        R"(<w:r><w:t>C</w:t></w:r><w:bookmarkStart w:id="3" w:name="empty"/><w:bookmarkEnd w:id="3"/></w:p>)");
+    EXPECT_EQ(describe(paragraphAt(*doc, 0).Runs), "bm:span 'A'");
+    EXPECT_EQ(describe(paragraphAt(*doc, 1).Runs), "'B' 'C' bm:empty");
+    std::map<std::string, std::string> expected{{"span", "AB"}, {"_Toc5", "A"}};
+    EXPECT_EQ(doc->Bookmarks, expected);  // the body-level start and the empty one: no entry
+}
+
+TEST(DecodeParagraph, CommentMarkHasOnlyTheBaseSize) {
+    Document doc;
+    doc.Defaults.FontSize = 12;
+    doc.Defaults.Bold = true;
+    parseDocContext ctx;
+    ctx.doc = &doc;
+    auto x = fragment(R"(<w:p><w:commentReference w:id="3"/><w:r><w:t>t</w:t></w:r></w:p>)");
+    Paragraph p = decodeParagraph(x->root(), ctx);
+    ASSERT_EQ(p.Runs.size(), 2u);
+    EXPECT_EQ(p.Runs[0].Props.FontSize, 12);
+    EXPECT_EQ(p.Runs[0].Props.VertAlign, "superscript");
+    EXPECT_EQ(p.Runs[0].Props.Color, "C00000");
+    EXPECT_FALSE(p.Runs[0].Props.Bold);
+    EXPECT_TRUE(p.Runs[1].Props.Bold);  // ordinary runs start from the document defaults
+}
+
+TEST(DecodeParagraph, SeedsSpacingFromTheParagraphDefaults) {
+    Document doc;
+    doc.ParaDefaults.SpacingAfter = 8;
+    doc.ParaDefaults.LineHeight.Rule = "auto";
+    doc.ParaDefaults.LineHeight.Mul = 1.15;
+    parseDocContext ctx;
+    ctx.doc = &doc;
+    auto x = fragment("<w:p/>");
+    Paragraph p = decodeParagraph(x->root(), ctx);
+    EXPECT_EQ(p.SpacingAfter, 8);
+    EXPECT_EQ(p.LineHeight.Rule, "auto");
+    EXPECT_EQ(p.LineHeight.Mul, 1.15);
+}
+
+}  // namespace
+}  // namespace tessaro::docx

@@ -1,0 +1,222 @@
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "docx/reader_fixture.h"
+#include "docx/story/decoders.h"
+
+namespace tessaro::docx {
+namespace {
+
+using readertest::fragment;
+
+RunProps fromRPr(const std::string& children, const RunProps& base = {}) {
+    auto x = fragment("<w:rPr>" + children + "</w:rPr>");
+    return rPrToProps(x->root(), base);
+}
+
+TEST(RPrToProps, AppliesEachPropertyOverTheBase) {
+    RunProps styled;  // what a paragraph style might have given
+    styled.Bold = true;
+    styled.Underline = true;
+    styled.UnderlineStyle = "double";
+    styled.FontSize = 12;
+    styled.CharacterScale = 0.9;
+    styled.ThemeFontRole = "majorAscii";
+    styled.Lang = {"en-US", "ja-JP", "ar-SA"};
+    styled.TextBorder = {"single", 1, "FF0000", ""};
+    styled.W14ShadowColor = "123456";
+
+    struct Case {
+        const char* name;
+        const char* rPr;
+        std::function<void(const RunProps&)> check;
+    };
+    const Case cases[] = {
+        {"b off with 0", R"(<w:b w:val="0"/>)", [](auto& p) { EXPECT_FALSE(p.Bold); }},
+        {"b off with false", R"(<w:b w:val="false"/>)", [](auto& p) { EXPECT_FALSE(p.Bold); }},
+        {"b off with on (toggles know only 1 and true)", R"(<w:b w:val="on"/>)",
+         [](auto& p) { EXPECT_FALSE(p.Bold); }},
+        {"i on without val", R"(<w:i/>)", [](auto& p) { EXPECT_TRUE(p.Italic); }},
+        {"i on with 1", R"(<w:i w:val="1"/>)", [](auto& p) { EXPECT_TRUE(p.Italic); }},
+        {"size in half-points", R"(<w:sz w:val="21"/>)",
+         [](auto& p) { EXPECT_EQ(p.FontSize, 10.5); }},
+        {"unparsable size keeps the base", R"(<w:sz w:val="abc"/>)",
+         [](auto& p) { EXPECT_EQ(p.FontSize, 12); }},
+        {"underline none keeps the inherited one", R"(<w:u w:val="none"/>)",
+         [](auto& p) {
+             EXPECT_TRUE(p.Underline);
+             EXPECT_EQ(p.UnderlineStyle, "double");
+         }},
+        {"theme colour with shade", R"(<w:color w:val="auto" w:themeColor="accent1" w:themeShade="BF"/>)",
+         [](auto& p) {
+             EXPECT_EQ(p.Color, "");
+             EXPECT_EQ(p.ThemeColor, "accent1");
+             EXPECT_NEAR(p.LumMod, 191.0 / 255.0, 1e-12);
+         }},
+        {"theme tint", R"(<w:color w:val="1F3864" w:themeColor="accent5" w:themeTint="99"/>)",
+         [](auto& p) {
+             EXPECT_EQ(p.Color, "1F3864");
+             EXPECT_NEAR(p.LumOff, 0.4, 1e-12);
+             EXPECT_EQ(p.LumMod, 0);
+         }},
+        {"shade that is no byte", R"(<w:color w:themeShade="1FF"/><w:color w:themeTint="G0"/>)",
+         [](auto& p) {
+             EXPECT_EQ(p.LumMod, 0);
+             EXPECT_EQ(p.LumOff, 0);
+         }},
+        {"a repeated element overrides only what it writes",
+         R"(<w:color w:val="FF0000"/><w:color w:themeColor="accent2"/>)",
+         [](auto& p) {
+             EXPECT_EQ(p.Color, "FF0000");
+             EXPECT_EQ(p.ThemeColor, "accent2");
+         }},
+        {"zero scale", R"(<w:w w:val="0"/>)", [](auto& p) { EXPECT_EQ(p.CharacterScale, 0.9); }},
+        {"negative scale", R"(<w:w w:val="-50"/>)",
+         [](auto& p) { EXPECT_EQ(p.CharacterScale, 0.9); }},
+        {"scale", R"(<w:w w:val="150"/>)", [](auto& p) { EXPECT_EQ(p.CharacterScale, 1.5); }},
+        {"east Asian font first", R"(<w:rFonts w:ascii="Arial" w:eastAsia="MS Mincho"/>)",
+         [](auto& p) { EXPECT_EQ(p.FontFamily, "MS Mincho"); }},
+        {"theme font role", R"(<w:rFonts w:asciiTheme="minorHAnsi"/>)",
+         [](auto& p) { EXPECT_EQ(p.ThemeFontRole, "minorAscii"); }},
+        {"complex-script theme font clears the role", R"(<w:rFonts w:asciiTheme="minorBidi"/>)",
+         [](auto& p) { EXPECT_EQ(p.ThemeFontRole, ""); }},
+        {"lang replaced whole", R"(<w:lang w:val="de-DE"/>)",
+         [](auto& p) {
+             EXPECT_EQ(p.Lang.Latin, "de-DE");
+             EXPECT_EQ(p.Lang.EastAsia, "");
+             EXPECT_EQ(p.Lang.Bidi, "");
+         }},
+        {"border none keeps the base", R"(<w:bdr w:val="none"/>)",
+         [](auto& p) { EXPECT_EQ(p.TextBorder.Style, "single"); }},
+        {"border without size", R"(<w:bdr w:val="dotted" w:color="auto"/>)",
+         [](auto& p) {
+             EXPECT_EQ(p.TextBorder.Style, "dotted");
+             EXPECT_EQ(p.TextBorder.Sz, 0);
+             EXPECT_EQ(p.TextBorder.Color, "auto");
+         }},
+        {"border in eighths", R"(<w:bdr w:val="single" w:sz="4"/>)",
+         [](auto& p) { EXPECT_EQ(p.TextBorder.Sz, 0.5); }},
+        {"glow defaults", R"(<w14:glow/>)",
+         [](auto& p) {
+             EXPECT_EQ(p.W14GlowColor, "FFFF00");
+             EXPECT_EQ(p.W14GlowRadiusPt, 3);
+         }},
+        {"glow with radius and colour",
+         R"(<w14:glow w14:rad="63500"><w14:solidFill><w14:srgbClr w14:val="#a0b0c0"/></w14:solidFill></w14:glow>)",
+         [](auto& p) {
+             EXPECT_EQ(p.W14GlowColor, "A0B0C0");
+             EXPECT_EQ(p.W14GlowRadiusPt, 5);
+         }},
+        {"legacy shadow", R"(<w:shadow/>)", [](auto& p) { EXPECT_EQ(p.W14ShadowColor, "808080"); }},
+        {"shadow turned off", R"(<w:shadow w:val="0"/>)",
+         [](auto& p) { EXPECT_EQ(p.W14ShadowColor, ""); }},
+        {"text outline from the first gradient stop with a colour",
+         R"(<w14:textOutline w14:w="25400"><w14:gradFill><w14:gsLst><w14:gs w14:pos="0"><w14:schemeClr w14:val="accent1"/></w14:gs>)"
+         R"(<w14:gs w14:pos="1"><w14:srgbClr w14:val="00ff00"/></w14:gs></w14:gsLst></w14:gradFill></w14:textOutline>)",
+         [](auto& p) {
+             EXPECT_EQ(p.W14OutlineColor, "00FF00");
+             EXPECT_EQ(p.W14OutlineWidthPt, 2);
+         }},
+        {"text fill with a theme colour gives none", R"(<w14:textFill><w14:solidFill><w14:schemeClr w14:val="accent1"/></w14:solidFill></w14:textFill>)",
+         [](auto& p) { EXPECT_EQ(p.W14TextFillColor, ""); }},
+        {"fit text needs a width", R"(<w:fitText w:id="7"/>)",
+         [](auto& p) {
+             EXPECT_EQ(p.FitTextID, 0);
+             EXPECT_EQ(p.FitTextWidthPt, 0);
+         }},
+        {"fit text", R"(<w:fitText w:val="1440" w:id="7"/>)",
+         [](auto& p) {
+             EXPECT_EQ(p.FitTextID, 7);
+             EXPECT_EQ(p.FitTextWidthPt, 72);
+         }},
+        {"the later text effect wins", R"(<w:outline/><w:emboss/>)",
+         [](auto& p) { EXPECT_EQ(p.TextEffect, "outline"); }},
+        {"vanish by either element", R"(<w:vanish w:val="0"/><w:specVanish/>)",
+         [](auto& p) { EXPECT_TRUE(p.Vanish); }},
+        {"a repeated vertAlign without val keeps the earlier value", R"(<w:vertAlign w:val="superscript"/><w:vertAlign/>)",
+         [](auto& p) { EXPECT_EQ(p.VertAlign, "superscript"); }},
+        {"position, spacing and kerning", R"(<w:position w:val="-3"/><w:spacing w:val="30"/><w:kern w:val="28"/>)",
+         [](auto& p) {
+             EXPECT_EQ(p.PositionPt, -1.5);
+             EXPECT_EQ(p.LetterSpacingPt, 1.5);
+             EXPECT_EQ(p.KernThresholdPt, 14);
+         }},
+        {"east Asian layout", R"(<w:eastAsianLayout w:combine="1" w:combineBrackets="round" w:vert="on"/>)",
+         [](auto& p) {
+             ASSERT_TRUE(p.EALayout);
+             EXPECT_TRUE(p.EALayout->Combine);
+             EXPECT_EQ(p.EALayout->CombineBrackets, "round");
+             EXPECT_FALSE(p.EALayout->Vert);
+         }},
+        {"highlight none and shading auto change nothing", R"(<w:highlight w:val="none"/><w:shd w:fill="auto"/>)",
+         [](auto& p) {
+             EXPECT_EQ(p.Highlight, "");
+             EXPECT_EQ(p.Shading, "");
+         }},
+        {"contextual alternates default to true", R"(<w14:cntxtAlts/>)",
+         [](auto& p) { EXPECT_EQ(p.W14CntxtAlts, "true"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.check(fromRPr(c.rPr, styled));
+    }
+}
+
+// Unlike other texts, w:vertAlign is taken whatever its value, so one without "val" empties
+// the base's.
+TEST(RPrToProps, VertAlignWithoutValEmptiesTheBase) {
+    RunProps base;
+    base.VertAlign = "subscript";
+    EXPECT_EQ(fromRPr("<w:vertAlign/>", base).VertAlign, "");
+}
+
+TEST(MergeRunProps, OverlayAddsButNeverClears) {
+    RunProps base;
+    base.Bold = true;
+    base.FontSize = 12;
+    base.Color = "0000FF";
+    base.Lang.Latin = "en-US";
+    base.TextBorder = {"single", 0.5, "", ""};
+    RunProps overlay;
+    overlay.Italic = true;
+    overlay.Lang.EastAsia = "zh-CN";
+    overlay.Color = "FF0000";
+    overlay.UnderlineStyle = "wave";  // taken independently of Underline
+    auto ea = std::make_shared<EALayoutInfo>();
+    overlay.EALayout = ea;
+
+    RunProps m = MergeRunProps(base, overlay);
+    EXPECT_TRUE(m.Bold);
+    EXPECT_TRUE(m.Italic);
+    EXPECT_EQ(m.FontSize, 12);
+    EXPECT_EQ(m.Color, "FF0000");
+    EXPECT_EQ(m.Lang.Latin, "en-US");
+    EXPECT_EQ(m.Lang.EastAsia, "zh-CN");
+    EXPECT_EQ(m.TextBorder.Style, "single");
+    EXPECT_FALSE(m.Underline);
+    EXPECT_EQ(m.UnderlineStyle, "wave");
+    EXPECT_EQ(m.EALayout, ea);
+
+    overlay.TextBorder = {"none", 0, "", ""};  // an explicit "none" replaces the edge
+    EXPECT_EQ(MergeRunProps(base, overlay).TextBorder.Style, "none");
+}
+
+// The layers a run goes through: document defaults, paragraph style, character style, own
+// properties (each an rPr read with rPrToProps, stacked with MergeRunProps).
+TEST(MergeRunProps, LayersStackInOrder) {
+    RunProps defaults = fromRPr(R"(<w:sz w:val="22"/><w:color w:val="111111"/>)");
+    RunProps paraStyle = fromRPr(R"(<w:b/><w:color w:val="0000FF"/>)");
+    RunProps charStyle = fromRPr(R"(<w:color w:val="FF0000"/><w:i/>)");
+    RunProps base = MergeRunProps(defaults, paraStyle);
+    RunProps run = fromRPr(R"(<w:b w:val="0"/>)", MergeRunProps(base, charStyle));
+    EXPECT_EQ(run.FontSize, 11);
+    EXPECT_EQ(run.Color, "FF0000");
+    EXPECT_TRUE(run.Italic);
+    EXPECT_FALSE(run.Bold);  // the run's own toggle turns the style's bold off
+}
+
+}  // namespace
+}  // namespace tessaro::docx

@@ -1,0 +1,338 @@
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "docx/reader_fixture.h"
+#include "docx/story/decoders.h"
+#include "docx/story/run_objects.h"
+
+namespace tessaro::docx {
+namespace {
+
+using readertest::describe;
+using readertest::fragment;
+using readertest::paragraphAt;
+using readertest::parseBody;
+
+// Run content read from a whole package: the paragraph's children are given, the runs
+// described one token each (see describe()).
+TEST(DecodeRun, ContentBecomesRunsInDocumentOrder) {
+    struct Case {
+        const char* name;
+        const char* paragraphXml;
+        const char* runs;
+    };
+    const Case cases[] = {
+        {"preserved spaces", R"(<w:r><w:t xml:space="preserve"> a  b </w:t></w:r>)", "' a  b '"},
+        {"only a space", R"(<w:r><w:t xml:space="preserve"> </w:t></w:r>)", "' '"},
+        {"empty text", R"(<w:r><w:t/></w:r>)", "''"},
+        {"tab between texts", R"(<w:r><w:t>a</w:t><w:tab/><w:t>b</w:t></w:r>)", "'a' '\t' 'b'"},
+        {"breaks", R"(<w:r><w:br/><w:br w:type="column"/><w:br w:type="page"/>)"
+                   R"(<w:br w:type="textWrapping" w:clear="all"/></w:r>)",
+         "BR BR PAGE BR"},
+        {"carriage return is a line break", R"(<w:r><w:t>a</w:t><w:cr/><w:t>b</w:t></w:r>)",
+         "'a' BR 'b'"},
+        {"deleted text and rendered break give nothing",
+         R"(<w:r><w:t>a</w:t><w:lastRenderedPageBreak/><w:delText>x</w:delText>)"
+         R"(<w:delInstrText>PAGE</w:delInstrText><w:t>b</w:t></w:r>)",
+         "'a' 'b'"},
+        {"complex field across runs",
+         R"(<w:r><w:fldChar w:fldCharType="begin"/></w:r>)"
+         R"(<w:r><w:instrText xml:space="preserve"> REF x </w:instrText></w:r>)"
+         R"(<w:r><w:instrText>\h</w:instrText></w:r>)"
+         R"(<w:r><w:fldChar w:fldCharType="separate"/></w:r>)"
+         R"(<w:r><w:t>3</w:t></w:r><w:r><w:fldChar w:fldCharType="end"/></w:r>)",
+         "{ i: REF x  i:\\h | '3' }"},
+        {"fldChar without a known type gives nothing",
+         R"(<w:r><w:fldChar w:fldCharType="bogus"/><w:fldChar/></w:r>)", ""},
+        {"page number element", R"(<w:r><w:pgNum/></w:r>)", "{:pgNum i:PAGE | }"},
+        {"long day", R"(<w:r><w:dayLong/></w:r>)", "{:dayLong i:DATE \\@ \"dddd\" | }"},
+        {"short month and long year", R"(<w:r><w:monthShort/><w:yearLong/></w:r>)",
+         "{:monthShort i:DATE \\@ \"MMM\" | } {:yearLong i:DATE \\@ \"yyyy\" | }"},
+        {"short year", R"(<w:r><w:yearShort/></w:r>)", "{:yearShort i:DATE \\@ \"yy\" | }"},
+        {"footnote reference", R"(<w:r><w:footnoteReference w:id="3"/></w:r>)", "fn:3"},
+        {"custom mark follows", R"(<w:r><w:footnoteReference w:customMarkFollows="1" w:id="3"/>)"
+                                R"(<w:t>*</w:t></w:r>)",
+         "fn:3* '*'"},
+        {"custom mark true", R"(<w:r><w:footnoteReference w:customMarkFollows="true" w:id="3"/></w:r>)",
+         "fn:3*"},
+        {"customMarkFollows on is no custom mark",
+         R"(<w:r><w:footnoteReference w:customMarkFollows="on" w:id="3"/></w:r>)", "fn:3"},
+        {"endnote reference", R"(<w:r><w:endnoteReference w:id="4"/></w:r>)", "en:4"},
+        {"reference without id", R"(<w:r><w:footnoteReference/><w:endnoteReference w:id=""/></w:r>)",
+         ""},
+        {"comment reference", R"(<w:r><w:commentReference w:id="7"/></w:r>)", "'[7]'"},
+        {"comment reference without id", R"(<w:r><w:commentReference/></w:r>)", ""},
+        {"note marks", R"(<w:r><w:footnoteRef/><w:annotationRef/></w:r>)", "'\u200B' '\u200B'"},
+        {"special characters",
+         R"(<w:r><w:softHyphen/><w:noBreakHyphen/><w:separator/><w:continuationSeparator/></w:r>)",
+         "'\u00AD' '\u2011' '\u23AF' '\u23AF\u23AF'"},
+        {"symbol", R"(<w:r><w:sym w:font="Symbol" w:char="F061"/></w:r>)", "'\u03B1'"},
+        {"symbol without a usable code", R"(<w:r><w:sym w:font="Symbol" w:char="zz"/><w:sym/></w:r>)",
+         ""},
+        {"unknown and over-long names are skipped with their content",
+         R"(<w:r><w:foo><w:t>x</w:t></w:foo><w:aVeryLongElementNameIndeed/><w:t>y</w:t></w:r>)",
+         "'y'"},
+        {"object without preview or program id", R"(<w:r><w:object/></w:r>)",
+         "'[Embedded object]'"},
+        {"ink that was not loaded", R"(<w:r><w:contentPart r:id="rId9"/></w:r>)", "'[Ink]'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto doc = parseBody(std::string("<w:p>") + c.paragraphXml + "</w:p>");
+        EXPECT_EQ(describe(paragraphAt(*doc, 0).Runs), c.runs);
+    }
+}
+
+TEST(DecodeRun, PositionalTabKeepsItsAttributes) {
+    auto x = fragment(R"(<w:r><w:ptab w:relativeTo="margin" w:alignment="right" w:leader="dot"/></w:r>)");
+    auto runs = decodeRun(x->root(), nullptr, {});
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].Text, "\t");
+    ASSERT_TRUE(runs[0].Ptab);
+    EXPECT_EQ(runs[0].Ptab->Alignment, "right");
+    EXPECT_EQ(runs[0].Ptab->RelativeTo, "margin");
+    EXPECT_EQ(runs[0].Ptab->Leader, "dot");
+}
+
+TEST(DecodeRun, ReferencesAreSuperscriptAndCommentMarksKeepOnlyTheBaseSize) {
+    RunProps base;
+    base.FontSize = 11;
+    base.Bold = true;
+    auto x = fragment(R"(<w:r><w:rPr><w:color w:val="00FF00"/><w:sz w:val="30"/></w:rPr>)"
+                      R"(<w:footnoteReference w:id="1"/><w:footnoteRef/>)"
+                      R"(<w:commentReference w:id="2"/></w:r>)");
+    auto runs = decodeRun(x->root(), nullptr, base);
+    ASSERT_EQ(runs.size(), 3u);
+    for (int i : {0, 1}) {
+        EXPECT_EQ(runs[i].Props.VertAlign, "superscript");
+        EXPECT_TRUE(runs[i].Props.Bold);
+        EXPECT_EQ(runs[i].Props.Color, "00FF00");
+        EXPECT_EQ(runs[i].Props.FontSize, 15);
+    }
+    const RunProps& mark = runs[2].Props;
+    EXPECT_EQ(runs[2].Text, "[2]");
+    EXPECT_EQ(mark.FontSize, 11);  // the base's size, not the run's
+    EXPECT_EQ(mark.VertAlign, "superscript");
+    EXPECT_EQ(mark.Color, "C00000");
+    EXPECT_FALSE(mark.Bold);
+}
+
+// Formatting layers: base, then the run's character style, then its own w:rPr.
+TEST(DecodeRun, CharacterStyleLiesBetweenBaseAndOwnProperties) {
+    Document doc;
+    RunProps red;
+    red.Color = "FF0000";
+    red.Italic = true;
+    doc.CharStyles["Red"] = red;
+    RunProps base;
+    base.Color = "0000FF";
+    RunProps baseNamingStyle = base;
+    baseNamingStyle.StyleID = "Red";
+
+    struct Case {
+        const char* name;
+        const char* runXml;
+        const RunProps& base;
+        const char* color;
+        bool italic;
+    };
+    const Case cases[] = {
+        {"character style beats paragraph colour",
+         R"(<w:r><w:rPr><w:rStyle w:val="Red"/></w:rPr><w:t>x</w:t></w:r>)", base, "FF0000", true},
+        {"own colour beats character style",
+         R"(<w:r><w:rPr><w:rStyle w:val="Red"/><w:color w:val="00FF00"/></w:rPr><w:t>x</w:t></w:r>)",
+         base, "00FF00", true},
+        {"unknown style: base with own properties",
+         R"(<w:r><w:rPr><w:rStyle w:val="Nope"/><w:b/></w:rPr><w:t>x</w:t></w:r>)", base, "0000FF",
+         false},
+        {"style named by the base", R"(<w:r><w:rPr><w:b/></w:rPr><w:t>x</w:t></w:r>)",
+         baseNamingStyle, "FF0000", true},
+        {"no w:rPr takes no character style", R"(<w:r><w:t>x</w:t></w:r>)", baseNamingStyle,
+         "0000FF", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto x = fragment(c.runXml);
+        auto runs = decodeRun(x->root(), &doc, c.base);
+        ASSERT_EQ(runs.size(), 1u);
+        EXPECT_EQ(runs[0].Props.Color, c.color);
+        EXPECT_EQ(runs[0].Props.Italic, c.italic);
+    }
+}
+
+TEST(DecodeRun, TextBeforeRunPropertiesKeepsTheBaseAndChangesAreShared) {
+    auto x = fragment(R"(<w:r><w:t>a</w:t><w:rPr><w:b/>)"
+                      R"(<w:rPrChange w:id="5" w:author="Ann" w:date="2024-01-02T00:00:00Z"/>)"
+                      R"(</w:rPr><w:t>b</w:t><w:tab/></w:r>)");
+    auto runs = decodeRun(x->root(), nullptr, {});
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_FALSE(runs[0].Props.Bold);
+    EXPECT_TRUE(runs[1].Props.Bold);
+    for (const docx::Run& r : runs) {
+        ASSERT_TRUE(r.PrChange);
+        EXPECT_EQ(r.PrChange->Kind, "rPr");
+        EXPECT_EQ(r.PrChange->ID, "5");
+        EXPECT_EQ(r.PrChange->Author, "Ann");
+        EXPECT_EQ(r.PrChange->Date, "2024-01-02T00:00:00Z");
+    }
+}
+
+TEST(ObjectRun, PlaceholderNamesTheKindOfObject) {
+    struct Case {
+        const char* progID;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"", "[Embedded object]"},
+        {"Equation.DSMT4", "[MathType equation \u2014 original markup not preserved]"},
+        {"Equation.3", "[Legacy equation \u2014 original markup not preserved]"},
+        {"Excel.Sheet.12", "[Embedded spreadsheet]"},
+        {"Word.Document.12", "[Embedded Word document]"},
+        {"Package", "[Embedded file]"},
+        {"Forms.CheckBox.1", "\u2610 CheckBox"},
+        {"Forms.ComboBox.1", "[ComboBox \u25BE]"},
+        {"Forms.Frame.1", "[ActiveX Frame.1]"},
+        {"forms.CheckBox.1", "[Embedded forms.CheckBox.1 object]"},
+        {"AcroExch.Document", "[Embedded AcroExch.Document object]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.progID);
+        pictInfo info;
+        info.progID = c.progID;
+        EXPECT_EQ(objectRun(info, nullptr, {}).Text, c.text);
+    }
+}
+
+TEST(ObjectRun, ContentWinsOverPreviewAndEmptyDocumentTextFallsBack) {
+    Document doc;
+    doc.OLEEmbeds["rIdX"].Cells = {{"", ""}};  // one row of empty cells
+    doc.EmbeddedDocs["rIdD"] = {std::make_shared<Block>(Paragraph{})};  // flattens to ""
+    pictInfo info;
+    info.imageID = "rIdImg";
+    info.widthPt = 40;
+    info.chromaKey = "FFFFFF";
+
+    info.objectID = "rIdX";
+    docx::Run grid = objectRun(info, &doc, {});
+    EXPECT_EQ(grid.Text, "");
+    EXPECT_EQ(grid.ImageID, "");
+
+    info.objectID = "rIdD";
+    docx::Run preview = objectRun(info, &doc, {});
+    EXPECT_EQ(preview.ImageID, "rIdImg");
+    EXPECT_EQ(preview.ImageWidthPt, 40);
+    EXPECT_EQ(preview.ChromaKey, "");  // an object's preview carries no chroma key
+}
+
+TEST(PictRuns, HorizontalRuleThenPictureThenShape) {
+    pictInfo info;
+    info.imageID = "rId1";
+    info.horizontalRule = true;
+    info.link = "http://x";
+    std::vector<docx::Run> out;
+    appendPictRuns(info, {}, out);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_TRUE(out[0].HorizontalRule);
+    EXPECT_EQ(out[0].ImageID, "");
+
+    info.horizontalRule = false;
+    info.shape = std::make_shared<VMLShape>();
+    appendPictRuns(info, {}, out);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[1].ImageID, "rId1");
+    EXPECT_EQ(out[1].LinkURL, "http://x");
+    EXPECT_FALSE(out[1].VMLShape);
+
+    appendPictRuns(pictInfo{}, {}, out);
+    EXPECT_EQ(out.size(), 2u);  // nothing at all gives no run
+}
+
+TEST(DrawingRuns, PictureAnchoringAndPlaceholders) {
+    drawingInfo pic;
+    pic.imageID = "rId1";
+    pic.anchored = true;
+    pic.wrapKind = "topAndBottom";
+    pic.offsetHEMU = 12700 * 10;
+    std::vector<docx::Run> out;
+    appendDrawingRuns(pic, nullptr, {}, out);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_TRUE(out[0].IsBreak);
+    EXPECT_EQ(out[0].Text, "");
+    EXPECT_EQ(out[1].ImageID, "rId1");
+    EXPECT_EQ(out[1].AnchorWrap, "topAndBottom");
+    EXPECT_EQ(out[1].AnchorOffsetXPt, 10);
+
+    drawingInfo behind;
+    behind.imageID = "rId2";
+    behind.behindDoc = true;
+    out.clear();
+    appendDrawingRuns(behind, nullptr, {}, out);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].AnchorWrap, "behind");
+
+    drawingInfo group;
+    group.isGroup = true;
+    group.groupShapeCount = 3;
+    group.textBoxText = "inside";
+    out.clear();
+    appendDrawingRuns(group, nullptr, {}, out);
+    ASSERT_EQ(out.size(), 1u);  // the group's text is not repeated
+    ASSERT_TRUE(out[0].VMLShape);
+    EXPECT_EQ(out[0].VMLShape->TextBox, "[Group: 3 shapes]");
+    EXPECT_EQ(out[0].VMLShape->WidthPt, 192);
+    EXPECT_EQ(out[0].VMLShape->HeightPt, 96);
+
+    drawingInfo textOnly;
+    textOnly.textBoxText = "note";
+    out.clear();
+    appendDrawingRuns(textOnly, nullptr, {}, out);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].Text, "note");
+    EXPECT_TRUE(out[0].Props.Italic);
+}
+
+TEST(DrawingRuns, ChartWithoutDataShowsItsTextCut) {
+    Document doc;
+    std::string text(99, 'x');
+    text += "\u00E9";  // the 100th character is two bytes long
+    doc.Charts["rIdC"] = text;
+    drawingInfo d;
+    d.chartID = "rIdC";
+    std::vector<docx::Run> out;
+    appendDrawingRuns(d, &doc, {}, out);
+    ASSERT_EQ(out.size(), 2u);
+    ASSERT_TRUE(out[0].VMLShape);
+    EXPECT_EQ(out[0].VMLShape->TextBox, "Chart: " + std::string(80, 'x') + "\u2026");
+    EXPECT_EQ(out[0].VMLShape->WidthPt, 240);
+    EXPECT_EQ(out[1].Text, "[Chart: " + text + "]");
+    EXPECT_TRUE(out[1].Props.Italic);
+
+    doc.ChartsData["rIdC"].Kind = "bar";
+    out.clear();
+    appendDrawingRuns(d, &doc, {}, out);
+    ASSERT_EQ(out.size(), 1u);
+    ASSERT_TRUE(out[0].VMLShape->Chart);
+    EXPECT_EQ(out[0].VMLShape->TextBox, "");
+}
+
+TEST(DrawingRuns, PreDrawnDiagramTakesTheDefaultSize) {
+    Document doc;
+    auto group = std::make_shared<VMLShape>();
+    group->Kind = "group";
+    group->WidthPt = 5;
+    doc.DiagramShapes["rIdD"] = group;
+    doc.Diagrams["rIdD"] = "a \u2192 b";
+    drawingInfo d;
+    d.diagramID = "rIdD";
+    std::vector<docx::Run> out;
+    appendDrawingRuns(d, &doc, {}, out);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].VMLShape->WidthPt, 320);
+    EXPECT_EQ(out[0].VMLShape->HeightPt, 200);
+    EXPECT_EQ(group->WidthPt, 5);  // the document's shape is copied, not changed
+}
+
+}  // namespace
+}  // namespace tessaro::docx

@@ -1,0 +1,96 @@
+#include <memory>
+#include <string>
+#include <variant>
+
+#include <gtest/gtest.h>
+
+#include "model/document.h"
+
+namespace tessaro::model {
+namespace {
+
+TEST(DocumentModel, DefaultPageGeometryIsA4WithOneInchMargins) {
+    EXPECT_EQ(DefaultPageSize.WidthTwips, 11906);
+    EXPECT_EQ(DefaultPageSize.HeightTwips, 16838);
+    for (int side : {DefaultMargins.Top, DefaultMargins.Bottom, DefaultMargins.Left,
+                     DefaultMargins.Right}) {
+        EXPECT_EQ(side, 1440);
+    }
+    // A fresh document carries the defaults until the body walk replaces them.
+    Document doc;
+    EXPECT_EQ(doc.PageSize.WidthTwips, 11906);
+    EXPECT_EQ(doc.PageSize.HeightTwips, 16838);
+    EXPECT_EQ(doc.Margins.Left, 1440);
+    EXPECT_EQ(doc.Margins.Bottom, 1440);
+}
+
+TEST(DocumentModel, BorderEdgeHasTellsGivenFromMissing) {
+    struct Case {
+        const char* name;
+        BorderEdge edge;
+        bool has;
+    };
+    const Case cases[] = {
+        {"empty", {}, false},
+        {"colour only", {"", 0, "FF0000", ""}, true},
+        {"nil style is an explicit absence", {"nil", 0, "", ""}, true},
+        {"none style", {"none", 0, "", ""}, true},
+        {"width only", {"", 0.5, "", ""}, true},
+        {"art only", {"", 0, "", "apples"}, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.edge.Has(), c.has) << c.name;
+    }
+
+    TableBorders none;
+    EXPECT_FALSE(none.Has());
+    TableBorders insideOnly;
+    insideOnly.InsideV.Style = "single";
+    EXPECT_TRUE(insideOnly.Has());
+}
+
+TEST(DocumentModel, ChartStyleSummaryHasAnyNeedsAPositiveSize) {
+    ChartStyleSummary s;
+    EXPECT_FALSE(s.HasAny());
+    s.AxisTitleFontSizePt = -3;
+    EXPECT_FALSE(s.HasAny());
+    s.DataLabelFontSizePt = 9;
+    EXPECT_TRUE(s.HasAny());
+}
+
+// A copy of a table shares its rows and cells with the original: the table drawing works on
+// copies and its results must land in the document's own table.
+TEST(DocumentModel, TableCopySharesRowsAndCells) {
+    Table table;
+    auto row = std::make_shared<TableRow>();
+    row->Cells.push_back(std::make_shared<TableCell>());
+    table.Rows.push_back(row);
+    table.StyleID = "Grid";
+
+    Table copy = table;
+    copy.StyleID = "Other";
+    copy.Rows[0]->Cells[0]->SuppressBottomBorder = true;
+    copy.Rows[0]->Cells[0]->MergedHeightPt = 42;
+
+    EXPECT_EQ(table.StyleID, "Grid");
+    EXPECT_TRUE(table.Rows[0]->Cells[0]->SuppressBottomBorder);
+    EXPECT_EQ(table.Rows[0]->Cells[0]->MergedHeightPt, 42);
+}
+
+// A body block is also a block of its section: both lists hold the same block.
+TEST(DocumentModel, BlocksAreSharedBetweenLists) {
+    Document doc;
+    Paragraph p;
+    p.Runs.push_back(model::Run{});  // qualified: gtest's Test::Run hides it here
+    auto block = std::make_shared<Block>(std::move(p));
+    doc.Body.push_back(block);
+    Section section;
+    section.Blocks.push_back(block);
+    doc.Sections.push_back(section);
+
+    std::get<Paragraph>(*doc.Body[0]).Runs[0].Text = "changed";
+    EXPECT_EQ(std::get<Paragraph>(*doc.Sections[0].Blocks[0]).Runs[0].Text, "changed");
+}
+
+}  // namespace
+}  // namespace tessaro::model

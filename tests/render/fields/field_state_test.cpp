@@ -1,0 +1,72 @@
+#include "render/fields/field_state.h"
+
+#include <gtest/gtest.h>
+
+namespace tessaro::render {
+namespace {
+
+// Field evaluation works on copies: the counters and tables written during the pass must be
+// shared by every copy, while the record's own members stay per copy.
+TEST(FieldState, CopiesShareThePassWideTables) {
+    fieldVars body;
+    body.author = "Ann";
+    fieldVars copy = body;
+    (*copy.setVars)["total"] = "42";
+    (*copy.seqCounters)["Figure"] = 3;
+    (*copy.bookmarkPages)["intro"] = 2;
+    (*copy.xePages)["apple"].push_back(5);
+    ++copy.mergeState->Idx;
+    ++*copy.autoNumCounter;
+    copy.author = "changed in the copy";
+
+    EXPECT_EQ(body.setVars->at("total"), "42");
+    EXPECT_EQ(body.seqCounters->at("Figure"), 3);
+    EXPECT_EQ(body.bookmarkPages->at("intro"), 2);
+    EXPECT_EQ(body.xePages->at("apple"), std::vector<int>{5});
+    EXPECT_EQ(body.mergeState->Idx, 1);
+    EXPECT_EQ(*body.autoNumCounter, 1);
+    EXPECT_EQ(body.author, "Ann");
+    EXPECT_EQ(body.tableCtx, nullptr);
+}
+
+TEST(FieldState, PerPageRecordCarriesOnlyDocumentWideValues) {
+    model::Document doc;
+    fieldVars body;
+    body.doc = &doc;
+    body.title = "T";
+    body.createDate = DateTime{std::chrono::sys_seconds{std::chrono::seconds{86400}}, 60};
+    (*body.setVars)["x"] = "1";
+    body.docVars = std::make_shared<const TextMap>(TextMap{{"v", "1"}});
+    body.headings = std::make_shared<const std::vector<tocEntry>>(1);
+
+    const fieldVars page = perPageFieldVars(body, 7, 9, "lowerRoman", 1, "hyphen", "2", 3, 2);
+    EXPECT_EQ(page.page, 7);
+    EXPECT_EQ(page.numPages, 9);
+    EXPECT_EQ(page.pageFmt, "lowerRoman");
+    EXPECT_EQ(page.chapNumber, "2");
+    EXPECT_EQ(page.numSectionPages, 3);
+    EXPECT_EQ(page.section, 2);
+    EXPECT_EQ(page.title, "T");
+    EXPECT_EQ(page.createDate.Utc, body.createDate.Utc);
+    EXPECT_EQ(page.bookmarkPages, body.bookmarkPages);  // shared
+    EXPECT_EQ(page.seqCounters, body.seqCounters);
+    // Not carried: variables, headings, the document.
+    EXPECT_TRUE(page.setVars->empty());
+    EXPECT_TRUE(page.docVars->empty());
+    EXPECT_TRUE(page.headings->empty());
+    EXPECT_EQ(page.doc, nullptr);
+    // The body record never carries page information.
+    EXPECT_EQ(body.page, 0);
+}
+
+TEST(FieldState, AbsentDatesAreTheZeroDate) {
+    const fieldVars f;
+    EXPECT_TRUE(isZeroDate(f.createDate));
+    EXPECT_TRUE(isZeroDate(f.saveDate));
+    EXPECT_TRUE(isZeroDate(f.printDate));
+    EXPECT_EQ(std::chrono::year_month_day{std::chrono::floor<std::chrono::days>(zeroDate().Utc)},
+              std::chrono::year{1} / std::chrono::January / 1);
+}
+
+}  // namespace
+}  // namespace tessaro::render

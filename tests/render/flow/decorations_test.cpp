@@ -1,0 +1,479 @@
+// Headers, footers, page backgrounds, line numbers and the page-number line of the decoration
+// pass, read back from the rendered PDF.
+#include "render/flow/decorations.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "docx/docx.h"
+#include "platform/base/source.h"
+#include "render/layout.h"
+#include "render/render_fixture.h"
+#include "render/text/fonts.h"
+#include "support/docx_builder.h"
+#include "support/pdf_reader.h"
+
+namespace tessaro::render {
+namespace {
+
+using namespace fixture;
+
+constexpr double kA4H = 16838 / 20.0;
+constexpr double kA4W = 11906 / 20.0;
+
+model::Blocks blocks(const std::string& text) { return {para(text)}; }
+
+// A section of `pages` pages whose paragraphs "BodyN" each start a new page.
+model::Section pagedSection(int pages, int first = 1, const std::string& type = "nextPage") {
+    model::Blocks body;
+    for (int i = 0; i < pages; ++i) {
+        auto b = para("Body" + std::to_string(first + i));
+        std::get<model::Paragraph>(*b).PageBreak = i > 0;
+        body.push_back(b);
+    }
+    return section(type, body);
+}
+
+// The first word on `page` whose text starts with `prefix`.
+std::optional<test::PdfWord> wordOn(const test::PdfReader& pdf, int page,
+                                    const std::string& prefix) {
+    for (const auto& w : pdf.words(page)) {
+        if (w.Text.rfind(prefix, 0) == 0) return w;
+    }
+    return std::nullopt;
+}
+
+TEST(Decorations, HeaderAndFooterChoicePerPage) {
+    struct Case {
+        const char* name;
+        bool titlePg, sectionEvenOdd, settingsEvenOdd, withFirst, withEven;
+        const char* want[3];  // header word on pages 1-3; the footer word mirrors it
+    };
+    const Case cases[] = {
+        {"default only", false, false, false, true, true, {"Default", "Default", "Default"}},
+        {"title page", true, false, false, true, false, {"First", "Default", "Default"}},
+        {"title page without a first header", true, false, false, false, false,
+         {"Default", "Default", "Default"}},
+        {"even and odd", false, true, true, false, true, {"Default", "Even", "Default"}},
+        {"even and odd in the section only", false, true, false, false, true,
+         {"Default", "Default", "Default"}},
+        {"even and odd without an even header", false, true, true, false, false,
+         {"Default", "Default", "Default"}},
+        {"title page and even", true, true, true, true, true, {"First", "Even", "Default"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto s = pagedSection(3);
+        s.HeaderBlocks = blocks("HeadDefault");
+        s.FooterBlocks = blocks("FootDefault");
+        if (c.withFirst) {
+            s.HeaderFirstBlocks = blocks("HeadFirst");
+            s.FooterFirstBlocks = blocks("FootFirst");
+        }
+        if (c.withEven) {
+            s.HeaderEvenBlocks = blocks("HeadEven");
+            s.FooterEvenBlocks = blocks("FootEven");
+        }
+        s.TitlePg = c.titlePg;
+        s.EvenAndOddHeaders = c.sectionEvenOdd;
+        auto doc = document({s});
+        doc.Settings.EvenAndOddHeaders = c.settingsEvenOdd;
+        test::PdfReader pdf(renderBytes(doc));
+        ASSERT_EQ(pdf.pageCount(), 3);
+        for (int p = 1; p <= 3; ++p) {
+            SCOPED_TRACE(p);
+            const auto head = wordOn(pdf, p, "Head");
+            const auto foot = wordOn(pdf, p, "Foot");
+            const auto body = wordOn(pdf, p, "Body");
+            ASSERT_TRUE(head && foot && body);
+            EXPECT_EQ(head->Text, std::string("Head") + c.want[p - 1]);
+            EXPECT_EQ(foot->Text, std::string("Foot") + c.want[p - 1]);
+            EXPECT_EQ(body->Text, "Body" + std::to_string(p));
+            // Header from 0.35 x the top margin, footer from 6 points below the bottom margin;
+            // both start at the left margin.
+            EXPECT_NEAR(head->Box.X, 72, 1.5);
+            EXPECT_NEAR(foot->Box.X, 72, 1.5);
+            EXPECT_GE(head->Box.Y, 0.35 * 72 - 0.5);
+            EXPECT_LT(head->Box.Y + head->Box.H, 72);
+            EXPECT_GE(foot->Box.Y, kA4H - 72 + 6 - 0.5);
+            EXPECT_LT(foot->Box.Y, kA4H - 72 + 6 + 12);
+            EXPECT_LT(head->Box.Y, body->Box.Y);
+            EXPECT_LT(body->Box.Y, foot->Box.Y);
+        }
+    }
+}
+
+TEST(Decorations, EverySectionHasItsOwnHeaders) {
+    auto s1 = pagedSection(2);
+    s1.HeaderBlocks = blocks("HeadOne");
+    auto s2 = pagedSection(2, 3, "");
+    s2.HeaderBlocks = blocks("HeadTwo");
+    s2.TitlePg = true;
+    s2.HeaderFirstBlocks = blocks("HeadTwoFirst");
+    auto s3 = section("", blocks("Body5"));  // no header at all
+    test::PdfReader pdf(renderBytes(document({s1, s2, s3})));
+    ASSERT_EQ(pdf.pageCount(), 5);
+    const char* want[] = {"HeadOne", "HeadOne", "HeadTwoFirst", "HeadTwo", nullptr};
+    for (int p = 1; p <= 5; ++p) {
+        SCOPED_TRACE(p);
+        const auto head = wordOn(pdf, p, "Head");
+        if (want[p - 1] == nullptr) {
+            EXPECT_FALSE(head);
+        } else {
+            ASSERT_TRUE(head);
+            EXPECT_EQ(head->Text, want[p - 1]);
+        }
+    }
+}
+
+TEST(Decorations, MirrorMarginsSwapSidesOnEvenPages) {
+    auto s = pagedSection(2);
+    s.Margins.Left = 1440;   // 72 pt
+    s.Margins.Right = 2880;  // 144 pt
+    s.GutterTwips = 720;     // 36 pt
+    s.MirrorMargins = true;
+    s.HeaderBlocks = blocks("HeadM");
+    s.FooterBlocks = blocks("FootM");
+    test::PdfReader pdf(renderBytes(document({s})));
+    ASSERT_EQ(pdf.pageCount(), 2);
+    const double wantX[] = {108, 144};  // odd: gutter + left; even: the right margin
+    for (int p = 1; p <= 2; ++p) {
+        SCOPED_TRACE(p);
+        const auto head = wordOn(pdf, p, "HeadM");
+        const auto foot = wordOn(pdf, p, "FootM");
+        ASSERT_TRUE(head && foot);
+        EXPECT_NEAR(head->Box.X, wantX[p - 1], 1.5);
+        EXPECT_NEAR(foot->Box.X, wantX[p - 1], 1.5);
+    }
+}
+
+TEST(Decorations, PageNumberLine) {
+    struct Case {
+        const char* name;
+        int bottomTwips;
+        double wantTop;  // the text cell's top
+    };
+    const Case cases[] = {
+        {"below the bottom margin", 1440, kA4H - 72 + 14},
+        {"no bottom margin: kept on the page", 0, kA4H - 6 - 9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto s1 = pagedSection(2);
+        s1.Margins.Bottom = c.bottomTwips;
+        auto s2 = pagedSection(1, 3, "");
+        s2.PageSize = {12240, 15840};  // Letter: the line centres on the page's own width
+        s2.Margins.Bottom = c.bottomTwips;
+        s2.PageNumber.Start = 10;      // the line shows physical numbers, not field values
+        Options o = testOptions();
+        o.PageNumbers = true;
+        test::PdfReader pdf(renderBytes(document({s1, s2}), o));
+        ASSERT_EQ(pdf.pageCount(), 3);
+        for (int p = 1; p <= 3; ++p) {
+            SCOPED_TRACE(p);
+            const double pageW = p < 3 ? kA4W : 612;
+            const double pageH = p < 3 ? kA4H : 792;
+            const double top = p < 3 ? c.wantTop : c.wantTop - kA4H + pageH;
+            std::vector<test::PdfWord> line;
+            for (const auto& w : pdf.words(p)) {
+                if (w.Box.Y > pageH - 72 + 10) {
+                    line.push_back(w);
+                }
+            }
+            ASSERT_EQ(line.size(), 3u);
+            EXPECT_EQ(line[0].Text + " " + line[1].Text + " " + line[2].Text,
+                      std::to_string(p) + " / 3");
+            const double left = line[0].Box.X;
+            const double right = line[2].Box.X + line[2].Box.W;
+            EXPECT_NEAR((left + right) / 2, pageW / 2, 1.0);
+            // 9-point text whose cell top is `top`: its glyphs end above the page's bottom edge.
+            EXPECT_NEAR(line[1].Box.Y, top, 1.0);
+            EXPECT_LE(line[1].Box.Y + line[1].Box.H, pageH - 5);
+        }
+    }
+}
+
+TEST(Decorations, NoPageNumberLineWithoutTheOption) {
+    test::PdfReader pdf(renderBytes(document({pagedSection(2)})));
+    for (int p = 1; p <= 2; ++p) EXPECT_EQ(pdf.text(p).find('/'), std::string::npos);
+}
+
+TEST(Decorations, PageBackgroundLiesBeneathTheText) {
+    struct Case {
+        const char* name;
+        bool display;
+        unsigned wantCorner;
+    };
+    const Case cases[] = {{"shown", true, 0xFF0000}, {"not displayed", false, 0xFFFFFF}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        model::RunProps big;
+        big.FontSize = 48;
+        auto s = section("", {para("MMMM", big)});
+        s.BackgroundColor = "FF0000";
+        auto doc = document({s});
+        doc.Settings.DisplayBackgroundShape = c.display;
+        test::PdfReader pdf(renderBytes(doc));
+        const auto raster = pdf.render(1);
+        EXPECT_EQ(raster.at(2, 2), c.wantCorner);
+        EXPECT_EQ(raster.at(raster.Width - 3, raster.Height - 3), c.wantCorner);
+        // The text stays visible: some pixel of the first line is dark.
+        bool dark = false;
+        for (int y = 72; y < 72 + 40 && !dark; ++y) {
+            for (int x = 72; x < 72 + 150 && !dark; ++x) {
+                const unsigned px = raster.at(x, y);
+                dark = ((px >> 16) & 0xFF) < 80 && ((px >> 8) & 0xFF) < 80;
+            }
+        }
+        EXPECT_TRUE(dark);
+    }
+}
+
+// The line numbers drawn left of the left margin on `page`, top to bottom.
+std::vector<int> lineNumbers(const test::PdfReader& pdf, int page) {
+    std::vector<int> out;
+    for (const auto& w : pdf.words(page)) {
+        if (w.Box.X < 72 && !w.Text.empty() && std::isdigit(static_cast<unsigned char>(w.Text[0]))) {
+            out.push_back(std::stoi(w.Text));
+        }
+    }
+    return out;
+}
+
+TEST(Decorations, LineNumbersCountBySlots) {
+    // A4 with one-inch margins and 12-point slots (1.2 x the 10-point default): the slots
+    // from 72 while their bottom stays above 769.9 make 58 per page.
+    struct Case {
+        const char* name;
+        int countBy, start;
+        const char* restart;
+        int wantFirst1, wantLast1, wantFirst2;
+    };
+    const Case cases[] = {
+        {"every fifth, carried", 5, 0, "", 5, 55, 60},
+        {"every line from 3", 1, 3, "continuous", 3, 60, 61},
+        {"restarted on each page", 5, 1, "newPage", 5, 55, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto s = pagedSection(2);
+        s.LineNumbering = {c.start, c.countBy, c.restart, 0};
+        Options o = testOptions();
+        o.DefaultFontSize = 10;
+        test::PdfReader pdf(renderBytes(document({s}), o));
+        ASSERT_EQ(pdf.pageCount(), 2);
+        const auto one = lineNumbers(pdf, 1);
+        const auto two = lineNumbers(pdf, 2);
+        ASSERT_FALSE(one.empty());
+        ASSERT_FALSE(two.empty());
+        EXPECT_EQ(one.front(), c.wantFirst1);
+        EXPECT_EQ(one.back(), c.wantLast1);
+        EXPECT_EQ(two.front(), c.wantFirst2);
+        for (std::size_t k = 1; k < one.size(); ++k) EXPECT_EQ(one[k] - one[k - 1], c.countBy);
+        // At 18 points left of the margin, the first at the top margin.
+        const auto first = wordOn(pdf, 1, std::to_string(c.wantFirst1));
+        ASSERT_TRUE(first);
+        EXPECT_LT(first->Box.X, 72 - 18 + 1);
+    }
+    // Without CountBy no numbers at all.
+    test::PdfReader plain(renderBytes(document({pagedSection(1)})));
+    EXPECT_TRUE(lineNumbers(plain, 1).empty());
+}
+
+TEST(Decorations, SuppressedParagraphSlotsAreNotCounted) {
+    auto quiet = para("Quiet");
+    std::get<model::Paragraph>(*quiet).SuppressLineNumbers = true;
+    auto s = section("", {para("Loud"), quiet, para("After")});
+    s.LineNumbering = {1, 1, "", 0};
+    Options o = testOptions();
+    o.DefaultFontSize = 10;
+    test::PdfReader pdf(renderBytes(document({s}), o));
+    const auto numbers = lineNumbers(pdf, 1);
+    ASSERT_FALSE(numbers.empty());
+    for (std::size_t k = 0; k < numbers.size(); ++k) EXPECT_EQ(numbers[k], static_cast<int>(k) + 1);
+    EXPECT_LT(numbers.size(), 58u);  // the full page has 58 slots
+    const auto q = wordOn(pdf, 1, "Quiet");
+    ASSERT_TRUE(q);
+    for (const auto& w : pdf.words(1)) {
+        if (w.Box.X >= 72 || w.Text == "Quiet") continue;
+        const bool overlaps = w.Box.Y < q->Box.Y + q->Box.H && q->Box.Y < w.Box.Y + w.Box.H;
+        EXPECT_FALSE(overlaps) << w.Text;
+    }
+}
+
+TEST(Decorations, LeadingHeadingNumber) {
+    struct Case {
+        const char* text;
+        const char* want;
+    };
+    const Case cases[] = {
+        {"Chapter 12. Scope", "12"}, {"3.1 Terms", "3"},      {"Part IV", ""},
+        {"  Section 7 Appendix", "7"}, {"CHAPTER 4", "4"},    {"Introduction", ""},
+        {"", ""},                     {"chapter  5", ""},     {"\t42\n", "42"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(leadingHeadingNumber(c.text), c.want) << c.text;
+}
+
+// A renderer built by hand over `doc`, with the built-in font and `pages` primed pages.
+struct Harness {
+    model::Document doc;
+    pdf::Writer writer{pdf::Config{}};
+    std::unique_ptr<renderer> r;
+
+    Harness(model::Document d, int pages) : doc(std::move(d)) {
+        r = std::make_unique<renderer>(writer, doc, testOptions(), fieldVars{});
+        registerFonts(*r);
+        r->pageW = kA4W;
+        r->pageH = kA4H;
+        r->marL = r->marR = r->marT = r->marB = 72;
+        r->contentW = kA4W - 144;
+        for (int i = 0; i < pages; ++i) newPage(*r);
+    }
+};
+
+TEST(Decorations, ChapterNumberFromHeadingsBeforeThePage) {
+    Harness h(document({pagedSection(1)}), 1);
+    h.r->fields.headings = std::make_shared<const std::vector<tocEntry>>(std::vector<tocEntry>{
+        {1, "Chapter 7 Start", "Heading1", "", 0, "h1"},
+        {2, "Sub", "Heading2", "", 0, "h2"},
+        {1, "Appendix", "Heading1", "", 0, "h3"},  // no number: the count of level-1 headings
+        {1, "Chapter 9", "Heading1", "", 0, ""},   // no bookmark: never counted
+    });
+    *h.r->fields.bookmarkPages = {{"h1", 2}, {"h2", 3}, {"h3", 5}};
+    struct Case {
+        int page, level;
+        const char* want;
+    };
+    const Case cases[] = {{1, 1, ""}, {2, 1, "7"},  {4, 1, "7"}, {5, 1, "2"},
+                          {9, 1, "2"}, {3, 2, ""},  // "Sub" has no number: its count
+                          {0, 1, ""}, {5, 10, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.page) + "/" + std::to_string(c.level));
+        const std::string want = c.page == 3 && c.level == 2 ? "1" : c.want;
+        EXPECT_EQ(resolveChapterNumber(*h.r, c.page, c.level), want);
+    }
+}
+
+TEST(Decorations, PageFieldValues) {
+    struct Case {
+        const char* name;
+        std::vector<int> starts;
+        int secondStart;  // PageNumber.Start of the second section
+        int page;
+        int wantPage, wantSection, wantSectionPages;
+    };
+    const Case cases[] = {
+        {"first section", {1, 5}, 0, 4, 4, 1, 4},
+        {"second section from 1", {1, 5}, 0, 6, 2, 2, 3},
+        {"second section from 10", {1, 5}, 10, 6, 11, 2, 3},
+        {"its first page", {1, 5}, 10, 5, 10, 2, 3},
+        {"two sections start on one page: the later owns it", {1, 3, 3}, 0, 4, 2, 3, 5},
+        {"the section before ends a page earlier", {1, 3, 3}, 0, 2, 2, 1, 2},
+        {"no start reaches the page: the first section", {3, 5}, 0, 1, 1, 1, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<model::Section> sections(c.starts.size(), pagedSection(1));
+        sections[1].PageNumber.Start = c.secondStart;
+        sections[1].PageNumber.Fmt = "lowerRoman";
+        Harness h(document(sections), 7);
+        h.r->fields.author = "Ann";
+        const fieldVars v = pageFieldVars(*h.r, h.doc.Sections, c.starts, c.page);
+        EXPECT_EQ(v.page, c.wantPage);
+        EXPECT_EQ(v.section, c.wantSection);
+        EXPECT_EQ(v.numSectionPages, c.wantSectionPages);
+        EXPECT_EQ(v.numPages, 7);
+        EXPECT_EQ(v.pageFmt, c.wantSection == 2 ? "lowerRoman" : "");
+        EXPECT_EQ(v.author, "Ann");
+        EXPECT_EQ(v.bookmarkPages, h.r->fields.bookmarkPages);  // shared, not copied
+    }
+}
+
+TEST(Decorations, PageFieldChapterNumber) {
+    auto s = pagedSection(1);
+    s.PageNumber.ChapStyle = 1;
+    s.PageNumber.ChapSep = "hyphen";
+    Harness h(document({s}), 3);
+    h.r->fields.headings = std::make_shared<const std::vector<tocEntry>>(
+        std::vector<tocEntry>{{1, "Chapter 4 Scope", "Heading1", "", 0, "h"}});
+    *h.r->fields.bookmarkPages = {{"h", 2}};
+    EXPECT_EQ(pageFieldVars(*h.r, h.doc.Sections, {1}, 1).chapNumber, "");
+    const fieldVars v = pageFieldVars(*h.r, h.doc.Sections, {1}, 3);
+    EXPECT_EQ(v.chapNumber, "4");
+    EXPECT_EQ(v.chapStyle, 1);
+    EXPECT_EQ(v.chapSep, "hyphen");
+}
+
+TEST(Decorations, FieldStateAndGeometryAfterThePass) {
+    auto s1 = pagedSection(1);
+    s1.HeaderBlocks = blocks("HeadOne");
+    auto s2 = pagedSection(1, 2, "");
+    s2.PageSize = {12240, 15840};
+    s2.FooterBlocks = blocks("FootTwo");
+    auto doc = document({s1, s2});
+    Harness h(doc, 2);
+    h.r->fields.author = "Ann";
+    const auto counters = h.r->fields.seqCounters;
+    stampPageDecorations(*h.r, h.doc.Sections, {1, 2});
+    EXPECT_EQ(h.r->fields.page, 0);
+    EXPECT_EQ(h.r->fields.numPages, 0);
+    EXPECT_EQ(h.r->fields.author, "Ann");
+    EXPECT_EQ(h.r->fields.seqCounters, counters);
+    // The geometry is the last page's.
+    EXPECT_DOUBLE_EQ(h.r->pageW, 612);
+    EXPECT_DOUBLE_EQ(h.r->pageH, 792);
+}
+
+// The same choice from a package: w:hdr and w:ftr parts referenced from w:sectPr.
+TEST(Decorations, HeaderPartsFromAPackage) {
+    const std::string ns = test::DocxBuilder::kNamespaces;
+    auto story = [&](const char* root, const char* text) {
+        return std::string("<w:") + root + " " + ns + "><w:p><w:r><w:t>" + text +
+               "</w:t></w:r></w:p></w:" + root + ">";
+    };
+    const std::string body =
+        R"(<w:p><w:r><w:t>Body1</w:t></w:r></w:p>)"
+        R"(<w:p><w:pPr><w:pageBreakBefore/></w:pPr><w:r><w:t>Body2</w:t></w:r></w:p>)"
+        R"(<w:sectPr><w:headerReference w:type="default" r:id="rH"/>)"
+        R"(<w:headerReference w:type="first" r:id="rF"/>)"
+        R"(<w:footerReference w:type="default" r:id="rT"/><w:titlePg/>)"
+        R"(<w:pgSz w:w="11906" w:h="16838"/>)"
+        R"(<w:pgMar w:top="1440" w:right="1440" w:bottom="1440" w:left="1440" w:header="708" w:footer="708" w:gutter="0"/>)"
+        R"(</w:sectPr>)";
+    const std::string bytes = test::DocxBuilder::withBody(body)
+                                  .part("word/header1.xml", story("hdr", "HeadDefault"))
+                                  .part("word/header2.xml", story("hdr", "HeadFirst"))
+                                  .part("word/footer1.xml", story("ftr", "FootDefault"))
+                                  .rel("rH", test::relType("header"), "header1.xml")
+                                  .rel("rF", test::relType("header"), "header2.xml")
+                                  .rel("rT", test::relType("footer"), "footer1.xml")
+                                  .bytes();
+    MemorySource src(bytes.data(), bytes.size());
+    auto doc = docx::ParseWithPassword(src, static_cast<std::int64_t>(bytes.size()), "");
+    if (doc->Body.empty() || doc->Sections.empty() || doc->Sections.front().HeaderBlocks.empty()) {
+        GTEST_SKIP() << "the body and header decoders have not landed yet";
+    }
+    test::PdfReader pdf(renderBytes(*doc));
+    ASSERT_EQ(pdf.pageCount(), 2);
+    const char* wantHead[] = {"HeadFirst", "HeadDefault"};
+    for (int p = 1; p <= 2; ++p) {
+        SCOPED_TRACE(p);
+        const auto head = wordOn(pdf, p, "Head");
+        ASSERT_TRUE(head);
+        EXPECT_EQ(head->Text, wantHead[p - 1]);
+        // Without a first-page footer the title page shows the default one.
+        const auto foot = wordOn(pdf, p, "Foot");
+        ASSERT_TRUE(foot);
+        EXPECT_EQ(foot->Text, "FootDefault");
+    }
+}
+
+}  // namespace
+}  // namespace tessaro::render

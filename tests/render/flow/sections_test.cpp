@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+
+#include "render/render_fixture.h"
+#include "support/pdf_reader.h"
+
+namespace tessaro::render {
+namespace {
+
+using namespace fixture;
+
+// The page and top of every word of the rendered document.
+struct Placed {
+    int page = 0;
+    double x = 0;
+    double y = 0;
+    double bottom = 0;
+};
+std::map<std::string, Placed> placeWords(const std::string& bytes, int* pages) {
+    test::PdfReader pdf(bytes);
+    *pages = pdf.pageCount();
+    std::map<std::string, Placed> out;
+    for (int p = 1; p <= pdf.pageCount(); ++p) {
+        for (const auto& w : pdf.words(p)) out[w.Text] = {p, w.Box.X, w.Box.Y, w.Box.Y + w.Box.H};
+    }
+    return out;
+}
+
+// A document of `firstPages` pages (forced by page breaks before paragraphs), then a
+// one-paragraph section "Next" that starts with a break of `type` (a section's type says how
+// it starts).
+model::Document twoSections(int firstPages, const std::string& type, int nextColumns = 1,
+                           int firstColumns = 1) {
+    model::Blocks first;
+    for (int i = 0; i < firstPages; ++i) {
+        auto b = para("P" + std::to_string(i + 1));
+        std::get<model::Paragraph>(*b).PageBreak = i > 0;
+        first.push_back(b);
+    }
+    auto s1 = section("", first);
+    s1.Columns = firstColumns;
+    auto s2 = section(type, {para("Next")});
+    s2.Columns = nextColumns;
+    return document({s1, s2});
+}
+
+TEST(SectionStarts, PageParityAndContinuity) {
+    struct Case {
+        const char* name;
+        int firstPages;
+        const char* type;
+        int wantPages;
+        int wantNextPage;
+    };
+    const Case cases[] = {
+        {"nextPage", 1, "nextPage", 2, 2},
+        {"empty type", 1, "", 2, 2},
+        {"oddPage after one page adds a blank", 1, "oddPage", 3, 3},
+        {"oddPage after two pages", 2, "oddPage", 3, 3},
+        {"evenPage after one page", 1, "evenPage", 2, 2},
+        {"evenPage after two pages adds a blank", 2, "evenPage", 4, 4},
+        {"continuous", 1, "continuous", 1, 1},
+        {"nextColumn in one column", 1, "nextColumn", 2, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int pages = 0;
+        const auto words = placeWords(renderBytes(twoSections(c.firstPages, c.type)), &pages);
+        EXPECT_EQ(pages, c.wantPages);
+        ASSERT_TRUE(words.count("Next"));
+        EXPECT_EQ(words.at("Next").page, c.wantNextPage);
+    }
+}
+
+// Word writes the break before a section into that section's own properties: a continuous
+// first section followed by a plain one is two pages, not one.
+TEST(SectionStarts, TheBreakBelongsToTheSectionItOpens) {
+    model::Document doc = twoSections(1, "nextPage");
+    doc.Sections.at(0).Type = "continuous";
+    int pages = 0;
+    const auto words = placeWords(renderBytes(doc), &pages);
+    EXPECT_EQ(pages, 2);
+    ASSERT_TRUE(words.count("Next"));
+    EXPECT_EQ(words.at("Next").page, 2);
+}
+
+TEST(SectionStarts, ContinuousSectionStartsBelowThePreviousOne) {
+    int pages = 0;
+    const auto words = placeWords(renderBytes(twoSections(1, "continuous")), &pages);
+    ASSERT_TRUE(words.count("P1") && words.count("Next"));
+    EXPECT_EQ(words.at("Next").page, 1);
+    EXPECT_NEAR(words.at("Next").y - words.at("P1").y, 13.2, 0.5);
+}
+
+TEST(SectionStarts, NextColumnStaysOnThePageOnlyWhenTheColumnExists) {
+    struct Case {
+        const char* name;
+        int nextColumns;
+        int wantPage;
+        bool wantRightColumn;
+    };
+    const Case cases[] = {
+        {"two columns both", 2, 1, true},
+        {"fewer columns next", 1, 2, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int pages = 0;
+        const auto words =
+            placeWords(renderBytes(twoSections(1, "nextColumn", c.nextColumns, 2)), &pages);
+        ASSERT_TRUE(words.count("Next"));
+        EXPECT_EQ(words.at("Next").page, c.wantPage);
+        EXPECT_EQ(words.at("Next").x > 250, c.wantRightColumn);  // column 1 starts at 297.65
+        EXPECT_NEAR(words.at("Next").y, 72, 4);
+    }
+}
+
+TEST(SectionStarts, VerticalAlignment) {
+    const double pageH = 841.9, marB = 72, marT = 72, line = 13.2;
+    struct Case {
+        const char* name;
+        const char* valign;
+        int blocks;
+        double wantFirstTop;
+    };
+    const double room = pageH - marB - marT;
+    const Case cases[] = {
+        {"top", "top", 1, marT},
+        {"center", "center", 2, marT + (room - 2 * line) / 2},
+        {"bottom", "bottom", 2, marT + room - 2 * line},
+        {"both with one block", "both", 1, marT},
+        {"both with three blocks", "both", 3, marT},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        model::Blocks blocks;
+        for (int i = 0; i < c.blocks; ++i) blocks.push_back(para("B" + std::to_string(i)));
+        auto s = section("", blocks);
+        s.VAlign = c.valign;
+        int pages = 0;
+        const auto words = placeWords(renderBytes(document({s})), &pages);
+        ASSERT_TRUE(words.count("B0"));
+        EXPECT_NEAR(words.at("B0").y, c.wantFirstTop, 4);
+        if (std::string(c.valign) == "both" && c.blocks == 3) {
+            const double gap1 = words.at("B1").y - words.at("B0").y;
+            const double gap2 = words.at("B2").y - words.at("B1").y;
+            EXPECT_NEAR(gap1, gap2, 0.01);
+            // The last line ends at the bottom margin.
+            EXPECT_NEAR(words.at("B2").y + line, pageH - marB, 4);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tessaro::render

@@ -1,0 +1,404 @@
+// Text layout read back from the PDF: alignment and justification, word splitting, keep and
+// widow moves, page breaks, columns, links, borders and shading, line spacing and notes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "docx/docx.h"
+#include "platform/base/source.h"
+#include "render/render_fixture.h"
+#include "support/docx_builder.h"
+#include "support/pdf_reader.h"
+
+namespace tessaro::render {
+namespace {
+
+using namespace fixture;
+using test::PdfReader;
+
+// A4 with one-inch margins: the text box runs from x 72 to 523.3, y 72 to 769.9.
+constexpr double kLeft = 72;
+constexpr double kRight = 595.3 - 72;
+constexpr double kLine = 13.2;  // 1.2 x the default 11 pt
+
+model::Paragraph& paraOf(const std::shared_ptr<model::Block>& b) {
+    return std::get<model::Paragraph>(*b);
+}
+
+// Distinct words, so every word can be found again in the PDF.
+std::string words(int n, const std::string& prefix = "w") {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += (i ? " " : "") + prefix + std::to_string(i);
+    return s;
+}
+
+struct PlacedWord {
+    int page = 0;
+    test::PdfBox box;
+};
+
+std::map<std::string, PlacedWord> place(const PdfReader& pdf) {
+    std::map<std::string, PlacedWord> out;
+    for (int p = 1; p <= pdf.pageCount(); ++p) {
+        for (const auto& w : pdf.words(p)) out.emplace(w.Text, PlacedWord{p, w.Box});
+    }
+    return out;
+}
+
+// The words of page 1 grouped into lines by their top, top to bottom, left to right.
+std::vector<std::vector<test::PdfWord>> lines(const PdfReader& pdf, int page = 1) {
+    auto ws = pdf.words(page);
+    std::sort(ws.begin(), ws.end(), [](const auto& a, const auto& b) {
+        return std::abs(a.Box.Y - b.Box.Y) > 0.5 ? a.Box.Y < b.Box.Y : a.Box.X < b.Box.X;
+    });
+    std::vector<std::vector<test::PdfWord>> out;
+    for (auto& w : ws) {
+        if (out.empty() || std::abs(out.back().front().Box.Y - w.Box.Y) > 0.5) out.emplace_back();
+        out.back().push_back(w);
+    }
+    return out;
+}
+
+TEST(TextLayout, AlignmentPutsLineEndsWhereTheyBelong) {
+    struct Case {
+        model::Alignment align;
+        bool leftFlush, rightFlush, centred;
+    };
+    const Case cases[] = {
+        {model::Alignment::Left, true, false, false},
+        {model::Alignment::Right, false, true, false},
+        {model::Alignment::Center, false, false, true},
+        {model::Alignment::Justify, true, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.align));
+        auto b = para(words(60));
+        paraOf(b).Alignment = c.align;
+        PdfReader pdf(renderBytes(document({section("", {b})})));
+        const auto ls = lines(pdf);
+        ASSERT_GE(ls.size(), 3u);
+        for (std::size_t i = 0; i < ls.size(); ++i) {
+            const double left = ls[i].front().Box.X;
+            const double right = ls[i].back().Box.X + ls[i].back().Box.W;
+            const bool last = i + 1 == ls.size();
+            if (c.leftFlush) {
+                EXPECT_NEAR(left, kLeft, 0.5) << "line " << i;
+            }
+            if (c.rightFlush && !(c.align == model::Alignment::Justify && last)) {
+                EXPECT_NEAR(right, kRight, 0.5) << "line " << i;
+            }
+            if (c.centred) {
+                EXPECT_NEAR((left + right) / 2, (kLeft + kRight) / 2, 0.5) << i;
+            }
+            if (c.align == model::Alignment::Justify && last) {
+                // The last line keeps its natural spaces (one space of 11 pt is 3.06 wide).
+                for (std::size_t k = 1; k < ls[i].size(); ++k) {
+                    const auto& a = ls[i][k - 1].Box;
+                    EXPECT_NEAR(ls[i][k].Box.X - (a.X + a.W), 3.06, 0.2);
+                }
+            }
+        }
+    }
+}
+
+TEST(TextLayout, WordWiderThanTheLineIsSplitAcrossLines) {
+    const std::string longWord(150, 'm');
+    PdfReader pdf(renderBytes(document({section("", {para("short " + longWord + " tail")})})));
+    const auto ls = lines(pdf);
+    ASSERT_GE(ls.size(), 3u);
+    std::string joined;
+    for (const auto& l : ls) {
+        for (const auto& w : l) {
+            EXPECT_LE(w.Box.X + w.Box.W, kRight + 0.5) << w.Text;
+            if (w.Text != "short" && w.Text != "tail") joined += w.Text;
+        }
+    }
+    EXPECT_EQ(joined, longWord);
+    // "short" ends its line: the split word starts on a line of its own.
+    EXPECT_EQ(ls[0].size(), 1u);
+}
+
+// `fill` one-line paragraphs, then the blocks under test.
+model::Document afterFiller(int fill, model::Blocks tail) {
+    model::Blocks blocks;
+    for (int i = 0; i < fill; ++i) blocks.push_back(para("filler" + std::to_string(i)));
+    blocks.insert(blocks.end(), tail.begin(), tail.end());
+    return document({section("", blocks)});
+}
+
+TEST(TextLayout, KeepWidowAndPageBreakMovesChooseTheRightPage) {
+    // 52 lines fill a page; after 51 there is room for one line, after 50 for two.
+    struct Case {
+        const char* name;
+        int fill;
+        bool heading, keepNext, widow, pageBreak;
+        int wantPage;  // page of the word "first"
+    };
+    const Case cases[] = {
+        {"heading fits without keep", 51, true, false, true, false, 1},
+        {"keep-with-next heading moves with its paragraph", 51, true, true, true, false, 2},
+        {"three lines with room for one move whole", 51, false, false, true, false, 2},
+        {"three lines with room for two move whole", 50, false, false, true, false, 2},
+        {"without widow control two lines stay behind", 50, false, false, false, false, 1},
+        {"page break before", 1, false, false, true, true, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        model::Blocks tail;
+        if (c.heading) {
+            auto heading = para("first heading");
+            paraOf(heading).KeepNext = c.keepNext;
+            tail.push_back(heading);
+            tail.push_back(para(words(200, "b")));
+        } else {
+            // Three lines exactly, each ended by a line break.
+            auto b = para("first");
+            auto& p = paraOf(b);
+            p.WidowControl = c.widow;
+            p.PageBreak = c.pageBreak;
+            for (const char* t : {"second", "third"}) {
+                model::Run br;
+                br.IsBreak = true;
+                p.Runs.push_back(br);
+                model::Run run;
+                run.Text = t;
+                p.Runs.push_back(run);
+            }
+            tail.push_back(b);
+        }
+        PdfReader pdf(renderBytes(afterFiller(c.fill, tail)));
+        const auto placed = place(pdf);
+        ASSERT_TRUE(placed.count("first"));
+        EXPECT_EQ(placed.at("first").page, c.wantPage);
+        if (c.wantPage == 2 && !c.pageBreak) {
+            EXPECT_NEAR(placed.at("first").box.Y, 72, 3);
+        }
+    }
+}
+
+TEST(TextLayout, LongTextBreaksPagesWhereTheBodyIsFull) {
+    model::Blocks blocks;
+    for (int i = 0; i < 40; ++i) blocks.push_back(para(words(60, "p" + std::to_string(i) + "w")));
+    PdfReader pdf(renderBytes(document({section("", blocks)})));
+    ASSERT_GE(pdf.pageCount(), 3);
+    std::string previousLast;
+    for (int page = 1; page <= pdf.pageCount(); ++page) {
+        SCOPED_TRACE(page);
+        const auto ls = lines(pdf, page);
+        ASSERT_FALSE(ls.empty());
+        EXPECT_LT(ls.front().front().Box.Y, 72 + 4);  // every page starts at the top margin
+        const auto& lastLine = ls.back();
+        const double lastTop = lastLine.front().Box.Y;
+        // Full pages: no further line of 13.2 points would have fit under the last one.
+        if (page < pdf.pageCount()) {
+            EXPECT_GT(lastTop + 2 * kLine, 769.9 - 1);
+        }
+        EXPECT_LT(lastTop + kLine, 769.9 + 1);
+        // Reading order continues across the page turn: paragraph and word numbers grow.
+        const std::string first = ls.front().front().Text;
+        if (!previousLast.empty()) {
+            auto key = [](const std::string& w) {
+                const auto at = w.find('w');
+                return std::make_pair(std::stoi(w.substr(1, at - 1)), std::stoi(w.substr(at + 1)));
+            };
+            EXPECT_LT(key(previousLast), key(first)) << previousLast << " " << first;
+        }
+        previousLast = lastLine.back().Text;
+    }
+}
+
+TEST(TextLayout, TwoColumnsFlowFromTheFirstIntoTheSecond) {
+    model::Blocks blocks;
+    for (int i = 0; i < 80; ++i) blocks.push_back(para("line" + std::to_string(i)));
+    auto s = section("", blocks);
+    s.Columns = 2;
+    s.ColumnSpaceTwips = 720;
+    s.ColumnEqualWidth = true;
+    PdfReader pdf(renderBytes(document({s})));
+    EXPECT_EQ(pdf.pageCount(), 1);
+    const auto placed = place(pdf);
+    const double colW = (kRight - kLeft - 36) / 2;
+    EXPECT_NEAR(placed.at("line0").box.X, kLeft, 0.5);
+    EXPECT_NEAR(placed.at("line51").box.X, kLeft, 0.5);
+    EXPECT_NEAR(placed.at("line52").box.X, kLeft + colW + 36, 0.5);
+    EXPECT_NEAR(placed.at("line52").box.Y, placed.at("line0").box.Y, 0.5);
+}
+
+TEST(TextLayout, LinksCoverTheirWordsAndPointWhereTheyShould) {
+    auto ext = para("visit site");
+    paraOf(ext).Runs[0].Text = "visit ";
+    model::Run link;
+    link.Text = "site";
+    link.LinkURL = "rId9";
+    paraOf(ext).Runs.push_back(link);
+
+    auto jump = para("see ");
+    model::Run internal;
+    internal.Text = "there";
+    internal.LinkAnchor = "target";
+    paraOf(jump).Runs.push_back(internal);
+
+    auto dest = para("destination");
+    paraOf(dest).PageBreak = true;
+    model::Run bm;
+    bm.Bookmark = "target";
+    paraOf(dest).Runs.insert(paraOf(dest).Runs.begin(), bm);
+
+    auto doc = document({section("", {ext, jump, dest})});
+    doc.Hyperlink["rId9"] = "https://example.com/x";
+    const std::string bytes = renderBytes(doc);
+    EXPECT_EQ(test::qpdfCheck(bytes), "");
+    PdfReader pdf(bytes);
+    const auto placed = place(pdf);
+    const auto links = pdf.links();
+    ASSERT_EQ(links.size(), 2u);
+    for (const auto& l : links) {
+        const auto& word = placed.at(l.Uri.empty() ? "there" : "site").box;
+        EXPECT_EQ(l.Page, 1);
+        EXPECT_NEAR(l.Rect.X, word.X, 0.5);
+        EXPECT_NEAR(l.Rect.X + l.Rect.W, word.X + word.W, 0.5);
+        const double mid = l.Rect.Y + l.Rect.H / 2;
+        EXPECT_GT(mid, word.Y);
+        EXPECT_LT(mid, word.Y + word.H);
+        EXPECT_GT(l.Rect.H, 0.6 * word.H);
+        if (l.Uri.empty()) {
+            EXPECT_EQ(l.DestPage, 2);
+        } else {
+            EXPECT_EQ(l.Uri, "https://example.com/x");
+        }
+    }
+}
+
+TEST(TextLayout, ParagraphBordersAndRunShadingArePainted) {
+    model::RunProps shaded;
+    shaded.Shading = "00FF00";
+    auto b = para("aaaa aaaa", shaded);
+    model::BorderEdge red{"single", 1, "FF0000", ""};
+    auto& p = paraOf(b);
+    p.Borders.Top = p.Borders.Bottom = p.Borders.Left = p.Borders.Right = red;
+    PdfReader pdf(renderBytes(document({section("", {b})})));
+    const auto r = pdf.render(1, 144);
+    auto px = [&](double x, double y) { return r.at(int(x * 2), int(y * 2)); };
+    EXPECT_EQ(px(300, 72), 0xFF0000u);            // top edge at the paragraph top
+    EXPECT_EQ(px(300, 72 + kLine), 0xFF0000u);    // bottom edge below the one line
+    EXPECT_EQ(px(kLeft, 78), 0xFF0000u);          // left edge
+    EXPECT_EQ(px(kRight, 78), 0xFF0000u);         // right edge, the whole column wide
+    EXPECT_EQ(px(kLeft + 3, 72 + 2), 0x00FF00u);  // shading above the x-height
+    EXPECT_EQ(px(400, 78), 0xFFFFFFu);            // nothing beyond the text
+}
+
+TEST(TextLayout, LineSpacingRules) {
+    struct Case {
+        const char* rule;
+        double pt, mul, step;
+    };
+    const Case cases[] = {
+        {"exact", 20, 0, 20},     {"exact", 8, 0, 8},        {"atLeast", 30, 0, 30},
+        {"atLeast", 5, 0, kLine}, {"auto", 0, 2, 2 * kLine}, {"auto", 0, 1.5, 1.5 * kLine},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.rule) + " " + std::to_string(c.pt + c.mul));
+        auto b = para("one");
+        auto& p = paraOf(b);
+        p.LineHeight = {c.rule, c.pt, c.mul};
+        model::Run br;
+        br.IsBreak = true;
+        model::Run two;
+        two.Text = "two";
+        p.Runs.push_back(br);
+        p.Runs.push_back(two);
+        const auto placed = place(PdfReader(renderBytes(document({section("", {b})}))));
+        EXPECT_NEAR(placed.at("two").box.Y - placed.at("one").box.Y, c.step, 0.05);
+    }
+}
+
+// A one-paragraph document "body1" whose "1" refers to footnote 7, "noted".
+model::Document withOneFootnote() {
+    auto b = para("body");
+    model::Run ref;
+    ref.Text = "1";
+    ref.FootnoteID = "7";
+    paraOf(b).Runs.push_back(ref);
+    auto doc = document({section("", {b})});
+    doc.Footnotes["7"] = {para("noted")};
+    return doc;
+}
+
+TEST(TextLayout, FootnoteIsDrawnAtTheBottomOfItsPage) {
+    PdfReader pdf(renderBytes(withOneFootnote()));
+    ASSERT_EQ(pdf.pageCount(), 1);
+    const auto placed = place(pdf);
+    ASSERT_TRUE(placed.count("noted"));
+    // One note: its area starts 20 points above the bottom margin (769.9 - 20).
+    EXPECT_GT(placed.at("noted").box.Y, 749.9);
+    EXPECT_TRUE(placed.count("7.")) << pdf.text(1);
+}
+
+// Word's separator story is one w:separator mark, which the fonts lack: it is drawn as the
+// plain rule, while a story with text of its own is drawn as it stands.
+TEST(TextLayout, FootnoteSeparatorOfMarksOnlyIsTheRule) {
+    struct Case {
+        const char* story;
+        bool wantStoryText;
+    };
+    const Case cases[] = {{"\u23AF", false}, {"\u23AF\u23AF ", false}, {"Notes", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.story);
+        auto doc = withOneFootnote();
+        doc.FootnoteSeparators["separator"] = {para(c.story)};
+        PdfReader pdf(renderBytes(doc));
+        const std::string text = pdf.text(1);
+        EXPECT_EQ(text.find("\u23AF"), std::string::npos) << text;
+        EXPECT_EQ(text.find("Notes") != std::string::npos, c.wantStoryText) << text;
+        EXPECT_NE(text.find("noted"), std::string::npos) << text;
+    }
+}
+
+TEST(TextLayout, HostileNumbersFinishQuickly) {
+    auto many = section("", {para(words(40))});
+    many.Columns = 2'000'000'000;
+    many.ColumnSeparator = true;
+    auto tiny = testOptions();
+    tiny.DefaultFontSize = -3;
+    struct Case {
+        const char* name;
+        model::Document doc;
+        Options opts;
+    };
+    Case cases[] = {
+        {"more columns than fit", document({many}), testOptions()},
+        {"negative default size", document({section("", {para(words(300))})}), tiny},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PdfReader pdf(renderBytes(c.doc, c.opts));
+        EXPECT_GE(pdf.pageCount(), 1);
+    }
+}
+
+TEST(TextLayout, PackageRoundTripKeepsReadingOrderAndBreaks) {
+    const std::string bytes = test::DocxBuilder::withBody(R"(
+        <w:p><w:pPr><w:jc w:val="center"/></w:pPr><w:r><w:t>Title words</w:t></w:r></w:p>
+        <w:p><w:r><w:t xml:space="preserve">first body </w:t></w:r><w:r><w:rPr><w:b/></w:rPr><w:t>bold</w:t></w:r></w:p>
+        <w:p><w:pPr><w:pageBreakBefore/></w:pPr><w:r><w:t>second page</w:t></w:r></w:p>
+    )")
+                                  .bytes();
+    MemorySource source(bytes.data(), bytes.size());
+    const auto doc = docx::ParseWithPassword(source, static_cast<std::int64_t>(bytes.size()), "");
+    ASSERT_FALSE(doc->Body.empty());
+    PdfReader pdf(renderBytes(*doc));
+    ASSERT_EQ(pdf.pageCount(), 2);
+    const std::string first = pdf.text(1);
+    EXPECT_LT(first.find("Title words"), first.find("first body bold"));
+    EXPECT_NE(pdf.text(2).find("second page"), std::string::npos);
+    const auto title = lines(pdf).front();
+    EXPECT_NEAR((title.front().Box.X + title.back().Box.X + title.back().Box.W) / 2,
+                (kLeft + kRight) / 2, 0.5);
+}
+
+}  // namespace
+}  // namespace tessaro::render
