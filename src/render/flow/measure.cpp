@@ -20,10 +20,10 @@ struct MeasureGuard {
     model::LineHeight lineHeight;
     std::vector<pendingNote> notes;
     explicit MeasureGuard(renderer& rr)
-        : r(rr), lineHeight(rr.lineHeight), notes(rr.pendingFootnotes) {}
+        : r(rr), lineHeight(rr.para.lineHeight), notes(rr.notes.pendingFootnotes) {}
     ~MeasureGuard() {
-        r.lineHeight = std::move(lineHeight);
-        r.pendingFootnotes = std::move(notes);
+        r.para.lineHeight = std::move(lineHeight);
+        r.notes.pendingFootnotes = std::move(notes);
     }
     MeasureGuard(const MeasureGuard&) = delete;
     MeasureGuard& operator=(const MeasureGuard&) = delete;
@@ -49,11 +49,11 @@ double measureParagraph(renderer& r, const model::Paragraph& p) {
     const double d = r.opts.DefaultFontSize;
     if (p.Runs.empty() && !p.List) return 1.2 * d;
     MeasureGuard guard(r);
-    r.lineHeight = p.LineHeight;
+    r.para.lineHeight = p.LineHeight;
     const auto atoms = runsToAtoms(r, p.Runs);
 
-    double avail = p.IndentLeftPt > 0 ? r.contentW - p.IndentLeftPt : r.contentW;
-    if (!(avail > 0)) avail = r.contentW;
+    double avail = p.IndentLeftPt > 0 ? r.page.contentW - p.IndentLeftPt : r.page.contentW;
+    if (!(avail > 0)) avail = r.page.contentW;
 
     const double base = applyLineHeight(r, 1.2 * d);
     double total = p.SpacingBefore + p.SpacingAfter;
@@ -129,16 +129,16 @@ void drawAt(renderer& r, const model::Blocks& blocks, double x, double y, double
         double y, l, w;
         bool noBreak;
         ~Restore() {
-            r.cursorY = y;
-            r.marL = l;
-            r.contentW = w;
-            r.noPageBreak = noBreak;
+            r.page.cursorY = y;
+            r.page.marL = l;
+            r.page.contentW = w;
+            r.page.noPageBreak = noBreak;
         }
-    } restore{r, r.cursorY, r.marL, r.contentW, r.noPageBreak};
-    r.cursorY = y;
-    r.marL = x;
-    r.contentW = width;
-    r.noPageBreak = true;
+    } restore{r, r.page.cursorY, r.page.marL, r.page.contentW, r.page.noPageBreak};
+    r.page.cursorY = y;
+    r.page.marL = x;
+    r.page.contentW = width;
+    r.page.noPageBreak = true;
     for (const auto& block : blocks) {
         if (!block) continue;
         if (const auto* t = std::get_if<model::Table>(block.get())) {

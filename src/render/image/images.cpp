@@ -62,26 +62,26 @@ double resolvePctSize(const renderer& r, std::uint32_t pct, const std::string& r
     double ref = 0;
     if (relativeFrom == "margin" || relativeFrom == "insideMargin" ||
         relativeFrom == "outsideMargin") {
-        ref = horizontal ? r.contentW : r.pageH - r.marT - r.marB;
+        ref = horizontal ? r.page.contentW : r.page.pageH - r.page.marT - r.page.marB;
     } else if (relativeFrom == "topMargin") {
-        ref = r.marT;
+        ref = r.page.marT;
     } else if (relativeFrom == "leftMargin") {
-        ref = r.marL;
+        ref = r.page.marL;
     } else if (relativeFrom == "rightMargin") {
-        ref = r.marR;
+        ref = r.page.marR;
     } else if (relativeFrom == "bottomMargin") {
-        ref = r.marB;
+        ref = r.page.marB;
     } else {
-        ref = horizontal ? r.pageW : r.pageH;
+        ref = horizontal ? r.page.pageW : r.page.pageH;
     }
     return pct / 100000.0 * ref;
 }
 
 SizePt fitImage(const renderer& r, const image::Picture& pic) {
     SizePt s{pic.Width * 72.0 / 96.0, pic.Height * 72.0 / 96.0};
-    if (s.w > r.contentW && r.contentW > 0) {
-        s.h *= r.contentW / s.w;
-        s.w = r.contentW;
+    if (s.w > r.page.contentW && r.page.contentW > 0) {
+        s.h *= r.page.contentW / s.w;
+        s.w = r.page.contentW;
     }
     return s;
 }

@@ -25,20 +25,20 @@ void drawTable(renderer& r, const model::Table& t) {
 
 std::vector<double> resolveColumnWidths(renderer& r, int n, const model::Table&) {
     if (n <= 0) return {};
-    return std::vector<double>(static_cast<std::size_t>(n), r.contentW / n);
+    return std::vector<double>(static_cast<std::size_t>(n), r.page.contentW / n);
 }
 
 double measureCell(renderer& r, const model::TableCell& cell, double width) {
-    const double saved = r.contentW;
-    r.contentW = width;
+    const double saved = r.page.contentW;
+    r.page.contentW = width;
     double h = 0;
     try {
         h = measureBlocks(r, cell.Blocks);
     } catch (...) {
-        r.contentW = saved;
+        r.page.contentW = saved;
         throw;
     }
-    r.contentW = saved;
+    r.page.contentW = saved;
     return h;
 }
 

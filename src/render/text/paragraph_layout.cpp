@@ -51,18 +51,18 @@ bool isTrackedRevision(const std::string& kind) {
 }  // namespace
 
 void clearExpiredFloatBand(renderer& r) {
-    if (r.floatBand && r.cursorY >= r.floatBand->bottomY) r.floatBand.reset();
+    if (r.para.floatBand && r.page.cursorY >= r.para.floatBand->bottomY) r.para.floatBand.reset();
 }
 
 double activeCharSpacePt(const renderer& r) {
-    if (r.activeDocGrid.Type == "linesAndChars" && r.activeDocGrid.CharSpace > 0) {
-        return r.activeDocGrid.CharSpace / 100.0;
+    if (r.para.activeDocGrid.Type == "linesAndChars" && r.para.activeDocGrid.CharSpace > 0) {
+        return r.para.activeDocGrid.CharSpace / 100.0;
     }
     return 0;
 }
 
 void drawHorizontalRule(renderer& r, const model::Paragraph& p) {
-    if (p.SpacingBefore > 0) r.cursorY += p.SpacingBefore;
+    if (p.SpacingBefore > 0) r.page.cursorY += p.SpacingBefore;
     ensureRoom(r, 13);
     double width = 0.6;
     pdf::Rgb colour{160, 160, 160};
@@ -73,17 +73,17 @@ void drawHorizontalRule(renderer& r, const model::Paragraph& p) {
     }
     r.pdf.setLineWidth(width);
     r.pdf.setStrokeColor(colour);
-    const double y = r.cursorY + 6;
-    r.pdf.line(r.marL, y, r.marL + r.contentW, y);
-    r.cursorY = y + 6;
-    if (p.SpacingAfter > 0) r.cursorY += p.SpacingAfter;
+    const double y = r.page.cursorY + 6;
+    r.pdf.line(r.page.marL, y, r.page.marL + r.page.contentW, y);
+    r.page.cursorY = y + 6;
+    if (p.SpacingAfter > 0) r.page.cursorY += p.SpacingAfter;
 }
 
 void drawParagraphFrameBorders(renderer& r, double top, double bottom, const model::Paragraph& p) {
     const auto& b = p.Borders;
     if (!b.Top.Has() && !b.Bottom.Has() && !b.Left.Has() && !b.Right.Has()) return;
-    const double left = r.marL;
-    const double right = r.marL + r.contentW;
+    const double left = r.page.marL;
+    const double right = r.page.marL + r.page.contentW;
     if (b.Top.Has()) drawCellEdge(r, b.Top, left, top, right, top);
     if (b.Bottom.Has()) drawCellEdge(r, b.Bottom, left, bottom, right, bottom);
     if (b.Left.Has()) drawCellEdge(r, b.Left, left, top, left, bottom);
@@ -100,52 +100,53 @@ void drawParagraph(renderer& r, const model::Paragraph& p) {
         drawHorizontalRule(r, p);
         return;
     }
-    if (p.PageBreak && !r.noPageBreak) {  // a nested story stays on its page (see layoutLine)
+    if (p.PageBreak && !r.page.noPageBreak) {  // a nested story stays on its page (see layoutLine)
         drawFootnotesAtBottom(r);
         newPage(r);
     }
 
-    r.paragraphRTL = p.Bidi;
-    r.paragraphKinsoku = p.Kinsoku.value_or(true);
-    r.paragraphOverflowPunct = p.OverflowPunct.value_or(true);
-    r.paragraphWordWrap = p.WordWrap.value_or(true);
+    r.para.paragraphRTL = p.Bidi;
+    r.para.paragraphKinsoku = p.Kinsoku.value_or(true);
+    r.para.paragraphOverflowPunct = p.OverflowPunct.value_or(true);
+    r.para.paragraphWordWrap = p.WordWrap.value_or(true);
     struct ResetSwitches {
         renderer& r;
         std::vector<model::TabStop> tabs;
         ~ResetSwitches() {
-            r.paragraphRTL = false;
-            r.paragraphKinsoku = false;
-            r.paragraphOverflowPunct = true;
-            r.paragraphWordWrap = true;
-            r.activeTabs = std::move(tabs);
+            r.para.paragraphRTL = false;
+            r.para.paragraphKinsoku = false;
+            r.para.paragraphOverflowPunct = true;
+            r.para.paragraphWordWrap = true;
+            r.para.activeTabs = std::move(tabs);
         }
-    } resetSwitches{r, r.activeTabs};
+    } resetSwitches{r, r.para.activeTabs};
 
     int alignment = static_cast<int>(p.Alignment);
     if (p.Bidi && alignment == 0) alignment = 2;
 
     const double d = r.opts.DefaultFontSize;
-    const bool contextual = p.ContextualSpacing && !p.StyleID.empty() && p.StyleID == r.prevStyleID;
+    const bool contextual =
+        p.ContextualSpacing && !p.StyleID.empty() && p.StyleID == r.para.prevStyleID;
     const double before = contextual ? 0 : p.SpacingBefore;
-    if (before > 0) r.cursorY += before;
+    if (before > 0) r.page.cursorY += before;
 
     const std::string title = headingTitle(r, p);
     if (!title.empty()) appendOutline(r, title, std::max(1, outlineLevelFromStyle(r, p)));
 
     if (p.KeepNext || p.KeepLines) {
         double want = 2.4 * d;
-        if (p.KeepNext && r.nextBlockMinHeight > want) want = r.nextBlockMinHeight;
+        if (p.KeepNext && r.page.nextBlockMinHeight > want) want = r.page.nextBlockMinHeight;
         ensureRoom(r, want);
     }
 
-    r.activeTabs = p.Tabs;
+    r.para.activeTabs = p.Tabs;
 
     listMarker marker;
     if (p.List) marker = resolveListMarker(r, p.List->NumID, p.List->Level);
 
     if (p.Runs.empty() && !p.List) {
         ensureRoom(r, 1.2 * d);
-        r.cursorY += 1.2 * d;
+        r.page.cursorY += 1.2 * d;
         return;
     }
 
@@ -154,38 +155,38 @@ void drawParagraph(renderer& r, const model::Paragraph& p) {
         render::pendingMarker pm;
         pm.text = marker.text;
         pm.image = marker.image;
-        pm.x = std::max(r.marL, r.marL + leftIndent - marker.hanging);
+        pm.x = std::max(r.page.marL, r.page.marL + leftIndent - marker.hanging);
         pm.props = marker.props;
         pm.fontFamily = marker.fontFamily;
         pm.jc = marker.jc;
         pm.colWidth = marker.hanging;
-        r.pendingMarker = std::move(pm);
+        r.para.pendingMarker = std::move(pm);
     }
 
-    const int savedCol = r.colIdx;
-    const double savedL = r.marL;
-    const double savedW = r.contentW;
-    const model::LineHeight savedLine = r.lineHeight;
+    const int savedCol = r.cols.colIdx;
+    const double savedL = r.page.marL;
+    const double savedW = r.page.contentW;
+    const model::LineHeight savedLine = r.para.lineHeight;
     // Puts the text box back after the lines: the saved box when the lines stayed in their
     // column, else the box of the column they ended in.
     auto restoreBox = [&] {
-        r.lineHeight = savedLine;
-        if (r.colIdx == savedCol) {
-            r.marL = savedL;
-            r.contentW = savedW;
+        r.para.lineHeight = savedLine;
+        if (r.cols.colIdx == savedCol) {
+            r.page.marL = savedL;
+            r.page.contentW = savedW;
         } else {
-            moveToColumn(r, r.colIdx);
+            moveToColumn(r, r.cols.colIdx);
         }
-        r.pendingMarker.reset();
-        r.firstLineHangPt = 0;
+        r.para.pendingMarker.reset();
+        r.para.firstLineHangPt = 0;
     };
     ScopeExit onExit{restoreBox};
 
     if (leftIndent > 0) {
-        r.marL += leftIndent;
-        r.contentW -= leftIndent;
+        r.page.marL += leftIndent;
+        r.page.contentW -= leftIndent;
     }
-    r.lineHeight = p.LineHeight;
+    r.para.lineHeight = p.LineHeight;
 
     std::vector<atom> atoms;
     if (p.IndentFirstLinePt > 0) {
@@ -195,7 +196,7 @@ void drawParagraph(renderer& r, const model::Paragraph& p) {
         spacer.width = p.IndentFirstLinePt;
         atoms.push_back(std::move(spacer));
     } else if (p.IndentFirstLinePt < 0 && !p.List) {
-        r.firstLineHangPt = -p.IndentFirstLinePt;
+        r.para.firstLineHangPt = -p.IndentFirstLinePt;
     }
     {
         auto built = p.DropCap.empty() ? runsToAtoms(r, p.Runs)
@@ -208,11 +209,11 @@ void drawParagraph(renderer& r, const model::Paragraph& p) {
         }
     }
 
-    if (!r.noPageBreak) {
-        const double height = measureAtomsHeight(r, atoms, r.contentW);
+    if (!r.page.noPageBreak) {
+        const double height = measureAtomsHeight(r, atoms, r.page.contentW);
         const double line = applyLineHeight(r, 1.2 * d);
-        const double room = r.pageH - r.marB - r.cursorY;
-        const double page = r.pageH - r.marT - r.marB;
+        const double room = r.page.pageH - r.page.marB - r.page.cursorY;
+        const double page = r.page.pageH - r.page.marT - r.page.marB;
         if (p.KeepLines && room < height && height <= page) {
             ensureRoom(r, page + 1);
         } else if (p.WidowControl.value_or(true) && line > 0 && height > room) {
@@ -228,12 +229,12 @@ void drawParagraph(renderer& r, const model::Paragraph& p) {
         }
     }
 
-    const double top = r.cursorY;
+    const double top = r.page.cursorY;
     layoutLine(r, std::move(atoms), alignment);
     onExit.armed = false;
     restoreBox();
 
-    const double bottom = r.cursorY;
+    const double bottom = r.page.cursorY;
     drawParagraphFrameBorders(r, top, bottom, p);
 
     if (r.opts.ShowRevisions) {
@@ -255,9 +256,11 @@ void drawParagraph(renderer& r, const model::Paragraph& p) {
             }
         }
     }
-    if (p.SuppressLineNumbers && top < bottom) r.suppressedLineNumRanges.push_back({top, bottom});
-    if (p.SpacingAfter > 0) r.cursorY += p.SpacingAfter;
-    r.prevStyleID = p.StyleID;
+    if (p.SuppressLineNumbers && top < bottom) {
+        r.lineNums.suppressedLineNumRanges.push_back({top, bottom});
+    }
+    if (p.SpacingAfter > 0) r.page.cursorY += p.SpacingAfter;
+    r.para.prevStyleID = p.StyleID;
 }
 
 }  // namespace tessaro::render
