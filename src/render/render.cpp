@@ -27,6 +27,7 @@
 #include "render/layout.h"
 #include "render/render_config.h"
 #include "render/renderer.h"
+#include "render/scope_guard.h"
 #include "render/table/table.h"
 #include "render/text/fonts.h"
 #include "render/text/sysfont.h"
@@ -150,21 +151,20 @@ void drawSectionBlocks(renderer& r, const model::Section& s, double bothGap) {
                 drawTable(r, *table);
             } else {
                 const auto& para = std::get<model::Paragraph>(block);
-                r.page.nextBlockMinHeight = 0;
+                double nextHeight = 0;
                 if (para.KeepNext && b + 1 < blocks.size()) {
                     const model::Block& next = *blocks[b + 1];
                     if (const auto* t = std::get_if<model::Table>(&next)) {
-                        r.page.nextBlockMinHeight = measureTable(r, *t);
+                        nextHeight = measureTable(r, *t);
                     } else {
-                        r.page.nextBlockMinHeight =
-                            measureParagraph(r, std::get<model::Paragraph>(next));
+                        nextHeight = measureParagraph(r, std::get<model::Paragraph>(next));
                     }
                 }
+                // Only this paragraph keeps with the next block.
+                const saved keepNext(r.page.nextBlockMinHeight, nextHeight);
                 drawParagraph(r, para);
-                r.page.nextBlockMinHeight = 0;
             }
         } catch (const std::exception& e) {
-            r.page.nextBlockMinHeight = 0;
             if (!r.opts.Lenient) throw;
             r.log(fmt::format("lenient: skip {}: {}", table != nullptr ? "table" : "paragraph",
                               e.what()));

@@ -9,6 +9,7 @@
 
 #include "render/flow/page_borders.h"
 #include "render/layout.h"
+#include "render/scope_guard.h"
 #include "render/text/colours.h"
 
 namespace tessaro::render {
@@ -57,18 +58,6 @@ void setPageGeometry(renderer& r, const model::Section& s, int page) {
 const model::Blocks& orDefault(const model::Blocks& special, const model::Blocks& fallback) {
     return special.empty() ? fallback : special;
 }
-
-// Puts the pass's field state back however the page's header or footer ends.
-struct FieldSwap {
-    renderer& r;
-    fieldVars saved;
-    FieldSwap(renderer& rr, fieldVars page) : r(rr), saved(std::move(rr.fields)) {
-        r.fields = std::move(page);
-    }
-    ~FieldSwap() { r.fields = std::move(saved); }
-    FieldSwap(const FieldSwap&) = delete;
-    FieldSwap& operator=(const FieldSwap&) = delete;
-};
 
 }  // namespace
 
@@ -119,11 +108,11 @@ void drawLineNumbers(renderer& r, const model::Section& s) {
     const double limit = r.page.pageH - r.page.marB;
     for (double top = r.page.marT; top + slot < limit; top += slot) {
         const double bottom = top + slot;
+        const auto& ranges = r.lineNums.suppressedLineNumRanges;
         const bool suppressed =
-            std::any_of(r.lineNums.suppressedLineNumRanges.begin(),
-                        r.lineNums.suppressedLineNumRanges.end(), [&](const suppressedRange& s) {
-                            return !(bottom < s.top) && !(top > s.bottom);
-                        });
+            std::any_of(ranges.begin(), ranges.end(), [&](const suppressedRange& range) {
+                return !(bottom < range.top) && !(top > range.bottom);
+            });
         if (suppressed) continue;
         if (r.lineNums.lineNumCounter % countBy == 0) {
             r.pdf.setX(x);
@@ -179,7 +168,9 @@ void stampPageDecorations(renderer& r, const std::vector<model::Section>& sectio
             drawLineNumbers(r, s);
         }
 
-        FieldSwap swap(r, pageFieldVars(r, sections, sectionStartPages, i));
+        // The page's own field values while its header and footer are drawn; the pass's come
+        // back however they end.
+        const saved pageFields(r.fields, pageFieldVars(r, sections, sectionStartPages, i));
 
         const model::Blocks* header = &s.HeaderBlocks;
         const model::Blocks* footer = &s.FooterBlocks;

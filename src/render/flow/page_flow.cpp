@@ -11,7 +11,10 @@
 #include <cmath>
 #include <exception>
 #include <string>
+#include <utility>
 #include <variant>
+
+#include "render/scope_guard.h"
 
 namespace tessaro::render {
 
@@ -83,24 +86,11 @@ bool onlySeparatorMarks(const model::Blocks& blocks) {
 
 void drawFootnotesAtBottom(renderer& r) {
     if (r.notes.drawingFootnotes || r.notes.pendingFootnotes.empty()) return;
-    r.notes.drawingFootnotes = true;
-    const double savedY = r.page.cursorY;
-    const bool savedNoBreak = r.page.noPageBreak;
-    // Taken out first: a note paragraph cannot queue new notes (drawingFootnotes is on), and
-    // the list is empty afterwards whatever happens.
-    const auto pending = std::move(r.notes.pendingFootnotes);
-    r.notes.pendingFootnotes.clear();
-    struct Restore {
-        renderer& r;
-        double y;
-        bool noBreak;
-        ~Restore() {
-            r.page.cursorY = y;
-            r.page.noPageBreak = noBreak;
-            r.notes.drawingFootnotes = false;
-            r.notes.pendingFootnotes.clear();
-        }
-    } restore{r, savedY, savedNoBreak};
+    const saved frame(r.page);
+    const saved drawing(r.notes.drawingFootnotes, true);
+    // Taken out first, so the list is empty afterwards whatever happens: a note paragraph
+    // cannot queue new notes while drawingFootnotes is on.
+    const auto pending = std::exchange(r.notes.pendingFootnotes, {});
 
     const double n = static_cast<double>(pending.size());
     const double top = std::max(r.page.cursorY + 6, r.page.pageH - r.page.marB - (14 * n + 6));

@@ -8,6 +8,7 @@
 
 #include "platform/base/error.h"
 #include "platform/image/image.h"
+#include "render/scope_guard.h"
 
 namespace tessaro::render {
 
@@ -115,16 +116,14 @@ PicturePtr mirrored(const PicturePtr& pic, bool flipH, bool flipV) {
 void drawTransformedImage(renderer& r, const PicturePtr& pic, bool flipH, bool flipV, double x,
                           double y, double w, double h, double rotationDeg) {
     const PicturePtr shown = mirrored(pic, flipH, flipV);
-    const bool rotate = rotationDeg != 0 && std::isfinite(rotationDeg);
-    // The document's angle turns clockwise; the writer's positive angles turn counter-clockwise.
-    if (rotate) r.pdf.rotate(-rotationDeg, x + w / 2, y + h / 2);
-    try {
+    if (rotationDeg == 0 || !std::isfinite(rotationDeg)) {
         drawImage(r, shown, x, y, w, h);
-    } catch (...) {
-        if (rotate) r.pdf.endRotation();
-        throw;
+        return;
     }
-    if (rotate) r.pdf.endRotation();
+    // The document's angle turns clockwise; the writer's positive angles turn counter-clockwise.
+    r.pdf.rotate(-rotationDeg, x + w / 2, y + h / 2);
+    const scopeExit unrotate([&r] { r.pdf.endRotation(); });
+    drawImage(r, shown, x, y, w, h);
 }
 
 void drawImage(renderer& r, const PicturePtr& pic, double x, double y, double w, double h) {

@@ -4,6 +4,7 @@
 #include "render/table/table.h"
 
 #include "render/layout.h"
+#include "render/scope_guard.h"
 
 namespace tessaro::render {
 
@@ -29,17 +30,8 @@ std::vector<double> resolveColumnWidths(renderer& r, int n, const model::Table&)
 }
 
 double measureCell(renderer& r, const model::TableCell& cell, double width) {
-    const double saved = r.page.contentW;
-    r.page.contentW = width;
-    double h = 0;
-    try {
-        h = measureBlocks(r, cell.Blocks);
-    } catch (...) {
-        r.page.contentW = saved;
-        throw;
-    }
-    r.page.contentW = saved;
-    return h;
+    const saved cellWidth(r.page.contentW, width);
+    return measureBlocks(r, cell.Blocks);
 }
 
 }  // namespace tessaro::render

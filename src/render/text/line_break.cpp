@@ -12,6 +12,7 @@
 #include "platform/base/utf8.h"
 #include "render/flow/frames.h"
 #include "render/layout.h"
+#include "render/scope_guard.h"
 #include "render/text/fonts.h"
 #include "render/text/hyphenation.h"
 
@@ -94,10 +95,7 @@ void LineBreaker::flush(bool last) {
     // The line is drawn from line_ itself and emptied afterwards, so every line reuses one
     // vector's storage.
     Line& line = line_;
-    struct Reset {
-        Line& line;
-        ~Reset() { line.reset(); }
-    } reset{line};
+    const scopeExit clearLine([&line] { line.reset(); });
     if (line.atoms.empty()) {
         r_.page.cursorY += applyLineHeight(r_, 1.2 * r_.opts.DefaultFontSize);
         return;  // a pending list marker stays pending

@@ -10,6 +10,7 @@
 
 #include "platform/base/error.h"
 #include "render/image/images.h"
+#include "render/scope_guard.h"
 #include "render/shapes/shapes.h"
 #include "render/text/colours.h"
 #include "render/text/fonts.h"
@@ -92,14 +93,9 @@ void addLink(renderer& r, const atom& a, double x, double y, double w, double h)
 bool drawWord(renderer& r, const atom& a, double x, double baseline, bool fontApplied) {
     auto& pdf = r.pdf;
     bool keepsFont = true;
-    const double savedScale = r.drawing.fitTextScale;
-    struct RestoreScale {
-        renderer& r;
-        double v;
-        ~RestoreScale() { r.drawing.fitTextScale = v; }
-    } restore{r, savedScale};
+    const saved scale(r.drawing.fitTextScale);
     if (a.fitScale > 0 && a.fitScale != 1) {
-        r.drawing.fitTextScale = savedScale > 0 ? a.fitScale * savedScale : a.fitScale;
+        r.drawing.fitTextScale = scale.kept() > 0 ? a.fitScale * scale.kept() : a.fitScale;
     }
     const auto& p = *a.props;
     if (!fontApplied) applyFontFamily(r, a.fontFamily, p);

@@ -14,6 +14,7 @@
 #include "render/flow/frames.h"
 #include "render/flow/outline.h"
 #include "render/flow/revisions.h"
+#include "render/scope_guard.h"
 #include "render/text/atoms.h"
 #include "render/text/border_lines.h"
 #include "render/text/colours.h"
@@ -34,18 +35,95 @@ bool isRuleParagraph(const model::Paragraph& p) {
     return p.Borders.Bottom.Has() && !content;
 }
 
-// Runs `fn` when it goes out of scope unless disarmed.
-template <class Fn>
-struct ScopeExit {
-    Fn fn;
-    bool armed = true;
-    ~ScopeExit() {
-        if (armed) fn();
-    }
-};
-
 bool isTrackedRevision(const std::string& kind) {
     return kind == "ins" || kind == "del" || kind == "moveTo" || kind == "moveFrom";
+}
+
+// Lays out and draws the paragraph's lines in the text box narrowed by its left indent (the
+// list marker's when it has none); returns where the first line starts. The line rule, the
+// text box, the pending marker and the first-line hang are put back on every way out: the box
+// as it was when the lines stayed in their column, else as the box of the column they ended in.
+double drawParagraphLines(renderer& r, const model::Paragraph& p, const listMarker& marker,
+                          int alignment) {
+    const double d = r.opts.DefaultFontSize;
+    const double leftIndent = p.IndentLeftPt > 0 ? p.IndentLeftPt : marker.leftIndent;
+
+    const int startCol = r.cols.colIdx;
+    const double startL = r.page.marL;
+    const double startW = r.page.contentW;
+    const scopeExit restoreBox([&r, startCol, startL, startW] {
+        if (r.cols.colIdx == startCol) {
+            r.page.marL = startL;
+            r.page.contentW = startW;
+        } else {
+            moveToColumn(r, r.cols.colIdx);
+        }
+        r.para.pendingMarker.reset();
+        r.para.firstLineHangPt = 0;
+    });
+
+    if (p.List && (!marker.text.empty() || marker.image)) {
+        render::pendingMarker pm;
+        pm.text = marker.text;
+        pm.image = marker.image;
+        pm.x = std::max(r.page.marL, r.page.marL + leftIndent - marker.hanging);
+        pm.props = marker.props;
+        pm.fontFamily = marker.fontFamily;
+        pm.jc = marker.jc;
+        pm.colWidth = marker.hanging;
+        r.para.pendingMarker = std::move(pm);
+    }
+    const saved rule(r.para.lineHeight, p.LineHeight);
+
+    if (leftIndent > 0) {
+        r.page.marL += leftIndent;
+        r.page.contentW -= leftIndent;
+    }
+
+    std::vector<atom> atoms;
+    if (p.IndentFirstLinePt > 0) {
+        atom spacer;
+        spacer.kind = atomSpace;
+        spacer.text = " ";
+        spacer.width = p.IndentFirstLinePt;
+        atoms.push_back(std::move(spacer));
+    } else if (p.IndentFirstLinePt < 0 && !p.List) {
+        r.para.firstLineHangPt = -p.IndentFirstLinePt;
+    }
+    {
+        auto built = p.DropCap.empty() ? runsToAtoms(r, p.Runs)
+                                       : runsToAtoms(r, applyDropCap(r, p.Runs, p.DropCapLines));
+        if (atoms.empty()) {
+            atoms = std::move(built);
+        } else {
+            atoms.insert(atoms.end(), std::make_move_iterator(built.begin()),
+                         std::make_move_iterator(built.end()));
+        }
+    }
+
+    if (!r.page.noPageBreak) {
+        const double height = measureAtomsHeight(r, atoms, r.page.contentW);
+        const double line = applyLineHeight(r, 1.2 * d);
+        const double room = r.page.pageH - r.page.marB - r.page.cursorY;
+        const double fullPage = r.page.pageH - r.page.marT - r.page.marB;
+        if (p.KeepLines && room < height && height <= fullPage) {
+            ensureRoom(r, fullPage + 1);
+        } else if (p.WidowControl.value_or(true) && line > 0 && height > room) {
+            const double lines = std::floor((height + 0.5 * line) / line);
+            const double fit = std::floor(room / line);
+            if (lines >= 2) {
+                if (fit == 1) {
+                    ensureRoom(r, fullPage + 1);
+                } else if (lines - fit == 1) {
+                    ensureRoom(r, room + line + 1);
+                }
+            }
+        }
+    }
+
+    const double top = r.page.cursorY;
+    layoutLine(r, std::move(atoms), alignment);
+    return top;
 }
 
 }  // namespace
@@ -105,21 +183,19 @@ void drawParagraph(renderer& r, const model::Paragraph& p) {
         newPage(r);
     }
 
+    // The paragraph's switches hold until it ends, when they return to their defaults; the tab
+    // stops in force before it come back.
+    const saved outerTabs(r.para.activeTabs);
     r.para.paragraphRTL = p.Bidi;
     r.para.paragraphKinsoku = p.Kinsoku.value_or(true);
     r.para.paragraphOverflowPunct = p.OverflowPunct.value_or(true);
     r.para.paragraphWordWrap = p.WordWrap.value_or(true);
-    struct ResetSwitches {
-        renderer& r;
-        std::vector<model::TabStop> tabs;
-        ~ResetSwitches() {
-            r.para.paragraphRTL = false;
-            r.para.paragraphKinsoku = false;
-            r.para.paragraphOverflowPunct = true;
-            r.para.paragraphWordWrap = true;
-            r.para.activeTabs = std::move(tabs);
-        }
-    } resetSwitches{r, r.para.activeTabs};
+    const scopeExit resetSwitches([&r] {
+        r.para.paragraphRTL = false;
+        r.para.paragraphKinsoku = false;
+        r.para.paragraphOverflowPunct = true;
+        r.para.paragraphWordWrap = true;
+    });
 
     int alignment = static_cast<int>(p.Alignment);
     if (p.Bidi && alignment == 0) alignment = 2;
@@ -150,90 +226,7 @@ void drawParagraph(renderer& r, const model::Paragraph& p) {
         return;
     }
 
-    const double leftIndent = p.IndentLeftPt > 0 ? p.IndentLeftPt : marker.leftIndent;
-    if (p.List && (!marker.text.empty() || marker.image)) {
-        render::pendingMarker pm;
-        pm.text = marker.text;
-        pm.image = marker.image;
-        pm.x = std::max(r.page.marL, r.page.marL + leftIndent - marker.hanging);
-        pm.props = marker.props;
-        pm.fontFamily = marker.fontFamily;
-        pm.jc = marker.jc;
-        pm.colWidth = marker.hanging;
-        r.para.pendingMarker = std::move(pm);
-    }
-
-    const int savedCol = r.cols.colIdx;
-    const double savedL = r.page.marL;
-    const double savedW = r.page.contentW;
-    const model::LineHeight savedLine = r.para.lineHeight;
-    // Puts the text box back after the lines: the saved box when the lines stayed in their
-    // column, else the box of the column they ended in.
-    auto restoreBox = [&] {
-        r.para.lineHeight = savedLine;
-        if (r.cols.colIdx == savedCol) {
-            r.page.marL = savedL;
-            r.page.contentW = savedW;
-        } else {
-            moveToColumn(r, r.cols.colIdx);
-        }
-        r.para.pendingMarker.reset();
-        r.para.firstLineHangPt = 0;
-    };
-    ScopeExit onExit{restoreBox};
-
-    if (leftIndent > 0) {
-        r.page.marL += leftIndent;
-        r.page.contentW -= leftIndent;
-    }
-    r.para.lineHeight = p.LineHeight;
-
-    std::vector<atom> atoms;
-    if (p.IndentFirstLinePt > 0) {
-        atom spacer;
-        spacer.kind = atomSpace;
-        spacer.text = " ";
-        spacer.width = p.IndentFirstLinePt;
-        atoms.push_back(std::move(spacer));
-    } else if (p.IndentFirstLinePt < 0 && !p.List) {
-        r.para.firstLineHangPt = -p.IndentFirstLinePt;
-    }
-    {
-        auto built = p.DropCap.empty() ? runsToAtoms(r, p.Runs)
-                                       : runsToAtoms(r, applyDropCap(r, p.Runs, p.DropCapLines));
-        if (atoms.empty()) {
-            atoms = std::move(built);
-        } else {
-            atoms.insert(atoms.end(), std::make_move_iterator(built.begin()),
-                         std::make_move_iterator(built.end()));
-        }
-    }
-
-    if (!r.page.noPageBreak) {
-        const double height = measureAtomsHeight(r, atoms, r.page.contentW);
-        const double line = applyLineHeight(r, 1.2 * d);
-        const double room = r.page.pageH - r.page.marB - r.page.cursorY;
-        const double page = r.page.pageH - r.page.marT - r.page.marB;
-        if (p.KeepLines && room < height && height <= page) {
-            ensureRoom(r, page + 1);
-        } else if (p.WidowControl.value_or(true) && line > 0 && height > room) {
-            const double lines = std::floor((height + 0.5 * line) / line);
-            const double fit = std::floor(room / line);
-            if (lines >= 2) {
-                if (fit == 1) {
-                    ensureRoom(r, page + 1);
-                } else if (lines - fit == 1) {
-                    ensureRoom(r, room + line + 1);
-                }
-            }
-        }
-    }
-
-    const double top = r.page.cursorY;
-    layoutLine(r, std::move(atoms), alignment);
-    onExit.armed = false;
-    restoreBox();
-
+    const double top = drawParagraphLines(r, p, marker, alignment);
     const double bottom = r.page.cursorY;
     drawParagraphFrameBorders(r, top, bottom, p);
 
