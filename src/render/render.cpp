@@ -160,7 +160,7 @@ void drawSectionBlocks(renderer& r, const model::Section& s, double bothGap) {
                         nextHeight = measureParagraph(r, std::get<model::Paragraph>(next));
                     }
                 }
-                // Only this paragraph keeps with the next block.
+                // The next block's height counts for this paragraph only.
                 const saved keepNext(r.page.nextBlockMinHeight, nextHeight);
                 drawParagraph(r, para);
             }

@@ -106,9 +106,10 @@ using LogSink = std::function<void(const std::string&)>;
 LogSink effectiveLogger(const Options& opts);
 
 // The current page and the text box on it. The section loop sets the page size and margins
-// (the decoration pass again for every finished page); page turns move the cursor; column moves,
-// indents and nested stories (headers, footers, the note area, cells, measuring) narrow or move
-// the box and put it back.
+// (the decoration pass again for every finished page) and, for one paragraph at a time, the
+// keep-with-next height; page turns move the cursor; column moves, indents and nested stories
+// (headers, footers, the note area, cells, measuring) narrow or move the box, or forbid page
+// turns, and put it back.
 struct pageFrame {
     double pageW = 0, pageH = 0;  // size of the current section's pages
     double marL = 0;              // left edge of the current text box
