@@ -29,8 +29,8 @@ void newPage(renderer& r);
 void primeContentStream(pdf::Writer& w);
 
 // Draws the pending notes at the bottom of the current page and empties the list. Never throws:
-// a failing note paragraph is logged ("footnote: ...") and skipped. cursorY and noPageBreak
-// are put back afterwards.
+// a failing note paragraph is logged ("footnote: ...") and skipped. The page frame (cursorY,
+// noPageBreak) is put back afterwards.
 void drawFootnotesAtBottom(renderer& r);
 
 // Sets the column fields from the section (numColumns, colW, colGap, colBaseX, colIdx = 0,
@@ -59,8 +59,8 @@ double measureParagraph(renderer& r, const model::Paragraph& p);
 double measureTable(renderer& r, const model::Table& t);
 
 // Draws the blocks with their top at y, left edge x and width `width`, with page turns
-// suppressed. cursorY, marL, contentW and noPageBreak are restored on every way out; the first
-// drawing error is rethrown unchanged and the remaining blocks are not drawn.
+// suppressed. The page frame (cursorY, marL, contentW, noPageBreak) is restored on every way
+// out; the first drawing error is rethrown unchanged and the remaining blocks are not drawn.
 void drawAt(renderer& r, const model::Blocks& blocks, double x, double y, double width);
 
 // ---- paragraph layout ----------------------------------------------------------------------

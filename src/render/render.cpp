@@ -27,6 +27,7 @@
 #include "render/layout.h"
 #include "render/render_config.h"
 #include "render/renderer.h"
+#include "render/scope_guard.h"
 #include "render/table/table.h"
 #include "render/text/fonts.h"
 #include "render/text/sysfont.h"
@@ -108,26 +109,26 @@ fieldVars initialFields(const model::Document& doc, const Options& opts) {
 
 // Puts the text box into column `idx` of the current column layout.
 void enterColumn(renderer& r, int idx) {
-    r.colIdx = idx;
-    if (static_cast<std::size_t>(idx) < r.colSpecs.size()) {
-        r.marL = r.colSpecs[static_cast<std::size_t>(idx)].x;
-        r.contentW = r.colW = r.colSpecs[static_cast<std::size_t>(idx)].w;
+    r.cols.colIdx = idx;
+    if (static_cast<std::size_t>(idx) < r.cols.colSpecs.size()) {
+        r.page.marL = r.cols.colSpecs[static_cast<std::size_t>(idx)].x;
+        r.page.contentW = r.cols.colW = r.cols.colSpecs[static_cast<std::size_t>(idx)].w;
     } else {
-        r.marL = r.colBaseX + idx * (r.colGap + r.colW);
-        r.contentW = r.colW;
+        r.page.marL = r.cols.colBaseX + idx * (r.cols.colGap + r.cols.colW);
+        r.page.contentW = r.cols.colW;
     }
 }
 
 int wholeColumns(double n) { return static_cast<int>(std::floor(n)); }
 
 void setGeometry(renderer& r, const model::Section& s) {
-    r.pageW = s.PageSize.WidthTwips / 20.0;
-    r.pageH = s.PageSize.HeightTwips / 20.0;
-    r.marL = (s.GutterTwips + s.Margins.Left) / 20.0;
-    r.marR = s.Margins.Right / 20.0;
-    r.marT = s.Margins.Top / 20.0;
-    r.marB = s.Margins.Bottom / 20.0;
-    r.contentW = r.pageW - r.marL - r.marR;
+    r.page.pageW = s.PageSize.WidthTwips / 20.0;
+    r.page.pageH = s.PageSize.HeightTwips / 20.0;
+    r.page.marL = (s.GutterTwips + s.Margins.Left) / 20.0;
+    r.page.marR = s.Margins.Right / 20.0;
+    r.page.marT = s.Margins.Top / 20.0;
+    r.page.marB = s.Margins.Bottom / 20.0;
+    r.page.contentW = r.page.pageW - r.page.marL - r.page.marR;
 }
 
 bool endsNotesAtSectionEnd(const std::optional<model::NoteConfig>& pr) {
@@ -150,26 +151,26 @@ void drawSectionBlocks(renderer& r, const model::Section& s, double bothGap) {
                 drawTable(r, *table);
             } else {
                 const auto& para = std::get<model::Paragraph>(block);
-                r.nextBlockMinHeight = 0;
+                double nextHeight = 0;
                 if (para.KeepNext && b + 1 < blocks.size()) {
                     const model::Block& next = *blocks[b + 1];
                     if (const auto* t = std::get_if<model::Table>(&next)) {
-                        r.nextBlockMinHeight = measureTable(r, *t);
+                        nextHeight = measureTable(r, *t);
                     } else {
-                        r.nextBlockMinHeight = measureParagraph(r, std::get<model::Paragraph>(next));
+                        nextHeight = measureParagraph(r, std::get<model::Paragraph>(next));
                     }
                 }
+                // The next block's height counts for this paragraph only.
+                const saved keepNext(r.page.nextBlockMinHeight, nextHeight);
                 drawParagraph(r, para);
-                r.nextBlockMinHeight = 0;
             }
         } catch (const std::exception& e) {
-            r.nextBlockMinHeight = 0;
             if (!r.opts.Lenient) throw;
             r.log(fmt::format("lenient: skip {}: {}", table != nullptr ? "table" : "paragraph",
                               e.what()));
             continue;
         }
-        if (bothGap > 0 && b + 1 < blocks.size()) r.cursorY += bothGap;
+        if (bothGap > 0 && b + 1 < blocks.size()) r.page.cursorY += bothGap;
     }
 }
 
@@ -186,8 +187,8 @@ void renderPass(const model::Document& doc, std::ostream& out, const Options& op
 
     renderer r(writer, doc, opts, initialFields(doc, opts));
     registerFonts(r);
-    r.footnoteLabels = buildNoteLabels(doc, false);
-    r.endnoteLabels = buildNoteLabels(doc, true);
+    r.notes.footnoteLabels = buildNoteLabels(doc, false);
+    r.notes.endnoteLabels = buildNoteLabels(doc, true);
 
     const auto& progress = opts.OnProgress;
     const int n = static_cast<int>(sections.size());
@@ -205,18 +206,18 @@ void renderPass(const model::Document& doc, std::ostream& out, const Options& op
         // start stays on the page only when the next column exists in both layouts, so the
         // section never lands on text already drawn in column 0.
         const std::string& startType = s.Type;
-        const int nextCol = r.colIdx + 1;
-        const bool stayInColumn = i > 0 && startType == "nextColumn" && r.numColumns > 1 &&
-                                  nextCol <= wholeColumns(r.numColumns - 1) &&
+        const int nextCol = r.cols.colIdx + 1;
+        const bool stayInColumn = i > 0 && startType == "nextColumn" && r.cols.numColumns > 1 &&
+                                  nextCol <= wholeColumns(r.cols.numColumns - 1) &&
                                   nextCol < std::max(1, s.Columns);
         const bool newPages = i == 0 || (startType != "continuous" && !stayInColumn);
         // Notes of the page being left are placed by that page's geometry.
         if (i > 0 && newPages) drawFootnotesAtBottom(r);
 
         setGeometry(r, s);
-        r.activeDocGrid = s.DocGrid;
+        r.para.activeDocGrid = s.DocGrid;
         applyPageBorderMargins(r, s.Borders);
-        r.lineNumCounter = s.LineNumbering.Start < 1 ? 1 : s.LineNumbering.Start;
+        r.lineNums.lineNumCounter = s.LineNumbering.Start < 1 ? 1 : s.LineNumbering.Start;
 
         if (newPages) {
             const int count = writer.pageCount();
@@ -226,7 +227,7 @@ void renderPass(const model::Document& doc, std::ostream& out, const Options& op
             }
             newPage(r);
         } else if (stayInColumn) {
-            r.cursorY = r.marT;
+            r.page.cursorY = r.page.marT;
         }
         sectionStartPages.push_back(writer.pageCount());
 
@@ -236,11 +237,11 @@ void renderPass(const model::Document& doc, std::ostream& out, const Options& op
         double bothGap = 0;
         if (s.VAlign == "center" || s.VAlign == "bottom" || s.VAlign == "both") {
             const double total = measureBlocks(r, s.Blocks);
-            const double room = r.pageH - r.marB - r.cursorY;
+            const double room = r.page.pageH - r.page.marB - r.page.cursorY;
             if (s.VAlign == "center" && total > 0 && total <= room) {
-                r.cursorY += (room - total) / 2;
+                r.page.cursorY += (room - total) / 2;
             } else if (s.VAlign == "bottom" && total > 0 && total <= room) {
-                r.cursorY += room - total;
+                r.page.cursorY += room - total;
             } else if (s.VAlign == "both" && total > 0 && total < room && s.Blocks.size() > 1) {
                 bothGap = (room - total) / static_cast<double>(s.Blocks.size() - 1);
             }
@@ -267,7 +268,9 @@ void renderPass(const model::Document& doc, std::ostream& out, const Options& op
 
     stampPageDecorations(r, sections, sectionStartPages);
     if (opts.PageNumbers) stampPageNumbers(r, sections, sectionStartPages);
-    for (const auto& root : r.outlineRoots) addOutline(writer, *root, pdf::kNoOutlineParent);
+    for (const auto& root : r.outline.outlineRoots) {
+        addOutline(writer, *root, pdf::kNoOutlineParent);
+    }
 
     if (!opts.skipWrite) withPrefix("write pdf", [&] { writer.write(out); });
 }

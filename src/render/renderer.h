@@ -3,17 +3,20 @@
 // RenderWriter builds exactly one `renderer` per pass (the forward-reference pre-pass and the
 // real pass each have their own) and drops it when the pass ends; nothing else holds layout
 // state. Every layout and drawing operation works on it; they are free functions taking
-// `renderer&` (declared in layout.h and beside the code that defines them).
+// `renderer&` (declared in layout.h and beside the code that defines them). The state is
+// grouped by concern into the records below (`r.page`, `r.cols`, `r.para`, ...); each says
+// what it holds and who changes it.
 //
 // Units: lengths are PDF points, y measured from the top of the page and growing downwards;
-// `activeDocGrid` and `activeTableSpacing` keep the document's twips.
+// `para.activeDocGrid` and `para.activeTableSpacing` keep the document's twips.
 //
-// The text box: at every moment the next line goes into the box with left edge `marL`, width
-// `contentW`, top limit `marT` (where a new page or column starts) and bottom limit
-// `pageH - marB`. The section loop sets it to the section's text area (column 0); operations
-// that narrow or move it for a nested story (headers, footers, the note area, frames, table
-// cells, measuring) save what they change and restore it on every way out, errors included
-// (use a scope guard, not a restore at the end of the happy path).
+// The text box: at every moment the next line goes into the box with left edge `page.marL`,
+// width `page.contentW`, top limit `page.marT` (where a new page or column starts) and bottom
+// limit `page.pageH - page.marB`. The section loop sets it to the section's text area
+// (column 0); operations that narrow or move it for a nested story (headers, footers, the note
+// area, frames, table cells, measuring) save what they change and restore it on every way out,
+// errors included (with the guards of scope_guard.h, not a restore at the end of the happy
+// path).
 #pragma once
 
 #include <functional>
@@ -102,30 +105,24 @@ struct outlineNode {
 using LogSink = std::function<void(const std::string&)>;
 LogSink effectiveLogger(const Options& opts);
 
-struct renderer {
-    renderer(pdf::Writer& writer, const model::Document& document, Options options,
-             fieldVars fieldState);
-
-    pdf::Writer& pdf;            // the pass's writer: pages, fonts, drawing, outline, output
-    const model::Document& doc;   // blocks reached through it are shared_ptr and may be adjusted
-                                 // in place by table drawing and the note code
-    const Options opts;          // settled: font paths resolved, DefaultFontSize not 0
-    LogSink log;                 // the pass's logger (never null; may drop messages)
-
+// The current page and the text box on it. The section loop sets the page size and margins
+// (the decoration pass again for every finished page) and, for one paragraph at a time, the
+// keep-with-next height; page turns move the cursor; column moves, indents and nested stories
+// (headers, footers, the note area, cells, measuring) narrow or move the box, or forbid page
+// turns, and put it back.
+struct pageFrame {
     double pageW = 0, pageH = 0;  // size of the current section's pages
     double marL = 0;              // left edge of the current text box
     double marR = 0, marT = 0, marB = 0;  // the section's right, top, bottom margins
     double contentW = 0;          // width of the current text box
     double cursorY = 0;           // where the next line or block starts
+    bool noPageBreak = false;       // ensureRoom never turns a column or page while set
+    double nextBlockMinHeight = 0;  // measured height of the following body block (keep-next)
+};
 
-    // Registered font keys and embedded families (font registration fills it, then read only).
-    FontSet fonts;
-    // Numbering id -> (level -> current count).
-    std::map<int, std::map<int, int>> counters;
-
-    bool noPageBreak = false;         // ensureRoom never turns a column or page while set
-    double nextBlockMinHeight = 0;    // measured height of the following body block (keep-next)
-
+// The text columns of the current section: set by setupColumns at every section start; the
+// page flow moves `colIdx` (and with it the text box) from column to column.
+struct columnLayout {
     double numColumns = 1;            // at least 1
     double colW = 0;                  // column width (0 with one column)
     double colGap = 0;                // space between equal columns
@@ -133,18 +130,13 @@ struct renderer {
     int colIdx = 0;                   // current column
     std::vector<columnRect> colSpecs; // explicit columns, left to right; empty for equal ones
     bool colDrawSep = false;
+};
 
-    int lineNumCounter = 1;           // next line number to count
-
-    const model::ChartData* curChart = nullptr;  // the chart being drawn (palette)
-    // Pictures made by cropping or picture effects, by picture key, made on first use.
-    std::map<std::string, std::shared_ptr<const image::Picture>> croppedCache;
-
-    std::vector<pendingNote> pendingFootnotes;
-    bool drawingFootnotes = false;    // set while the note area is drawn
-
-    fieldVars fields;
-
+// What shapes the lines being laid out. Paragraph layout sets the line rule, the four
+// switches, the tab stops, the list marker and the first-line hang for one paragraph and resets
+// them when it ends; the section loop sets the line grid, table drawing the table spacing,
+// floating objects the wrap band (dropped with the page or once the text is below it).
+struct paragraphContext {
     model::LineHeight lineHeight;      // line rule of the paragraph laid out or measured
     std::string prevStyleID;          // style of the last paragraph completed normally
     // The list marker waiting for the paragraph's first line (qualified: the member shares the
@@ -159,18 +151,76 @@ struct renderer {
 
     std::vector<model::TabStop> activeTabs;
     int activeTableSpacing = 0;       // twips
-    double fitTextScale = 0;          // horizontal fit factor; used when > 0 and not 1
     model::DocGrid activeDocGrid;
+    std::optional<floatWrapBand> floatBand;
+};
 
+// Footnotes and endnotes. The pass fills the labels once before the layout; building a
+// paragraph's atoms queues its note references, and the note area at the page bottom empties
+// the queue.
+struct noteState {
+    std::vector<pendingNote> pendingFootnotes;
+    bool drawingFootnotes = false;    // set while the note area is drawn
     // Note id -> printed label; a note missing here is labelled with its id.
     std::map<std::string, std::string> footnoteLabels;
     std::map<std::string, std::string> endnoteLabels;
+};
 
+// Line numbers: paragraphs that suppress them record their range on the current page (a new
+// page clears the list); the section loop and the decoration pass set the counter, which
+// drawing the numbers advances.
+struct lineNumbering {
+    int lineNumCounter = 1;           // next line number to count
     std::vector<suppressedRange> suppressedLineNumRanges;
-    std::optional<floatWrapBand> floatBand;
+};
 
+// List numbering, advanced as list markers are resolved.
+struct listNumbering {
+    // Numbering id -> (level -> current count).
+    std::map<int, std::map<int, int>> counters;
+};
+
+// The PDF outline, grown by heading paragraphs and handed to the writer at the end of the pass.
+struct outlineTree {
     std::vector<std::unique_ptr<outlineNode>> outlineRoots;
     std::vector<outlineNode*> outlineStack;  // path from a root to the latest entry
+};
+
+// Set while one object is drawn and put back when it is done.
+struct drawContext {
+    double fitTextScale = 0;          // horizontal fit factor; used when > 0 and not 1
+    const model::ChartData* curChart = nullptr;  // the chart being drawn (palette)
+};
+
+// What the pass loads or makes once and then reuses: font registration fills `fonts` before
+// the layout (read only afterwards); processed pictures are made on first use.
+struct passResources {
+    // Registered font keys and embedded families.
+    FontSet fonts;
+    // Pictures made by cropping or picture effects, by picture key.
+    std::map<std::string, std::shared_ptr<const image::Picture>> croppedCache;
+};
+
+struct renderer {
+    renderer(pdf::Writer& writer, const model::Document& document, Options options,
+             fieldVars fieldState);
+
+    pdf::Writer& pdf;            // the pass's writer: pages, fonts, drawing, outline, output
+    const model::Document& doc;   // blocks reached through it are shared_ptr and may be adjusted
+                                 // in place by table drawing and the note code
+    const Options opts;          // settled: font paths resolved, DefaultFontSize not 0
+    LogSink log;                 // the pass's logger (never null; may drop messages)
+
+    pageFrame page;
+    columnLayout cols;
+    paragraphContext para;
+    noteState notes;
+    lineNumbering lineNums;
+    listNumbering numbering;
+    fieldVars fields;  // field values of the pass (a page's own while its header is drawn)
+    outlineTree outline;
+    drawContext drawing;
+    passResources res;
 };
 
 }  // namespace tessaro::render

@@ -31,10 +31,10 @@ struct Harness {
         o.DefaultFontSize = 11;
         r = std::make_unique<renderer>(writer, doc, o, fieldVars{});
         registerFonts(*r);
-        r->pageW = 612;
-        r->pageH = 792;
-        r->marL = r->marR = r->marT = r->marB = 72;
-        r->contentW = 612 - 144;
+        r->page.pageW = 612;
+        r->page.pageH = 792;
+        r->page.marL = r->page.marR = r->page.marT = r->page.marB = 72;
+        r->page.contentW = 612 - 144;
         newPage(*r);
     }
 };
@@ -56,8 +56,8 @@ TEST(LayoutState, LineRuleAndGrid) {
     Harness h;
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.rule) + " " + std::to_string(c.pitchTwips));
-        h.r->lineHeight = {c.rule, c.pt, c.mul};
-        h.r->activeDocGrid = {c.pitchTwips ? "lines" : "", c.pitchTwips, 0};
+        h.r->para.lineHeight = {c.rule, c.pt, c.mul};
+        h.r->para.activeDocGrid = {c.pitchTwips ? "lines" : "", c.pitchTwips, 0};
         EXPECT_NEAR(applyLineHeight(*h.r, c.natural), c.want, 1e-9);
     }
 }
@@ -70,22 +70,22 @@ TEST(LayoutState, ColumnsAndPageTurns) {
     s.ColumnEqualWidth = true;
     auto& r = *h.r;
     setupColumns(r, s);
-    EXPECT_NEAR(r.colW, 132, 1e-9);
+    EXPECT_NEAR(r.cols.colW, 132, 1e-9);
     const double wantX[] = {72, 240, 408, 72};
     const int wantPages[] = {1, 1, 1, 2};
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_NEAR(r.marL, wantX[i], 1e-9);
-        EXPECT_NEAR(r.contentW, 132, 1e-9);
+        EXPECT_NEAR(r.page.marL, wantX[i], 1e-9);
+        EXPECT_NEAR(r.page.contentW, 132, 1e-9);
         EXPECT_EQ(h.writer.pageCount(), wantPages[i]);
-        EXPECT_EQ(r.cursorY, 72);
-        r.cursorY = 700;
+        EXPECT_EQ(r.page.cursorY, 72);
+        r.page.cursorY = 700;
         ensureRoom(r, 20);  // 720 = pageH - marB: fits exactly, nothing moves
-        EXPECT_EQ(r.cursorY, 700);
+        EXPECT_EQ(r.page.cursorY, 700);
         ensureRoom(r, 21);
     }
-    r.noPageBreak = true;
-    r.cursorY = 700;
+    r.page.noPageBreak = true;
+    r.page.cursorY = 700;
     ensureRoom(r, 1e6);
     EXPECT_EQ(h.writer.pageCount(), 2);
 }
@@ -127,10 +127,10 @@ TEST(LayoutState, MeasuringEstimatesAndLeavesNotesAlone) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_NEAR(measureParagraph(r, c.p), c.want, 1e-9);
-        EXPECT_TRUE(r.pendingFootnotes.empty());
+        EXPECT_TRUE(r.notes.pendingFootnotes.empty());
     }
     drawParagraph(r, withNote);
-    EXPECT_EQ(r.pendingFootnotes.size(), 1u);
+    EXPECT_EQ(r.notes.pendingFootnotes.size(), 1u);
 }
 
 TEST(LayoutState, PlacementRestoresTheTextBoxAndRecordsTheDrawnPage) {
@@ -153,12 +153,12 @@ TEST(LayoutState, PlacementRestoresTheTextBoxAndRecordsTheDrawnPage) {
     model::Blocks blocks{std::make_shared<model::Block>(marked),
                         std::make_shared<model::Block>(textPara(std::string(5000, 'z'))),
                         std::make_shared<model::Block>(breaking)};
-    r.cursorY = 100;
+    r.page.cursorY = 100;
     drawAt(r, blocks, 50, 20, 300);
-    EXPECT_EQ(r.cursorY, 100);
-    EXPECT_EQ(r.marL, 72);
-    EXPECT_EQ(r.contentW, 468);
-    EXPECT_FALSE(r.noPageBreak);
+    EXPECT_EQ(r.page.cursorY, 100);
+    EXPECT_EQ(r.page.marL, 72);
+    EXPECT_EQ(r.page.contentW, 468);
+    EXPECT_FALSE(r.page.noPageBreak);
     EXPECT_EQ(h.writer.pageCount(), 3);  // neither the tall block nor the breaks turned a page
     EXPECT_EQ(r.fields.bookmarkPages->at("here"), 1);
 }
@@ -181,8 +181,8 @@ TEST(LayoutState, DifferentlyProcessedRunsOfOnePictureKeepTheirOwnPixels) {
     EXPECT_TRUE(atoms[0].extra().imageID.ends_with(":crop"));
     EXPECT_TRUE(atoms[1].extra().imageID.ends_with(":crop"));
     EXPECT_EQ(atoms[2].extra().imageID, "rId1");
-    const auto& left = *r.croppedCache.at(atoms[0].extra().imageID);
-    const auto& top = *r.croppedCache.at(atoms[1].extra().imageID);
+    const auto& left = *r.res.croppedCache.at(atoms[0].extra().imageID);
+    const auto& top = *r.res.croppedCache.at(atoms[1].extra().imageID);
     EXPECT_EQ(left.Width, 2);
     EXPECT_EQ(left.Height, 4);
     EXPECT_EQ(top.Width, 4);

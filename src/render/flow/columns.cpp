@@ -9,45 +9,46 @@
 namespace tessaro::render {
 
 void moveToColumn(renderer& r, int idx) {
-    r.colIdx = idx;
-    if (idx >= 0 && static_cast<std::size_t>(idx) < r.colSpecs.size()) {
-        const auto& c = r.colSpecs[static_cast<std::size_t>(idx)];
-        r.marL = c.x;
-        r.contentW = r.colW = c.w;
+    r.cols.colIdx = idx;
+    if (idx >= 0 && static_cast<std::size_t>(idx) < r.cols.colSpecs.size()) {
+        const auto& c = r.cols.colSpecs[static_cast<std::size_t>(idx)];
+        r.page.marL = c.x;
+        r.page.contentW = r.cols.colW = c.w;
     } else {
-        r.marL = r.colBaseX + idx * (r.colGap + r.colW);
-        r.contentW = r.colW;
+        r.page.marL = r.cols.colBaseX + idx * (r.cols.colGap + r.cols.colW);
+        r.page.contentW = r.cols.colW;
     }
 }
 
 void setupColumns(renderer& r, const model::Section& s) {
-    r.numColumns = s.Columns < 1 ? 1 : s.Columns;
-    r.colGap = s.ColumnSpaceTwips / 20.0;
-    r.colDrawSep = s.ColumnSeparator;
-    r.colSpecs.clear();
-    r.colIdx = 0;
-    if (r.numColumns > 1) {
-        if (s.ColumnEqualWidth || static_cast<double>(s.ColumnSpecs.size()) != r.numColumns) {
-            r.colW = (r.pageW - r.marL - r.marR - (r.numColumns - 1) * r.colGap) / r.numColumns;
-            r.contentW = r.colW;
-            r.colBaseX = r.marL;
+    r.cols.numColumns = s.Columns < 1 ? 1 : s.Columns;
+    r.cols.colGap = s.ColumnSpaceTwips / 20.0;
+    r.cols.colDrawSep = s.ColumnSeparator;
+    r.cols.colSpecs.clear();
+    r.cols.colIdx = 0;
+    if (r.cols.numColumns > 1) {
+        if (s.ColumnEqualWidth || static_cast<double>(s.ColumnSpecs.size()) != r.cols.numColumns) {
+            const double textW = r.page.pageW - r.page.marL - r.page.marR;
+            r.cols.colW = (textW - (r.cols.numColumns - 1) * r.cols.colGap) / r.cols.numColumns;
+            r.page.contentW = r.cols.colW;
+            r.cols.colBaseX = r.page.marL;
         } else {
-            double x = r.marL;
-            r.colSpecs.reserve(s.ColumnSpecs.size());
+            double x = r.page.marL;
+            r.cols.colSpecs.reserve(s.ColumnSpecs.size());
             for (std::size_t i = 0; i < s.ColumnSpecs.size(); ++i) {
                 if (i > 0) {
                     x += s.ColumnSpecs[i - 1].WidthTwips / 20.0 +
                          s.ColumnSpecs[i - 1].SpaceTwips / 20.0;
                 }
-                r.colSpecs.push_back({x, s.ColumnSpecs[i].WidthTwips / 20.0});
+                r.cols.colSpecs.push_back({x, s.ColumnSpecs[i].WidthTwips / 20.0});
             }
-            r.colW = r.contentW = r.colSpecs.front().w;
-            r.colBaseX = r.colSpecs.front().x;
+            r.cols.colW = r.page.contentW = r.cols.colSpecs.front().w;
+            r.cols.colBaseX = r.cols.colSpecs.front().x;
         }
-        if (r.colDrawSep) drawColumnSeparators(r, s);
+        if (r.cols.colDrawSep) drawColumnSeparators(r, s);
     } else {
-        r.colW = 0;
-        r.colBaseX = r.marL;
+        r.cols.colW = 0;
+        r.cols.colBaseX = r.page.marL;
     }
 }
 
@@ -55,21 +56,21 @@ void drawColumnSeparators(renderer& r, const model::Section& s) {
     if (!s.ColumnSeparator || s.Columns <= 1) return;
     r.pdf.setLineWidth(0.5);
     r.pdf.setStrokeColor({128, 128, 128});
-    auto draw = [&](double x) { r.pdf.line(x, r.marT, x, r.pageH - r.marB); };
-    if (std::floor(r.numColumns) == static_cast<double>(r.colSpecs.size())) {
-        for (std::size_t i = 1; i < r.colSpecs.size(); ++i) {
-            const auto& a = r.colSpecs[i - 1];
-            draw((a.x + a.w + r.colSpecs[i].x) / 2);
+    auto draw = [&](double x) { r.pdf.line(x, r.page.marT, x, r.page.pageH - r.page.marB); };
+    if (std::floor(r.cols.numColumns) == static_cast<double>(r.cols.colSpecs.size())) {
+        for (std::size_t i = 1; i < r.cols.colSpecs.size(); ++i) {
+            const auto& a = r.cols.colSpecs[i - 1];
+            draw((a.x + a.w + r.cols.colSpecs[i].x) / 2);
         }
         return;
     }
     // The column count comes from the document: columns that do not fit (zero or negative
     // width) get no separators, and the loop is bounded and ends at the page edge.
-    if (!(r.colW > 0)) return;
-    const double step = r.colW + r.colGap;
-    for (int i = 1; i < r.numColumns && i <= limits::kMaxColumnSeparators; ++i) {
-        const double x = r.colBaseX + i * step - r.colGap / 2;
-        if (x > r.pageW) break;
+    if (!(r.cols.colW > 0)) return;
+    const double step = r.cols.colW + r.cols.colGap;
+    for (int i = 1; i < r.cols.numColumns && i <= limits::kMaxColumnSeparators; ++i) {
+        const double x = r.cols.colBaseX + i * step - r.cols.colGap / 2;
+        if (x > r.page.pageW) break;
         draw(x);
     }
 }

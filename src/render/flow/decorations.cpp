@@ -9,6 +9,7 @@
 
 #include "render/flow/page_borders.h"
 #include "render/layout.h"
+#include "render/scope_guard.h"
 #include "render/text/colours.h"
 
 namespace tessaro::render {
@@ -43,32 +44,20 @@ PagePlace placeOf(const std::vector<int>& starts, int page, int numPages) {
 // The page size and margins of page `page` in section `s`; even pages of a mirrored section
 // swap the left (gutter side) and right margins.
 void setPageGeometry(renderer& r, const model::Section& s, int page) {
-    r.pageW = s.PageSize.WidthTwips / 20.0;
-    r.pageH = s.PageSize.HeightTwips / 20.0;
-    r.marL = (s.GutterTwips + s.Margins.Left) / 20.0;
-    r.marR = s.Margins.Right / 20.0;
-    if (s.MirrorMargins && page % 2 == 0) std::swap(r.marL, r.marR);
-    r.marT = s.Margins.Top / 20.0;
-    r.marB = s.Margins.Bottom / 20.0;
-    r.contentW = r.pageW - r.marL - r.marR;
+    r.page.pageW = s.PageSize.WidthTwips / 20.0;
+    r.page.pageH = s.PageSize.HeightTwips / 20.0;
+    r.page.marL = (s.GutterTwips + s.Margins.Left) / 20.0;
+    r.page.marR = s.Margins.Right / 20.0;
+    if (s.MirrorMargins && page % 2 == 0) std::swap(r.page.marL, r.page.marR);
+    r.page.marT = s.Margins.Top / 20.0;
+    r.page.marB = s.Margins.Bottom / 20.0;
+    r.page.contentW = r.page.pageW - r.page.marL - r.page.marR;
     applyPageBorderMargins(r, s.Borders);
 }
 
 const model::Blocks& orDefault(const model::Blocks& special, const model::Blocks& fallback) {
     return special.empty() ? fallback : special;
 }
-
-// Puts the pass's field state back however the page's header or footer ends.
-struct FieldSwap {
-    renderer& r;
-    fieldVars saved;
-    FieldSwap(renderer& rr, fieldVars page) : r(rr), saved(std::move(rr.fields)) {
-        r.fields = std::move(page);
-    }
-    ~FieldSwap() { r.fields = std::move(saved); }
-    FieldSwap(const FieldSwap&) = delete;
-    FieldSwap& operator=(const FieldSwap&) = delete;
-};
 
 }  // namespace
 
@@ -110,27 +99,27 @@ std::string resolveChapterNumber(const renderer& r, int page, int level) {
 void drawLineNumbers(renderer& r, const model::Section& s) {
     const auto& ln = s.LineNumbering;
     const double distance = ln.DistanceTwips < 1 ? 18.0 : ln.DistanceTwips / 20.0;
-    const double x = std::max(2.0, r.marL - distance);
+    const double x = std::max(2.0, r.page.marL - distance);
     const int countBy = ln.CountBy < 1 ? 1 : ln.CountBy;
     const double slot = 1.2 * r.opts.DefaultFontSize;
     if (!(slot > 0)) return;
     r.pdf.setFont("doc", 9);
     r.pdf.setTextColor({120, 120, 120});
-    const double limit = r.pageH - r.marB;
-    for (double top = r.marT; top + slot < limit; top += slot) {
+    const double limit = r.page.pageH - r.page.marB;
+    for (double top = r.page.marT; top + slot < limit; top += slot) {
         const double bottom = top + slot;
+        const auto& ranges = r.lineNums.suppressedLineNumRanges;
         const bool suppressed =
-            std::any_of(r.suppressedLineNumRanges.begin(), r.suppressedLineNumRanges.end(),
-                        [&](const suppressedRange& s) {
-                            return !(bottom < s.top) && !(top > s.bottom);
-                        });
+            std::any_of(ranges.begin(), ranges.end(), [&](const suppressedRange& range) {
+                return !(bottom < range.top) && !(top > range.bottom);
+            });
         if (suppressed) continue;
-        if (r.lineNumCounter % countBy == 0) {
+        if (r.lineNums.lineNumCounter % countBy == 0) {
             r.pdf.setX(x);
             r.pdf.setY(top);
-            r.pdf.textCell(std::to_string(r.lineNumCounter));
+            r.pdf.textCell(std::to_string(r.lineNums.lineNumCounter));
         }
-        ++r.lineNumCounter;
+        ++r.lineNums.lineNumCounter;
     }
 }
 
@@ -153,7 +142,7 @@ void stampPageDecorations(renderer& r, const std::vector<model::Section>& sectio
     const int numPages = r.pdf.pageCount();
     const auto& settings = r.doc.Settings;
     // Suppressions are recorded per page and only the last page's list survives the layout.
-    const auto lastPageSuppressions = std::move(r.suppressedLineNumRanges);
+    const auto lastPageSuppressions = std::move(r.lineNums.suppressedLineNumRanges);
     for (int i = 1; i <= numPages; ++i) {
         r.pdf.selectPage(i);
         const PagePlace place = placeOf(sectionStartPages, i, numPages);
@@ -164,7 +153,7 @@ void stampPageDecorations(renderer& r, const std::vector<model::Section>& sectio
         if (!s.BackgroundColor.empty() && settings.DisplayBackgroundShape) {
             r.pdf.beginBackground();
             r.pdf.setFillColor(parseHexColor(s.BackgroundColor));
-            r.pdf.rect(0, 0, r.pageW, r.pageH, pdf::Paint::Fill);
+            r.pdf.rect(0, 0, r.page.pageW, r.page.pageH, pdf::Paint::Fill);
             r.pdf.endBackground();
         }
 
@@ -172,14 +161,16 @@ void stampPageDecorations(renderer& r, const std::vector<model::Section>& sectio
             // "newPage" numbering restarts on every page; otherwise the count runs on through
             // the section's pages and restarts where the section starts.
             if (firstOfSection || s.LineNumbering.Restart == "newPage") {
-                r.lineNumCounter = s.LineNumbering.Start < 1 ? 1 : s.LineNumbering.Start;
+                r.lineNums.lineNumCounter = s.LineNumbering.Start < 1 ? 1 : s.LineNumbering.Start;
             }
-            r.suppressedLineNumRanges =
+            r.lineNums.suppressedLineNumRanges =
                 i == numPages ? lastPageSuppressions : std::vector<suppressedRange>{};
             drawLineNumbers(r, s);
         }
 
-        FieldSwap swap(r, pageFieldVars(r, sections, sectionStartPages, i));
+        // The page's own field values while its header and footer are drawn; the pass's come
+        // back however they end.
+        const saved pageFields(r.fields, pageFieldVars(r, sections, sectionStartPages, i));
 
         const model::Blocks* header = &s.HeaderBlocks;
         const model::Blocks* footer = &s.FooterBlocks;
@@ -190,10 +181,12 @@ void stampPageDecorations(renderer& r, const std::vector<model::Section>& sectio
             header = &orDefault(s.HeaderEvenBlocks, s.HeaderBlocks);
             footer = &orDefault(s.FooterEvenBlocks, s.FooterBlocks);
         }
-        if (!header->empty()) drawAt(r, *header, r.marL, 0.35 * r.marT, r.contentW);
-        if (!footer->empty()) drawAt(r, *footer, r.marL, r.pageH - r.marB + 6, r.contentW);
+        if (!header->empty()) drawAt(r, *header, r.page.marL, 0.35 * r.page.marT, r.page.contentW);
+        if (!footer->empty()) {
+            drawAt(r, *footer, r.page.marL, r.page.pageH - r.page.marB + 6, r.page.contentW);
+        }
     }
-    r.suppressedLineNumRanges.clear();
+    r.lineNums.suppressedLineNumRanges.clear();
 }
 
 void stampPageNumbers(renderer& r, const std::vector<model::Section>& sections,
@@ -209,11 +202,11 @@ void stampPageNumbers(renderer& r, const std::vector<model::Section>& sections,
         setPageGeometry(r, sections[std::min(place.section, sections.size() - 1)], i);
         const std::string text = fmt::format("{} / {}", i, numPages);
         const double w = r.pdf.textWidth(text);
-        r.pdf.setX((r.pageW - w) / 2);
+        r.pdf.setX((r.page.pageW - w) / 2);
         // Below the bottom margin, but the whole 9-point cell at least 6 points above the page
         // edge: with a small bottom margin a cell whose top alone were kept there would put
         // the baseline off the page.
-        r.pdf.setY(std::min(r.pageH - r.marB + 14, r.pageH - 6 - kNumberSize));
+        r.pdf.setY(std::min(r.page.pageH - r.page.marB + 14, r.page.pageH - 6 - kNumberSize));
         r.pdf.textCell(text);
     }
 }

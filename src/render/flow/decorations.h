@@ -33,9 +33,9 @@ fieldVars pageFieldVars(const renderer& r, const std::vector<model::Section>& se
 void stampPageNumbers(renderer& r, const std::vector<model::Section>& sections,
                       const std::vector<int>& sectionStartPages);
 
-// The line numbers of the current page for section `s`, continuing from `r.lineNumCounter`
+// The line numbers of the current page for section `s`, continuing from `r.lineNums.lineNumCounter`
 // (the caller resets it where numbering restarts), skipping the slots that overlap
-// `r.suppressedLineNumRanges`.
+// `r.lineNums.suppressedLineNumRanges`.
 void drawLineNumbers(renderer& r, const model::Section& s);
 
 // The chapter number shown on page `page` for headings of `level` (1-9): the number of the

@@ -22,15 +22,15 @@ namespace {
 
 void drawFloating(renderer& r, const atom& a) {
     const atomExtra& e = a.extra();
-    const double x = r.marL + e.anchorOffsetXPt;
-    const double y = r.cursorY + e.anchorOffsetYPt;
+    const double x = r.page.marL + e.anchorOffsetXPt;
+    const double y = r.page.cursorY + e.anchorOffsetYPt;
     try {
         if (a.kind == atomShape && e.shape) {
             drawVMLShape(r, *e.shape, x, y, a.width, a.height);
             return;
         }
         const auto& table =
-            e.imageID.find(":crop") != std::string::npos ? r.croppedCache : r.doc.Images;
+            e.imageID.find(":crop") != std::string::npos ? r.res.croppedCache : r.doc.Images;
         const auto it = table.find(e.imageID);
         if (it == table.end() || !it->second) return;
         drawTransformedImage(r, it->second, e.imageFlipH, e.imageFlipV, x, y, a.width, a.height,

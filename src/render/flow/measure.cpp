@@ -3,36 +3,19 @@
 #include "render/layout.h"
 
 #include <algorithm>
-#include <utility>
 #include <variant>
 
+#include "render/scope_guard.h"
 #include "render/table/table.h"
 #include "render/text/atoms.h"
 
 namespace tessaro::render {
 
-namespace {
-
-// Puts the line rule and the pending-note list back on every way out: measuring builds atoms,
-// which queues note references, and a measured paragraph must not queue its notes.
-struct MeasureGuard {
-    renderer& r;
-    model::LineHeight lineHeight;
-    std::vector<pendingNote> notes;
-    explicit MeasureGuard(renderer& rr)
-        : r(rr), lineHeight(rr.lineHeight), notes(rr.pendingFootnotes) {}
-    ~MeasureGuard() {
-        r.lineHeight = std::move(lineHeight);
-        r.pendingFootnotes = std::move(notes);
-    }
-    MeasureGuard(const MeasureGuard&) = delete;
-    MeasureGuard& operator=(const MeasureGuard&) = delete;
-};
-
-}  // namespace
-
 double measureBlocks(renderer& r, const model::Blocks& blocks) {
-    MeasureGuard guard(r);
+    // Measuring builds atoms, which queues note references: a measured paragraph must not
+    // queue its notes.
+    const saved rule(r.para.lineHeight);
+    const saved queued(r.notes.pendingFootnotes);
     double total = 0;
     for (const auto& block : blocks) {
         if (!block) continue;
@@ -48,12 +31,12 @@ double measureBlocks(renderer& r, const model::Blocks& blocks) {
 double measureParagraph(renderer& r, const model::Paragraph& p) {
     const double d = r.opts.DefaultFontSize;
     if (p.Runs.empty() && !p.List) return 1.2 * d;
-    MeasureGuard guard(r);
-    r.lineHeight = p.LineHeight;
+    const saved rule(r.para.lineHeight, p.LineHeight);
+    const saved queued(r.notes.pendingFootnotes);  // as in measureBlocks
     const auto atoms = runsToAtoms(r, p.Runs);
 
-    double avail = p.IndentLeftPt > 0 ? r.contentW - p.IndentLeftPt : r.contentW;
-    if (!(avail > 0)) avail = r.contentW;
+    double avail = p.IndentLeftPt > 0 ? r.page.contentW - p.IndentLeftPt : r.page.contentW;
+    if (!(avail > 0)) avail = r.page.contentW;
 
     const double base = applyLineHeight(r, 1.2 * d);
     double total = p.SpacingBefore + p.SpacingAfter;
@@ -124,21 +107,11 @@ double measureTable(renderer& r, const model::Table& t) {
 }
 
 void drawAt(renderer& r, const model::Blocks& blocks, double x, double y, double width) {
-    struct Restore {
-        renderer& r;
-        double y, l, w;
-        bool noBreak;
-        ~Restore() {
-            r.cursorY = y;
-            r.marL = l;
-            r.contentW = w;
-            r.noPageBreak = noBreak;
-        }
-    } restore{r, r.cursorY, r.marL, r.contentW, r.noPageBreak};
-    r.cursorY = y;
-    r.marL = x;
-    r.contentW = width;
-    r.noPageBreak = true;
+    const saved frame(r.page);
+    r.page.cursorY = y;
+    r.page.marL = x;
+    r.page.contentW = width;
+    r.page.noPageBreak = true;
     for (const auto& block : blocks) {
         if (!block) continue;
         if (const auto* t = std::get_if<model::Table>(block.get())) {

@@ -11,27 +11,30 @@
 #include <cmath>
 #include <exception>
 #include <string>
+#include <utility>
 #include <variant>
+
+#include "render/scope_guard.h"
 
 namespace tessaro::render {
 
 void ensureRoom(renderer& r, double h) {
-    if (r.noPageBreak || r.cursorY + h <= r.pageH - r.marB) return;
-    if (r.numColumns > 1 && r.colIdx < std::floor(r.numColumns - 1)) {
-        moveToColumn(r, r.colIdx + 1);
-        r.cursorY = r.marT;
+    if (r.page.noPageBreak || r.page.cursorY + h <= r.page.pageH - r.page.marB) return;
+    if (r.cols.numColumns > 1 && r.cols.colIdx < std::floor(r.cols.numColumns - 1)) {
+        moveToColumn(r, r.cols.colIdx + 1);
+        r.page.cursorY = r.page.marT;
         return;  // notes of all columns are drawn together at the page bottom
     }
     drawFootnotesAtBottom(r);
     newPage(r);
-    if (r.numColumns > 1) moveToColumn(r, 0);
+    if (r.cols.numColumns > 1) moveToColumn(r, 0);
 }
 
 void newPage(renderer& r) {
-    r.pdf.addPage(r.pageW, r.pageH);
-    r.cursorY = r.marT;
-    r.floatBand.reset();
-    r.suppressedLineNumRanges.clear();
+    r.pdf.addPage(r.page.pageW, r.page.pageH);
+    r.page.cursorY = r.page.marT;
+    r.para.floatBand.reset();
+    r.lineNums.suppressedLineNumRanges.clear();
     primeContentStream(r.pdf);
 }
 
@@ -82,49 +85,36 @@ bool onlySeparatorMarks(const model::Blocks& blocks) {
 }  // namespace
 
 void drawFootnotesAtBottom(renderer& r) {
-    if (r.drawingFootnotes || r.pendingFootnotes.empty()) return;
-    r.drawingFootnotes = true;
-    const double savedY = r.cursorY;
-    const bool savedNoBreak = r.noPageBreak;
-    // Taken out first: a note paragraph cannot queue new notes (drawingFootnotes is on), and
-    // the list is empty afterwards whatever happens.
-    const auto pending = std::move(r.pendingFootnotes);
-    r.pendingFootnotes.clear();
-    struct Restore {
-        renderer& r;
-        double y;
-        bool noBreak;
-        ~Restore() {
-            r.cursorY = y;
-            r.noPageBreak = noBreak;
-            r.drawingFootnotes = false;
-            r.pendingFootnotes.clear();
-        }
-    } restore{r, savedY, savedNoBreak};
+    if (r.notes.drawingFootnotes || r.notes.pendingFootnotes.empty()) return;
+    const saved frame(r.page);
+    const saved drawing(r.notes.drawingFootnotes, true);
+    // Taken out first, so the list is empty afterwards whatever happens: a note paragraph
+    // cannot queue new notes while drawingFootnotes is on.
+    const auto pending = std::exchange(r.notes.pendingFootnotes, {});
 
     const double n = static_cast<double>(pending.size());
-    const double top = std::max(r.cursorY + 6, r.pageH - r.marB - (14 * n + 6));
-    r.noPageBreak = true;
+    const double top = std::max(r.page.cursorY + 6, r.page.pageH - r.page.marB - (14 * n + 6));
+    r.page.noPageBreak = true;
 
     const auto sep = r.doc.FootnoteSeparators.find("separator");
     if (sep != r.doc.FootnoteSeparators.end() && !sep->second.empty() &&
         !onlySeparatorMarks(sep->second)) {
         try {
-            drawAt(r, sep->second, r.marL, top, r.contentW);
+            drawAt(r, sep->second, r.page.marL, top, r.page.contentW);
         } catch (const std::exception& e) {
             r.log(fmt::format("footnote: separator: {}", e.what()));
         }
-        r.cursorY = top + 8;
+        r.page.cursorY = top + 8;
     } else {
         r.pdf.setLineWidth(0.5);
         r.pdf.setStrokeColor({120, 120, 120});
-        r.pdf.line(r.marL, top, r.marL + 0.3 * r.contentW, top);
-        r.cursorY = top + 2;
+        r.pdf.line(r.page.marL, top, r.page.marL + 0.3 * r.page.contentW, top);
+        r.page.cursorY = top + 2;
     }
 
     for (const auto& note : pending) {
         const auto& table = note.endnote ? r.doc.Endnotes : r.doc.Footnotes;
-        const auto& labels = note.endnote ? r.endnoteLabels : r.footnoteLabels;
+        const auto& labels = note.endnote ? r.notes.endnoteLabels : r.notes.footnoteLabels;
         const auto lit = labels.find(note.id);
         const std::string label =
             lit != labels.end() && !lit->second.empty() ? lit->second : note.id;
@@ -154,7 +144,7 @@ void drawFootnotesAtBottom(renderer& r) {
 }
 
 double applyLineHeight(const renderer& r, double natural) {
-    const auto& lh = r.lineHeight;
+    const auto& lh = r.para.lineHeight;
     double v = natural;
     if (lh.Rule == "auto") {
         if (lh.Mul > 0) v = natural * lh.Mul;
@@ -163,7 +153,7 @@ double applyLineHeight(const renderer& r, double natural) {
     } else if (lh.Rule == "atLeast") {
         v = std::max(natural, lh.Pt);
     }
-    const auto& g = r.activeDocGrid;
+    const auto& g = r.para.activeDocGrid;
     if ((g.Type == "lines" || g.Type == "linesAndChars") && g.LinePitch >= 1 &&
         lh.Rule != "exact" && std::isfinite(v)) {
         const double pitch = g.LinePitch / 20.0;

@@ -8,6 +8,7 @@
 
 #include "platform/base/error.h"
 #include "platform/image/image.h"
+#include "render/scope_guard.h"
 
 namespace tessaro::render {
 
@@ -62,26 +63,26 @@ double resolvePctSize(const renderer& r, std::uint32_t pct, const std::string& r
     double ref = 0;
     if (relativeFrom == "margin" || relativeFrom == "insideMargin" ||
         relativeFrom == "outsideMargin") {
-        ref = horizontal ? r.contentW : r.pageH - r.marT - r.marB;
+        ref = horizontal ? r.page.contentW : r.page.pageH - r.page.marT - r.page.marB;
     } else if (relativeFrom == "topMargin") {
-        ref = r.marT;
+        ref = r.page.marT;
     } else if (relativeFrom == "leftMargin") {
-        ref = r.marL;
+        ref = r.page.marL;
     } else if (relativeFrom == "rightMargin") {
-        ref = r.marR;
+        ref = r.page.marR;
     } else if (relativeFrom == "bottomMargin") {
-        ref = r.marB;
+        ref = r.page.marB;
     } else {
-        ref = horizontal ? r.pageW : r.pageH;
+        ref = horizontal ? r.page.pageW : r.page.pageH;
     }
     return pct / 100000.0 * ref;
 }
 
 SizePt fitImage(const renderer& r, const image::Picture& pic) {
     SizePt s{pic.Width * 72.0 / 96.0, pic.Height * 72.0 / 96.0};
-    if (s.w > r.contentW && r.contentW > 0) {
-        s.h *= r.contentW / s.w;
-        s.w = r.contentW;
+    if (s.w > r.page.contentW && r.page.contentW > 0) {
+        s.h *= r.page.contentW / s.w;
+        s.w = r.page.contentW;
     }
     return s;
 }
@@ -115,16 +116,14 @@ PicturePtr mirrored(const PicturePtr& pic, bool flipH, bool flipV) {
 void drawTransformedImage(renderer& r, const PicturePtr& pic, bool flipH, bool flipV, double x,
                           double y, double w, double h, double rotationDeg) {
     const PicturePtr shown = mirrored(pic, flipH, flipV);
-    const bool rotate = rotationDeg != 0 && std::isfinite(rotationDeg);
-    // The document's angle turns clockwise; the writer's positive angles turn counter-clockwise.
-    if (rotate) r.pdf.rotate(-rotationDeg, x + w / 2, y + h / 2);
-    try {
+    if (rotationDeg == 0 || !std::isfinite(rotationDeg)) {
         drawImage(r, shown, x, y, w, h);
-    } catch (...) {
-        if (rotate) r.pdf.endRotation();
-        throw;
+        return;
     }
-    if (rotate) r.pdf.endRotation();
+    // The document's angle turns clockwise; the writer's positive angles turn counter-clockwise.
+    r.pdf.rotate(-rotationDeg, x + w / 2, y + h / 2);
+    const scopeExit unrotate([&r] { r.pdf.endRotation(); });
+    drawImage(r, shown, x, y, w, h);
 }
 
 void drawImage(renderer& r, const PicturePtr& pic, double x, double y, double w, double h) {

@@ -4,6 +4,7 @@
 #include "render/table/table.h"
 
 #include "render/layout.h"
+#include "render/scope_guard.h"
 
 namespace tessaro::render {
 
@@ -25,21 +26,12 @@ void drawTable(renderer& r, const model::Table& t) {
 
 std::vector<double> resolveColumnWidths(renderer& r, int n, const model::Table&) {
     if (n <= 0) return {};
-    return std::vector<double>(static_cast<std::size_t>(n), r.contentW / n);
+    return std::vector<double>(static_cast<std::size_t>(n), r.page.contentW / n);
 }
 
 double measureCell(renderer& r, const model::TableCell& cell, double width) {
-    const double saved = r.contentW;
-    r.contentW = width;
-    double h = 0;
-    try {
-        h = measureBlocks(r, cell.Blocks);
-    } catch (...) {
-        r.contentW = saved;
-        throw;
-    }
-    r.contentW = saved;
-    return h;
+    const saved cellWidth(r.page.contentW, width);
+    return measureBlocks(r, cell.Blocks);
 }
 
 }  // namespace tessaro::render

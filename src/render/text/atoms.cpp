@@ -154,7 +154,7 @@ void AtomBuilder::run(const model::Run& run) {
     // The one copy of the properties: adjusted in place, then shared by the run's atoms.
     auto adjusted = std::make_shared<model::RunProps>(run.Props);
     model::RunProps& props = *adjusted;
-    if (props.CS || r_.paragraphRTL) {
+    if (props.CS || r_.para.paragraphRTL) {
         if (props.BCs) props.Bold = true;
         if (props.ICs) props.Italic = true;
         if (props.SzCs > 0) props.FontSize = props.SzCs;
@@ -166,13 +166,13 @@ void AtomBuilder::run(const model::Run& run) {
     }
     // A note reference shows its label instead of its own text.
     std::string_view runText = run.Text;
-    if (!run.FootnoteID.empty() && !r_.drawingFootnotes) {
+    if (!run.FootnoteID.empty() && !r_.notes.drawingFootnotes) {
         if (run.IsEndnote) {
-            r_.pendingFootnotes.push_back({run.FootnoteID, true});
+            r_.notes.pendingFootnotes.push_back({run.FootnoteID, true});
         } else if (!footnotesAtEnd(r_.doc)) {
-            r_.pendingFootnotes.push_back({run.FootnoteID, false});
+            r_.notes.pendingFootnotes.push_back({run.FootnoteID, false});
         }
-        const auto& labels = run.IsEndnote ? r_.endnoteLabels : r_.footnoteLabels;
+        const auto& labels = run.IsEndnote ? r_.notes.endnoteLabels : r_.notes.footnoteLabels;
         const auto it = labels.find(run.FootnoteID);
         if (it != labels.end() && !it->second.empty()) runText = it->second;
     }
@@ -186,9 +186,9 @@ void AtomBuilder::run(const model::Run& run) {
     if (run.VMLShape) {
         double w = run.VMLShape->WidthPt > 0 ? run.VMLShape->WidthPt : 48;
         double h = run.VMLShape->HeightPt > 0 ? run.VMLShape->HeightPt : 24;
-        if (w > r_.contentW && r_.contentW > 0) {
-            h *= r_.contentW / w;
-            w = r_.contentW;
+        if (w > r_.page.contentW && r_.page.contentW > 0) {
+            h *= r_.page.contentW / w;
+            w = r_.page.contentW;
         }
         auto e = std::make_shared<atomExtra>();
         e->shape = run.VMLShape;
@@ -266,7 +266,7 @@ void AtomBuilder::picture(const model::Run& run) {
             key = processedKey(run);
             // The key names the whole processing, so an entry made earlier in the pass holds
             // the same pixels; reusing it also lets the writer embed the picture once.
-            auto& cached = r_.croppedCache[key];
+            auto& cached = r_.res.croppedCache[key];
             if (!cached) {
                 PicturePtr processed = pic;
                 if (crop) {
@@ -297,9 +297,9 @@ void AtomBuilder::picture(const model::Run& run) {
         } else if (run.ImageWidthPt > 0 && run.ImageHeightPt > 0) {
             w = run.ImageWidthPt;
             h = run.ImageHeightPt;
-            if (w > r_.contentW && r_.contentW > 0) {
-                h *= r_.contentW / w;
-                w = r_.contentW;
+            if (w > r_.page.contentW && r_.page.contentW > 0) {
+                h *= r_.page.contentW / w;
+                w = r_.page.contentW;
             }
         } else {
             const SizePt fit = fitImage(r_, *pic);
@@ -333,9 +333,9 @@ void AtomBuilder::picture(const model::Run& run) {
             : "image";
     if (run.ImageWidthPt > 0 && run.ImageHeightPt > 0) {
         double w = run.ImageWidthPt, h = run.ImageHeightPt;
-        if (w > r_.contentW && r_.contentW > 0) {
-            h *= r_.contentW / w;
-            w = r_.contentW;
+        if (w > r_.page.contentW && r_.page.contentW > 0) {
+            h *= r_.page.contentW / w;
+            w = r_.page.contentW;
         }
         auto shape = std::make_shared<model::VMLShape>();
         shape->Kind = "rect";
@@ -369,7 +369,9 @@ void AtomBuilder::picture(const model::Run& run) {
 void AtomBuilder::flushWord(const model::RunProps& props) {
     if (word_.empty()) return;
     apply(wordKey_, props);
-    if (r_.paragraphRTL || wordRTL_) word_ = shapeArabic(reorderBidi(word_, r_.paragraphRTL));
+    if (r_.para.paragraphRTL || wordRTL_) {
+        word_ = shapeArabic(reorderBidi(word_, r_.para.paragraphRTL));
+    }
     const double width = r_.pdf.textWidth(word_);
     // Built in place: words are most of the atoms.
     atom& a = out_.emplace_back();

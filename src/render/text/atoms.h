@@ -90,8 +90,8 @@ struct atom {
 };
 
 // Turns runs into atoms: fields are evaluated, the revision policy applied, text measured
-// with the writer's fonts, note references queued on r.pendingFootnotes, processed pictures
-// stored in r.croppedCache. Never throws for document content; leaves the writer's font as
+// with the writer's fonts, note references queued on r.notes.pendingFootnotes, processed pictures
+// stored in r.res.croppedCache. Never throws for document content; leaves the writer's font as
 // the last measurement set it.
 std::vector<atom> runsToAtoms(renderer& r, const std::vector<model::Run>& runs);
 

@@ -33,7 +33,7 @@ void tryLoadOptionalFont(renderer& r, const std::string& key, const std::string&
     if (path.empty()) return;
     try {
         loadFont(r, key, path);
-        r.fonts.keys.insert(key);
+        r.res.fonts.keys.insert(key);
     } catch (const Error& e) {
         r.log(fmt::format("font: skip {} ({}): {}", key, path, e.what()));
     }
@@ -62,13 +62,13 @@ void registerEmbeddedFonts(renderer& r) {
             const std::string key = embeddedFontKey(index, face.style);
             try {
                 r.pdf.addFontBytes(key, *face.bytes);
-                r.fonts.keys.insert(key);
+                r.res.fonts.keys.insert(key);
                 family.*face.slot = key;
             } catch (const Error& e) {
                 r.log(fmt::format("font: embedded {} {} load: {}", name, face.label, e.what()));
             }
         }
-        addEmbeddedFamily(r.fonts, name, family);
+        addEmbeddedFamily(r.res.fonts, name, family);
         ++index;
     }
 }
@@ -80,7 +80,7 @@ void registerFonts(renderer& r) {
     } catch (const Error& e) {
         throw Error(fmt::format("load font {}: {}", regular, e.what()));
     }
-    r.fonts.keys.insert(std::string(kFontRegular));
+    r.res.fonts.keys.insert(std::string(kFontRegular));
     tryLoadOptionalFont(r, std::string(kFontBold), r.opts.FontBold);
     tryLoadOptionalFont(r, std::string(kFontItalic), r.opts.FontItalic);
     tryLoadOptionalFont(r, std::string(kFontHeading), r.opts.FontHeading);
@@ -90,21 +90,22 @@ void registerFonts(renderer& r) {
 }
 
 std::string selectFont(const renderer& r, const model::RunProps& props) {
-    return render::selectFont(r.fonts, styleOf(props));
+    return render::selectFont(r.res.fonts, styleOf(props));
 }
 
 std::string chooseFamily(const renderer& r, char32_t c, const model::RunProps& props) {
-    return render::chooseFamily(r.fonts, c, styleOf(props));
+    return render::chooseFamily(r.res.fonts, c, styleOf(props));
 }
 
 std::string resolveEmbedded(const renderer& r, const model::RunProps& props) {
-    return render::resolveEmbedded(r.fonts, styleOf(props));
+    return render::resolveEmbedded(r.res.fonts, styleOf(props));
 }
 
 void applyFontFamily(renderer& r, const std::string& key, const model::RunProps& props) {
     const std::string chosen = key.empty() ? selectFont(r, props) : key;
     const double size =
-        runFontSize(props.FontSize, r.opts.DefaultFontSize, props.VertAlign, r.fitTextScale);
+        runFontSize(props.FontSize, r.opts.DefaultFontSize, props.VertAlign,
+                    r.drawing.fitTextScale);
     r.pdf.setFont(chosen, size);
     r.pdf.setCharSpacing(runCharSpacing(props.LetterSpacingPt, props.CharacterScale, size));
     r.pdf.setTextColor(

@@ -13,15 +13,15 @@ namespace tessaro::render {
 // Registers every font of the pass: the regular font (required; a failure throws
 // "load font PATH: CAUSE"), then bold, italic, heading, fallback and symbol when their paths
 // are set (failures logged and skipped), then the document's embedded fonts (failures
-// logged). Fills r.fonts.
+// logged). Fills r.res.fonts.
 void registerFonts(renderer& r);
 
 // Registers one font file under `key`: builtinFontPath stands for the built-in font; a
 // TrueType collection contributes its first face. Throws "empty path", "extract ttc face 0:
-// ..." or the writer's own error. Does not touch r.fonts.
+// ..." or the writer's own error. Does not touch r.res.fonts.
 void loadFont(renderer& r, const std::string& key, const std::string& path);
 
-// loadFont for an optional font: an empty path does nothing; success adds the key to r.fonts;
+// loadFont for an optional font: an empty path does nothing; success adds the key to r.res.fonts;
 // failure logs "font: skip KEY (PATH): CAUSE".
 void tryLoadOptionalFont(renderer& r, const std::string& key, const std::string& path);
 

@@ -12,6 +12,7 @@
 #include "platform/base/utf8.h"
 #include "render/flow/frames.h"
 #include "render/layout.h"
+#include "render/scope_guard.h"
 #include "render/text/fonts.h"
 #include "render/text/hyphenation.h"
 
@@ -73,7 +74,7 @@ struct Line {
 class LineBreaker {
 public:
     LineBreaker(renderer& r, int alignment) : r_(r), align_(alignment) {
-        line_.hang = r.firstLineHangPt;
+        line_.hang = r.para.firstLineHangPt;
         line_.atoms.reserve(64);
     }
     void run(std::vector<atom>& atoms);
@@ -94,23 +95,20 @@ void LineBreaker::flush(bool last) {
     // The line is drawn from line_ itself and emptied afterwards, so every line reuses one
     // vector's storage.
     Line& line = line_;
-    struct Reset {
-        Line& line;
-        ~Reset() { line.reset(); }
-    } reset{line};
+    const scopeExit clearLine([&line] { line.reset(); });
     if (line.atoms.empty()) {
-        r_.cursorY += applyLineHeight(r_, 1.2 * r_.opts.DefaultFontSize);
+        r_.page.cursorY += applyLineHeight(r_, 1.2 * r_.opts.DefaultFontSize);
         return;  // a pending list marker stays pending
     }
-    if (r_.paragraphRTL) std::reverse(line.atoms.begin(), line.atoms.end());
+    if (r_.para.paragraphRTL) std::reverse(line.atoms.begin(), line.atoms.end());
     double h = line.height == 0 ? 1.2 * r_.opts.DefaultFontSize : line.height;
     h = applyLineHeight(r_, h);
     ensureRoom(r_, h);
 
-    double x = r_.marL - line.hang;
-    double w = r_.contentW + line.hang;
-    if (r_.floatBand) {
-        const bandAdjust adj = lineBandAdjust(r_, r_.cursorY, x, w);
+    double x = r_.page.marL - line.hang;
+    double w = r_.page.contentW + line.hang;
+    if (r_.para.floatBand) {
+        const bandAdjust adj = lineBandAdjust(r_, r_.page.cursorY, x, w);
         if (adj.applied) {
             x = adj.x;
             w = adj.w;
@@ -118,17 +116,17 @@ void LineBreaker::flush(bool last) {
     }
     double widen = 0;
     if (align_ == 1) {
-        x = r_.marL + (r_.contentW - line.width) * 0.5;
+        x = r_.page.marL + (r_.page.contentW - line.width) * 0.5;
     } else if (align_ == 2) {
-        x = r_.marL + r_.contentW - line.width;
+        x = r_.page.marL + r_.page.contentW - line.width;
     } else if (align_ == 3 && !last) {
         const auto n = std::count_if(line.atoms.begin(), line.atoms.end(),
                                      [](const atom& a) { return a.kind == atomSpace; });
         if (n > 0 && w > line.width) widen = (w - line.width) / static_cast<double>(n);
     }
-    const double baseline = r_.cursorY + 0.8 * h;
+    const double baseline = r_.page.cursorY + 0.8 * h;
     drawLineAtoms(r_, line.atoms, x, h, baseline, widen);
-    r_.cursorY += h;
+    r_.page.cursorY += h;
 }
 
 void LineBreaker::appendInline(atom&& a, double h) { line_.append(std::move(a), h); }
@@ -145,7 +143,7 @@ void LineBreaker::run(std::vector<atom>& atoms) {
             // again, notes, frames, cells) must stay on their page: a page added there would
             // land after the last page, and a header drawn on every page would add one per
             // page.
-            if (!r_.noPageBreak) {
+            if (!r_.page.noPageBreak) {
                 drawFootnotesAtBottom(r_);
                 newPage(r_);
             }
@@ -175,10 +173,10 @@ void LineBreaker::run(std::vector<atom>& atoms) {
         }
 
         const double h = atomNaturalHeight(r_, a);
-        double v = r_.contentW + line_.hang;
-        if (r_.floatBand) {
-            const bandAdjust adj =
-                lineBandAdjust(r_, r_.cursorY, r_.marL - line_.hang, r_.contentW + line_.hang);
+        double v = r_.page.contentW + line_.hang;
+        if (r_.para.floatBand) {
+            const bandAdjust adj = lineBandAdjust(r_, r_.page.cursorY, r_.page.marL - line_.hang,
+                                                  r_.page.contentW + line_.hang);
             if (adj.applied) v = adj.w;
         }
 
@@ -202,12 +200,12 @@ void LineBreaker::run(std::vector<atom>& atoms) {
         }
 
         if (!line_.atoms.empty() && line_.width + a.width > v) {
-            if (r_.paragraphKinsoku && r_.paragraphOverflowPunct && isKinsokuNoStart(a)) {
+            if (r_.para.paragraphKinsoku && r_.para.paragraphOverflowPunct && isKinsokuNoStart(a)) {
                 appendInline(std::move(a), h);  // closing punctuation hangs past the end
                 continue;
             }
             const atom& last = line_.atoms.back();
-            if (r_.paragraphKinsoku && last.kind == atomWord && !last.text.empty() &&
+            if (r_.para.paragraphKinsoku && last.kind == atomWord && !last.text.empty() &&
                 isKinsokuNoEnd(firstChar(last.text))) {
                 atom taken = std::move(line_.atoms.back());
                 line_.atoms.pop_back();
@@ -239,7 +237,7 @@ bool isKinsokuNoEnd(char32_t c) { return std::binary_search(kNoEnd.begin(), kNoE
 
 std::optional<std::vector<atom>> splitWordAtomByHyphenation(renderer& r, double available,
                                                             const atom& a) {
-    if (a.kind != atomWord || a.text.empty() || !(available > 0) || !r.paragraphWordWrap) {
+    if (a.kind != atomWord || a.text.empty() || !(available > 0) || !r.para.paragraphWordWrap) {
         return std::nullopt;
     }
     if (r.doc.Settings.DoNotHyphenateCaps) {

@@ -10,6 +10,7 @@
 
 #include "platform/base/error.h"
 #include "render/image/images.h"
+#include "render/scope_guard.h"
 #include "render/shapes/shapes.h"
 #include "render/text/colours.h"
 #include "render/text/fonts.h"
@@ -47,14 +48,14 @@ void copyAt(pdf::Writer& pdf, const std::string& text, double x, double y) {
 }
 
 void drawMarker(renderer& r, double baseline) {
-    const auto& m = *r.pendingMarker;
+    const auto& m = *r.para.pendingMarker;
     const double d = r.opts.DefaultFontSize;
     if (m.image) {
         drawImage(r, m.image, m.x, baseline - d, d, d);
-        r.pendingMarker.reset();
+        r.para.pendingMarker.reset();
         return;
     }
-    if (!m.fontFamily.empty() && r.fonts.has(m.fontFamily)) {
+    if (!m.fontFamily.empty() && r.res.fonts.has(m.fontFamily)) {
         applyFontFamily(r, m.fontFamily, m.props);
     } else {
         applyRunFont(r, m.props);
@@ -71,7 +72,7 @@ void drawMarker(renderer& r, double baseline) {
     r.pdf.setX(x);
     r.pdf.setY(baseline - 0.8 * size);
     r.pdf.textCell(m.text);
-    r.pendingMarker.reset();
+    r.para.pendingMarker.reset();
 }
 
 void addLink(renderer& r, const atom& a, double x, double y, double w, double h) {
@@ -92,14 +93,9 @@ void addLink(renderer& r, const atom& a, double x, double y, double w, double h)
 bool drawWord(renderer& r, const atom& a, double x, double baseline, bool fontApplied) {
     auto& pdf = r.pdf;
     bool keepsFont = true;
-    const double savedScale = r.fitTextScale;
-    struct RestoreScale {
-        renderer& r;
-        double v;
-        ~RestoreScale() { r.fitTextScale = v; }
-    } restore{r, savedScale};
+    const saved scale(r.drawing.fitTextScale);
     if (a.fitScale > 0 && a.fitScale != 1) {
-        r.fitTextScale = savedScale > 0 ? a.fitScale * savedScale : a.fitScale;
+        r.drawing.fitTextScale = scale.kept() > 0 ? a.fitScale * scale.kept() : a.fitScale;
     }
     const auto& p = *a.props;
     if (!fontApplied) applyFontFamily(r, a.fontFamily, p);
@@ -199,7 +195,7 @@ bool drawWord(renderer& r, const atom& a, double x, double baseline, bool fontAp
         } catch (const Error&) {
         }
     }
-    if (p.Bold && hasText && !r.fonts.has(kFontBold)) copyAt(pdf, a.text, x + 0.3, top);
+    if (p.Bold && hasText && !r.res.fonts.has(kFontBold)) copyAt(pdf, a.text, x + 0.3, top);
 
     if (p.Underline || p.Strike || p.DStrike) {
         pdf.setStrokeColor(colourOr(p.Color, kBlack));
@@ -271,8 +267,8 @@ void drawLineAtoms(renderer& r, const std::vector<atom>& atoms, double lineX, do
                    double baseline, double widen) {
     auto& pdf = r.pdf;
     const double d = r.opts.DefaultFontSize;
-    drawBarTabsForLine(r, lineX, r.cursorY, lineH);
-    if (r.pendingMarker) drawMarker(r, baseline);
+    drawBarTabsForLine(r, lineX, r.page.cursorY, lineH);
+    if (r.para.pendingMarker) drawMarker(r, baseline);
 
     double x = lineX;
     // The last word drawn when it left its font applied and only spaces followed it: a next
@@ -298,8 +294,8 @@ void drawLineAtoms(renderer& r, const std::vector<atom>& atoms, double lineX, do
                 const atomExtra& e = a.extra();
                 PicturePtr pic;
                 if (e.imageID.find(":crop") != std::string::npos) {
-                    const auto it = r.croppedCache.find(e.imageID);
-                    if (it != r.croppedCache.end()) pic = it->second;
+                    const auto it = r.res.croppedCache.find(e.imageID);
+                    if (it != r.res.croppedCache.end()) pic = it->second;
                 } else {
                     const auto it = r.doc.Images.find(e.imageID);
                     if (it != r.doc.Images.end()) pic = it->second;
@@ -308,16 +304,16 @@ void drawLineAtoms(renderer& r, const std::vector<atom>& atoms, double lineX, do
                 double left = x;
                 if (e.anchored) {
                     if (e.anchorAlignH == "left" || e.anchorAlignH == "inside") {
-                        left = r.marL;
+                        left = r.page.marL;
                     } else if (e.anchorAlignH == "right" || e.anchorAlignH == "outside") {
-                        left = r.marL + r.contentW - a.width;
+                        left = r.page.marL + r.page.contentW - a.width;
                     } else if (e.anchorAlignH == "center") {
-                        left = r.marL + (r.contentW - a.width) * 0.5;
+                        left = r.page.marL + (r.page.contentW - a.width) * 0.5;
                     }
                 }
-                drawTransformedImage(r, pic, e.imageFlipH, e.imageFlipV, left, r.cursorY, a.width,
-                                     a.height, e.imageRotationDeg);
-                addLink(r, a, left, r.cursorY, a.width, a.height);
+                drawTransformedImage(r, pic, e.imageFlipH, e.imageFlipV, left, r.page.cursorY,
+                                     a.width, a.height, e.imageRotationDeg);
+                addLink(r, a, left, r.page.cursorY, a.width, a.height);
                 if (!e.anchored) x += a.width;
                 break;
             }
@@ -327,8 +323,8 @@ void drawLineAtoms(renderer& r, const std::vector<atom>& atoms, double lineX, do
                 std::string leader;
                 std::string alignment;
                 if (const auto& ptab = a.extra().ptab) {
-                    double span = r.contentW;
-                    if (ptab->RelativeTo == "page") span += r.marL + r.marR;
+                    double span = r.page.contentW;
+                    if (ptab->RelativeTo == "page") span += r.page.marL + r.page.marR;
                     if (ptab->Alignment == "right") {
                         target = span;
                     } else if (ptab->Alignment == "center") {
@@ -372,9 +368,9 @@ void drawLineAtoms(renderer& r, const std::vector<atom>& atoms, double lineX, do
                 break;
             case atomShape:
                 if (const auto& shape = a.extra().shape) {
-                    drawVMLShape(r, *shape, x, r.cursorY, a.width, a.height);
+                    drawVMLShape(r, *shape, x, r.page.cursorY, a.width, a.height);
                 }
-                addLink(r, a, x, r.cursorY, a.width, a.height);
+                addLink(r, a, x, r.page.cursorY, a.width, a.height);
                 x += a.width;
                 break;
             case atomMath:

@@ -14,6 +14,7 @@
 #include "render/flow/frames.h"
 #include "render/flow/outline.h"
 #include "render/flow/revisions.h"
+#include "render/scope_guard.h"
 #include "render/text/atoms.h"
 #include "render/text/border_lines.h"
 #include "render/text/colours.h"
@@ -34,35 +35,112 @@ bool isRuleParagraph(const model::Paragraph& p) {
     return p.Borders.Bottom.Has() && !content;
 }
 
-// Runs `fn` when it goes out of scope unless disarmed.
-template <class Fn>
-struct ScopeExit {
-    Fn fn;
-    bool armed = true;
-    ~ScopeExit() {
-        if (armed) fn();
-    }
-};
-
 bool isTrackedRevision(const std::string& kind) {
     return kind == "ins" || kind == "del" || kind == "moveTo" || kind == "moveFrom";
+}
+
+// Lays out and draws the paragraph's lines in the text box narrowed by its left indent (the
+// list marker's when it has none); returns where the first line starts. The line rule, the
+// text box, the pending marker and the first-line hang are put back on every way out: the box
+// as it was when the lines stayed in their column, else as the box of the column they ended in.
+double drawParagraphLines(renderer& r, const model::Paragraph& p, const listMarker& marker,
+                          int alignment) {
+    const double d = r.opts.DefaultFontSize;
+    const double leftIndent = p.IndentLeftPt > 0 ? p.IndentLeftPt : marker.leftIndent;
+
+    const int startCol = r.cols.colIdx;
+    const double startL = r.page.marL;
+    const double startW = r.page.contentW;
+    const scopeExit restoreBox([&r, startCol, startL, startW] {
+        if (r.cols.colIdx == startCol) {
+            r.page.marL = startL;
+            r.page.contentW = startW;
+        } else {
+            moveToColumn(r, r.cols.colIdx);
+        }
+        r.para.pendingMarker.reset();
+        r.para.firstLineHangPt = 0;
+    });
+
+    if (p.List && (!marker.text.empty() || marker.image)) {
+        render::pendingMarker pm;
+        pm.text = marker.text;
+        pm.image = marker.image;
+        pm.x = std::max(r.page.marL, r.page.marL + leftIndent - marker.hanging);
+        pm.props = marker.props;
+        pm.fontFamily = marker.fontFamily;
+        pm.jc = marker.jc;
+        pm.colWidth = marker.hanging;
+        r.para.pendingMarker = std::move(pm);
+    }
+    const saved rule(r.para.lineHeight, p.LineHeight);
+
+    if (leftIndent > 0) {
+        r.page.marL += leftIndent;
+        r.page.contentW -= leftIndent;
+    }
+
+    std::vector<atom> atoms;
+    if (p.IndentFirstLinePt > 0) {
+        atom spacer;
+        spacer.kind = atomSpace;
+        spacer.text = " ";
+        spacer.width = p.IndentFirstLinePt;
+        atoms.push_back(std::move(spacer));
+    } else if (p.IndentFirstLinePt < 0 && !p.List) {
+        r.para.firstLineHangPt = -p.IndentFirstLinePt;
+    }
+    {
+        auto built = p.DropCap.empty() ? runsToAtoms(r, p.Runs)
+                                       : runsToAtoms(r, applyDropCap(r, p.Runs, p.DropCapLines));
+        if (atoms.empty()) {
+            atoms = std::move(built);
+        } else {
+            atoms.insert(atoms.end(), std::make_move_iterator(built.begin()),
+                         std::make_move_iterator(built.end()));
+        }
+    }
+
+    if (!r.page.noPageBreak) {
+        const double height = measureAtomsHeight(r, atoms, r.page.contentW);
+        const double line = applyLineHeight(r, 1.2 * d);
+        const double room = r.page.pageH - r.page.marB - r.page.cursorY;
+        const double fullPage = r.page.pageH - r.page.marT - r.page.marB;
+        if (p.KeepLines && room < height && height <= fullPage) {
+            ensureRoom(r, fullPage + 1);
+        } else if (p.WidowControl.value_or(true) && line > 0 && height > room) {
+            const double lines = std::floor((height + 0.5 * line) / line);
+            const double fit = std::floor(room / line);
+            if (lines >= 2) {
+                if (fit == 1) {
+                    ensureRoom(r, fullPage + 1);
+                } else if (lines - fit == 1) {
+                    ensureRoom(r, room + line + 1);
+                }
+            }
+        }
+    }
+
+    const double top = r.page.cursorY;
+    layoutLine(r, std::move(atoms), alignment);
+    return top;
 }
 
 }  // namespace
 
 void clearExpiredFloatBand(renderer& r) {
-    if (r.floatBand && r.cursorY >= r.floatBand->bottomY) r.floatBand.reset();
+    if (r.para.floatBand && r.page.cursorY >= r.para.floatBand->bottomY) r.para.floatBand.reset();
 }
 
 double activeCharSpacePt(const renderer& r) {
-    if (r.activeDocGrid.Type == "linesAndChars" && r.activeDocGrid.CharSpace > 0) {
-        return r.activeDocGrid.CharSpace / 100.0;
+    if (r.para.activeDocGrid.Type == "linesAndChars" && r.para.activeDocGrid.CharSpace > 0) {
+        return r.para.activeDocGrid.CharSpace / 100.0;
     }
     return 0;
 }
 
 void drawHorizontalRule(renderer& r, const model::Paragraph& p) {
-    if (p.SpacingBefore > 0) r.cursorY += p.SpacingBefore;
+    if (p.SpacingBefore > 0) r.page.cursorY += p.SpacingBefore;
     ensureRoom(r, 13);
     double width = 0.6;
     pdf::Rgb colour{160, 160, 160};
@@ -73,17 +151,17 @@ void drawHorizontalRule(renderer& r, const model::Paragraph& p) {
     }
     r.pdf.setLineWidth(width);
     r.pdf.setStrokeColor(colour);
-    const double y = r.cursorY + 6;
-    r.pdf.line(r.marL, y, r.marL + r.contentW, y);
-    r.cursorY = y + 6;
-    if (p.SpacingAfter > 0) r.cursorY += p.SpacingAfter;
+    const double y = r.page.cursorY + 6;
+    r.pdf.line(r.page.marL, y, r.page.marL + r.page.contentW, y);
+    r.page.cursorY = y + 6;
+    if (p.SpacingAfter > 0) r.page.cursorY += p.SpacingAfter;
 }
 
 void drawParagraphFrameBorders(renderer& r, double top, double bottom, const model::Paragraph& p) {
     const auto& b = p.Borders;
     if (!b.Top.Has() && !b.Bottom.Has() && !b.Left.Has() && !b.Right.Has()) return;
-    const double left = r.marL;
-    const double right = r.marL + r.contentW;
+    const double left = r.page.marL;
+    const double right = r.page.marL + r.page.contentW;
     if (b.Top.Has()) drawCellEdge(r, b.Top, left, top, right, top);
     if (b.Bottom.Has()) drawCellEdge(r, b.Bottom, left, bottom, right, bottom);
     if (b.Left.Has()) drawCellEdge(r, b.Left, left, top, left, bottom);
@@ -100,140 +178,56 @@ void drawParagraph(renderer& r, const model::Paragraph& p) {
         drawHorizontalRule(r, p);
         return;
     }
-    if (p.PageBreak && !r.noPageBreak) {  // a nested story stays on its page (see layoutLine)
+    if (p.PageBreak && !r.page.noPageBreak) {  // a nested story stays on its page (see layoutLine)
         drawFootnotesAtBottom(r);
         newPage(r);
     }
 
-    r.paragraphRTL = p.Bidi;
-    r.paragraphKinsoku = p.Kinsoku.value_or(true);
-    r.paragraphOverflowPunct = p.OverflowPunct.value_or(true);
-    r.paragraphWordWrap = p.WordWrap.value_or(true);
-    struct ResetSwitches {
-        renderer& r;
-        std::vector<model::TabStop> tabs;
-        ~ResetSwitches() {
-            r.paragraphRTL = false;
-            r.paragraphKinsoku = false;
-            r.paragraphOverflowPunct = true;
-            r.paragraphWordWrap = true;
-            r.activeTabs = std::move(tabs);
-        }
-    } resetSwitches{r, r.activeTabs};
+    // The paragraph's switches hold until it ends, when they return to their defaults; the tab
+    // stops in force before it come back.
+    const saved outerTabs(r.para.activeTabs);
+    r.para.paragraphRTL = p.Bidi;
+    r.para.paragraphKinsoku = p.Kinsoku.value_or(true);
+    r.para.paragraphOverflowPunct = p.OverflowPunct.value_or(true);
+    r.para.paragraphWordWrap = p.WordWrap.value_or(true);
+    const scopeExit resetSwitches([&r] {
+        r.para.paragraphRTL = false;
+        r.para.paragraphKinsoku = false;
+        r.para.paragraphOverflowPunct = true;
+        r.para.paragraphWordWrap = true;
+    });
 
     int alignment = static_cast<int>(p.Alignment);
     if (p.Bidi && alignment == 0) alignment = 2;
 
     const double d = r.opts.DefaultFontSize;
-    const bool contextual = p.ContextualSpacing && !p.StyleID.empty() && p.StyleID == r.prevStyleID;
+    const bool contextual =
+        p.ContextualSpacing && !p.StyleID.empty() && p.StyleID == r.para.prevStyleID;
     const double before = contextual ? 0 : p.SpacingBefore;
-    if (before > 0) r.cursorY += before;
+    if (before > 0) r.page.cursorY += before;
 
     const std::string title = headingTitle(r, p);
     if (!title.empty()) appendOutline(r, title, std::max(1, outlineLevelFromStyle(r, p)));
 
     if (p.KeepNext || p.KeepLines) {
         double want = 2.4 * d;
-        if (p.KeepNext && r.nextBlockMinHeight > want) want = r.nextBlockMinHeight;
+        if (p.KeepNext && r.page.nextBlockMinHeight > want) want = r.page.nextBlockMinHeight;
         ensureRoom(r, want);
     }
 
-    r.activeTabs = p.Tabs;
+    r.para.activeTabs = p.Tabs;
 
     listMarker marker;
     if (p.List) marker = resolveListMarker(r, p.List->NumID, p.List->Level);
 
     if (p.Runs.empty() && !p.List) {
         ensureRoom(r, 1.2 * d);
-        r.cursorY += 1.2 * d;
+        r.page.cursorY += 1.2 * d;
         return;
     }
 
-    const double leftIndent = p.IndentLeftPt > 0 ? p.IndentLeftPt : marker.leftIndent;
-    if (p.List && (!marker.text.empty() || marker.image)) {
-        render::pendingMarker pm;
-        pm.text = marker.text;
-        pm.image = marker.image;
-        pm.x = std::max(r.marL, r.marL + leftIndent - marker.hanging);
-        pm.props = marker.props;
-        pm.fontFamily = marker.fontFamily;
-        pm.jc = marker.jc;
-        pm.colWidth = marker.hanging;
-        r.pendingMarker = std::move(pm);
-    }
-
-    const int savedCol = r.colIdx;
-    const double savedL = r.marL;
-    const double savedW = r.contentW;
-    const model::LineHeight savedLine = r.lineHeight;
-    // Puts the text box back after the lines: the saved box when the lines stayed in their
-    // column, else the box of the column they ended in.
-    auto restoreBox = [&] {
-        r.lineHeight = savedLine;
-        if (r.colIdx == savedCol) {
-            r.marL = savedL;
-            r.contentW = savedW;
-        } else {
-            moveToColumn(r, r.colIdx);
-        }
-        r.pendingMarker.reset();
-        r.firstLineHangPt = 0;
-    };
-    ScopeExit onExit{restoreBox};
-
-    if (leftIndent > 0) {
-        r.marL += leftIndent;
-        r.contentW -= leftIndent;
-    }
-    r.lineHeight = p.LineHeight;
-
-    std::vector<atom> atoms;
-    if (p.IndentFirstLinePt > 0) {
-        atom spacer;
-        spacer.kind = atomSpace;
-        spacer.text = " ";
-        spacer.width = p.IndentFirstLinePt;
-        atoms.push_back(std::move(spacer));
-    } else if (p.IndentFirstLinePt < 0 && !p.List) {
-        r.firstLineHangPt = -p.IndentFirstLinePt;
-    }
-    {
-        auto built = p.DropCap.empty() ? runsToAtoms(r, p.Runs)
-                                       : runsToAtoms(r, applyDropCap(r, p.Runs, p.DropCapLines));
-        if (atoms.empty()) {
-            atoms = std::move(built);
-        } else {
-            atoms.insert(atoms.end(), std::make_move_iterator(built.begin()),
-                         std::make_move_iterator(built.end()));
-        }
-    }
-
-    if (!r.noPageBreak) {
-        const double height = measureAtomsHeight(r, atoms, r.contentW);
-        const double line = applyLineHeight(r, 1.2 * d);
-        const double room = r.pageH - r.marB - r.cursorY;
-        const double page = r.pageH - r.marT - r.marB;
-        if (p.KeepLines && room < height && height <= page) {
-            ensureRoom(r, page + 1);
-        } else if (p.WidowControl.value_or(true) && line > 0 && height > room) {
-            const double lines = std::floor((height + 0.5 * line) / line);
-            const double fit = std::floor(room / line);
-            if (lines >= 2) {
-                if (fit == 1) {
-                    ensureRoom(r, page + 1);
-                } else if (lines - fit == 1) {
-                    ensureRoom(r, room + line + 1);
-                }
-            }
-        }
-    }
-
-    const double top = r.cursorY;
-    layoutLine(r, std::move(atoms), alignment);
-    onExit.armed = false;
-    restoreBox();
-
-    const double bottom = r.cursorY;
+    const double top = drawParagraphLines(r, p, marker, alignment);
+    const double bottom = r.page.cursorY;
     drawParagraphFrameBorders(r, top, bottom, p);
 
     if (r.opts.ShowRevisions) {
@@ -255,9 +249,11 @@ void drawParagraph(renderer& r, const model::Paragraph& p) {
             }
         }
     }
-    if (p.SuppressLineNumbers && top < bottom) r.suppressedLineNumRanges.push_back({top, bottom});
-    if (p.SpacingAfter > 0) r.cursorY += p.SpacingAfter;
-    r.prevStyleID = p.StyleID;
+    if (p.SuppressLineNumbers && top < bottom) {
+        r.lineNums.suppressedLineNumRanges.push_back({top, bottom});
+    }
+    if (p.SpacingAfter > 0) r.page.cursorY += p.SpacingAfter;
+    r.para.prevStyleID = p.StyleID;
 }
 
 }  // namespace tessaro::render

@@ -330,10 +330,10 @@ struct Harness {
     Harness(model::Document d, int pages) : doc(std::move(d)) {
         r = std::make_unique<renderer>(writer, doc, testOptions(), fieldVars{});
         registerFonts(*r);
-        r->pageW = kA4W;
-        r->pageH = kA4H;
-        r->marL = r->marR = r->marT = r->marB = 72;
-        r->contentW = kA4W - 144;
+        r->page.pageW = kA4W;
+        r->page.pageH = kA4H;
+        r->page.marL = r->page.marR = r->page.marT = r->page.marB = 72;
+        r->page.contentW = kA4W - 144;
         for (int i = 0; i < pages; ++i) newPage(*r);
     }
 };
@@ -427,8 +427,8 @@ TEST(Decorations, FieldStateAndGeometryAfterThePass) {
     EXPECT_EQ(h.r->fields.author, "Ann");
     EXPECT_EQ(h.r->fields.seqCounters, counters);
     // The geometry is the last page's.
-    EXPECT_DOUBLE_EQ(h.r->pageW, 612);
-    EXPECT_DOUBLE_EQ(h.r->pageH, 792);
+    EXPECT_DOUBLE_EQ(h.r->page.pageW, 612);
+    EXPECT_DOUBLE_EQ(h.r->page.pageH, 792);
 }
 
 // The same choice from a package: w:hdr and w:ftr parts referenced from w:sectPr.

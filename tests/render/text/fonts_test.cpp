@@ -43,7 +43,7 @@ struct Pass {
         r = std::make_unique<renderer>(writer, doc, o, fieldVars{});
     }
     std::vector<std::string> keys() const {
-        return {r->fonts.keys.begin(), r->fonts.keys.end()};
+        return {r->res.fonts.keys.begin(), r->res.fonts.keys.end()};
     }
 };
 
@@ -136,7 +136,7 @@ TEST(FontApplication, SizeFollowsTheRun) {
     Pass p(testOptions());
     registerFonts(*p.r);
     auto widthFor = [&](const model::RunProps& props, double fit) {
-        p.r->fitTextScale = fit;
+        p.r->drawing.fitTextScale = fit;
         applyRunFont(*p.r, props);
         return p.writer.textWidth("MMMM");
     };
