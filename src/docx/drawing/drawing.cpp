@@ -42,6 +42,7 @@ TextBoxContent extractTxbxRich(pugi::xml_node txbxContent, const Document* doc,
     std::unique_ptr<Document> scratch;
     parseDocContext ctx;
     ctx.session = session;
+    ctx.recordPermissions = true;
     if (doc) {
         ctx.doc = const_cast<Document*>(doc);
     } else {
