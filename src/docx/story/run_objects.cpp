@@ -7,6 +7,8 @@
 #include <fmt/format.h>
 
 #include "docx/drawing/drawing.h"
+#include "docx/drawing/ink.h"
+#include "docx/drawing/smartart.h"
 #include "docx/embed/embedded_docx.h"
 #include "docx/embed/ole_excel.h"
 

@@ -5,6 +5,8 @@
 #include "docx/archive_fixture.h"
 #include "docx/chart/chart.h"
 #include "docx/drawing/drawing.h"
+#include "docx/drawing/smartart.h"
+#include "docx/drawing/vml.h"
 #include "docx/embed/embedded_docx.h"
 #include "docx/embed/ole_excel.h"
 #include "docx/package/read_all.h"
