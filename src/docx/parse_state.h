@@ -63,6 +63,10 @@ struct parseDocContext {
     std::map<std::string, std::string> bookmarkIDs;  // bookmark id -> name
     std::set<std::string> openBookmarks;             // names opened and not yet closed
     std::vector<openDopeRepeatFrame> repeatFrames;   // outermost first
+    // A w:permStart standing among this story's blocks (not inside a paragraph) is stored in
+    // Document::PermissionRanges. Set by the readers of notes and text boxes only: the body,
+    // headers, footers and comments do not record permission ranges.
+    bool recordPermissions = false;
 };
 
 // What a paragraph's inline decoders share, passed by value.

@@ -1,8 +1,10 @@
+// The DrawingML reader: one w:drawing into a drawingInfo record, and text boxes.
 #include "docx/drawing/drawing.h"
 
 #include <limits>
 #include <memory>
-#include <span>
+#include <optional>
+#include <vector>
 
 #include "docx/story/decoders.h"
 #include "docx/story/prop_values.h"
@@ -13,13 +15,6 @@ namespace tessaro::docx {
 namespace {
 
 constexpr double kEmuPerPoint = 12700;
-
-// --- Text boxes ---------------------------------------------------------------------------
-
-struct TextBoxContent {
-    std::string text;  // the blocks' plain text on one line
-    Blocks blocks;
-};
 
 void flattenTextBox(const Blocks& blocks, std::string& out) {
     for (const auto& block : blocks) {
@@ -33,154 +28,6 @@ void flattenTextBox(const Blocks& blocks, std::string& out) {
         }
     }
 }
-
-// A w:txbxContent read as a story of its own. The text box belongs to the document being
-// built, so bookmarks and permission ranges met inside are recorded in it: the loader's
-// Document is never const, only the drawing readers' view of it is.
-TextBoxContent extractTxbxRich(pugi::xml_node txbxContent, const Document* doc,
-                               parseSession* session) {
-    std::unique_ptr<Document> scratch;
-    parseDocContext ctx;
-    ctx.session = session;
-    if (doc) {
-        ctx.doc = const_cast<Document*>(doc);
-    } else {
-        scratch = std::make_unique<Document>();
-        ctx.doc = scratch.get();
-    }
-    TextBoxContent out;
-    out.blocks = parseNoteBody(txbxContent, ctx);
-    std::string text;
-    flattenTextBox(out.blocks, text);
-    out.text = std::string(text::trimSpace(text));
-    return out;
-}
-
-// --- VML ----------------------------------------------------------------------------------
-
-bool isVMLShapeElement(std::string_view name) {
-    return name == "shape" || name == "rect" || name == "roundrect" || name == "oval" ||
-           name == "line" || name == "polyline" || name == "group";
-}
-
-// A CSS length in points: a number with an optional unit (pt, pc, in, cm, mm, px); any
-// other unit, or no number, gives 0.
-double parseCSSLength(std::string_view s) {
-    s = text::trimSpace(s);
-    std::size_t n = 0;
-    while (n < s.size() && ((s[n] >= '0' && s[n] <= '9') || s[n] == '.' || s[n] == '+' ||
-                            s[n] == '-'))
-        ++n;
-    std::optional<double> v = xml::parseFloat(s.substr(0, n));
-    if (!v) return 0;
-    std::string unit = text::asciiLower(text::trimSpace(s.substr(n)));
-    if (unit.empty() || unit == "pt") return *v;
-    if (unit == "pc") return *v * 12;
-    if (unit == "in") return *v * 72;
-    if (unit == "cm") return *v * 72 / 2.54;
-    if (unit == "mm") return *v * 72 / 25.4;
-    if (unit == "px") return *v * 72 / 96;
-    return 0;
-}
-
-// The width and height declarations of a VML style attribute, in points (0 when absent).
-std::pair<double, double> parseVMLSize(std::string_view style) {
-    double width = 0, height = 0;
-    while (!style.empty()) {
-        std::size_t semi = style.find(';');
-        std::string_view decl = style.substr(0, semi);
-        style = semi == std::string_view::npos ? std::string_view{} : style.substr(semi + 1);
-        std::size_t colon = decl.find(':');
-        if (colon == std::string_view::npos) continue;
-        std::string name = text::asciiLower(text::trimSpace(decl.substr(0, colon)));
-        std::string_view value = text::trimSpace(decl.substr(colon + 1));
-        if (name == "width") width = parseCSSLength(value);
-        else if (name == "height") height = parseCSSLength(value);
-    }
-    return {width, height};
-}
-
-void appendText(std::string& to, std::string_view text) {
-    if (text.empty()) return;
-    if (!to.empty()) to += ' ';
-    to += text;
-}
-
-// v:textbox: character data outside w:txbxContent, then each text box story.
-void readVMLTextbox(pugi::xml_node textbox, const Document& doc, parseSession* session,
-                    VMLShape& shape) {
-    std::string buffer;
-    struct Walk {
-        const Document& doc;
-        parseSession* session;
-        std::string& buffer;
-        VMLShape& shape;
-        void operator()(pugi::xml_node el) {
-            for (pugi::xml_node c : el.children()) {
-                if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) {
-                    buffer += c.value();
-                    buffer += ' ';
-                } else if (c.type() == pugi::node_element) {
-                    if (xml::is(c, "txbxContent")) {
-                        TextBoxContent box = extractTxbxRich(c, &doc, session);
-                        appendText(buffer, box.text);
-                        for (auto& b : box.blocks) shape.TextBoxBlocks.push_back(std::move(b));
-                    } else {
-                        (*this)(c);
-                    }
-                }
-            }
-        }
-    };
-    Walk{doc, session, buffer, shape}(textbox);
-    appendText(shape.TextBox, text::trimSpace(buffer));
-}
-
-// The content of a VML shape element: nested shapes, fill, stroke, text box and picture.
-void walkVMLContent(pugi::xml_node el, const Document& doc, parseSession* session,
-                    VMLShape& shape, vmlShapeResult& out) {
-    for (pugi::xml_node c : el.children()) {
-        if (c.type() != pugi::node_element) continue;
-        std::string_view name = xml::localName(c);
-        if (isVMLShapeElement(name)) {
-            vmlShapeResult child = decodeVMLShape(c, doc, session);
-            if (child.shape) shape.Children.push_back(std::move(*child.shape));
-            if (child.horizontalRule) out.horizontalRule = true;
-            if (out.imageID.empty()) out.imageID = std::move(child.imageID);
-        } else if (name == "fill") {
-            if (auto color = xml::attr(c, "color")) shape.FillColor = vmlColor(color.value());
-        } else if (name == "stroke") {
-            if (auto color = xml::attr(c, "color")) shape.StrokeColor = vmlColor(color.value());
-            if (auto weight = xml::attr(c, "weight"))
-                shape.StrokeWeightPt = parseCSSLength(weight.value());
-            if (auto dash = xml::attr(c, "dashstyle")) shape.StrokeDash = dash.value();
-            if (auto style = xml::attr(c, "linestyle")) shape.StrokeLineStyle = style.value();
-        } else if (name == "textbox") {
-            readVMLTextbox(c, doc, session, shape);
-        } else if (name == "imagedata") {
-            for (pugi::xml_attribute a : c.attributes()) {
-                std::string_view an = xml::localName(a);
-                if (an == "id" || an == "relid") {
-                    if (out.imageID.empty()) out.imageID = a.value();
-                } else if (an == "croptop") {
-                    out.cropTop = parseVMLCropPct(a.value());
-                } else if (an == "cropbottom") {
-                    out.cropBottom = parseVMLCropPct(a.value());
-                } else if (an == "cropleft") {
-                    out.cropLeft = parseVMLCropPct(a.value());
-                } else if (an == "cropright") {
-                    out.cropRight = parseVMLCropPct(a.value());
-                } else if (an == "chromakey") {
-                    out.chromaKey = vmlColor(a.value());
-                }
-            }
-        } else {
-            walkVMLContent(c, doc, session, shape, out);
-        }
-    }
-}
-
-// --- DrawingML ----------------------------------------------------------------------------
 
 bool onTrue(pugi::xml_node el, std::string_view name) {
     std::string_view v = xml::attrValue(el, name);
@@ -373,92 +220,35 @@ private:
 
 }  // namespace
 
-drawingInfo findDrawingInfo(pugi::xml_node drawing, const Document& doc, parseSession* session) {
-    return DrawingReader(doc, session).read(drawing);
-}
-
-vmlShapeResult decodeVMLShape(pugi::xml_node el, const Document& doc, parseSession* session) {
-    vmlShapeResult out;
-    VMLShape shape;
-    std::string_view kind = xml::localName(el);
-    shape.Kind = kind == "shape" ? "rect" : std::string(kind);
-    out.link = xml::attrValue(el, "href");
-    auto [width, height] = parseVMLSize(xml::attrValue(el, "style"));
-    if (width > 0) shape.WidthPt = width;
-    if (height > 0) shape.HeightPt = height;
-    out.horizontalRule = xml::attrValue(el, "hr") == "t";
-    if (auto a = xml::attr(el, "fillcolor")) shape.FillColor = vmlColor(a.value());
-    if (auto a = xml::attr(el, "strokecolor")) shape.StrokeColor = vmlColor(a.value());
-    if (auto a = xml::attr(el, "strokeweight")) shape.StrokeWeightPt = parseCSSLength(a.value());
-    std::string_view filled = xml::attrValue(el, "filled");
-    if (filled == "false" || filled == "f") shape.FillColor.clear();
-    std::string_view stroked = xml::attrValue(el, "stroked");
-    if (stroked == "false" || stroked == "f") shape.StrokeColor.clear();
-    shape.Points = xml::attrValue(el, "points");
-
-    walkVMLContent(el, doc, session, shape, out);
-    out.widthPt = shape.WidthPt;
-    out.heightPt = shape.HeightPt;
-    if (out.imageID.empty()) out.shape = std::move(shape);
+TextBoxContent extractTxbxRich(pugi::xml_node txbxContent, const Document* doc,
+                               parseSession* session) {
+    std::unique_ptr<Document> scratch;
+    parseDocContext ctx;
+    ctx.session = session;
+    ctx.recordPermissions = true;
+    if (doc) {
+        ctx.doc = const_cast<Document*>(doc);
+    } else {
+        scratch = std::make_unique<Document>();
+        ctx.doc = scratch.get();
+    }
+    TextBoxContent out;
+    out.blocks = parseNoteBody(txbxContent, ctx);
+    std::string text;
+    flattenTextBox(out.blocks, text);
+    out.text = std::string(text::trimSpace(text));
     return out;
 }
 
+drawingInfo findDrawingInfo(pugi::xml_node drawing, const Document& doc, parseSession* session) {
+    return DrawingReader(doc, session).read(drawing);
+}
 
 // No preset is known until the shape drawer's preset table is written.
 std::string shapeKindForPrst(std::string_view prst) {
     if (prst.empty()) return "rect";
     return "prst:" + std::string(prst);
 }
-
-// SmartArt layouts are not synthesised until the diagram drawer is written.
-std::optional<VMLShape> synthesizeSmartArtLayoutKind(std::string_view, std::string_view, double,
-                                                     double) {
-    return std::nullopt;
-}
-
-// Ink is not drawn until the ink reader is written.
-std::optional<VMLShape> inkStrokesToShape(const std::vector<InkStroke>&) { return std::nullopt; }
-
-std::string vmlColor(std::string_view value) { return hexColorText(value); }
-
-double parseVMLCropPct(std::string_view value) {
-    value = text::trimSpace(value);
-    if (value.empty()) return 0;
-    if (value.ends_with('%')) {
-        auto n = xml::parseFloat(value.substr(0, value.size() - 1));
-        return n ? *n * 1000 : 0;
-    }
-    if (value.ends_with('f')) {
-        auto n = xml::parseFloat(value.substr(0, value.size() - 1));
-        return n ? *n / 65536 * 100000 : 0;
-    }
-    auto n = xml::parseFloat(value);
-    return n ? *n * 100000 : 0;
-}
-
-// Ink parts yield no strokes until the InkML reader is written.
-void extractInkStrokes(const zip::Entry&, std::vector<InkStroke>&) {}
-
-image::Picture rasterizeSVGAsset(const zip::Entry& part) {
-    std::string bytes = part.read();
-    return image::rasterizeSvg(std::as_bytes(std::span(bytes.data(), bytes.size())));
-}
-
-const zip::Entry* diagramSibling(const partIndex& parts, std::string_view target,
-                                 std::string_view kind) {
-    std::string name = "word/" + std::string(target);
-    std::size_t slash = name.rfind('/');
-    std::string_view file = std::string_view(name).substr(slash + 1);
-    if (file.size() < 4 || !file.starts_with("data")) return nullptr;
-    std::string sibling = name.substr(0, slash + 1) + std::string(kind) + std::string(file.substr(4));
-    return parts.find(sibling);
-}
-
-// SmartArt drawing parts yield no shape until the diagram reader is written.
-std::shared_ptr<const VMLShape> extractDiagramDrawing(const zip::Entry&) { return nullptr; }
-
-// SmartArt layouts are not classified until the diagram reader is written.
-std::string extractDiagramLayoutKind(const zip::Entry&) { return {}; }
 
 std::string readElementText(pugi::xml_node el) {
     std::string out;

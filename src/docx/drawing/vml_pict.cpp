@@ -4,16 +4,11 @@
 
 #include <memory>
 
-#include "docx/drawing/drawing.h"
+#include "docx/drawing/vml.h"
 #include "platform/xml/xml.h"
 
 namespace tessaro::docx {
 namespace {
-
-bool isVMLShapeElement(std::string_view name) {
-    return name == "shape" || name == "rect" || name == "roundrect" || name == "oval" ||
-           name == "line" || name == "polyline" || name == "group";
-}
 
 void mergeShape(pictInfo& info, vmlShapeResult&& r) {
     if (r.horizontalRule) info.horizontalRule = true;

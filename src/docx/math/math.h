@@ -1,4 +1,4 @@
-// Equation services the body walk and the paragraph decoders call.
+// Equation services the block dispatch and the paragraph decoders call.
 #pragma once
 
 #include <string>

@@ -6,7 +6,7 @@
 
 #include <fmt/format.h>
 
-#include "docx/embed/embed.h"
+#include "docx/embed/emf.h"
 #include "platform/base/error.h"
 #include "platform/base/strings.h"
 #include "platform/xml/xml.h"

@@ -1,7 +1,7 @@
 // Header and footer parts. The loader files each part's blocks under its relationship id;
 // section properties pick them up from there.
 #include "docx/parts/readers.h"
-#include "docx/story/story_blocks.h"
+#include "docx/story/blocks.h"
 #include "platform/xml/xml.h"
 
 namespace tessaro::docx {
@@ -17,7 +17,7 @@ Blocks parseHeaderFooter(const zip::Entry& part, Document& doc, parseSession* se
     Blocks blocks;
     // The root's name is never tested: paragraphs are searched for at any depth of
     // unknown wrappers. Permission ranges are recorded in notes and text boxes only.
-    walkStoryBlocks(xmlPart.document(), ctx, false, blocks);
+    decodeBlocks(xmlPart.document(), ctx, blockWalk{.enterUnknown = true}, blocks);
     return blocks;
 }
 

@@ -1,8 +1,7 @@
-// Footnotes and endnotes, and the block walker of every story kept in a part of its own.
+// Footnotes and endnotes, and the block walk of note-like stories (notes and text boxes).
 #include "docx/parts/readers.h"
+#include "docx/story/blocks.h"
 #include "docx/story/decoders.h"
-#include "docx/story/story_blocks.h"
-#include "docx/story/tables.h"
 #include "platform/xml/xml.h"
 
 namespace tessaro::docx {
@@ -12,26 +11,6 @@ namespace {
 bool isSeparatorType(std::string_view type) {
     return type == "separator" || type == "continuationSeparator" ||
            type == "continuationNotice";
-}
-
-void appendAll(Blocks& out, Blocks more) {
-    out.insert(out.end(), std::make_move_iterator(more.begin()),
-               std::make_move_iterator(more.end()));
-}
-
-void recordPermission(pugi::xml_node permStart, Document* doc) {
-    if (doc == nullptr) return;
-    PermissionRange range;
-    // When an attribute name occurs twice the last occurrence counts.
-    for (pugi::xml_attribute a : permStart.attributes()) {
-        std::string_view name = xml::localName(a);
-        if (name == "id") range.ID = a.value();
-        else if (name == "edGrp") range.EditorGroup = a.value();
-        else if (name == "ed") range.Editor = a.value();
-    }
-    if (range.ID.empty()) return;
-    std::string id = range.ID;
-    doc->PermissionRanges[id] = std::move(range);
 }
 
 // The deepest last node of a part that did not parse whole: every element that was still
@@ -84,30 +63,9 @@ struct NotesReader {
 
 }  // namespace
 
-void walkStoryBlocks(pugi::xml_node container, parseDocContext& ctx, bool recordPermissions,
-                     Blocks& out) {
-    for (pugi::xml_node c : container.children()) {
-        if (c.type() != pugi::node_element) continue;
-        std::string_view name = xml::localName(c);
-        if (name == "p") {
-            out.push_back(std::make_shared<Block>(decodeParagraph(c, ctx)));
-        } else if (name == "tbl") {
-            out.push_back(std::make_shared<Block>(decodeTable(c, ctx)));
-        } else if (name == "sdt") {
-            appendAll(out, decodeBlockSdt(c, ctx));
-        } else if (name == "AlternateContent") {
-            appendAll(out, decodeBlockAltContent(c, ctx));
-        } else if (name == "permStart") {
-            if (recordPermissions) recordPermission(c, ctx.doc);
-        } else {
-            walkStoryBlocks(c, ctx, recordPermissions, out);
-        }
-    }
-}
-
 Blocks parseNoteBody(pugi::xml_node container, parseDocContext& ctx) {
     Blocks blocks;
-    walkStoryBlocks(container, ctx, true, blocks);
+    decodeBlocks(container, ctx, blockWalk{.enterUnknown = true}, blocks);
     return blocks;
 }
 
@@ -120,6 +78,7 @@ void parseNotes(const zip::Entry& part, Document& doc, std::string_view elementN
     // which is dropped with it.
     reader.ctx.doc = &doc;
     reader.ctx.session = session;
+    reader.ctx.recordPermissions = true;
     reader.walk(xmlPart.document());
     xmlPart.throwIfError();
 }

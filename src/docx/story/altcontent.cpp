@@ -12,8 +12,8 @@
 #include <utility>
 
 #include "docx/drawing/drawing.h"
+#include "docx/story/blocks.h"
 #include "docx/story/decoders.h"
-#include "docx/story/tables.h"
 #include "platform/xml/xml.h"
 
 namespace tessaro::docx {
@@ -117,24 +117,11 @@ std::vector<Run> decodeRunAltBranch(pugi::xml_node branch, const Document* doc,
     return out;
 }
 
-// The blocks of one mc:Choice or mc:Fallback among blocks.
+// The blocks of one mc:Choice or mc:Fallback among blocks: what the block dispatch makes of
+// its children, other elements skipped.
 Blocks decodeBlockAltBranch(pugi::xml_node branch, parseDocContext& ctx) {
     Blocks out;
-    for (pugi::xml_node c = branch.first_child(); c; c = c.next_sibling()) {
-        if (c.type() != pugi::node_element) continue;
-        std::string_view name = xml::localName(c);
-        if (name == "p") {
-            out.push_back(std::make_shared<Block>(decodeParagraph(c, ctx)));
-        } else if (name == "sdt") {
-            Blocks b = decodeBlockSdt(c, ctx);
-            out.insert(out.end(), b.begin(), b.end());
-        } else if (name == "tbl") {
-            out.push_back(std::make_shared<Block>(decodeTable(c, ctx)));
-        } else if (name == "AlternateContent") {
-            Blocks b = decodeBlockAltContent(c, ctx);
-            out.insert(out.end(), b.begin(), b.end());
-        }
-    }
+    decodeBlocks(branch, ctx, blockWalk{}, out);
     return out;
 }
 

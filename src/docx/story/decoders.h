@@ -97,10 +97,9 @@ void decodeSectPr(pugi::xml_node sectPr, parseDocContext& ctx);
 
 // --- Stories ----------------------------------------------------------------------------------
 
-// The blocks of a story container (w:footnote, w:endnote, w:txbxContent, w:hdr, w:ftr, ...)
-// decoded with `ctx`: paragraphs, tables, content controls and alternate content at any depth
-// of unknown wrappers. A w:permStart met outside paragraphs is recorded in the document's
-// PermissionRanges (headers and footers are read without this step).
+// The blocks of a note-like story's container (w:footnote, w:endnote, w:txbxContent) decoded
+// with `ctx` by the block dispatch (docx/story/blocks.h), unknown wrappers searched through.
+// Its readers set ctx.recordPermissions, so a w:permStart among the blocks is recorded.
 Blocks parseNoteBody(pugi::xml_node container, parseDocContext& ctx);
 
 }  // namespace tessaro::docx

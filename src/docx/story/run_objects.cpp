@@ -7,7 +7,10 @@
 #include <fmt/format.h>
 
 #include "docx/drawing/drawing.h"
-#include "docx/embed/embed.h"
+#include "docx/drawing/ink.h"
+#include "docx/drawing/smartart.h"
+#include "docx/embed/embedded_docx.h"
+#include "docx/embed/ole_excel.h"
 
 namespace tessaro::docx {
 namespace {

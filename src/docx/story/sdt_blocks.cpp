@@ -18,8 +18,8 @@
 
 #include "docx/binding/custom_xml.h"
 #include "docx/binding/opendope.h"
+#include "docx/story/blocks.h"
 #include "docx/story/decoders.h"
-#include "docx/story/sdt.h"
 #include "docx/story/sdt_props.h"
 #include "docx/story/tables.h"
 #include "platform/base/error.h"
@@ -35,6 +35,12 @@ std::shared_ptr<Block> standInParagraph(Run run, const Document& doc) {
     Paragraph p;
     p.Runs.push_back(std::move(run));
     return std::make_shared<Block>(std::move(p));
+}
+
+// The blocks of a w:sdtContent, appended to `out` as they are decoded, so on an Error those
+// before it stay in `out`. Elements the block dispatch does not handle are skipped whole.
+void decodeContent(pugi::xml_node content, parseDocContext& ctx, Blocks& out) {
+    decodeBlocks(content, ctx, blockWalk{}, out);
 }
 
 // Pushes one OpenDoPE repeat frame for the life of a copy.
@@ -70,9 +76,9 @@ void blockCopies(pugi::xml_node content, parseDocContext& ctx, std::int64_t coun
         try {
             if (frameXPath) {
                 FrameScope frame(ctx, *frameXPath, i);
-                decodeSdtContentBlocks(content, ctx, copy);
+                decodeContent(content, ctx, copy);
             } else {
-                decodeSdtContentBlocks(content, ctx, copy);
+                decodeContent(content, ctx, copy);
             }
         } catch (const Error&) {
             // A failing copy keeps what it decoded.
@@ -120,7 +126,7 @@ void blockContent(pugi::xml_node content, const sdtProps& p,
             }
         }
         Blocks in;
-        decodeSdtContentBlocks(content, ctx, in);  // an Error here drops the whole control
+        decodeContent(content, ctx, in);  // an Error here drops the whole control
         out.insert(out.end(), in.begin(), in.end());
         return;
     }
@@ -212,21 +218,6 @@ private:
 };
 
 }  // namespace
-
-void decodeSdtContentBlocks(pugi::xml_node content, parseDocContext& ctx, Blocks& out) {
-    for (pugi::xml_node c = content.first_child(); c; c = c.next_sibling()) {
-        if (c.type() != pugi::node_element) continue;
-        std::string_view name = xml::localName(c);
-        if (name == "p") {
-            out.push_back(std::make_shared<Block>(decodeParagraph(c, ctx)));
-        } else if (name == "sdt") {
-            Blocks b = decodeBlockSdt(c, ctx);
-            out.insert(out.end(), b.begin(), b.end());
-        } else if (name == "tbl") {
-            out.push_back(std::make_shared<Block>(decodeTable(c, ctx)));
-        }
-    }
-}
 
 Blocks decodeBlockSdt(pugi::xml_node sdt, parseDocContext& ctx) {
     sdtProps props;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "docx/drawing/drawing.h"
+#include "docx/drawing/vml.h"
 #include "docx/story/decoders.h"
 #include "docx/story_fixture.h"
 #include "platform/xml/xml.h"

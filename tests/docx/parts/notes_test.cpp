@@ -59,8 +59,7 @@ TEST(Notes, BodyTakesBlocksSkipsMarksAndRecordsOnlyDirectPermissionRanges) {
         "footnotes",
         "<w:footnote w:id=\"1\">"
         "<w:bookmarkStart w:id=\"0\" w:name=\"bm\"/>"
-        "<w:permStart w:id=\"10\" w:edGrp=\"everyone\"/>"
-        "<m:oMathPara><m:oMath><m:r><m:t>x</m:t></m:r></m:oMath></m:oMathPara>" +
+        "<w:permStart w:id=\"10\" w:edGrp=\"everyone\"/>" +
         para("a") +
         "<w:tbl><w:tr><w:tc>" + para("cell") + "</w:tc></w:tr></w:tbl>"
         "<w:customXml w:element=\"x\">" + para("wrapped") + "</w:customXml>"

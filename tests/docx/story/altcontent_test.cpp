@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "docx/binding/custom_xml_fixture.h"
-#include "docx/drawing/drawing.h"
 #include "docx/reader_fixture.h"
 #include "docx/story/altcontent.h"
 
@@ -90,11 +89,6 @@ TEST(AlternateContent, RunLevelInsideRunKeepsTheRunsFormatting) {
 }
 
 TEST(AlternateContent, RunLevelTextBoxShowsItsTextInItalics) {
-    {
-        auto probe = readertest::fragment(wpsShape("boxed"));
-        if (findDrawingInfo(probe->root(), Document{}).textBoxText.empty())
-            GTEST_SKIP() << "DrawingML text boxes are not decoded yet";
-    }
     auto doc = parseBody(runAlt(R"(<mc:Choice Requires="wps">)" + wpsShape("boxed") +
                                 "</mc:Choice><mc:Fallback><w:r><w:t>old</w:t></w:r></mc:Fallback>"));
     const auto& runs = paragraphAt(*doc, 0).Runs;

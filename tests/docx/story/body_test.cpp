@@ -54,6 +54,13 @@ TEST(ParseDocument, SectionBreaksAndTransparentWrappers) {
          {2}},
         {"bookmark marks between paragraphs are no blocks",
          R"(<w:bookmarkStart w:id="1" w:name="x"/><w:p/><w:bookmarkEnd w:id="1"/>)", {1}},
+        {"a section-ending paragraph in a content control closes its section",
+         "<w:sdt><w:sdtContent><w:p><w:pPr><w:sectPr/></w:pPr></w:p><w:p/></w:sdtContent></w:sdt><w:p/>",
+         {1, 2}},
+        {"a section-ending paragraph in alternate content closes its section",
+         "<mc:AlternateContent><mc:Choice><w:p/><w:p><w:pPr><w:sectPr/></w:pPr></w:p></mc:Choice>"
+         "</mc:AlternateContent><w:p/>",
+         {2, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -82,7 +89,8 @@ TEST(ParseDocument, MalformedMainPartFails) {
 }
 
 // The imported blocks of an altChunk are spliced in where it stands, into the body and the
-// current section; an id without an import is dropped.
+// current section; an id without an import is dropped, and an imported paragraph that ended
+// a section in its own document closes none here.
 TEST(ParseDocument, AltChunkBlocksAreSplicedIn) {
     std::string bytes = test::DocxBuilder::withBody(
                             R"(<w:p/><w:altChunk r:id="rIdC"/><w:altChunk r:id="rIdNone"/>)"
@@ -97,6 +105,7 @@ TEST(ParseDocument, AltChunkBlocksAreSplicedIn) {
     for (const char* t : {"x", "y", "z"}) {
         Paragraph p;
         p.Runs.emplace_back().Text = t;
+        p.endsSection = true;
         doc.AltChunks["rIdC"].push_back(std::make_shared<Block>(std::move(p)));
     }
     parseDocContext ctx;

@@ -229,10 +229,6 @@ TEST(ContentControl, BoundInlineRunKeepsBaseFormattingNotContents) {
 }
 
 TEST(ContentControl, InlineContentIsDecodedWithoutRevisionStamp) {
-    {
-        auto probe = parseBody("<w:p><w:ins w:author=\"a\"><w:r><w:t>x</w:t></w:r></w:ins></w:p>");
-        if (paragraphAt(*probe, 0).Runs.empty()) GTEST_SKIP() << "inline wrappers are not decoded yet";
-    }
     auto doc = parseBody(
         R"(<w:p><w:ins w:author="Ann"><w:sdt><w:sdtContent><w:r><w:t>in</w:t></w:r></w:sdtContent></w:sdt>)"
         R"(<w:r><w:t>ins</w:t></w:r></w:ins></w:p>)");

@@ -191,7 +191,6 @@ TEST(SectionProps, PartialGeometryClosesWithDefaults) {
     EXPECT_FALSE(s.FootnotePr.has_value());
 }
 
-// Needs the body walk: skipped while the body reader is still a stub.
 TEST(SectionProps, ParagraphSectionBreakThenFinalLetterSection) {
     auto doc = parseDocx(DocxBuilder::withBody(
         R"(<w:p><w:r><w:t>one</w:t></w:r></w:p>

@@ -1,0 +1,183 @@
+// The VML shape reader: one shape element, its nested shapes, fill, stroke, text box and
+// picture.
+#include "docx/drawing/vml.h"
+
+#include <string>
+#include <utility>
+
+#include "docx/drawing/drawing.h"
+#include "docx/story/prop_values.h"
+#include "platform/base/strings.h"
+#include "platform/xml/xml.h"
+
+namespace tessaro::docx {
+namespace {
+
+// A CSS length in points: a number with an optional unit (pt, pc, in, cm, mm, px); any
+// other unit, or no number, gives 0.
+double parseCSSLength(std::string_view s) {
+    s = text::trimSpace(s);
+    std::size_t n = 0;
+    while (n < s.size() && ((s[n] >= '0' && s[n] <= '9') || s[n] == '.' || s[n] == '+' ||
+                            s[n] == '-'))
+        ++n;
+    std::optional<double> v = xml::parseFloat(s.substr(0, n));
+    if (!v) return 0;
+    std::string unit = text::asciiLower(text::trimSpace(s.substr(n)));
+    if (unit.empty() || unit == "pt") return *v;
+    if (unit == "pc") return *v * 12;
+    if (unit == "in") return *v * 72;
+    if (unit == "cm") return *v * 72 / 2.54;
+    if (unit == "mm") return *v * 72 / 25.4;
+    if (unit == "px") return *v * 72 / 96;
+    return 0;
+}
+
+// The width and height declarations of a VML style attribute, in points (0 when absent).
+std::pair<double, double> parseVMLSize(std::string_view style) {
+    double width = 0, height = 0;
+    while (!style.empty()) {
+        std::size_t semi = style.find(';');
+        std::string_view decl = style.substr(0, semi);
+        style = semi == std::string_view::npos ? std::string_view{} : style.substr(semi + 1);
+        std::size_t colon = decl.find(':');
+        if (colon == std::string_view::npos) continue;
+        std::string name = text::asciiLower(text::trimSpace(decl.substr(0, colon)));
+        std::string_view value = text::trimSpace(decl.substr(colon + 1));
+        if (name == "width") width = parseCSSLength(value);
+        else if (name == "height") height = parseCSSLength(value);
+    }
+    return {width, height};
+}
+
+void appendText(std::string& to, std::string_view text) {
+    if (text.empty()) return;
+    if (!to.empty()) to += ' ';
+    to += text;
+}
+
+// v:textbox: character data outside w:txbxContent, then each text box story.
+void readVMLTextbox(pugi::xml_node textbox, const Document& doc, parseSession* session,
+                    VMLShape& shape) {
+    std::string buffer;
+    struct Walk {
+        const Document& doc;
+        parseSession* session;
+        std::string& buffer;
+        VMLShape& shape;
+        void operator()(pugi::xml_node el) {
+            for (pugi::xml_node c : el.children()) {
+                if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) {
+                    buffer += c.value();
+                    buffer += ' ';
+                } else if (c.type() == pugi::node_element) {
+                    if (xml::is(c, "txbxContent")) {
+                        TextBoxContent box = extractTxbxRich(c, &doc, session);
+                        appendText(buffer, box.text);
+                        for (auto& b : box.blocks) shape.TextBoxBlocks.push_back(std::move(b));
+                    } else {
+                        (*this)(c);
+                    }
+                }
+            }
+        }
+    };
+    Walk{doc, session, buffer, shape}(textbox);
+    appendText(shape.TextBox, text::trimSpace(buffer));
+}
+
+// The content of a VML shape element: nested shapes, fill, stroke, text box and picture.
+void walkVMLContent(pugi::xml_node el, const Document& doc, parseSession* session,
+                    VMLShape& shape, vmlShapeResult& out) {
+    for (pugi::xml_node c : el.children()) {
+        if (c.type() != pugi::node_element) continue;
+        std::string_view name = xml::localName(c);
+        if (isVMLShapeElement(name)) {
+            vmlShapeResult child = decodeVMLShape(c, doc, session);
+            if (child.shape) shape.Children.push_back(std::move(*child.shape));
+            if (child.horizontalRule) out.horizontalRule = true;
+            if (out.imageID.empty()) out.imageID = std::move(child.imageID);
+        } else if (name == "fill") {
+            if (auto color = xml::attr(c, "color")) shape.FillColor = vmlColor(color.value());
+        } else if (name == "stroke") {
+            if (auto color = xml::attr(c, "color")) shape.StrokeColor = vmlColor(color.value());
+            if (auto weight = xml::attr(c, "weight"))
+                shape.StrokeWeightPt = parseCSSLength(weight.value());
+            if (auto dash = xml::attr(c, "dashstyle")) shape.StrokeDash = dash.value();
+            if (auto style = xml::attr(c, "linestyle")) shape.StrokeLineStyle = style.value();
+        } else if (name == "textbox") {
+            readVMLTextbox(c, doc, session, shape);
+        } else if (name == "imagedata") {
+            for (pugi::xml_attribute a : c.attributes()) {
+                std::string_view an = xml::localName(a);
+                if (an == "id" || an == "relid") {
+                    if (out.imageID.empty()) out.imageID = a.value();
+                } else if (an == "croptop") {
+                    out.cropTop = parseVMLCropPct(a.value());
+                } else if (an == "cropbottom") {
+                    out.cropBottom = parseVMLCropPct(a.value());
+                } else if (an == "cropleft") {
+                    out.cropLeft = parseVMLCropPct(a.value());
+                } else if (an == "cropright") {
+                    out.cropRight = parseVMLCropPct(a.value());
+                } else if (an == "chromakey") {
+                    out.chromaKey = vmlColor(a.value());
+                }
+            }
+        } else {
+            walkVMLContent(c, doc, session, shape, out);
+        }
+    }
+}
+
+}  // namespace
+
+bool isVMLShapeElement(std::string_view name) {
+    return name == "shape" || name == "rect" || name == "roundrect" || name == "oval" ||
+           name == "line" || name == "polyline" || name == "group";
+}
+
+vmlShapeResult decodeVMLShape(pugi::xml_node el, const Document& doc, parseSession* session) {
+    vmlShapeResult out;
+    VMLShape shape;
+    std::string_view kind = xml::localName(el);
+    shape.Kind = kind == "shape" ? "rect" : std::string(kind);
+    out.link = xml::attrValue(el, "href");
+    auto [width, height] = parseVMLSize(xml::attrValue(el, "style"));
+    if (width > 0) shape.WidthPt = width;
+    if (height > 0) shape.HeightPt = height;
+    out.horizontalRule = xml::attrValue(el, "hr") == "t";
+    if (auto a = xml::attr(el, "fillcolor")) shape.FillColor = vmlColor(a.value());
+    if (auto a = xml::attr(el, "strokecolor")) shape.StrokeColor = vmlColor(a.value());
+    if (auto a = xml::attr(el, "strokeweight")) shape.StrokeWeightPt = parseCSSLength(a.value());
+    std::string_view filled = xml::attrValue(el, "filled");
+    if (filled == "false" || filled == "f") shape.FillColor.clear();
+    std::string_view stroked = xml::attrValue(el, "stroked");
+    if (stroked == "false" || stroked == "f") shape.StrokeColor.clear();
+    shape.Points = xml::attrValue(el, "points");
+
+    walkVMLContent(el, doc, session, shape, out);
+    out.widthPt = shape.WidthPt;
+    out.heightPt = shape.HeightPt;
+    if (out.imageID.empty()) out.shape = std::move(shape);
+    return out;
+}
+
+std::string vmlColor(std::string_view value) { return hexColorText(value); }
+
+double parseVMLCropPct(std::string_view value) {
+    value = text::trimSpace(value);
+    if (value.empty()) return 0;
+    if (value.ends_with('%')) {
+        auto n = xml::parseFloat(value.substr(0, value.size() - 1));
+        return n ? *n * 1000 : 0;
+    }
+    if (value.ends_with('f')) {
+        auto n = xml::parseFloat(value.substr(0, value.size() - 1));
+        return n ? *n / 65536 * 100000 : 0;
+    }
+    auto n = xml::parseFloat(value);
+    return n ? *n * 100000 : 0;
+}
+
+}  // namespace tessaro::docx
