@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "docx/corpus_index.h"
 #include "crypt_fixture.h"
@@ -65,6 +67,34 @@ TEST(EncryptedPackage, AnAgilePackageOverTenMegabytesDecryptsWhole) {
     auto doc = parse(container, "big");
     EXPECT_EQ(doc->Images.count("rIdPic"), 1u);
     EXPECT_EQ(doc->Body.size(), 79u);  // 40 pages and 39 page breaks
+}
+
+std::string fixture(const std::string& name) {
+    std::ifstream f(std::string(TESSARO_SOURCE_DIR) + "/tests/docx/crypt/fixtures/" + name,
+                    std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+// Checked-in files of each scheme, which another decryptor opens to the same package.
+TEST(EncryptedPackage, FixturesDecryptToTheirPlainPackage) {
+    const std::string plain = fixture("plain.docx");
+    ASSERT_FALSE(plain.empty());
+    const std::string password = "Fixture-P\xC3\xA4ssword";
+    for (const char* name : {"agile_sha512_aes256.docx", "agile_sha1_aes128.docx",
+                             "standard_aes128.docx", "rc4_cryptoapi_128.docx"}) {
+        SCOPED_TRACE(name);
+        const std::string container = fixture(name);
+        ASSERT_FALSE(container.empty());
+        std::string decrypted;
+        EXPECT_EQ(errorOf([&] { decrypted = DecryptOOXML(container, password); }), "");
+        EXPECT_TRUE(decrypted == plain);
+        auto doc = parse(container, password);
+        ASSERT_EQ(doc->Body.size(), 100u);
+        EXPECT_EQ(readertest::blocksText(doc->Body).substr(0, 38), "Paragraph 1 of the encrypted fixture.|");
+        EXPECT_EQ(errorOf([&] { DecryptOOXML(container, "Fixture-Password"); }), kWrongPassword);
+    }
 }
 
 // The encrypted documents of the shared corpus, with the passwords it lists.
