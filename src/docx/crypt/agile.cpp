@@ -22,31 +22,6 @@ constexpr std::string_view kVerifierInputBlockKey{"\xFE\xA7\xD2\x76\x3B\x4B\x9E\
 constexpr std::string_view kVerifierValueBlockKey{"\xD7\xAA\x0F\x6D\x30\x61\x34\x4E", 8};
 constexpr std::string_view kEncryptedKeyBlockKey{"\x14\x6E\x0B\xE7\xAB\xAC\xD0\xD6", 8};
 
-unsigned char* bytes(std::string& s) { return reinterpret_cast<unsigned char*>(s.data()); }
-
-void putU32(unsigned char* p, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
-}
-
-// H after the spin rounds: hash(salt + password), then spinCount times hash(i + H).
-crypto::SecretBytes spunHash(crypto::HashAlg alg, std::string_view password,
-                             std::string_view salt, std::uint32_t spinCount) {
-    crypto::Hasher hash(alg);
-    const std::size_t d = hash.size();
-    crypto::SecretBytes buf(4 + d);  // round number, then the running hash
-    {
-        crypto::SecretBytes pw = utf16LE(password);
-        hash.update(salt).update(pw.view()).finish(buf.data() + 4);
-    }
-    for (std::uint32_t i = 0; i < spinCount; ++i) {
-        putU32(buf.data(), i);
-        hash.update(buf.data(), buf.size()).finish(buf.data() + 4);
-    }
-    crypto::SecretBytes h(d);
-    std::memcpy(h.data(), buf.data() + 4, d);
-    return h;
-}
-
 // hash(H + blockKey) cut to keyBytes, or padded with 0x36 up to keyBytes.
 crypto::SecretBytes finalKey(crypto::HashAlg alg, const crypto::SecretBytes& h,
                              std::string_view blockKey, std::size_t keyBytes) {
@@ -75,7 +50,7 @@ std::string decryptValue(crypto::AesMode mode, std::string_view key, std::string
     if (mode == crypto::AesMode::Cbc && out.size() % crypto::kAesBlock != 0)
         out.resize(out.size() + crypto::kAesBlock - out.size() % crypto::kAesBlock, '\0');
     auto block = ivBlock(iv);
-    aes.decrypt(block.data(), bytes(out), out.size(), bytes(out));
+    aes.decrypt(block.data(), byteData(out), out.size(), byteData(out));
     return out;
 }
 
@@ -139,7 +114,7 @@ std::optional<crypto::HashAlg> agileHashFactory(std::string_view name) {
 crypto::SecretBytes agileKeyH(crypto::HashAlg alg, std::string_view password,
                               std::string_view salt, std::uint32_t spinCount,
                               std::size_t keyBytes, std::string_view blockKey) {
-    return finalKey(alg, spunHash(alg, password, salt, spinCount), blockKey, keyBytes);
+    return finalKey(alg, iteratedPasswordHash(alg, password, salt, spinCount), blockKey, keyBytes);
 }
 
 std::string decryptAgile(std::string_view info, std::string_view pkg, std::string_view password) {
@@ -177,7 +152,7 @@ std::string decryptAgile(std::string_view info, std::string_view pkg, std::strin
     crypto::SecretBytes packageKey;
     {
         const crypto::SecretBytes h =
-            spunHash(*alg, password, salt, static_cast<std::uint32_t>(spinCount));
+            iteratedPasswordHash(*alg, password, salt, static_cast<std::uint32_t>(spinCount));
         const auto k1 = finalKey(*alg, h, kVerifierInputBlockKey, kb);
         const auto k2 = finalKey(*alg, h, kVerifierValueBlockKey, kb);
         const std::string input =
@@ -222,10 +197,9 @@ std::string decryptAgile(std::string_view info, std::string_view pkg, std::strin
     for (std::size_t at = 0; at < total; at += kSegment, ++segment) {
         putU32(segmentNumber, segment);
         hash.update(segmentSalt).update(segmentNumber, 4).finish(digest);
-        std::array<unsigned char, 16> segmentIv{};
-        std::memcpy(segmentIv.data(), digest, std::min<std::size_t>(ivLen, segmentIv.size()));
+        const auto segmentIv = ivBlock({reinterpret_cast<const char*>(digest), ivLen});
         const std::size_t n = std::min(kSegment, total - at);
-        aes.decrypt(segmentIv.data(), bytes(out) + at, n, bytes(out) + at);
+        aes.decrypt(segmentIv.data(), byteData(out) + at, n, byteData(out) + at);
     }
     applyDeclaredSize(out, pkg);
     return out;

@@ -1,5 +1,7 @@
 #include "docx/crypt/offcrypto_format.h"
 
+#include <cstring>
+
 #include "platform/base/utf8.h"
 
 namespace tessaro::docx {
@@ -27,6 +29,28 @@ crypto::SecretBytes utf16LE(std::string_view password) {
     }
     out.truncate(n);
     return out;
+}
+
+crypto::SecretBytes iteratedPasswordHash(crypto::HashAlg alg, std::string_view password,
+                                         std::string_view salt, std::uint32_t rounds) {
+    crypto::Hasher hash(alg);
+    const std::size_t d = hash.size();
+    crypto::SecretBytes buf(4 + d);  // the round number, then the running hash
+    {
+        crypto::SecretBytes pw = utf16LE(password);
+        hash.update(salt).update(pw.view()).finish(buf.data() + 4);
+    }
+    for (std::uint32_t i = 0; i < rounds; ++i) {
+        putU32(buf.data(), i);
+        hash.update(buf.data(), buf.size()).finish(buf.data() + 4);
+    }
+    crypto::SecretBytes h(d);
+    std::memcpy(h.data(), buf.data() + 4, d);
+    return h;
+}
+
+void putU32(unsigned char* p, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
 }
 
 std::uint32_t readU32(std::string_view bytes, std::size_t offset) {

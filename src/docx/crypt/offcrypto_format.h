@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/crypto/digest.h"
 #include "platform/crypto/secret.h"
 
 namespace tessaro::docx {
@@ -30,9 +31,22 @@ inline constexpr const char* kAgileUnsupported =
 // U+FFFD. The result is wiped when it goes.
 crypto::SecretBytes utf16LE(std::string_view password);
 
+// The password hash that Standard and Agile keys start from: H = hash(salt + password as
+// UTF-16LE), then `rounds` times H = hash(i as little-endian 32-bit + H), i from 0.
+crypto::SecretBytes iteratedPasswordHash(crypto::HashAlg alg, std::string_view password,
+                                         std::string_view salt, std::uint32_t rounds);
+
 // Little-endian numbers at `offset` of `bytes`; the caller has checked the bounds.
 std::uint32_t readU32(std::string_view bytes, std::size_t offset);
 std::uint64_t readU64(std::string_view bytes, std::size_t offset);
+// Writes `v` as four little-endian bytes at `p`.
+void putU32(unsigned char* p, std::uint32_t v);
+
+// The bytes of a string as the cipher functions take them.
+inline unsigned char* byteData(std::string& s) { return reinterpret_cast<unsigned char*>(s.data()); }
+inline const unsigned char* byteData(std::string_view s) {
+    return reinterpret_cast<const unsigned char*>(s.data());
+}
 
 // The fields of a fixed-field EncryptionInfo that the RC4 CryptoAPI and Standard decryptors
 // use. Views into the stream.

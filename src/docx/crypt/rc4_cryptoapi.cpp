@@ -14,25 +14,17 @@ namespace {
 constexpr std::size_t kBlock = 512;
 constexpr std::size_t kSha1 = 20;
 
-unsigned char* bytes(std::string& s) { return reinterpret_cast<unsigned char*>(s.data()); }
-const unsigned char* bytes(std::string_view s) {
-    return reinterpret_cast<const unsigned char*>(s.data());
-}
-
 }  // namespace
 
 crypto::SecretBytes deriveRC4Key(std::string_view password, std::string_view salt) {
-    crypto::SecretBytes pw = utf16LE(password);
-    crypto::SecretBytes h0(kSha1);
-    crypto::Hasher(crypto::HashAlg::Sha1).update(salt).update(pw.view()).finish(h0.data());
-    return h0;
+    // No rounds: one SHA-1 of the salt and the password.
+    return iteratedPasswordHash(crypto::HashAlg::Sha1, password, salt, 0);
 }
 
 crypto::SecretBytes deriveRC4BlockKey(std::string_view h0, std::uint32_t block,
                                       std::size_t keyBytes) {
-    unsigned char n[4] = {static_cast<unsigned char>(block), static_cast<unsigned char>(block >> 8),
-                          static_cast<unsigned char>(block >> 16),
-                          static_cast<unsigned char>(block >> 24)};
+    unsigned char n[4];
+    putU32(n, block);
     crypto::SecretBytes hash(kSha1);
     crypto::Hasher(crypto::HashAlg::Sha1).update(h0).update(n, 4).finish(hash.data());
     // A 40-bit key is used as a 128-bit key whose last 11 bytes are zero.
@@ -67,8 +59,8 @@ std::string decryptRC4CryptoAPI(std::string_view info, std::string_view pkg,
         crypto::Rc4 rc4(key.view());
         std::string verifier(f.encryptedVerifier);
         std::string verifierHash(f.encryptedVerifierHash.substr(0, f.verifierHashSize));
-        rc4.apply(bytes(verifier), verifier.size(), bytes(verifier));
-        rc4.apply(bytes(verifierHash), verifierHash.size(), bytes(verifierHash));
+        rc4.apply(byteData(verifier), verifier.size(), byteData(verifier));
+        rc4.apply(byteData(verifierHash), verifierHash.size(), byteData(verifierHash));
         unsigned char digest[kSha1];
         crypto::Hasher(crypto::HashAlg::Sha1).update(verifier).finish(digest);
         if (std::memcmp(digest, verifierHash.data(), kSha1) != 0) throw Error(kWrongPassword);
@@ -81,7 +73,7 @@ std::string decryptRC4CryptoAPI(std::string_view info, std::string_view pkg,
     for (std::size_t at = 0; at < encrypted.size(); at += kBlock, ++block) {
         const std::size_t n = std::min(kBlock, encrypted.size() - at);
         crypto::SecretBytes key = deriveRC4BlockKey(h0.view(), block, keyBytes);
-        crypto::Rc4(key.view()).apply(bytes(encrypted) + at, n, bytes(out) + at);
+        crypto::Rc4(key.view()).apply(byteData(encrypted) + at, n, byteData(out) + at);
     }
     applyDeclaredSize(out, pkg);
     return out;

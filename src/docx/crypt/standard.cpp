@@ -14,30 +14,15 @@ namespace {
 constexpr std::size_t kSha1 = 20;
 constexpr std::uint32_t kSpinCount = 50'000;
 
-unsigned char* bytes(std::string& s) { return reinterpret_cast<unsigned char*>(s.data()); }
-
-void putU32(unsigned char* p, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
-}
-
 }  // namespace
 
 crypto::SecretBytes deriveStandardKey(std::string_view password, std::string_view salt,
                                       std::size_t keyBytes) {
+    const crypto::SecretBytes h = iteratedPasswordHash(crypto::HashAlg::Sha1, password, salt, kSpinCount);
     crypto::Hasher sha1(crypto::HashAlg::Sha1);
-    // buf holds the 4-byte round number followed by the running hash.
-    crypto::SecretBytes buf(4 + kSha1);
-    {
-        crypto::SecretBytes pw = utf16LE(password);
-        sha1.update(salt).update(pw.view()).finish(buf.data() + 4);
-    }
-    for (std::uint32_t i = 0; i < kSpinCount; ++i) {
-        putU32(buf.data(), i);
-        sha1.update(buf.data(), buf.size()).finish(buf.data() + 4);
-    }
+    unsigned char block0[4] = {};
     crypto::SecretBytes hfinal(kSha1);
-    putU32(buf.data(), 0);  // block number 0, after the hash this time
-    sha1.update(buf.data() + 4, kSha1).update(buf.data(), 4).finish(hfinal.data());
+    sha1.update(h.view()).update(block0, 4).finish(hfinal.data());
 
     // X1 and X2: the final hash XORed into 64-byte buffers of 0x36 and 0x5C.
     crypto::SecretBytes x(2 * kSha1);
@@ -68,8 +53,8 @@ std::string decryptStandard(std::string_view info, std::string_view pkg,
     // The verifier hash is 20 bytes of SHA-1 padded to two AES blocks.
     std::string verifier(f.encryptedVerifier);
     std::string verifierHash(f.encryptedVerifierHash.substr(0, 32));
-    aes.decrypt(nullptr, bytes(verifier), verifier.size(), bytes(verifier));
-    aes.decrypt(nullptr, bytes(verifierHash), verifierHash.size(), bytes(verifierHash));
+    aes.decrypt(nullptr, byteData(verifier), verifier.size(), byteData(verifier));
+    aes.decrypt(nullptr, byteData(verifierHash), verifierHash.size(), byteData(verifierHash));
     unsigned char digest[kSha1];
     crypto::Hasher(crypto::HashAlg::Sha1).update(verifier).finish(digest);
     if (std::memcmp(digest, verifierHash.data(), kSha1) != 0) throw Error(kWrongPassword);
@@ -78,7 +63,7 @@ std::string decryptStandard(std::string_view info, std::string_view pkg,
     // Whole blocks are decrypted; a trailing piece of under 16 bytes stays zero.
     std::string out(pkg.size() - 8, '\0');
     const std::size_t whole = out.size() - out.size() % crypto::kAesBlock;
-    aes.decrypt(nullptr, reinterpret_cast<const unsigned char*>(pkg.data()) + 8, whole, bytes(out));
+    aes.decrypt(nullptr, byteData(pkg) + 8, whole, byteData(out));
     applyDeclaredSize(out, pkg);
     return out;
 }
