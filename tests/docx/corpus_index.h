@@ -2,6 +2,7 @@
 // INDEX.tsv: one row per document after a header line, columns separated by tabs.
 #pragma once
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -10,8 +11,10 @@
 
 namespace tessaro::test {
 
-// The corpus folder; it may be missing, in which case the corpus tests skip.
+// The corpus folder; it may be missing, in which case the corpus tests skip. The environment
+// variable TESSARO_CORPUS names another place (a work tree without shared/ beside it).
 inline std::filesystem::path corpusDir() {
+    if (const char* dir = std::getenv("TESSARO_CORPUS"); dir && *dir) return dir;
     return std::filesystem::path(TESSARO_SOURCE_DIR) / ".." / "shared" / "corpus";
 }
 
@@ -21,6 +24,7 @@ struct CorpusRow {
     std::string container;  // "zip" or "cfb" (column 8)
     std::string encrypted;  // "yes" for an encrypted container (column 9)
     std::string zipStatus;  // "ok" for an undamaged archive (column 10)
+    std::string password;   // known password of an encrypted file: the first word of column 12
 };
 
 // The rows of the index file; a row of fewer than ten columns is skipped, a missing file gives
@@ -34,7 +38,10 @@ inline std::vector<CorpusRow> readCorpusIndex(const std::filesystem::path& index
         std::vector<std::string> cols;
         std::stringstream ss(line);
         for (std::string col; std::getline(ss, col, '\t');) cols.push_back(col);
-        if (cols.size() >= 10) rows.push_back({cols[1], cols[7], cols[8], cols[9]});
+        if (cols.size() < 10) continue;
+        std::string password = cols.size() >= 12 ? cols[11] : "";
+        password = password.substr(0, password.find(' '));
+        rows.push_back({cols[1], cols[7], cols[8], cols[9], password});
     }
     return rows;
 }

@@ -12,6 +12,7 @@
 
 #include "platform/image/image.h"
 #include "support/docx_builder.h"
+#include "support/offcrypto_writer.h"
 #include "support/scratch_dir.h"
 
 namespace tessaro {
@@ -121,6 +122,11 @@ TEST_F(Executable, ParseSummaryAndPackageErrors) {
     const std::string broken = "<w:x><w:y></w:x>";
     std::string zipWithoutMain = DocxBuilder::withBody("").remove("word/document.xml").bytes();
     std::string cfb = std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(504, '\0');
+    // A real encrypted package: the command line has no password to give.
+    test::AgileOptions agile;
+    agile.spinCount = 10;
+    std::string encrypted =
+        test::encryptedContainer(test::encryptAgile(DocxBuilder::withBody(para).bytes(), "", agile));
 
     struct Case {
         const char* name;
@@ -150,6 +156,9 @@ TEST_F(Executable, ParseSummaryAndPackageErrors) {
         {"not a zip", "this is not a zip archive", "", "error: parse docx: open zip: "},
         {"seven bytes", "PK\x03\x04xyz", "", "error: parse docx: open zip: "},
         {"encrypted container", cfb, "",
+         "error: parse docx: docx is password-protected (MS-OFFCRYPTO container); supply "
+         "password to ParseWithPassword or use OpenWithPassword\n"},
+        {"encrypted package", encrypted, "",
          "error: parse docx: docx is password-protected (MS-OFFCRYPTO container); supply "
          "password to ParseWithPassword or use OpenWithPassword\n"},
         {"no main part", zipWithoutMain, "",

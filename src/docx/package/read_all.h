@@ -9,8 +9,8 @@
 
 namespace tessaro::docx {
 
-// The first `size` bytes of `source`, read at offset 0 in one read; a source shorter than
-// `size` gives what it holds. Throws Error "invalid size N" for a size of 0 or less, one
+// `size` bytes read from `source` at offset 0 in one read; where the source ends early the
+// remaining bytes are zero. Throws Error "invalid size N" for a size of 0 or less, one
 // over the package limit, or the source's read error.
 std::string readAllToBytes(const RandomAccessSource& source, std::int64_t size);
 

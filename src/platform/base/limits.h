@@ -47,4 +47,9 @@ inline constexpr std::size_t kMaxBorrowedListLevels = 10'000;
 // count from a document only sizes the separator loop, so the loop stops here.
 inline constexpr int kMaxColumnSeparators = 45;
 
+// Most hash rounds an Agile-encrypted package may ask for when its password key is made.
+// Office writes 100,000; the format's own ceiling is 10,000,000 (a few seconds of SHA-512).
+// The count is read from the file and could otherwise be 4,294,967,295: hours of CPU.
+inline constexpr std::uint64_t kMaxAgileSpinCount = 10'000'000;
+
 }  // namespace tessaro::limits
