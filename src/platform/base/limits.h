@@ -47,4 +47,16 @@ inline constexpr std::size_t kMaxBorrowedListLevels = 10'000;
 // count from a document only sizes the separator loop, so the loop stops here.
 inline constexpr int kMaxColumnSeparators = 45;
 
+// Most line segments that one DrawingML arc (a:arcTo) is flattened into. Arcs are written
+// as segments of under 5 degrees; the largest sweep an ECMA-376 angle can state (2^31 - 1
+// sixty-thousandths of a degree, about 99 turns) needs 7,160, and a sweep read as a decimal
+// number ("1e300") would otherwise ask for any count.
+inline constexpr int kMaxArcSegments = 7160;
+
+// Most bytes of custom geometry path text that the drawings of one document may hold. A few
+// bytes of a:arcTo can ask for thousands of segments, so a small part could otherwise fill
+// gigabytes; real documents hold a few kilobytes of paths. Past the budget a path is cut at
+// its last whole command and later paths are empty.
+inline constexpr std::uint64_t kMaxCustomPathBytes = 64ull << 20;
+
 }  // namespace tessaro::limits
