@@ -78,7 +78,12 @@ int drawingCount(const std::string& path) {
 }
 
 std::vector<Doc> largestCorpusDocuments(std::size_t count, int minDrawings = 0) {
-    const std::filesystem::path dir = std::filesystem::path(TESSARO_SOURCE_DIR) / "../shared/corpus";
+    // The corpus beside the source tree, or the folder TESSARO_CORPUS names (a work tree
+    // checked out elsewhere).
+    const char* env = std::getenv("TESSARO_CORPUS");
+    const std::filesystem::path dir = env && *env ? std::filesystem::path(env)
+                                                  : std::filesystem::path(TESSARO_SOURCE_DIR) /
+                                                        "../shared/corpus";
     std::ifstream in(dir / "INDEX.tsv");
     std::vector<Doc> docs;
     std::string line;
