@@ -177,8 +177,8 @@ private:
         } else if (name == "prstGeom") {
             if (auto prst = xml::attr(c, "prst")) info_.presetGeometry = prst.value();
         } else if (name == "custGeom") {
-            std::uint64_t left = limits::kMaxCustomPathBytes - std::min(pathBytes_, limits::kMaxCustomPathBytes);
-            info_.customPath = flattenCustGeomPath(c, left);
+            std::uint64_t used = std::min(pathBytes_, limits::kMaxCustomPathBytes);
+            info_.customPath = flattenCustGeomPath(c, limits::kMaxCustomPathBytes - used);
             pathBytes_ += info_.customPath.size();
             return;
         } else if (name == "solidFill" || name == "fillRef") {

@@ -1,7 +1,8 @@
 // DrawingML drawings (w:drawing) as the run reader sees them, with the text boxes that
-// DrawingML and VML shapes hold. Colours, fills and effects, outlines and geometry have
-// headers of their own (colors.h, fills.h, effects.h, lines.h, geometry.h). The other drawing readers have headers of their own: VML
-// shapes (vml.h), SmartArt (smartart.h), ink (ink.h) and SVG pictures (svg.h).
+// DrawingML and VML shapes hold. What a drawing is made of has headers of its own: colours
+// (colors.h), gradient and pattern fills (fills.h), effects (effects.h), outlines (lines.h)
+// and geometry (geometry.h). The other drawing readers have theirs too: VML shapes (vml.h),
+// SmartArt (smartart.h), ink (ink.h) and SVG pictures (svg.h).
 #pragma once
 
 #include <string>

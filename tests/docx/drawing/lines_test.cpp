@@ -36,8 +36,9 @@ TEST(LineProperties, DashesEndMarksAndMissingColours) {
         std::size_t stops;
         const char* head;
     } cases[] = {
-        {"custom dash", "<a:custDash><a:ds d=\"400000\" sp=\"300000\"/><a:ds d=\"x\"/></a:custDash>",
-         "", "custDash", 2, ""},
+        {"custom dash",
+         "<a:custDash><a:ds d=\"400000\" sp=\"300000\"/><a:ds d=\"x\"/></a:custDash>", "",
+         "custDash", 2, ""},
         {"empty custom dash", "<a:custDash/>", "", "", 0, ""},
         {"preset after custom replaces",
          "<a:custDash><a:ds d=\"1\" sp=\"1\"/></a:custDash><a:prstDash val=\"sysDot\"/>", "",
@@ -67,7 +68,8 @@ TEST(LineProperties, DashesEndMarksAndMissingColours) {
 }
 
 TEST(LineProperties, CustomDashStopsAsWritten) {
-    auto part = fragment("<a:custDash><a:ds d=\"400000\" sp=\"-3\"/><a:ds sp=\"1.5\"/></a:custDash>");
+    auto part =
+        fragment("<a:custDash><a:ds d=\"400000\" sp=\"-3\"/><a:ds sp=\"1.5\"/></a:custDash>");
     auto stops = parseCustomDashStops(part->root());
     ASSERT_EQ(stops.size(), 2u);
     EXPECT_EQ(stops[0].DashThousandths, 400000);
