@@ -54,9 +54,10 @@ inline constexpr int kMaxColumnSeparators = 45;
 inline constexpr int kMaxArcSegments = 7160;
 
 // Most bytes of custom geometry path text that the drawings of one document may hold. A few
-// bytes of a:arcTo can ask for thousands of segments, so a small part could otherwise fill
-// gigabytes; real documents hold a few kilobytes of paths. Past the budget a path is cut at
-// its last whole command and later paths are empty.
-inline constexpr std::uint64_t kMaxCustomPathBytes = 64ull << 20;
+// bytes of a:arcTo can ask for thousands of segments (about 115 kB of text each), so a small
+// part could otherwise fill gigabytes; a freeform shape holds a few kilobytes, so this is a
+// thousand complex shapes. Past the budget a path is cut at its last whole command and later
+// paths are empty.
+inline constexpr std::uint64_t kMaxCustomPathBytes = 16ull << 20;
 
 }  // namespace tessaro::limits
