@@ -1,4 +1,6 @@
-// Parse time and peak heap use of the package reader on the largest corpus documents.
+// Parse time and peak heap use of the package reader on the largest corpus documents, and on
+// the largest of those rich in drawings (at least kMinDrawings w:drawing elements in the
+// main document, headers, footers and notes), which time the drawing readers.
 //
 // Heap use is counted by replacing the global operator new/delete and pugixml's allocator in
 // this executable: "peak_MiB" is the most memory live at once during one parse, above what was
@@ -15,11 +17,14 @@
 #include <pugixml.hpp>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "docx/docx.h"
 #include "model/document.h"
 #include "platform/base/error.h"
+#include "platform/base/source.h"
+#include "platform/zip/zip.h"
 
 namespace {
 
@@ -47,8 +52,38 @@ struct Doc {
     std::uint64_t size;
 };
 
-std::vector<Doc> largestCorpusDocuments(std::size_t count) {
-    const std::filesystem::path dir = std::filesystem::path(TESSARO_SOURCE_DIR) / "../shared/corpus";
+constexpr int kMinDrawings = 10;
+
+// The package's w:drawing elements in its story parts (0 when it does not open).
+int drawingCount(const std::string& path) {
+    try {
+        tessaro::FileSource src(path);
+        tessaro::zip::Archive archive(src, src.size());
+        int n = 0;
+        for (const auto& [name, entry] : archive.entries()) {
+            std::string_view part(name);
+            if (!part.starts_with("word/") || !part.ends_with(".xml") ||
+                part.find('/', 5) != std::string_view::npos)
+                continue;
+            std::string text = entry.read();
+            for (std::size_t at = 0; (at = text.find("<w:drawing", at)) != std::string::npos;) {
+                at += 10;
+                if (at < text.size() && (text[at] == '>' || text[at] == ' ')) ++n;
+            }
+        }
+        return n;
+    } catch (const tessaro::Error&) {
+        return 0;
+    }
+}
+
+std::vector<Doc> largestCorpusDocuments(std::size_t count, int minDrawings = 0) {
+    // The corpus beside the source tree, or the folder TESSARO_CORPUS names (a work tree
+    // checked out elsewhere).
+    const char* env = std::getenv("TESSARO_CORPUS");
+    const std::filesystem::path dir = env && *env ? std::filesystem::path(env)
+                                                  : std::filesystem::path(TESSARO_SOURCE_DIR) /
+                                                        "../shared/corpus";
     std::ifstream in(dir / "INDEX.tsv");
     std::vector<Doc> docs;
     std::string line;
@@ -57,8 +92,10 @@ std::vector<Doc> largestCorpusDocuments(std::size_t count) {
         std::vector<std::string> cols;
         std::stringstream ss(line);
         for (std::string col; std::getline(ss, col, '\t');) cols.push_back(col);
-        if (cols.size() >= 10 && cols[7] == "zip" && cols[9] == "ok")
-            docs.push_back({(dir / cols[1]).string(), std::stoull(cols[2])});
+        if (cols.size() < 10 || cols[7] != "zip" || cols[9] != "ok") continue;
+        std::string path = (dir / cols[1]).string();
+        if (minDrawings > 0 && drawingCount(path) < minDrawings) continue;
+        docs.push_back({path, std::stoull(cols[2])});
     }
     std::sort(docs.begin(), docs.end(), [](const Doc& a, const Doc& b) { return a.size > b.size; });
     if (docs.size() > count) docs.resize(count);
@@ -99,6 +136,11 @@ int main(int argc, char** argv) {
     pugi::set_memory_management_functions(trackedAlloc, trackedFree);
     for (const Doc& doc : largestCorpusDocuments(5)) {
         std::string name = "parse/" + std::filesystem::path(doc.path).filename().string();
+        benchmark::RegisterBenchmark(name.c_str(), parseDocument, doc)
+            ->Unit(benchmark::kMillisecond);
+    }
+    for (const Doc& doc : largestCorpusDocuments(5, kMinDrawings)) {
+        std::string name = "parse_drawings/" + std::filesystem::path(doc.path).filename().string();
         benchmark::RegisterBenchmark(name.c_str(), parseDocument, doc)
             ->Unit(benchmark::kMillisecond);
     }

@@ -6,6 +6,7 @@
 // model:: qualification.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -46,6 +47,9 @@ class customXMLStore;
 // decoded without one (a reader test, say) makes its own as needed.
 struct parseSession {
     std::shared_ptr<customXMLStore> customXML;
+    // Bytes of custom geometry path text the drawings have held so far, against
+    // limits::kMaxCustomPathBytes.
+    std::uint64_t customPathBytes = 0;
 };
 
 // The parse state of one story (the body, a notes part, a header or footer part, the

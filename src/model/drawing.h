@@ -54,6 +54,31 @@ struct ReflectionEffect {
 
 // The one record of every vector drawing: VML and DrawingML shapes, placeholders, SmartArt,
 // ink and EMF vector pictures. Children of a group are held by value.
+//
+// Kind names the figure, exactly and case-sensitively: "rect", "roundrect", "oval", "line",
+// "polyline", "polygon", "group" (no figure of its own), the DrawingML-like basic shapes
+// ("triangle", "rtTriangle", "diamond", "parallelogram", "trapezoid", "pentagon" ...
+// "dodecagon", "plaque", "bevel", "cube", "can", "donut", "noEntry", "blockArc", "arc", "pie",
+// "moon", "heart", "smiley", "sun", "cloud", "gear", "lightning", "teardrop", "funnel",
+// "wave", "scroll", "ribbon", "ribbon2", "chevron", "homePlate"), stars and seals ("star4" to
+// "star32", "seal", "explosion1", "explosion2", "irregularSeal1", "irregularSeal2"), arrows
+// ("rightArrow", "leftArrow", "upArrow", "downArrow", "leftRightArrow", "upDownArrow",
+// "bentArrow"), brackets and braces ("bracket", "brace", "leftBracket" ... "bracePairAlt"),
+// callouts ("callout", "calloutRect", "calloutRoundRect", "calloutEllipse",
+// "wedgeRectCallout", "wedgeRoundRectCallout"), connectors ("bentConnector2" to "5",
+// "curvedConnector2" to "5"), mathematics ("mathPlus", "plus", "mathMinus", "minus",
+// "mathMultiply", "mathDivide", "mathEqual", "mathNotEqual") and flow-chart kinds
+// ("flowChartProcess", "flowChartDecision", "flowChartDocument", "flowChartTerminator",
+// "flowChartInputOutput", "flowChartData", "flowChartPredefinedProcess", "flowManualInput",
+// "flowManualOp", "flowDisplay", "flowDelay", "flowMerge", "flowSort", "flowTape", "flowCard",
+// "flowDisk", "flowPrep", "flowDoc", "flowOr"). Any other kind, "prst:<preset name>" and
+// "ink" among them, is drawn as its box.
+//
+// CustomPath, when not empty, replaces the kind's figure: single-letter commands M (move), L
+// (line), Q (quadratic curve, two points), C (cubic curve, three points) and Z (close), lower
+// case meaning the same, separated by white space, each followed by its x y pairs as
+// fractions of the shape box (origin top left, y down; four decimals where the reader could
+// scale them, otherwise the text as written, which need not parse). Arcs arrive as runs of L.
 struct VMLShape {
     std::string Kind;   // shape kind ("rect", "oval", "group", "ink", "prst:<name>", ...)
     double WidthPt = 0;   // in a group with a coordinate size: the group's units

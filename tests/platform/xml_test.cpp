@@ -74,6 +74,8 @@ TEST(XmlValues, NumbersThatDoNotParseGiveNothing) {
         {"1.5", {}, 1.5},       {"2e3", {}, 2000.0},  {"", {}, {}},
         {"12pt", {}, {}},       {" 3", {}, {}},       {"99999999999999999999", {}, 1e20},
         {"nan", {}, {}},        {"inf", {}, {}},      {"++1", {}, {}},
+        {"NaN", {}, {}},        {"-Infinity", {}, {}}, {"1e400", {}, {}},
+        {"1e300", {}, 1e300},   {"-4.9e-324", {}, -4.9e-324},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(parseInt(c.text), c.i) << c.text;

@@ -1,13 +1,21 @@
 // The DrawingML reader: one w:drawing into a drawingInfo record, and text boxes.
 #include "docx/drawing/drawing.h"
 
+#include <algorithm>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "docx/drawing/colors.h"
+#include "docx/drawing/effects.h"
+#include "docx/drawing/fills.h"
+#include "docx/drawing/geometry.h"
+#include "docx/drawing/lines.h"
 #include "docx/story/decoders.h"
 #include "docx/story/prop_values.h"
+#include "platform/base/limits.h"
 #include "platform/base/strings.h"
 #include "platform/xml/xml.h"
 
@@ -54,6 +62,8 @@ void collectWrapPoints(pugi::xml_node el, std::vector<WrapPathPoint>& points) {
     }
 }
 
+}  // namespace
+
 std::vector<WrapPathPoint> parseWrapPolygon(pugi::xml_node polygon) {
     std::vector<WrapPathPoint> points;
     collectWrapPoints(polygon, points);
@@ -64,9 +74,15 @@ std::vector<WrapPathPoint> parseWrapPolygon(pugi::xml_node polygon) {
     return points;
 }
 
+namespace {
+
 class DrawingReader {
 public:
-    DrawingReader(const Document& doc, parseSession* session) : doc_(doc), session_(session) {}
+    DrawingReader(const Document& doc, parseSession* session)
+        : doc_(doc),
+          theme_(doc.Theme.Colors),
+          session_(session),
+          pathBytes_(session ? session->customPathBytes : ownPathBytes_) {}
 
     drawingInfo read(pugi::xml_node drawing) {
         walk(drawing, Axis::None);
@@ -160,6 +176,41 @@ private:
             if (onTrue(c, "flipV")) info_.flipV = true;
         } else if (name == "prstGeom") {
             if (auto prst = xml::attr(c, "prst")) info_.presetGeometry = prst.value();
+        } else if (name == "custGeom") {
+            std::uint64_t used = std::min(pathBytes_, limits::kMaxCustomPathBytes);
+            info_.customPath = flattenCustGeomPath(c, limits::kMaxCustomPathBytes - used);
+            pathBytes_ += info_.customPath.size();
+            return;
+        } else if (name == "solidFill" || name == "fillRef") {
+            fillIfEmpty(ScanColor(c, theme_));
+            return;
+        } else if (name == "pattFill") {
+            patternSpec p = parsePattFillSpec(c, theme_);
+            fillIfEmpty(p.average);
+            if (!p.preset.empty() && !info_.pattern)
+                info_.pattern = PatternFill{std::move(p.preset), std::move(p.fg), std::move(p.bg)};
+            return;
+        } else if (name == "gradFill") {
+            gradientSpec g = parseGradFillTheme(c, theme_);
+            if (!g.stops.empty() && !gradientTaken_) {
+                gradientTaken_ = true;
+                info_.gradientKind = std::move(g.kind);
+                info_.gradientAngle = g.angle;
+                info_.gradientStops = std::move(g.stops);
+            }
+            return;
+        } else if (name == "ln") {
+            line(c);
+            return;
+        } else if (name == "lnRef") {
+            if (std::string color = ScanColor(c, theme_); !color.empty() && info_.lineColor.empty())
+                info_.lineColor = std::move(color);
+            return;
+        } else if (name == "effectRef") {
+            return;  // its colour tints the style's effects, which are not read
+        } else if (name == "effectLst") {
+            effects(c);
+            return;
         } else if (name == "bodyPr") {
             bodyPr(c);
             return;
@@ -176,26 +227,43 @@ private:
         walk(c, axis);
     }
 
-    // a:blip: the picture's relationship id, or the SVG picture's when that one was loaded.
+    // a:blip: the picture's relationship id, or the SVG picture's when that one was loaded,
+    // and its colour effects.
     void blip(pugi::xml_node el) {
-        std::string id(xml::attrValue(el, "embed"));
-        struct FindSvg {
-            pugi::xml_node found;
-            void operator()(pugi::xml_node n) {
-                for (pugi::xml_node c : n.children()) {
-                    if (c.type() != pugi::node_element) continue;
-                    if (xml::is(c, "svgBlip")) found = c;
-                    (*this)(c);
-                }
-            }
+        std::string embed(xml::attrValue(el, "embed"));
+        blipEffects fx = parseBlipEffects(el, theme_);
+        info_.imageEffects.insert(info_.imageEffects.end(),
+                                  std::make_move_iterator(fx.effects.begin()),
+                                  std::make_move_iterator(fx.effects.end()));
+        bool svg = !fx.svgImageID.empty() && doc_.Images.contains(fx.svgImageID);
+        info_.imageID = svg ? std::move(fx.svgImageID) : std::move(embed);
+    }
+
+    void fillIfEmpty(std::string color) {
+        if (!color.empty() && info_.fillColor.empty()) info_.fillColor = std::move(color);
+    }
+
+    void line(pugi::xml_node el) {
+        if (auto w = emuAttrPt(el, "w")) info_.lineWidthPt = *w;
+        lineInfo li = parseLinePropsExt(el, theme_);
+        auto replace = [](std::string& field, std::string value) {
+            if (!value.empty()) field = std::move(value);
         };
-        FindSvg svg;
-        svg(el);
-        if (svg.found) {
-            std::string svgID(xml::attrValue(svg.found, "embed"));
-            if (!svgID.empty() && doc_.Images.contains(svgID)) id = std::move(svgID);
-        }
-        info_.imageID = std::move(id);
+        replace(info_.lineColor, std::move(li.color));
+        replace(info_.headEnd, endMarkText(li.headType, li.headW, li.headLen));
+        replace(info_.tailEnd, endMarkText(li.tailType, li.tailW, li.tailLen));
+        replace(info_.lineDash, std::move(li.dash));
+        replace(info_.lineCap, std::move(li.cap));
+        replace(info_.lineCompound, std::move(li.compound));
+    }
+
+    void effects(pugi::xml_node el) {
+        effectList fx = parseEffectListExt(el, theme_);
+        if (fx.outerShadow && !info_.shadow) info_.shadow = std::move(fx.outerShadow);
+        if (fx.innerShadow && !info_.innerShadow) info_.innerShadow = std::move(fx.innerShadow);
+        if (fx.glow && !info_.glow) info_.glow = std::move(fx.glow);
+        if (fx.reflection && !info_.reflection) info_.reflection = std::move(fx.reflection);
+        if (fx.softEdgePt > 0 && info_.softEdgePt == 0) info_.softEdgePt = fx.softEdgePt;
     }
 
     void bodyPr(pugi::xml_node el) {
@@ -208,13 +276,27 @@ private:
         inset("bIns", info_.insetBottomPt);
         if (auto a = xml::attr(el, "anchor")) info_.textAnchor = a.value();
         if (auto a = xml::attr(el, "vert")) info_.textVertical = a.value();
-        for (pugi::xml_node c : el.children())
+        autoFit(el);
+    }
+
+    // The autofit setting: the last spAutoFit or normAutofit anywhere inside bodyPr.
+    void autoFit(pugi::xml_node el) {
+        for (pugi::xml_node c : el.children()) {
+            if (c.type() != pugi::node_element) continue;
             if (xml::is(c, "spAutoFit") || xml::is(c, "normAutofit"))
                 info_.textAutoFit = xml::localName(c);
+            autoFit(c);
+        }
     }
 
     const Document& doc_;
+    const ThemeColors& theme_;
     parseSession* session_;
+    // Custom geometry text written so far: the whole parse's when a session is given, else
+    // this drawing's.
+    std::uint64_t ownPathBytes_ = 0;
+    std::uint64_t& pathBytes_;
+    bool gradientTaken_ = false;
     drawingInfo info_;
 };
 
@@ -242,12 +324,6 @@ TextBoxContent extractTxbxRich(pugi::xml_node txbxContent, const Document* doc,
 
 drawingInfo findDrawingInfo(pugi::xml_node drawing, const Document& doc, parseSession* session) {
     return DrawingReader(doc, session).read(drawing);
-}
-
-// No preset is known until the shape drawer's preset table is written.
-std::string shapeKindForPrst(std::string_view prst) {
-    if (prst.empty()) return "rect";
-    return "prst:" + std::string(prst);
 }
 
 std::string readElementText(pugi::xml_node el) {

@@ -1,30 +1,39 @@
 // DrawingML drawings (w:drawing) as the run reader sees them, with the text boxes that
-// DrawingML and VML shapes hold. The other drawing readers have headers of their own: VML
-// shapes (vml.h), SmartArt (smartart.h), ink (ink.h) and SVG pictures (svg.h).
+// DrawingML and VML shapes hold. What a drawing is made of has headers of its own: colours
+// (colors.h), gradient and pattern fills (fills.h), effects (effects.h), outlines (lines.h)
+// and geometry (geometry.h). The other drawing readers have theirs too: VML shapes (vml.h),
+// SmartArt (smartart.h), ink (ink.h) and SVG pictures (svg.h).
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <pugixml.hpp>
 
 #include "docx/drawing/drawing_info.h"
+#include "docx/drawing/geometry.h"
 
 namespace tessaro::docx {
 
 // Fills one record from a w:drawing element (inline or anchored): picture id (a:blip embed,
-// or the svgBlip's when `doc` holds that picture), extent, crops, rotation and flips, anchor,
-// positions, wrap and wrap polygon, alternative text, click link, relative size, preset
-// geometry, text-box body properties and content, group flag and shape count, chart and
-// diagram ids. Fills, outlines, gradients, effects and custom geometry are not read yet.
+// or the svgBlip's when `doc` holds that picture) and picture effects, extent, crops,
+// rotation and flips, anchor, positions, wrap and wrap polygon, alternative text, click link,
+// relative size, preset or custom geometry, fill (solid, style reference, pattern, gradient),
+// outline, effect list, text-box body properties and content, group flag and shape count,
+// chart and diagram ids. Elements count by local name wherever they stand in the drawing
+// (groups, canvases, alternate content, extension lists); colours are resolved against the
+// theme of `doc`. Fill, pattern, gradient and effects come from the first element that gives
+// them; geometry, outline colour, text box and picture id from the last.
 // A text box is decoded as a story of `doc`: bookmarks and permission ranges inside it are
-// recorded there, so `doc` must be the document being built (never a const object).
+// recorded there, so `doc` must be the document being built (never a const object). With a
+// session, custom geometry text counts against the parse's limits::kMaxCustomPathBytes.
 drawingInfo findDrawingInfo(pugi::xml_node drawing, const Document& doc,
                             parseSession* session = nullptr);
 
-// The shape drawer's kind for a DrawingML preset name: "rect" for an empty name, "prst:"
-// followed by the name for one it does not know.
-std::string shapeKindForPrst(std::string_view prst);
+// The vertices of a wp:wrapPolygon (every start and lineTo below it, in order; coordinates
+// 0 when not integers), a last vertex repeating the first dropped.
+std::vector<WrapPathPoint> parseWrapPolygon(pugi::xml_node polygon);
 
 // The character data directly inside `el`, child elements skipped with their content.
 std::string readElementText(pugi::xml_node el);

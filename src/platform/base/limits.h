@@ -52,4 +52,17 @@ inline constexpr int kMaxColumnSeparators = 45;
 // The count is read from the file and could otherwise be 4,294,967,295: hours of CPU.
 inline constexpr std::uint64_t kMaxAgileSpinCount = 10'000'000;
 
+// Most line segments that one DrawingML arc (a:arcTo) is flattened into. Arcs are written
+// as segments of under 5 degrees; the largest sweep an ECMA-376 angle can state (2^31 - 1
+// sixty-thousandths of a degree, about 99 turns) needs 7,160, and a sweep read as a decimal
+// number ("1e300") would otherwise ask for any count.
+inline constexpr int kMaxArcSegments = 7160;
+
+// Most bytes of custom geometry path text that the drawings of one document may hold. A few
+// bytes of a:arcTo can ask for thousands of segments (about 115 kB of text each), so a small
+// part could otherwise fill gigabytes; a freeform shape holds a few kilobytes, so this is a
+// thousand complex shapes. Past the budget a path is cut at its last whole command and later
+// paths are empty.
+inline constexpr std::uint64_t kMaxCustomPathBytes = 16ull << 20;
+
 }  // namespace tessaro::limits

@@ -1,0 +1,81 @@
+// DrawingML colours resolved while reading: every colour element of a drawing (solid fills,
+// style references, gradient stops, pattern, shadow, glow, duotone and colour-change colours,
+// outlines) becomes six upper-case hexadecimal digits RRGGBB, or "" when none is found. Theme
+// references and modifiers never leave the reader.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <pugixml.hpp>
+
+namespace tessaro::docx {
+
+// A theme's colour slots ("dk1", "lt1", "accent1", ..., any other slot the theme part holds)
+// -> the colour as written. An empty map stands for a missing theme.
+using ThemeColors = std::map<std::string, std::string>;
+
+// The modifiers of one colour element as fractions (DrawingML percentage / 100000); 0 is the
+// same as absent.
+struct colorMods {
+    double lumMod = 0;
+    double lumOff = 0;
+    double satMod = 0;
+    double satOff = 0;
+    double tint = 0;
+    double shade = 0;
+    double alpha = 0;  // read, but never changes the colour
+};
+
+// `el` itself when it is a colour leaf (srgbClr, schemeClr, sysClr, prstClr), else the first
+// leaf of its subtree in document order, with its modifiers applied. "" when there is no
+// leaf, and when the first leaf is a scheme colour the theme cannot resolve: the search
+// stops there, whatever follows.
+std::string ScanColor(pugi::xml_node el, const ThemeColors& theme);
+
+// The search of ScanColor without applying the modifiers.
+struct rawColor {
+    std::string value;
+    bool found = false;
+    colorMods mods;
+};
+rawColor scanColorRaw(pugi::xml_node el, const ThemeColors& theme);
+
+// The value of a colour leaf, or nothing when `el` is no leaf. An srgbClr counts only when
+// its value (one leading "#" removed) has six characters, a prstClr only when its name is
+// known; a schemeClr and a sysClr always count, an unresolved scheme colour with value "".
+std::optional<std::string> colorLeafValue(pugi::xml_node el, const ThemeColors& theme);
+
+// The lumMod, lumOff, satMod, satOff, tint, shade and alpha elements anywhere below a leaf;
+// a later one of a name replaces an earlier one.
+colorMods readColorMods(pugi::xml_node leaf);
+
+// A DrawingML percentage ("75000") as a fraction (0.75); 0 when empty or not a number.
+double parsePercentMod(std::string_view text);
+
+// `color` with tint, shade, then luminance and saturation applied, in that fixed order.
+// Without any of them the colour is returned upper-cased (one leading "#" removed), whatever
+// its length; a colour that is not six hexadecimal digits is returned unchanged.
+std::string ApplyColorMods(std::string_view color, const colorMods& mods);
+
+// Hue, saturation and lightness, each a fraction 0..1, and back.
+struct hslColor {
+    double h = 0;
+    double s = 0;
+    double l = 0;
+};
+hslColor rgb2hsl(double r, double g, double b);
+struct rgbColor {
+    double r = 0;
+    double g = 0;
+    double b = 0;
+};
+rgbColor hsl2rgb(double h, double s, double l);
+
+// The RRGGBB of a DrawingML preset colour name (any letter case), for the few names the
+// reader knows; nothing for any other.
+std::optional<std::string_view> prstColorRGB(std::string_view name);
+
+}  // namespace tessaro::docx

@@ -1,0 +1,45 @@
+// DrawingML outlines (a:ln): colour, dash, custom dash stops, end marks, cap and compound
+// kind. The width is read by the drawing reader itself.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "docx/drawing/colors.h"
+
+namespace tessaro::docx {
+
+// One a:ds of a custom dash: d and sp as written, thousandths of a percent of the line width.
+struct CustomDashStop {
+    std::int64_t DashThousandths = 0;
+    std::int64_t SpaceThousandths = 0;
+};
+
+// What an a:ln says; every field empty when not given.
+struct lineInfo {
+    std::string color;  // the first a:solidFill inside that resolves
+    std::string headType, headW, headLen;  // a:headEnd type, w, len as written
+    std::string tailType, tailW, tailLen;
+    std::string dash;  // a:prstDash val, or "custDash" for a non-empty a:custDash
+    std::vector<CustomDashStop> customDash;
+    std::string cap;       // "rnd", "sq", "flat" as written
+    std::string compound;  // "sng", "dbl", "thickThin" ... as written
+};
+
+// Reads an a:ln. The elements it knows count at any depth below it; a:noFill, gradient and
+// pattern fills, joins and extensions have no effect (so a:noFill leaves a style colour in
+// place).
+lineInfo parseLinePropsExt(pugi::xml_node ln, const ThemeColors& theme);
+
+// The a:ds children of an a:custDash; d and sp are 0 when not integers.
+std::vector<CustomDashStop> parseCustomDashStops(pugi::xml_node custDash);
+
+// The end-mark text the shape drawer reads: the type, then "|w=" and the width and "|len="
+// and the length when given; "" without a type.
+std::string endMarkText(std::string_view type, std::string_view w, std::string_view len);
+
+}  // namespace tessaro::docx
