@@ -11,6 +11,9 @@ packages=(
   libicu-dev libssl-dev libfmt-dev
   libgtest-dev libgmock-dev libpoppler-cpp-dev libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core fonts-wqy-microhei qpdf poppler-utils
+  # DejaVu Math TeX Gyre, the math font equations take their operators, braces and
+  # mathematical alphabets (script, fraktur, double-struck) from.
+  fonts-dejavu-extra
 )
 
 missing=()

@@ -29,6 +29,10 @@ struct MathNode {
     std::vector<std::vector<MathNodeRef>> Rows;  // matrix rows; on an mr node its one row
     std::string BegChar;
     std::string EndChar;
+    // m:begChr / m:endChr given with an empty val: the delimiter has no opening (closing)
+    // character, as in the one-sided brace of a piecewise definition.
+    bool BegCharNone = false;
+    bool EndCharNone = false;
     std::string SepChar;
     std::string NaryChar;
     std::string AccChar;     // accent of acc; group character of groupChr

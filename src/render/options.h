@@ -40,6 +40,10 @@ struct Options {
     std::string FontHeading;
     std::string FontFallback;
     std::string FontSymbol;
+    // Font for the operators, arrows, mathematical alphabets and other characters of
+    // equations; empty means the first math font found on the system (none: equations draw
+    // those characters like any other text).
+    std::string FontMath;
     // Default font size in points; 0 means 11.
     double DefaultFontSize = 0;
     // Draw "X / N" page numbers at the bottom of every page.

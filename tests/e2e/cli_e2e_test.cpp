@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -204,6 +205,30 @@ TEST_F(Executable, ParseSummaryAndPackageErrors) {
             EXPECT_FALSE(fs::exists(out));
         }
     }
+}
+
+// Equations nested as deep as a part may nest convert; a 10,000-deep fraction passes the
+// element nesting limit of a part and ends in one clear line, fast, without a crash.
+TEST_F(Executable, DeeplyNestedEquations) {
+    auto nested = [](int levels) {
+        std::string xml = "<w:p><m:oMath>";
+        for (int i = 0; i < levels; ++i) xml += "<m:f><m:num>";
+        xml += "<m:r><m:t>x</m:t></m:r>";
+        for (int i = 0; i < levels; ++i) xml += "</m:num><m:den><m:r><m:t>y</m:t></m:r></m:den></m:f>";
+        return xml + "</m:oMath></w:p>";
+    };
+    const std::string shallow = write("shallow.docx", test::DocxBuilder::withBody(nested(120)).bytes());
+    Exec ok = exec({"-in", shallow, "-out", path("shallow.pdf")});
+    EXPECT_EQ(ok.status, 0) << ok.err;
+    EXPECT_TRUE(fs::exists(path("shallow.pdf")));
+
+    const std::string deep = write("deep.docx", test::DocxBuilder::withBody(nested(10'000)).bytes());
+    const auto start = std::chrono::steady_clock::now();
+    Exec bad = exec({"-in", deep, "-out", path("deep.pdf")});
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.err, "error: parse docx: document.xml: xml: elements nested deeper than 256 levels\n");
+    EXPECT_FALSE(fs::exists(path("deep.pdf")));
 }
 
 }  // namespace

@@ -429,6 +429,8 @@ void put(Json& j, const MathNode& v) {
     F(Rows);
     F(BegChar);
     F(EndChar);
+    F(BegCharNone);
+    F(EndCharNone);
     F(SepChar);
     F(NaryChar);
     F(AccChar);

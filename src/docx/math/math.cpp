@@ -1,8 +1,109 @@
 #include "docx/math/math.h"
 
-namespace tessaro::docx {
+#include <algorithm>
+#include <string_view>
+#include <utility>
 
-// Equations yield nothing until the OMML reader is written; callers then add no run.
-MathResult ExtractMathTree(pugi::xml_node) { return {}; }
+#include "docx/math/math_fold.h"
+#include "model/math_text.h"
+#include "platform/base/limits.h"
+#include "platform/xml/xml.h"
+
+namespace tessaro::docx {
+namespace {
+
+// All character data of the subtree, in document order, gathered without recursion.
+std::string subtreeText(pugi::xml_node el) {
+    struct Gather {
+        std::string out;
+        void start(pugi::xml_node) {}
+        void end(pugi::xml_node) {}
+        void text(std::string_view s) { out += s; }
+    } g;
+    xml::walk(el, g);
+    return std::move(g.out);
+}
+
+MathNodeRef decodeAt(pugi::xml_node el, int depth);
+
+// Attaches the decoded child `c` of the element `childName` to the members of `p`.
+void place(MathNode& p, std::string_view childName, MathNodeRef c) {
+    const std::string& in = p.Kind;
+    if (childName == "e") {
+        if (in == "mr") {
+            if (p.Rows.empty()) p.Rows.emplace_back();
+            p.Rows.front().push_back(std::move(c));
+        } else if (in == "d" || in == "eqArr") {
+            p.Children.push_back(std::move(c));
+        } else {
+            p.Base = std::move(c);
+        }
+    } else if (childName == "mr") {
+        p.Rows.push_back(c->Rows.empty() ? std::vector<MathNodeRef>{} : std::move(c->Rows.front()));
+    } else if (childName == "num") {
+        p.Num = std::move(c);
+    } else if (childName == "den") {
+        p.Den = std::move(c);
+    } else if (childName == "sub") {
+        p.Sub = std::move(c);
+    } else if (childName == "sup") {
+        p.Sup = std::move(c);
+    } else if (childName == "deg") {
+        p.Deg = std::move(c);
+    } else if (childName == "fName") {
+        p.Arg = std::move(c);
+    } else if (childName == "lim" && (in == "limLow" || in == "naryLimLow")) {
+        p.LimLo = std::move(c);
+    } else if (childName == "lim" && (in == "limUpp" || in == "naryLimUpp")) {
+        p.LimUp = std::move(c);
+    } else {
+        p.Children.push_back(std::move(c));
+    }
+}
+
+MathNodeRef decodeAt(pugi::xml_node el, int depth) {
+    auto node = std::make_shared<MathNode>();
+    if (depth > limits::kMaxEquationNesting) {
+        // Too deep to follow: the content is kept as its text.
+        node->Kind = "t";
+        node->Text = subtreeText(el);
+        return node;
+    }
+    node->Kind = xml::localName(el);
+    MathColumnSpec columns;
+    for (pugi::xml_node c : el.children()) {
+        if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) {
+            node->Text += c.value();
+            continue;
+        }
+        if (c.type() != pugi::node_element) continue;
+        const std::string_view name = xml::localName(c);
+        if (isMathLeafProperty(name)) {
+            applyMathLeaf(c, *node, columns);
+        } else if (isMathPropertyContainer(name)) {
+            MathNodeRef props = decodeAt(c, depth + 1);
+            foldMathProperties(name, *props, *node);
+        } else {
+            place(*node, name, decodeAt(c, depth + 1));
+        }
+    }
+    if (node->Kind == "mcPr") {
+        const auto n = static_cast<std::size_t>(std::min<std::int64_t>(
+            columns.count, static_cast<std::int64_t>(limits::kMaxMatrixColumnJustifications)));
+        node->MatrixColJc.assign(n, columns.jc);
+    }
+    return node;
+}
+
+}  // namespace
+
+MathNodeRef decodeMathNode(pugi::xml_node el) { return decodeAt(el, 0); }
+
+MathResult ExtractMathTree(pugi::xml_node el) {
+    MathResult out;
+    out.Tree = decodeMathNode(el);
+    out.Linear = model::render(out.Tree.get());
+    return out;
+}
 
 }  // namespace tessaro::docx

@@ -11,18 +11,13 @@
 
 #include "docx/math/math.h"
 #include "docx/story/decoders.h"
+#include "docx/story/paragraph_marks.h"
 #include "docx/story/parse_context.h"
 #include "docx/story/tables.h"
 #include "platform/xml/xml.h"
 
 namespace tessaro::docx {
 namespace {
-
-Alignment equationAlignment(std::string_view jc) {
-    if (jc == "left") return Alignment::Left;
-    if (jc == "right") return Alignment::Right;
-    return Alignment::Center;  // "center", "centerGroup" and no value at all
-}
 
 void recordPermission(pugi::xml_node permStart, Document& doc) {
     PermissionRange range;
@@ -118,10 +113,7 @@ private:
         MathResult m = ExtractMathTree(el);
         if (!m.Tree && m.Linear.empty()) return;
         Paragraph p;
-        std::string_view jc = m.Tree && !m.Tree->Align.empty()
-                                  ? std::string_view(m.Tree->Align)
-                                  : std::string_view(doc_.Settings.MathProps.DefJc);
-        p.Alignment = equationAlignment(jc);
+        p.Alignment = displayEquationAlignment(m.Tree.get(), doc_.Settings.MathProps);
         Run r;
         r.Text = std::move(m.Linear);
         r.Math = std::move(m.Tree);

@@ -48,4 +48,26 @@ std::optional<Run> equationRun(pugi::xml_node math, const RunProps& base) {
     return r;
 }
 
+Alignment displayEquationAlignment(const MathNode* tree, const MathProps& props) {
+    std::string_view jc = tree && !tree->Align.empty() ? std::string_view(tree->Align)
+                                                       : std::string_view(props.DefJc);
+    if (jc == "left") return Alignment::Left;
+    if (jc == "right") return Alignment::Right;
+    return Alignment::Center;  // "center", "centerGroup" and no value at all
+}
+
+void alignDisplayEquationParagraph(Paragraph& para, const MathProps& props) {
+    const MathNode* display = nullptr;
+    for (const Run& r : para.Runs) {
+        if (r.Math) {
+            if (display || r.Math->Kind != "oMathPara") return;
+            display = r.Math.get();
+        } else if (!r.Text.empty() || !r.ImageID.empty() || r.VMLShape || r.IsBreak ||
+                   r.FieldBegin || !r.FootnoteID.empty()) {
+            return;
+        }
+    }
+    if (display) para.Alignment = displayEquationAlignment(display, props);
+}
+
 }  // namespace tessaro::docx

@@ -33,4 +33,13 @@ Run commentMarkRun(std::string_view id, const RunProps& base);
 // properties in italic. Nothing when the element yields neither text nor tree.
 std::optional<Run> equationRun(pugi::xml_node math, const RunProps& base);
 
+// The alignment of a display equation: the tree's own justification (m:oMathParaPr/m:jc),
+// else the document's m:defJc: "left" and "right" as written, every other value centred.
+Alignment displayEquationAlignment(const MathNode* tree, const MathProps& props);
+
+// A w:p that holds nothing but one m:oMathPara (bookmarks and empty runs aside) shows a
+// display equation: the paragraph takes the equation's alignment, which Word lets override
+// the paragraph's own. Any other paragraph is left as it is.
+void alignDisplayEquationParagraph(Paragraph& para, const MathProps& props);
+
 }  // namespace tessaro::docx

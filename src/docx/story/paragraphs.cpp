@@ -126,6 +126,7 @@ Paragraph decodeParagraph(pugi::xml_node p, parseDocContext& ctx) {
         // Every other element (w:proofErr, range marks, w:permStart, w:permEnd, unknown
         // markup) is skipped whole.
     }
+    alignDisplayEquationParagraph(para, doc.Settings.MathProps);
     return para;
 }
 

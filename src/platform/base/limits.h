@@ -65,4 +65,16 @@ inline constexpr int kMaxArcSegments = 7160;
 // paths are empty.
 inline constexpr std::uint64_t kMaxCustomPathBytes = 16ull << 20;
 
+// Deepest nesting of equation elements (a fraction in the numerator of a fraction in ...)
+// that the equation reader, the linear equation text and the equation layout follow: each
+// recurses once per level, and the stack of a worker thread is finite. Content below the cap
+// is kept as its plain text. Real equations nest a few dozen levels at most.
+inline constexpr int kMaxEquationNesting = 256;
+
+// Most column justifications (m:mcJc, repeated m:count times) kept for one matrix. A count
+// is written as a number, so one small element could otherwise ask for billions of entries;
+// entries past a matrix's real columns are never used, and Word makes matrices of at most 64
+// columns.
+inline constexpr std::size_t kMaxMatrixColumnJustifications = 1024;
+
 }  // namespace tessaro::limits

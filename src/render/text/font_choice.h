@@ -22,6 +22,7 @@ inline constexpr std::string_view kFontItalic = "doc-i";    // FontItalic
 inline constexpr std::string_view kFontHeading = "doc-h";   // FontHeading
 inline constexpr std::string_view kFontFallback = "doc-fb"; // FontFallback (East Asian)
 inline constexpr std::string_view kFontSymbol = "doc-sym";  // FontSymbol
+inline constexpr std::string_view kFontMath = "doc-math";   // FontMath (equations only)
 
 // The four faces of an embedded font.
 enum class EmbeddedStyle { Regular, Bold, Italic, BoldItalic };

@@ -86,6 +86,7 @@ void registerFonts(renderer& r) {
     tryLoadOptionalFont(r, std::string(kFontHeading), r.opts.FontHeading);
     tryLoadOptionalFont(r, std::string(kFontFallback), r.opts.FontFallback);
     tryLoadOptionalFont(r, std::string(kFontSymbol), r.opts.FontSymbol);
+    tryLoadOptionalFont(r, std::string(kFontMath), r.opts.FontMath);
     registerEmbeddedFonts(r);
 }
 

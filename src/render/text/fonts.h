@@ -11,8 +11,8 @@
 namespace tessaro::render {
 
 // Registers every font of the pass: the regular font (required; a failure throws
-// "load font PATH: CAUSE"), then bold, italic, heading, fallback and symbol when their paths
-// are set (failures logged and skipped), then the document's embedded fonts (failures
+// "load font PATH: CAUSE"), then bold, italic, heading, fallback, symbol and math when their
+// paths are set (failures logged and skipped), then the document's embedded fonts (failures
 // logged). Fills r.res.fonts.
 void registerFonts(renderer& r);
 

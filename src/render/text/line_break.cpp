@@ -35,6 +35,26 @@ constexpr std::array<char32_t, 24> kNoEnd = {
 
 char32_t firstChar(const std::string& text) { return text::decodeUtf8At(text, 0).first; }
 
+// The baseline of a line of height `h` starting at `top`. Text leaves a fifth of the line
+// below its baseline; an equation box reaches below by its own descent (half a fraction or a
+// matrix), so a line holding a deeper box moves its baseline up until the box ends at the
+// line's bottom, but never so far that the tallest box or word would rise above the top.
+double lineBaseline(const renderer& r, const std::vector<atom>& atoms, double top, double h) {
+    const double baseline = top + 0.8 * h;
+    double ascent = 0, descent = 0;
+    for (const atom& a : atoms) {
+        if (a.kind == atomMath) {
+            ascent = std::max(ascent, a.extra().math.ascent);
+            descent = std::max(descent, a.extra().math.descent);
+        } else if (a.kind == atomWord) {
+            const double size = a.props->FontSize != 0 ? a.props->FontSize : r.opts.DefaultFontSize;
+            ascent = std::max(ascent, 0.8 * size);
+        }
+    }
+    if (descent == 0 || baseline + descent <= top + h) return baseline;
+    return std::max(top + ascent, top + h - descent);
+}
+
 // The record of a piece cut from a word: the word's link only (a piece carries no ruby).
 std::shared_ptr<const atomExtra> pieceExtra(const atom& a) {
     const atomExtra& e = a.extra();
@@ -124,7 +144,7 @@ void LineBreaker::flush(bool last) {
                                      [](const atom& a) { return a.kind == atomSpace; });
         if (n > 0 && w > line.width) widen = (w - line.width) / static_cast<double>(n);
     }
-    const double baseline = r_.page.cursorY + 0.8 * h;
+    const double baseline = lineBaseline(r_, line.atoms, r_.page.cursorY, h);
     drawLineAtoms(r_, line.atoms, x, h, baseline, widen);
     r_.page.cursorY += h;
 }

@@ -374,7 +374,14 @@ void drawLineAtoms(renderer& r, const std::vector<atom>& atoms, double lineX, do
                 x += a.width;
                 break;
             case atomMath:
-                if (const auto& draw = a.extra().math.draw) draw(r, x, baseline);
+                if (const auto& draw = a.extra().math.draw) {
+                    // The equation's text takes its run's colour, not what the atom before
+                    // it left in the writer.
+                    const model::RunProps& p = *a.props;
+                    pdf.setTextColor(runTextColor(p.Color, p.ThemeColor, p.LumMod, p.LumOff,
+                                                  r.doc.Theme.Colors));
+                    draw(r, x, baseline);
+                }
                 x += a.width;
                 break;
             case atomTwoLines:

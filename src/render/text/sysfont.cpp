@@ -67,6 +67,17 @@ constexpr std::array kSymbolFontFiles = {
     "C:\\Windows\\Fonts\\segoeuisl.ttf"sv,
 };
 
+// Fonts made for equations: OpenType math fonts that cover the mathematical operators, the
+// mathematical alphanumeric symbols and the stretchy brackets.
+constexpr std::array kMathFontFiles = {
+    "/usr/share/fonts/truetype/dejavu/DejaVuMathTeXGyre.ttf"sv,
+    "/usr/share/fonts/dejavu/DejaVuMathTeXGyre.ttf"sv,
+    "/usr/share/fonts/TTF/DejaVuMathTeXGyre.ttf"sv,
+    "/usr/share/texmf/fonts/opentype/public/lm-math/latinmodern-math.otf"sv,
+    "/System/Library/Fonts/Supplemental/STIXTwoMath.otf"sv,
+    "/Library/Fonts/STIXTwoMath.otf"sv,
+};
+
 constexpr std::array kCJKFontFiles = {
     "/System/Library/Fonts/Supplemental/Arial Unicode.ttf"sv,
     "/Library/Fonts/Arial Unicode.ttf"sv,
@@ -210,6 +221,7 @@ std::string findInDirs(const std::vector<std::string>& dirs, Accept accept) {
 std::span<const std::string_view> systemRegularFontFiles() { return kRegularFontFiles; }
 std::span<const std::string_view> systemSymbolFontFiles() { return kSymbolFontFiles; }
 std::span<const std::string_view> systemCJKFontFiles() { return kCJKFontFiles; }
+std::span<const std::string_view> systemMathFontFiles() { return kMathFontFiles; }
 
 FontSearch FontSearch::fromProcess() {
     FontSearch search;
@@ -239,6 +251,10 @@ std::string findSystemFont(const FontSearch& search) {
 
 std::string findSystemSymbolFont(const FontSearch& search) {
     return firstExisting(search.symbolFiles);
+}
+
+std::string findSystemMathFont(const FontSearch& search) {
+    return firstExisting(search.mathFiles);
 }
 
 std::string findSystemCJKFont(const FontSearch& search) {
@@ -279,6 +295,7 @@ void resolveFontPaths(Options& opts, const FontSearch& search) {
     if (opts.FontFallback.empty()) opts.FontFallback = findSystemCJKFont(search);
     if (opts.FontSymbol.empty()) opts.FontSymbol = resolveFontFromEnv(search, "TESSARO_FONT_SYMBOL");
     if (opts.FontSymbol.empty()) opts.FontSymbol = findSystemSymbolFont(search);
+    if (opts.FontMath.empty()) opts.FontMath = findSystemMathFont(search);
 }
 
 }  // namespace tessaro::render

@@ -22,6 +22,7 @@ namespace tessaro::render {
 std::span<const std::string_view> systemRegularFontFiles();
 std::span<const std::string_view> systemSymbolFontFiles();
 std::span<const std::string_view> systemCJKFontFiles();
+std::span<const std::string_view> systemMathFontFiles();
 
 // What the search sees of the world outside the file system.
 struct FontSearch {
@@ -33,6 +34,7 @@ struct FontSearch {
     std::span<const std::string_view> regularFiles = systemRegularFontFiles();
     std::span<const std::string_view> symbolFiles = systemSymbolFontFiles();
     std::span<const std::string_view> cjkFiles = systemCJKFontFiles();
+    std::span<const std::string_view> mathFiles = systemMathFontFiles();
 
     // The process's environment and $HOME, with the fixed system lists.
     static FontSearch fromProcess();
@@ -49,6 +51,10 @@ std::string findSystemFont(const FontSearch& search);
 // The symbol font: the first existing fixed candidate, else empty (user folders are not
 // searched).
 std::string findSystemSymbolFont(const FontSearch& search);
+
+// The math font (one that covers the mathematical operators and alphabets): the first
+// existing fixed candidate, else empty.
+std::string findSystemMathFont(const FontSearch& search);
 
 // The East Asian fallback font: the first existing fixed candidate, else the first file in the
 // user's font folders whose name is a known East Asian font file name, else empty.
@@ -69,9 +75,10 @@ std::string findFontInDirs(const std::vector<std::string>& dirs);
 std::string findCJKFontInDirs(const std::vector<std::string>& dirs);
 
 // Fills the empty regular, fallback and symbol font paths of `opts`: the option itself, else
-// TESSARO_FONT, TESSARO_FONT_CJK or TESSARO_FONT_SYMBOL, else the system search. Afterwards
-// `FontRegular` is never empty; the fallback and symbol paths stay empty when nothing is found.
-// The bold, italic and heading paths come only from the options and are left alone.
+// TESSARO_FONT, TESSARO_FONT_CJK or TESSARO_FONT_SYMBOL, else the system search; and the
+// empty math font path from the system search. Afterwards `FontRegular` is never empty; the
+// fallback, symbol and math paths stay empty when nothing is found. The bold, italic and
+// heading paths come only from the options and are left alone.
 void resolveFontPaths(Options& opts, const FontSearch& search);
 
 }  // namespace tessaro::render

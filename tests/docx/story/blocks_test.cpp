@@ -120,13 +120,14 @@ TEST(BlockDispatch, EveryContainerDecodesEveryBlockKindAsTheBodyDoes) {
          "0:'a'|0:'new'|0:'b'"},
         {"imported chunk", R"(<w:altChunk r:id="rIdC"/><w:altChunk r:id="rIdNone"/>)",
          "0:'a'|0:'x'|0:'y'|0:'b'"},
-        // The equation reader decides what an equation yields; wherever it stands as a
-        // block, that becomes the body's one-run paragraph.
+        // Wherever an equation stands as a block it becomes a one-run paragraph aligned by
+        // its own justification, else centred.
         {"display equation",
          R"(<m:oMathPara><m:oMathParaPr><m:jc m:val="right"/></m:oMathParaPr>)"
          R"(<m:oMath><m:r><m:t>x</m:t></m:r></m:oMath></m:oMathPara>)",
-         nullptr},
-        {"equation standing as a block", R"(<m:oMath><m:r><m:t>y</m:t></m:r></m:oMath>)", nullptr},
+         "0:'a'|2:'x'/i/math|0:'b'"},
+        {"equation standing as a block", R"(<m:oMath><m:r><m:t>y</m:t></m:r></m:oMath>)",
+         "0:'a'|1:'y'/i/math|0:'b'"},
     };
     for (const Kind& k : kinds) {
         SCOPED_TRACE(k.name);

@@ -34,6 +34,7 @@ protected:
         search_.regularFiles = regular_;
         search_.symbolFiles = symbol_;
         search_.cjkFiles = cjk_;
+        search_.mathFiles = math_;
     }
     void TearDown() override { fs::remove_all(root_); }
 
@@ -55,8 +56,8 @@ protected:
     fs::path root_;
     std::map<std::string, std::string> env_;
     FontSearch search_;
-    std::vector<std::string> regularStore_, symbolStore_, cjkStore_;
-    std::vector<std::string_view> regular_, symbol_, cjk_;
+    std::vector<std::string> regularStore_, symbolStore_, cjkStore_, mathStore_;
+    std::vector<std::string_view> regular_, symbol_, cjk_, math_;
 };
 
 TEST_F(FontSearchTest, EnvironmentVariableIsTrimmedAndMustNameAnExistingPath) {
@@ -80,6 +81,35 @@ TEST_F(FontSearchTest, EnvironmentVariableIsTrimmedAndMustNameAnExistingPath) {
         env_.clear();
         if (c.value) env_["TESSARO_FONT"] = *c.value;
         EXPECT_EQ(resolveFontFromEnv(search_, "TESSARO_FONT"), c.want) << c.name;
+    }
+}
+
+// The math font comes from the option or the fixed system list; no variable or user folder
+// is searched.
+TEST_F(FontSearchTest, ResolvesTheMathFont) {
+    const std::string sysMath = touch("sys/DejaVuMathTeXGyre.ttf");
+    touch("home/.fonts/latinmodern-math.otf");
+    env_["TESSARO_FONT_MATH"] = sysMath;
+    struct Case {
+        const char* name;
+        std::vector<std::string> files;
+        std::string option, want;
+    };
+    const Case cases[] = {
+        {"first existing candidate", {"sys/missing.otf", "sys/DejaVuMathTeXGyre.ttf"}, "", sysMath},
+        {"none installed", {"sys/missing.otf"}, "", ""},
+        {"the option wins", {"sys/DejaVuMathTeXGyre.ttf"}, "/given.otf", "/given.otf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mathStore_.clear();
+        for (const auto& f : c.files) mathStore_.push_back(path(f));
+        math_.assign(mathStore_.begin(), mathStore_.end());
+        search_.mathFiles = math_;
+        Options opts;
+        opts.FontMath = c.option;
+        resolveFontPaths(opts, search_);
+        EXPECT_EQ(opts.FontMath, c.want);
     }
 }
 

@@ -1,0 +1,246 @@
+// The equation reader: OMML into a MathNode tree (members, folded properties, leaves) and the
+// linear text it stores in the run.
+#include "docx/math/math.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/base/limits.h"
+#include "docx/reader_fixture.h"
+
+namespace tessaro::docx {
+namespace {
+
+using readertest::fragment;
+
+// The tree of an m:oMath holding `inner`.
+MathResult extract(const std::string& inner) {
+    auto part = fragment("<m:oMath>" + inner + "</m:oMath>");
+    return ExtractMathTree(part->root());
+}
+
+std::string run(const std::string& text) { return "<m:r><m:t>" + text + "</m:t></m:r>"; }
+
+TEST(EquationReader, LinearTextOfEveryConstruct) {
+    struct Case {
+        const char* name;
+        std::string xml;
+        std::string linear;
+    };
+    const Case cases[] = {
+        {"empty equation", "", ""},
+        {"superscript", "<m:sSup><m:e>" + run("x") + "</m:e><m:sup>" + run("2") + "</m:sup></m:sSup>",
+         "x²"},
+        {"superscript without a form", "<m:sSup><m:e>" + run("x") + "</m:e><m:sup>" + run("q") +
+                                           "</m:sup></m:sSup>",
+         "x^(q)"},
+        {"subscript without a form",
+         "<m:sSub><m:e>" + run("x") + "</m:e><m:sub>" + run("b") + "</m:sub></m:sSub>", "x_(b)"},
+        {"empty script", "<m:sSup><m:e>" + run("x") + "</m:e><m:sup/></m:sSup>", "x"},
+        {"sub and superscript", "<m:sSubSup><m:e>" + run("a") + "</m:e><m:sub>" + run("1") +
+                                    "</m:sub><m:sup>" + run("n+1") + "</m:sup></m:sSubSup>",
+         "a₁ⁿ⁺¹"},
+        {"pre-scripts", "<m:sPre><m:sub>" + run("1") + "</m:sub><m:sup>" + run("2") +
+                            "</m:sup><m:e>" + run("X") + "</m:e></m:sPre>",
+         "₁²X"},
+        {"fraction with a sum on top",
+         "<m:f><m:num>" + run("a+b") + "</m:num><m:den>" + run("c") + "</m:den></m:f>", "(a+b)/c"},
+        {"minus sign is no operator",
+         "<m:f><m:num>" + run("\u2212a") + "</m:num><m:den>" + run("c") + "</m:den></m:f>",
+         "\u2212a/c"},
+        {"linear fraction reads alike", "<m:f><m:fPr><m:type m:val=\"lin\"/></m:fPr><m:num>" +
+                                            run("1") + "</m:num><m:den>" + run("2") + "</m:den></m:f>",
+         "1/2"},
+        {"sum with limits and argument",
+         "<m:nary><m:naryPr><m:chr m:val=\"∑\"/></m:naryPr><m:sub>" + run("i=1") + "</m:sub><m:sup>" +
+             run("n") + "</m:sup><m:e>" + run("i") + "</m:e></m:nary>",
+         "∑ᵢ₌₁ⁿ i"},
+        {"sum without argument",
+         "<m:nary><m:sub>" + run("i=1") + "</m:sub><m:sup>" + run("n") + "</m:sup><m:e/></m:nary>",
+         "∑ᵢ₌₁ⁿ"},
+        {"delimiter defaults", "<m:d><m:e>" + run("a") + "</m:e><m:e>" + run("b") + "</m:e></m:d>",
+         "(a, b)"},
+        {"delimiter separator", "<m:d><m:dPr><m:sepChr m:val=\"|\"/></m:dPr><m:e>" + run("a") +
+                                    "</m:e><m:e>" + run("b") + "</m:e></m:d>",
+         "(a|b)"},
+        {"one-sided brace", "<m:d><m:dPr><m:begChr m:val=\"{\"/><m:endChr m:val=\"\"/></m:dPr><m:e>" +
+                                run("x") + "</m:e></m:d>",
+         "{x"},
+        {"matrix", "<m:m><m:mr><m:e>" + run("a") + "</m:e><m:e>" + run("b") + "</m:e></m:mr><m:mr><m:e>" +
+                       run("c") + "</m:e><m:e>" + run("d") + "</m:e></m:mr></m:m>",
+         "[a b; c d]"},
+        {"equation array", "<m:eqArr><m:e>" + run("x=1") + "</m:e><m:e>" + run("y=2") + "</m:e></m:eqArr>",
+         "{x=1; y=2}"},
+        {"radical with degree",
+         "<m:rad><m:deg>" + run("3") + "</m:deg><m:e>" + run("x") + "</m:e></m:rad>", "³√(x)"},
+        {"square root", "<m:rad><m:radPr><m:degHide/></m:radPr><m:deg/><m:e>" + run("x") + "</m:e></m:rad>",
+         "√(x)"},
+        {"function", "<m:func><m:fName>" + run("sin") + "</m:fName><m:e>" + run("x") + "</m:e></m:func>",
+         "sin(x)"},
+        {"accent", "<m:acc><m:e>" + run("a") + "</m:e></m:acc>", "a\u0302"},
+        {"bar above and below", "<m:bar><m:e>" + run("a") + "</m:e></m:bar><m:bar><m:barPr><m:pos m:val=\"bot\"/></m:barPr><m:e>" +
+                                    run("b") + "</m:e></m:bar>",
+         "\u203Eab\u0332"},
+        {"limits", "<m:limLow><m:e>" + run("lim") + "</m:e><m:lim>" + run("n") + "</m:lim></m:limLow>",
+         "limₙ"},
+        {"group character under", "<m:groupChr><m:groupChrPr><m:pos m:val=\"bot\"/></m:groupChrPr><m:e>" +
+                                      run("x") + "</m:e></m:groupChr>",
+         "x\u23DF"},
+        {"border box and phantom", "<m:borderBox><m:e>" + run("b") + "</m:e></m:borderBox><m:phant><m:e>" +
+                                       run("p") + "</m:e></m:phant>",
+         "[b]"},
+        {"run styles leave the text alone",
+         "<m:r><m:rPr><m:scr m:val=\"double-struck\"/><m:sty m:val=\"b\"/></m:rPr><m:t>R</m:t></m:r>",
+         "R"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MathResult m = extract(c.xml);
+        ASSERT_TRUE(m.Tree);
+        EXPECT_EQ(m.Tree->Kind, "oMath");
+        EXPECT_EQ(m.Linear, c.linear);
+    }
+}
+
+TEST(EquationReader, MembersAndFoldedProperties) {
+    // A delimiter keeps its three arguments in order, with the separator read from its val.
+    MathResult d = extract(R"(<m:d><m:dPr><m:sepChr m:val="|"/><m:grow/><m:shp m:val="match"/></m:dPr>)"
+                           "<m:e>" + run("a") + "</m:e><m:e>" + run("b") + "</m:e><m:e>" + run("c") +
+                           "</m:e></m:d>");
+    const MathNode& dn = *d.Tree->Children.at(0);
+    EXPECT_EQ(dn.Kind, "d");
+    ASSERT_EQ(dn.Children.size(), 3u);
+    for (const auto& e : dn.Children) EXPECT_EQ(e->Kind, "e");
+    EXPECT_EQ(dn.SepChar, "|");
+    EXPECT_TRUE(dn.DGrow);
+    EXPECT_EQ(dn.DShape, "match");
+
+    // An empty m:chr takes its val; an empty begChr val leaves the character empty.
+    MathResult n = extract(R"(<m:nary><m:naryPr><m:chr m:val="∫"></m:chr><m:limLoc m:val="undOvr"/>)"
+                           R"(<m:subHide/><m:supHide m:val="0"/></m:naryPr><m:sub/><m:sup/><m:e/></m:nary>)"
+                           R"(<m:d><m:dPr><m:begChr m:val=""/></m:dPr><m:e/></m:d>)");
+    const MathNode& nary = *n.Tree->Children.at(0);
+    EXPECT_EQ(nary.NaryChar, "∫");
+    EXPECT_EQ(nary.NaryLimLoc, "undOvr");
+    EXPECT_TRUE(nary.NarySubHide);   // no attributes at all
+    EXPECT_FALSE(nary.NarySupHide);  // val "0"
+    EXPECT_TRUE(nary.Sub && nary.Sup && nary.Base);
+    EXPECT_EQ(n.Tree->Children.at(1)->BegChar, "");
+    EXPECT_TRUE(n.Tree->Children.at(1)->BegCharNone);
+
+    // The m:rPr style is kept when a w:rPr follows; a w:t reads like an m:t.
+    MathResult r = extract(R"(<m:r><m:rPr><m:sty m:val="p"/></m:rPr><w:rPr><w:b/></w:rPr><w:t>x</w:t></m:r>)");
+    const MathNode& rn = *r.Tree->Children.at(0);
+    EXPECT_TRUE(rn.StyleP);
+    ASSERT_EQ(rn.Children.size(), 1u);
+    EXPECT_EQ(rn.Children[0]->Kind, "t");
+    EXPECT_EQ(r.Linear, "x");
+
+    // maxDist is set by its presence; argSz reaches the argument; a stray m:lim stays a child.
+    MathResult e = extract(R"(<m:eqArr><m:eqArrPr><m:maxDist m:val="0"/><m:rSpRule m:val="3"/></m:eqArrPr>)"
+                           R"(<m:e><m:argPr><m:argSz m:val="-1"/></m:argPr></m:e></m:eqArr>)"
+                           R"(<m:sSup><m:lim/></m:sSup>)");
+    const MathNode& arr = *e.Tree->Children.at(0);
+    EXPECT_TRUE(arr.EqMaxDist);
+    EXPECT_EQ(arr.EqRowSpRule, 3);
+    EXPECT_EQ(arr.Children.at(0)->ArgSz, -1);
+    ASSERT_EQ(e.Tree->Children.at(1)->Children.size(), 1u);
+    EXPECT_EQ(e.Tree->Children.at(1)->Children[0]->Kind, "lim");
+
+    // Display justification and border-box flags.
+    MathResult para = [] {
+        auto part = fragment(R"(<m:oMathPara><m:oMathParaPr><m:jc m:val="left"/></m:oMathParaPr>)"
+                             R"(<m:oMath><m:borderBox><m:borderBoxPr><m:hideTop/><m:strikeTLBR/>)"
+                             R"(</m:borderBoxPr><m:e/></m:borderBox></m:oMath></m:oMathPara>)");
+        return ExtractMathTree(part->root());
+    }();
+    EXPECT_EQ(para.Tree->Kind, "oMathPara");
+    EXPECT_EQ(para.Tree->Align, "left");
+    const MathNode& box = *para.Tree->Children.at(0)->Children.at(0);
+    EXPECT_TRUE(box.HideTop && box.StrikeTLBR);
+    EXPECT_FALSE(box.HideBot);
+}
+
+TEST(EquationReader, MatrixRowsAndColumnJustifications) {
+    struct Case {
+        const char* name;
+        std::string mcs;
+        std::vector<std::string> jc;
+    };
+    const Case cases[] = {
+        {"count then justification", R"(<m:mc><m:mcPr><m:count m:val="3"/><m:mcJc m:val="left"/></m:mcPr></m:mc>)",
+         {"left", "left", "left"}},
+        {"justification then count", R"(<m:mc><m:mcPr><m:mcJc m:val="right"/><m:count m:val="2"/></m:mcPr></m:mc>)",
+         {"right", "right"}},
+        {"count without justification", R"(<m:mc><m:mcPr><m:count m:val="3"/></m:mcPr></m:mc>)",
+         {"c", "c", "c"}},
+        {"count 0 counts as 1", R"(<m:mc><m:mcPr><m:count m:val="0"/><m:mcJc m:val="left"/></m:mcPr></m:mc>)",
+         {"left"}},
+        {"several columns in order",
+         R"(<m:mc><m:mcPr><m:mcJc m:val="left"/></m:mcPr></m:mc><m:mc><m:mcPr><m:mcJc m:val="right"/></m:mcPr></m:mc>)",
+         {"left", "right"}},
+        {"a huge count is capped",
+         R"(<m:mc><m:mcPr><m:count m:val="9000000000000"/></m:mcPr></m:mc>)",
+         std::vector<std::string>(limits::kMaxMatrixColumnJustifications, "c")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MathResult m = extract("<m:m><m:mPr><m:mcs>" + c.mcs + "</m:mcs></m:mPr><m:mr><m:e>" + run("a") +
+                               "</m:e></m:mr></m:m>");
+        EXPECT_EQ(m.Tree->Children.at(0)->MatrixColJc, c.jc);
+    }
+
+    // An m:mr without m:e adds an empty row; the other rows keep their cells.
+    MathResult m = extract("<m:m><m:mr><m:e>" + run("a") + "</m:e><m:e>" + run("b") +
+                           "</m:e></m:mr><m:mr/><m:mr><m:e>" + run("c") + "</m:e></m:mr></m:m>");
+    const MathNode& mat = *m.Tree->Children.at(0);
+    ASSERT_EQ(mat.Rows.size(), 3u);
+    EXPECT_EQ(mat.Rows[0].size(), 2u);
+    EXPECT_TRUE(mat.Rows[1].empty());
+    EXPECT_EQ(mat.Rows[2].size(), 1u);
+    EXPECT_EQ(m.Linear, "[a b; ; c]");
+}
+
+TEST(EquationReader, DisplayEquationInAParagraphTakesItsJustification) {
+    const std::string eq = "<m:oMath>" + run("x") + "</m:oMath>";
+    struct Case {
+        const char* name;
+        std::string paragraph;
+        std::string defJc;
+        Alignment want;
+    };
+    const Case cases[] = {
+        {"display equation alone is centred",
+         "<w:p><w:bookmarkStart w:id=\"1\" w:name=\"eq\"/><m:oMathPara>" + eq + "</m:oMathPara></w:p>", "",
+         Alignment::Center},
+        {"its own justification wins over the paragraph's",
+         "<w:p><w:pPr><w:jc w:val=\"both\"/></w:pPr><m:oMathPara><m:oMathParaPr><m:jc m:val=\"right\"/>"
+         "</m:oMathParaPr>" + eq + "</m:oMathPara></w:p>",
+         "", Alignment::Right},
+        {"the document default", "<w:p><m:oMathPara>" + eq + "</m:oMathPara></w:p>", "left",
+         Alignment::Left},
+        {"text beside it keeps the paragraph's alignment",
+         "<w:p><w:r><w:t>see</w:t></w:r><m:oMathPara>" + eq + "</m:oMathPara></w:p>", "", Alignment::Left},
+        {"an inline equation keeps the paragraph's alignment", "<w:p>" + eq + "</w:p>", "",
+         Alignment::Left},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto b = test::DocxBuilder::withBody(c.paragraph);
+        if (!c.defJc.empty())
+            b.part("word/settings.xml",
+                   readertest::partXml("w:settings", "<m:mathPr><m:defJc m:val=\"" + c.defJc +
+                                                         "\"/></m:mathPr>"));
+        auto doc = readertest::parseDocx(b);
+        const Paragraph& p = readertest::paragraphAt(*doc, 0);
+        EXPECT_EQ(p.Alignment, c.want);
+        ASSERT_FALSE(p.Runs.empty());
+        EXPECT_TRUE(p.Runs.back().Math);
+        EXPECT_TRUE(p.Runs.back().Props.Italic);
+    }
+}
+
+}  // namespace
+}  // namespace tessaro::docx
