@@ -2,6 +2,7 @@
 // and a long word split at a pattern point in a document read back from the PDF.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -140,6 +141,26 @@ TEST(Hyphenation, LongWordBreaksAtAPatternPoint) {
                   [](const auto& a, const auto& b) { return a.Box.Y < b.Box.Y; });
         EXPECT_EQ(words.front().Text, c.firstLine) << pdf.text(1);
     }
+}
+
+// A word of 210,000 letters offers 30,000 points; the part that fits is found without
+// measuring every one of them.
+TEST(Hyphenation, HugeWordSplitsAtTheLastPointThatFits) {
+    std::string word;
+    for (int i = 0; i < 30'000; ++i) word += "balloon";
+    Options opts = testOptions();
+    opts.AutoHyphenation = true;
+    model::Document doc = document({section("", {para(word)})});
+    test::PdfReader pdf(renderBytes(doc, opts));
+    auto words = pdf.words(1);
+    ASSERT_FALSE(words.empty());
+    std::sort(words.begin(), words.end(),
+              [](const auto& a, const auto& b) { return a.Box.Y < b.Box.Y; });
+    const std::string& first = words.front().Text;
+    ASSERT_TRUE(first.ends_with("bal-")) << first;
+    EXPECT_LE(words.front().Box.X + words.front().Box.W, 595.3 - 72 + 0.01);
+    // One more "balloon" would not have fitted.
+    EXPECT_GT(words.front().Box.W * (first.size() + 7) / first.size(), 595.3 - 144);
 }
 
 }  // namespace
