@@ -180,7 +180,8 @@ TEST(Tabs, CentreStopCentresTheText) {
     const auto doc = parse(R"(<w:p><w:pPr><w:tabs><w:tab w:val="center" w:pos="4680"/></w:tabs></w:pPr>
         <w:r><w:tab/><w:t>middle</w:t></w:r></w:p>)");
     test::PdfReader pdf(renderBytes(*doc));
-    const auto* w = find(pdf.words(1), "middle");
+    const auto words = pdf.words(1);
+    const auto* w = find(words, "middle");
     ASSERT_NE(w, nullptr);
     EXPECT_NEAR(w->Box.X + w->Box.W / 2, 72 + 234, 0.1);
 }
