@@ -85,6 +85,11 @@ int Writer::pageCount() const { return static_cast<int>(impl_->pages.size()); }
 
 int Writer::currentPage() const { return impl_->current; }
 
+double Writer::pageHeight() const {
+    if (impl_->current == 0) return 0;
+    return impl_->pages[static_cast<std::size_t>(impl_->current - 1)].Height;
+}
+
 void Writer::selectPage(int page) {
     if (page < 1 || page > pageCount()) throw Error("invalid page number");
     impl_->current = page;

@@ -110,6 +110,8 @@ public:
     int pageCount() const;
     // 1-based number of the current page; 0 before the first page.
     int currentPage() const;
+    // Height in points of the current page; 0 before the first page.
+    double pageHeight() const;
     // Makes an existing page current again, so later drawing lands on it (1-based). Throws
     // Error("invalid page number") when no such page exists.
     void selectPage(int page);

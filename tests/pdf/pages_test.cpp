@@ -31,10 +31,13 @@ TEST(Pages, DrawingOnAnEarlierPageLandsThere) {
     EXPECT_EQ(w.pageCount(), 3);
     EXPECT_EQ(w.currentPage(), 3);
 
+    EXPECT_EQ(w.pageHeight(), 842);
+
     w.selectPage(1);
     EXPECT_EQ(w.currentPage(), 1);
     textAt(w, 72, 700, "footer1");
     w.selectPage(2);
+    EXPECT_EQ(w.pageHeight(), 400);  // the selected page's own height
     textAt(w, 72, 300, "footer2");
 
     test::PdfReader reader(writeChecked(w));
@@ -70,6 +73,7 @@ TEST(Pages, RefusesUnusablePageSizes) {
         EXPECT_THROW(Writer(Config{width, height, {}}), Error) << width << " x " << height;
     }
     EXPECT_EQ(w.pageCount(), 0);
+    EXPECT_EQ(w.pageHeight(), 0);
     std::ostringstream out;
     EXPECT_THROW(w.write(out), Error);  // no pages: nothing to write
 }

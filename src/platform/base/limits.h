@@ -77,4 +77,16 @@ inline constexpr int kMaxEquationNesting = 256;
 // columns.
 inline constexpr std::size_t kMaxMatrixColumnJustifications = 1024;
 
+// Most bytes of leader characters drawn for one tab. A leader fills at most one line, but a tab
+// stop from the document may lie far beyond the page and a font's leader character may be
+// very narrow; 4,096 bytes (2,048 middle dots) still fill the widest page Word offers
+// (22 inches) with a character 0.8 pt wide.
+inline constexpr std::size_t kMaxLeaderBytes = 4096;
+
+// Most repetitions of one symbol in a number label (the "m" of Roman thousands, chicago note
+// marks). A start value or a field result from the document can be near 2^31, which would make
+// one label of gigabytes; such numbers are written in decimal digits instead. Real labels stay
+// far below (the numeral for 255,999 has 255 "m").
+inline constexpr int kMaxLabelRepeats = 256;
+
 }  // namespace tessaro::limits

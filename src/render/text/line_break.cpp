@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <utility>
 
 #include "platform/base/error.h"
@@ -272,32 +273,36 @@ std::optional<std::vector<atom>> splitWordAtomByHyphenation(renderer& r, double 
         }
         if (caps) return std::nullopt;
     }
-    const auto points = hyphenateForLang(a.text, a.props->Lang.Latin);
+    auto points = hyphenateForLang(a.text, a.props->Lang.Latin);
+    std::erase_if(points, [&a](std::size_t p) { return p == 0 || p >= a.text.size(); });
     if (points.empty()) return std::nullopt;
     try {
         applyFontFamily(r, a.fontFamily, *a.props);
     } catch (const Error&) {
     }
-    for (auto it = points.rbegin(); it != points.rend(); ++it) {
-        if (*it == 0 || *it >= a.text.size()) continue;
-        std::string prefix = a.text.substr(0, *it) + "-";
-        const double pw = r.pdf.textWidth(prefix);
-        if (pw > available) continue;
-        atom head, tail;
-        const auto link = pieceExtra(a);
-        for (atom* piece : {&head, &tail}) {
-            piece->kind = atomWord;
-            piece->props = a.props;
-            piece->fontFamily = a.fontFamily;
-            piece->extraRef = link;
-        }
-        head.text = std::move(prefix);
-        head.width = pw;
-        tail.text = a.text.substr(*it);
-        tail.width = r.pdf.textWidth(tail.text);
-        return std::vector<atom>{std::move(head), std::move(tail)};
+    auto withHyphen = [&a](std::size_t p) { return a.text.substr(0, p) + "-"; };
+    // The last point whose part fits. A longer part is never narrower (glyph advances are not
+    // negative), so the points are bisected rather than measured from the last one down: a
+    // word of a million letters can offer tens of thousands of points.
+    const auto firstTooWide = std::partition_point(
+        points.begin(), points.end(),
+        [&](std::size_t p) { return r.pdf.textWidth(withHyphen(p)) <= available; });
+    if (firstTooWide == points.begin()) return std::nullopt;
+    const std::size_t at = *std::prev(firstTooWide);
+
+    atom head, tail;
+    const auto link = pieceExtra(a);
+    for (atom* piece : {&head, &tail}) {
+        piece->kind = atomWord;
+        piece->props = a.props;
+        piece->fontFamily = a.fontFamily;
+        piece->extraRef = link;
     }
-    return std::nullopt;
+    head.text = withHyphen(at);
+    head.width = r.pdf.textWidth(head.text);
+    tail.text = a.text.substr(at);
+    tail.width = r.pdf.textWidth(tail.text);
+    return std::vector<atom>{std::move(head), std::move(tail)};
 }
 
 std::vector<atom> splitWordAtomByRune(renderer& r, const atom& a) {

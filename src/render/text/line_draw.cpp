@@ -203,16 +203,7 @@ bool drawWord(renderer& r, const atom& a, double x, double baseline, bool fontAp
             keepsFont = false;
             drawUnderline(r, x, baseline, a);
         }
-        const double sy = baseline - 0.35 * 0.8 * size;
-        if (p.Strike) {
-            pdf.setLineWidth(0.5);
-            pdf.line(x, sy, x + a.width, sy);
-        }
-        if (p.DStrike) {
-            pdf.setLineWidth(0.5);
-            pdf.line(x, sy - 0.7, x + a.width, sy - 0.7);
-            pdf.line(x, sy + 0.7, x + a.width, sy + 0.7);
-        }
+        drawStrikeLines(r, x, x + a.width, baseline, size, p);
     }
     addLink(r, a, x, top, a.width, 0.8 * size * 1.1);
     if (!p.Em.empty() && hasText) {
@@ -288,6 +279,7 @@ void drawLineAtoms(renderer& r, const std::vector<atom>& atoms, double lineX, do
                 break;
             }
             case atomSpace:
+                drawSpaceDecorations(r, atoms, i, x, a.width + widen, baseline);
                 x += a.width + widen;
                 break;
             case atomImage: {
@@ -346,13 +338,8 @@ void drawLineAtoms(renderer& r, const std::vector<atom>& atoms, double lineX, do
                     break;
                 }
                 target += lineX;
-                if (alignment == "right" || alignment == "decimal") {
-                    double following = 0;
-                    for (std::size_t k = i + 1; k < atoms.size(); ++k) {
-                        if (atoms[k].kind == atomTab || atoms[k].kind == atomLineBreak) break;
-                        following += atoms[k].width;
-                    }
-                    target = std::max(target - following, x);
+                if (const double lead = tabAlignmentLead(r, atoms, i, alignment); lead > 0) {
+                    target = std::max(target - lead, x);
                 }
                 if (!leader.empty()) drawTabLeader(r, leader, x, target, baseline, d, *a.props);
                 x = target;

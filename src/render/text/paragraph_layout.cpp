@@ -1,6 +1,6 @@
 // Paragraph layout: the paragraph-level decisions (frames, horizontal rules, page break
-// before, spacing, outline entry, keep and widow moves, list marker, indents, borders, change
-// marks, line-number suppression) around the line breaker.
+// before, spacing, keep moves, outline entry, widow moves, list marker, indents, drop caps,
+// borders, change marks, line-number suppression) around the line breaker.
 //
 // State discipline: from the paragraph switches on, every way out resets the four switches and
 // restores activeTabs; after the lines, on success and failure, the line rule, the text box,
@@ -171,7 +171,16 @@ void drawParagraphFrameBorders(renderer& r, double top, double bottom, const mod
 void drawParagraph(renderer& r, const model::Paragraph& p) {
     clearExpiredFloatBand(r);
     if (p.Frame) {
-        drawFrame(r, p);
+        if (p.DropCap.empty()) {
+            drawFrame(r, p);
+            return;
+        }
+        // A framed drop cap is the letter alone at the size its document gave it; the frame
+        // draws a copy without the frame, so the letter is made here, where the frame is known.
+        model::Paragraph letter = p;
+        letter.Runs = applyDropCap(r, p.Runs, p.DropCapLines, true);
+        letter.DropCap.clear();
+        drawFrame(r, letter);
         return;
     }
     if (isRuleParagraph(p)) {
@@ -206,14 +215,15 @@ void drawParagraph(renderer& r, const model::Paragraph& p) {
     const double before = contextual ? 0 : p.SpacingBefore;
     if (before > 0) r.page.cursorY += before;
 
-    const std::string title = headingTitle(r, p);
-    if (!title.empty()) appendOutline(r, title, std::max(1, outlineLevelFromStyle(r, p)));
-
     if (p.KeepNext || p.KeepLines) {
         double want = 2.4 * d;
         if (p.KeepNext && r.page.nextBlockMinHeight > want) want = r.page.nextBlockMinHeight;
         ensureRoom(r, want);
     }
+
+    // After the keep move, so that a heading carried to the next page opens there.
+    const std::string title = headingTitle(p);
+    if (!title.empty()) appendOutline(r, title, outlineLevelFromStyle(p.StyleID));
 
     r.para.activeTabs = p.Tabs;
 

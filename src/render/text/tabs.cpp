@@ -1,15 +1,151 @@
-// Tabs without stops: every tab is the caller's fixed gap, no leaders or bar tabs are drawn,
-// and a drop cap's runs flow as ordinary text.
+// Tab stops, leaders, bar tabs and drop caps.
 #include "render/text/tabs.h"
+
+#include <cmath>
+#include <utility>
+
+#include "platform/base/error.h"
+#include "platform/base/limits.h"
+#include "platform/base/utf8.h"
+#include "render/text/fonts.h"
 
 namespace tessaro::render {
 
-tabStopHit nextTabAfterWithAlign(const renderer&, double, const model::RunProps&) { return {}; }
-void drawBarTabsForLine(renderer&, double, double, double) {}
-void drawTabLeader(renderer&, const std::string&, double, double, double, double,
-                   const model::RunProps&) {}
-std::vector<model::Run> applyDropCap(renderer&, const std::vector<model::Run>& runs, int) {
-    return runs;
+namespace {
+
+// A stop lying no further than this beyond the current offset is taken as reached already.
+constexpr double kStopSlack = 0.5;
+// Default stop interval when the document gives none (half an inch).
+constexpr double kDefaultTabInterval = 36;
+
+std::string_view leaderCharacter(const std::string& leader) {
+    if (leader == "dot") return ".";
+    if (leader == "hyphen") return "-";
+    if (leader == "middleDot") return "\u00B7";
+    if (leader == "underscore") return "_";
+    return {};
+}
+
+}  // namespace
+
+tabStopHit nextTabAfterWithAlign(const renderer& r, double offset, const model::RunProps&) {
+    for (const model::TabStop& stop : r.para.activeTabs) {
+        if (stop.Val == "bar") continue;
+        if (stop.Pos > offset + kStopSlack) return {stop.Leader, stop.Val, true, stop.Pos};
+    }
+    const int twips = r.doc.Settings.DefaultTabStopTwips;
+    const double interval = twips > 0 ? twips / 20.0 : kDefaultTabInterval;
+    if (!std::isfinite(offset)) return {};
+    const double position = (std::trunc(offset / interval) + 1) * interval;
+    tabStopHit hit;
+    hit.found = position <= r.page.contentW;
+    hit.position = position;
+    return hit;
+}
+
+double tabAlignmentLead(renderer& r, const std::vector<atom>& atoms, std::size_t tab,
+                        const std::string& alignment) {
+    const bool decimal = alignment == "decimal";
+    if (!decimal && alignment != "right" && alignment != "center") return 0;
+    const std::string& symbol =
+        r.doc.Settings.DecimalSymbol.empty() ? std::string(".") : r.doc.Settings.DecimalSymbol;
+    double following = 0;
+    for (std::size_t k = tab + 1; k < atoms.size(); ++k) {
+        const atom& a = atoms[k];
+        if (a.kind == atomTab || a.kind == atomLineBreak) break;
+        if (decimal && a.kind == atomWord) {
+            if (const std::size_t at = a.text.find(symbol); at != std::string::npos) {
+                double before = 0;
+                if (at > 0) {
+                    try {
+                        applyFontFamily(r, a.fontFamily, *a.props);
+                    } catch (const Error&) {
+                    }
+                    before = r.pdf.textWidth(std::string_view(a.text).substr(0, at));
+                    if (a.fitScale > 0) before *= a.fitScale;
+                }
+                return following + before;
+            }
+        }
+        following += a.width;
+    }
+    return alignment == "center" ? following * 0.5 : following;
+}
+
+void drawBarTabsForLine(renderer& r, double lineX, double y, double height) {
+    bool styled = false;
+    for (const model::TabStop& stop : r.para.activeTabs) {
+        if (stop.Val != "bar") continue;
+        if (!styled) {
+            r.pdf.setLineWidth(0.5);
+            r.pdf.setStrokeColor({0, 0, 0});
+            styled = true;
+        }
+        r.pdf.line(lineX + stop.Pos, y, lineX + stop.Pos, y + height);
+    }
+}
+
+void drawTabLeader(renderer& r, const std::string& leader, double x1, double x2, double baseline,
+                   double defaultSize, const model::RunProps& props) {
+    if (!(x2 - x1 >= 4)) return;
+    if (leader == "heavy") {
+        r.pdf.setLineWidth(1.5);
+        r.pdf.setStrokeColor({0, 0, 0});
+        r.pdf.line(x1, baseline, x2, baseline);
+        return;
+    }
+    const std::string_view ch = leaderCharacter(leader);
+    if (ch.empty()) return;
+    try {
+        applyFontFamily(r, {}, props);
+    } catch (const Error&) {
+        return;
+    }
+    const double w = r.pdf.textWidth(ch);
+    if (!(w > 0)) return;
+    const double size = props.FontSize != 0 ? props.FontSize : defaultSize;
+    // The characters go into one text cell: its advances are the character's width apart,
+    // exactly where one cell per character would put them, once the run's character spacing
+    // is taken out.
+    std::string fill;
+    for (double x = x1; x + w <= x2 && fill.size() < limits::kMaxLeaderBytes; x += w) {
+        fill.append(ch);
+    }
+    try {
+        r.pdf.setCharSpacing(0);
+        r.pdf.setX(x1);
+        r.pdf.setY(baseline - 0.8 * size);
+        r.pdf.textCell(fill);
+    } catch (const Error&) {
+    }
+}
+
+std::vector<model::Run> applyDropCap(renderer&, const std::vector<model::Run>& runs, int lines,
+                                     bool keepSetSize) {
+    std::size_t first = 0;
+    while (first < runs.size() && runs[first].Text.empty()) ++first;
+    if (first == runs.size()) return runs;
+
+    const model::Run& split = runs[first];
+    const std::size_t len = text::decodeUtf8At(split.Text, 0).second;
+    model::Run letter = split;
+    letter.Text = split.Text.substr(0, len);
+    letter.Props.Bold = true;
+    if (!(keepSetSize && split.Props.FontSize > 0)) {
+        const double l = lines < 2 ? 3 : lines;
+        const double s = split.Props.FontSize > 0 ? split.Props.FontSize : 11;
+        letter.Props.FontSize = 0.9 * l * s;
+    }
+    model::Run rest = split;
+    rest.Text = split.Text.substr(len);
+
+    std::vector<model::Run> out;
+    out.reserve(runs.size() + 1);
+    out.insert(out.end(), runs.begin(), runs.begin() + static_cast<std::ptrdiff_t>(first));
+    out.push_back(std::move(letter));
+    out.push_back(std::move(rest));
+    out.insert(out.end(), runs.begin() + static_cast<std::ptrdiff_t>(first) + 1, runs.end());
+    return out;
 }
 
 }  // namespace tessaro::render

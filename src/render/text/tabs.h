@@ -1,33 +1,62 @@
 // Tab stops with their alignments and leaders, bar tabs, and drop caps.
+//
+// Tab positions are offsets from the x at which the line is drawn (the paragraph's left edge
+// less the first line's hang, or a float band's edge, for left-aligned and justified lines;
+// the aligned start for centred and right-aligned lines), never from the page margin. The
+// paragraph's stops are r.para.activeTabs, ascending by position, which paragraph layout sets
+// for the duration of the paragraph.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "model/document.h"
 #include "render/renderer.h"
+#include "render/text/atoms.h"
 
 namespace tessaro::render {
 
 // The tab stop a tab at `offset` (points from the line's start x) moves to.
 struct tabStopHit {
-    std::string leader;     // "dot", "hyphen", ... or empty
-    std::string alignment;  // "left", "center", "right", "decimal", ...
-    bool found = false;     // false: no stop applies, the caller uses its own gap
+    std::string leader;     // "dot", "hyphen", ... as written, or empty
+    std::string alignment;  // "left", "center", "right", "decimal", ... as written, or empty
+    bool found = false;     // false: no stop applies, the tab advances by its own width
     double position = 0;    // points from the line's start x
 };
 
-// The first stop after `offset` among the paragraph's active tabs, else the default interval.
+// The first active stop that is not a bar tab and lies more than 0.5 pt beyond `offset`;
+// without one, the next default stop (every DefaultTabStopTwips, 36 pt when the document sets
+// none), found only when it lies within the content width, with no leader or alignment.
+// `props` is not used.
 tabStopHit nextTabAfterWithAlign(const renderer& r, double offset, const model::RunProps& props);
 
-// Draws the bar tabs of the active tabs over a line of `height` starting at `y`.
+// How far the text after the tab atom atoms[tab] starts left of a stop of `alignment`: the
+// width of the atoms up to the next tab, line break or the line's end for "right"; half of it
+// for "center"; for "decimal" the width up to the first decimal symbol (the document's, "."
+// when it sets none) in a word of that text, or the whole width when there is none; 0 for every
+// other alignment. May apply fonts to the writer for measuring.
+double tabAlignmentLead(renderer& r, const std::vector<atom>& atoms, std::size_t tab,
+                        const std::string& alignment);
+
+// Draws the active bar tabs as 0.5 pt black vertical lines from y to y + height, each at
+// lineX + its position.
 void drawBarTabsForLine(renderer& r, double lineX, double y, double height);
 
-// Draws a tab's leader from x1 to x2 on `baseline`.
+// Fills the gap from x1 to x2 on `baseline` with a tab leader: "heavy" is a 1.5 pt black rule;
+// "dot", "hyphen", "middleDot" and "underscore" repeat their character from x1 while whole
+// characters fit, in the font of `props` at its size (`defaultSize` when it has none); any
+// other leader, and a gap under 4 pt, draws nothing. Drawing failures are not reported.
 void drawTabLeader(renderer& r, const std::string& leader, double x1, double x2, double baseline,
                    double defaultSize, const model::RunProps& props);
 
-// A new run list with a drop cap of `lines` lines applied; the input is not changed.
-std::vector<model::Run> applyDropCap(renderer& r, const std::vector<model::Run>& runs, int lines);
+// A new run list whose first letter is a drop cap of `lines` lines (3 when below 2): the first
+// run with text is split after its first character into a bold run of that character sized
+// 0.9 x lines x the run's size (11 pt when it has none) and a run of the rest (possibly
+// empty). With `keepSetSize`, a letter whose run already has a size keeps it: the authoring
+// applications write a drop cap as the letter alone in a framed paragraph, already at its
+// final size. The input is not changed; without a run with text it is returned as it is.
+std::vector<model::Run> applyDropCap(renderer& r, const std::vector<model::Run>& runs, int lines,
+                                     bool keepSetSize = false);
 
 }  // namespace tessaro::render

@@ -335,7 +335,9 @@ TEST(TextLayout, FootnoteIsDrawnAtTheBottomOfItsPage) {
     ASSERT_TRUE(placed.count("noted"));
     // One note: its area starts 20 points above the bottom margin (769.9 - 20).
     EXPECT_GT(placed.at("noted").box.Y, 749.9);
-    EXPECT_TRUE(placed.count("7.")) << pdf.text(1);
+    // Labelled by its place among the references, not by its id.
+    EXPECT_TRUE(placed.count("1.")) << pdf.text(1);
+    EXPECT_FALSE(placed.count("7.")) << pdf.text(1);
 }
 
 // Word's separator story is one w:separator mark, which the fonts lack: it is drawn as the

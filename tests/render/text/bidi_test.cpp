@@ -1,0 +1,141 @@
+// Right-to-left words in display order with Arabic contextual forms, and Hebrew and Arabic
+// sentences read back from the PDF.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "docx/docx.h"
+#include "platform/base/source.h"
+#include "platform/base/utf8.h"
+#include "render/render_fixture.h"
+#include "render/text/bidi.h"
+#include "support/docx_builder.h"
+#include "support/pdf_reader.h"
+
+namespace tessaro::render {
+namespace {
+
+using namespace fixture;
+
+std::string utf8(std::u32string_view s) {
+    std::string out;
+    for (char32_t c : s) text::appendUtf8(out, c);
+    return out;
+}
+
+std::u32string codes(const std::string& s) {
+    std::u32string out;
+    for (std::size_t i = 0; i < s.size();) {
+        const auto [c, len] = text::decodeUtf8At(s, i);
+        out.push_back(c);
+        i += len;
+    }
+    return out;
+}
+
+// A word as the text layout prepares it: display order, then contextual forms.
+TEST(Bidi, WordsInDisplayOrderWithTheirForms) {
+    struct Case {
+        const char* name;
+        std::u32string word;
+        bool rtl;
+        std::u32string want;
+    };
+    const Case cases[] = {
+        {"hebrew word, left-to-right paragraph", U"\u05E9\u05DC\u05D5\u05DD", false,
+         U"\u05DD\u05D5\u05DC\u05E9"},
+        {"arabic letters then digits, right-to-left paragraph", U"\u0643\u062A\u0628123", true,
+         U"\uFE90\uFE98\uFEDB123"},
+        {"latin word is left alone", U"plain", false, U"plain"},
+        {"latin word in a right-to-left paragraph keeps its order", U"plain", true, U"plain"},
+        {"kaf teh alef beh", U"\u0643\u062A\u0627\u0628", false, U"\uFE8F\uFE8E\uFE98\uFEDB"},
+        {"seen lam alef meem", U"\u0633\u0644\u0627\u0645", false, U"\uFEE1\uFEFC\uFEB3"},
+        {"lam alef alone", U"\u0644\u0627", false, U"\uFEFB"},
+        {"lam alef after dal", U"\u062F\u0644\u0627", false, U"\uFEFB\uFEA9"},
+        {"lam with hamza alef", U"\u0644\u0623", false, U"\uFEF7"},
+        {"sheen yeh hamza", U"\u0634\u064A\u0621", false, U"\uFE80\uFEF2\uFEB7"},
+        {"a mark does not break the joining", U"\u0628\u064E\u0628", false,
+         U"\uFE90\u064E\uFE91"},
+        {"tatweel joins both ways", U"\u0628\u0640\u0628", false, U"\uFE90\u0640\uFE91"},
+        {"single letter", U"\u0628", false, U"\uFE8F"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string got = shapeArabic(reorderBidi(utf8(c.word), c.rtl));
+        EXPECT_EQ(codes(got), c.want) << got;
+    }
+}
+
+TEST(Bidi, UnchangedTextAndMalformedBytes) {
+    EXPECT_EQ(reorderBidi("", true), "");
+    EXPECT_EQ(shapeArabic(""), "");
+    // Malformed bytes travel as they are through both steps.
+    const std::string broken = "\xD7\x90\xFF\xD7\x91";  // alef, a stray byte, bet
+    EXPECT_EQ(reorderBidi(broken, false), "\xD7\x91\xFF\xD7\x90");
+    const std::string arabic = "\xD8\xA8\xFF";  // beh, a stray byte (display order)
+    EXPECT_EQ(codes(shapeArabic(arabic)), (std::u32string{0xFE8F, 0xFFFD}));
+    EXPECT_EQ(shapeArabic(arabic).substr(3), "\xFF");
+}
+
+std::unique_ptr<model::Document> parse(const std::string& body) {
+    const std::string bytes = test::DocxBuilder::withBody(body).bytes();
+    MemorySource src(bytes.data(), bytes.size());
+    return docx::ParseWithPassword(src, static_cast<std::int64_t>(bytes.size()), "");
+}
+
+// The characters of page 1 from left to right, with the gaps between words as spaces.
+std::u32string visualLine(const test::PdfReader& pdf) {
+    struct Glyph {
+        double x;
+        char32_t c;
+    };
+    std::vector<Glyph> glyphs;
+    for (const auto& w : pdf.words(1)) {
+        const std::u32string cs = codes(w.Text);
+        if (cs.size() != w.Glyphs.size()) continue;
+        for (std::size_t i = 0; i < cs.size(); ++i) glyphs.push_back({w.Glyphs[i].X, cs[i]});
+        glyphs.push_back({w.Box.X + w.Box.W + 0.01, U' '});
+    }
+    std::sort(glyphs.begin(), glyphs.end(), [](const Glyph& a, const Glyph& b) { return a.x < b.x; });
+    std::u32string out;
+    for (const auto& g : glyphs) out.push_back(g.c);
+    while (!out.empty() && out.back() == U' ') out.pop_back();
+    return out;
+}
+
+// A right-to-left paragraph (w:bidi) is drawn right-aligned with its words in reverse order
+// and the letters of every word reversed, so the page holds the sentence in visual order;
+// Arabic letters are drawn in their joined forms.
+TEST(Bidi, SentencesInVisualOrderFromAPackage) {
+    struct Case {
+        const char* name;
+        const char* sentence;  // logical order
+        std::u32string visual;
+    };
+    const Case cases[] = {
+        {"hebrew", "\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD",  // shalom olam
+         U"\u05DD\u05DC\u05D5\u05E2 \u05DD\u05D5\u05DC\u05E9"},
+        {"arabic", "\u0645\u0631\u062D\u0628\u0627 \u0628\u0643\u0645",  // marhaban bikum
+         U"\uFEE2\uFEDC\uFE91 \uFE8E\uFE92\uFEA3\uFEAE\uFEE3"},
+    };
+    Options opts = testOptions();
+    opts.FontRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";  // Arabic glyphs
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto doc = parse(std::string(R"(<w:p><w:pPr><w:bidi/></w:pPr><w:r><w:rPr><w:rtl/></w:rPr><w:t>)") +
+                               c.sentence + "</w:t></w:r></w:p>");
+        test::PdfReader pdf(renderBytes(*doc, opts));
+        EXPECT_EQ(utf8(visualLine(pdf)), utf8(c.visual));
+        // Right-aligned: the line ends at the right margin.
+        const auto words = pdf.words(1);
+        ASSERT_FALSE(words.empty());
+        double right = 0;
+        for (const auto& w : words) right = std::max(right, w.Box.X + w.Box.W);
+        EXPECT_NEAR(right, 595.3 - 72, 0.5);
+    }
+}
+
+}  // namespace
+}  // namespace tessaro::render
