@@ -132,11 +132,11 @@ TEST(Corpus, EveryPackageConvertsOrFailsClearly) {
         // content that a later stage draws (tables, headers, shapes) or that is shown only
         // with tracked changes is missing here, but what is drawn must come in the same order.
         const auto firstAppearances = [](const std::vector<std::string>& words) {
-            std::vector<std::string> out;
+            std::vector<std::string> first;
             std::set<std::string> seen;
             for (const auto& w : words)
-                if (seen.insert(w).second) out.push_back(w);
-            return out;
+                if (seen.insert(w).second) first.push_back(w);
+            return first;
         };
         const auto got = firstAppearances(wordsOf(text));
         const std::set<std::string> ours(got.begin(), got.end());
