@@ -6,6 +6,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 jobs=$(nproc)
+# The corpus tests read ../shared/corpus (or $TESSARO_CORPUS) and would skip without it; here
+# they fail instead, so a run cannot pass unnoticed without the corpus. A machine that has no
+# corpus sets TESSARO_ALLOW_NO_CORPUS=1.
+if [ "${TESSARO_ALLOW_NO_CORPUS:-}" != 1 ]; then
+  export TESSARO_REQUIRE_CORPUS=1
+fi
 export TESSARO_CMAKE_ARGS="-DTESSARO_WERROR=ON ${TESSARO_CMAKE_ARGS:-}"
 scripts/setup.sh
 
