@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config ccache
   libzip-dev libpugixml-dev libcairo2-dev libfreetype-dev libqpdf-dev
   libpng-dev libjpeg-dev libgif-dev libtiff-dev libwebp-dev librsvg2-dev
   libicu-dev libssl-dev libfmt-dev

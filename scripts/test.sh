@@ -1,28 +1,101 @@
 #!/usr/bin/env bash
 # Sets up a fresh machine and runs every test: the normal build (warnings are errors), the same
 # tests under AddressSanitizer + UndefinedBehaviorSanitizer, and the batch-mode tests under
-# ThreadSanitizer.
+# ThreadSanitizer. Prints the wall time of each stage.
+#
+# Compiles go through ccache (cache in $CCACHE_DIR, by default ~/.cache/tessaro-ccache), so a
+# second run recompiles only what changed; each sanitizer tree builds only what it runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 jobs=$(nproc)
-export TESSARO_CMAKE_ARGS="-DTESSARO_WERROR=ON ${TESSARO_CMAKE_ARGS:-}"
-scripts/setup.sh
+# The corpus tests read ../shared/corpus (or $TESSARO_CORPUS) and would skip without it; here
+# they fail instead, so a run cannot pass unnoticed without the corpus. A machine that has no
+# corpus sets TESSARO_ALLOW_NO_CORPUS=1.
+if [ "${TESSARO_ALLOW_NO_CORPUS:-}" != 1 ]; then
+  export TESSARO_REQUIRE_CORPUS=1
+fi
 
-echo "== tests (build/)"
-ctest --test-dir build --output-on-failure -j "$jobs"
+stage_names=()
+stage_times=()
+current=""
+stage_start=0
+report_times() {
+  local i total=0
+  if [ -n "$current" ]; then  # the stage that failed
+    stage_names+=("$current (failed)")
+    stage_times+=($((SECONDS - stage_start)))
+  fi
+  echo "== wall time per stage"
+  for i in "${!stage_names[@]}"; do
+    printf '   %-20s %3dm%02ds\n' "${stage_names[$i]}" $((stage_times[i] / 60)) \
+      $((stage_times[i] % 60))
+    total=$((total + stage_times[i]))
+  done
+  printf '   %-20s %3dm%02ds\n' total $((total / 60)) $((total % 60))
+}
+trap report_times EXIT
 
-echo "== tests under AddressSanitizer + UndefinedBehaviorSanitizer (build-asan/)"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESSARO_WERROR=ON \
-  -DTESSARO_SANITIZE=ON -DTESSARO_BENCH=OFF >/dev/null
-cmake --build build-asan
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+# Runs "$@" as the stage named $1 and records its wall time.
+stage() {
+  current=$1
+  stage_start=$SECONDS
+  shift
+  echo "== $current"
+  "$@"
+  stage_names+=("$current")
+  stage_times+=($((SECONDS - stage_start)))
+  current=""
+}
+
+# Debug information is line tables only (-g1): enough for sanitizer reports and backtraces, and
+# at -O2 a quarter less compile time than full debug information.
+configure() {  # tree, then extra CMake arguments
+  local tree=$1
+  shift
+  cmake -S . -B "$tree" -G Ninja -DTESSARO_WERROR=ON "${launcher[@]}" \
+    -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
+    "$@" >/dev/null
+}
+
+stage setup env TESSARO_SKIP_BUILD=1 scripts/setup.sh
+
+launcher=()
+if command -v ccache >/dev/null; then
+  export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/tessaro-ccache}
+  # Three trees of a growing code base; compressed objects fit well within this.
+  export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
+  # Paths below the checkout are hashed relative to it.
+  export CCACHE_BASEDIR=$PWD
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  ccache --zero-stats >/dev/null
+fi
+
+build_normal() {
+  configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  cmake --build build
+}
+stage build build_normal
+stage tests ctest --test-dir build --output-on-failure -j "$jobs"
+
+build_asan() {
+  configure build-asan -DCMAKE_BUILD_TYPE=Debug -DTESSARO_SANITIZE=ON -DTESSARO_BENCH=OFF
+  cmake --build build-asan --target tessaro_all_tests
+}
+stage "asan build" build_asan
+stage "asan tests" env ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
-echo "== batch-mode tests under ThreadSanitizer (build-tsan/)"
-cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARO_WERROR=ON \
-  -DTESSARO_TSAN=ON -DTESSARO_BENCH=OFF >/dev/null
-if cmake --build build-tsan --target help | grep -q '^tessaro_cli_tests:'; then
+build_tsan() {
+  configure build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARO_TSAN=ON -DTESSARO_BENCH=OFF
   cmake --build build-tsan --target tessaro tessaro_cli_tests
-  TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/tessaro_cli_tests --gtest_brief=1 --gtest_filter='Batch*'
+}
+stage "tsan build" build_tsan
+stage "tsan tests" env TSAN_OPTIONS=halt_on_error=1 \
+  build-tsan/tests/tessaro_cli_tests --gtest_brief=1 --gtest_filter='Batch*'
+
+if ((${#launcher[@]})); then
+  echo "== ccache"
+  ccache --show-stats | grep -iE 'hits|misses|cache size' || true
 fi

@@ -8,7 +8,7 @@
 #include "cli/batch.h"
 #include "cli/command_line.h"
 #include "cli/console.h"
-#include "cli/output_file.h"
+#include "platform/files/output_file.h"
 #include "cli/stream_mode.h"
 #include "convert/convert.h"
 #include "platform/base/error.h"
@@ -73,7 +73,7 @@ int run(const std::vector<std::string>& args, const Env& env) {
             return runBatch(request, options, env.convert, console) > 0 ? 1 : 0;
         }
         // The conversion replaces the output when it succeeds: it must not be the input.
-        if (auto inId = regularFileId(cl.in); inId && inId == regularFileId(cl.out))
+        if (auto inId = files::regularFileId(cl.in); inId && inId == files::regularFileId(cl.out))
             throw Error(sameFileMessage(cl.out));
         env.convert(cl.in, cl.out, options);
         if (cl.verbose) console.out("wrote " + cl.out + "\n");

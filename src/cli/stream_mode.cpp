@@ -8,7 +8,8 @@
 #include <optional>
 #include <ostream>
 
-#include "cli/output_file.h"
+#include "platform/files/fd_writer.h"
+#include "platform/files/output_file.h"
 #include "platform/base/error.h"
 #include "platform/base/source.h"
 
@@ -42,27 +43,27 @@ void runStream(const std::string& in, const std::string& out, const render::Opti
     std::optional<MemorySource> memory;
     std::unique_ptr<FileSource> file;
     const RandomAccessSource* source = nullptr;
-    std::optional<FileId> inId;
+    std::optional<files::FileId> inId;
     if (in == "-") {
-        inId = regularFileIdOfFd(env.stdinFd);
+        inId = files::regularFileIdOfFd(env.stdinFd);
         stdinBytes = withPrefix("read stdin", [&] { return readAll(env.stdinFd); });
         memory.emplace(stdinBytes.data(), stdinBytes.size());
         source = &*memory;
     } else {
         file = std::make_unique<FileSource>(in);
-        inId = regularFileId(in);
+        inId = files::regularFileId(in);
         source = file.get();
     }
     const auto size = static_cast<std::int64_t>(source->size());
 
     // Truncating the output must never destroy the input, however the two are spelled.
-    std::optional<FileId> outId =
-        out == "-" ? regularFileIdOfFd(env.stdoutFd) : regularFileId(out);
+    std::optional<files::FileId> outId =
+        out == "-" ? files::regularFileIdOfFd(env.stdoutFd) : files::regularFileId(out);
     if (inId && outId && *inId == *outId) throw Error(sameFileMessage(out == "-" ? in : out));
 
-    std::optional<OutputFile> outFile;
+    std::optional<files::OutputFile> outFile;
     if (out != "-") outFile.emplace(out);
-    FdWriter buffer(out == "-" ? env.stdoutFd : outFile->fd(), out == "-" ? "stdout" : out);
+    files::FdWriter buffer(out == "-" ? env.stdoutFd : outFile->fd(), out == "-" ? "stdout" : out);
     std::ostream stream(&buffer);
     try {
         env.convertReader(*source, size, stream, options);

@@ -151,7 +151,7 @@ void Writer::textCell(std::string_view utf8) {
         pos += len;
     }
     width += static_cast<double>(chars) * d.charSpacing;
-    if (chars > 0 && d.fontSize >= kMinExtent && d.fontSize <= kMaxDrawnFontSize) {
+    if (chars > 0 && d.fontSize >= kMinExtent && d.fontSize <= limits::kMaxDrawnFontSize) {
         list->Ops.push_back(TextCellOp{d.x, d.y, *d.font, d.fontSize, d.charSpacing, d.textColor,
                                        pool(d.page()->Texts, utf8)});
     }

@@ -13,24 +13,18 @@
 #include "pdf/fonts.h"
 #include "pdf/page_ops.h"
 #include "pdf/writer.h"
+#include "platform/base/limits.h"
 #include "platform/image/image.h"
 
 namespace tessaro::pdf {
 
-// Coordinates, sizes and lengths beyond this many points are refused like non-finite ones:
-// cairo turns them into fixed-point or singular matrices, and an error inside cairo is sticky
-// (it would blank the rest of the file). A million points is about 350 metres.
-inline constexpr double kMaxCoordinate = 1e6;
 // Extents below this are treated as zero: scaling an image or a font into them gives cairo a
 // singular matrix.
 inline constexpr double kMinExtent = 1e-4;
 
-// Text above this size is measured but not drawn: FreeType refuses sizes beyond 65,535
-// pixels per em, and cairo would keep that error. 10,000 points is a glyph over 3 metres tall.
-inline constexpr double kMaxDrawnFontSize = 10'000;
-
+// Whether `v` is a coordinate, size or length the writer accepts (limits::kMaxCoordinate).
 inline bool usable(double v) {
-    return v == v && v >= -kMaxCoordinate && v <= kMaxCoordinate;
+    return v == v && v >= -limits::kMaxCoordinate && v <= limits::kMaxCoordinate;
 }
 
 struct Link {

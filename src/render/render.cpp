@@ -3,22 +3,14 @@
 // the outline and the write.
 #include "render/render.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <random>
 #include <sstream>
 
 #include <fmt/format.h>
 
 #include "model/document.h"
 #include "platform/base/error.h"
+#include "platform/files/replacing_file.h"
 #include "render/fields/prescan.h"
 #include "render/flow/decorations.h"
 #include "render/flow/listings.h"
@@ -303,43 +295,10 @@ void RenderWriter(const model::Document& doc, std::ostream& out, Options options
     }
 }
 
-namespace {
-
-// A new file beside `target`, created exclusively with mode 0666 before the umask.
-std::string createTempBeside(const std::string& target) {
-    const std::filesystem::path t(target);
-    const std::filesystem::path dir = t.has_parent_path() ? t.parent_path() : ".";
-    std::random_device rd;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const auto name = fmt::format(".{}.{:08x}.tmp", t.filename().string(), rd());
-        const std::string path = (dir / name).string();
-        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            ::close(fd);
-            return path;
-        }
-        if (errno != EEXIST) throw Error(fmt::format("create pdf: {}", std::strerror(errno)));
-    }
-    throw Error("create pdf: no free temporary name");
-}
-
-}  // namespace
-
 void Render(const model::Document& doc, const std::string& outPath, Options options) {
-    const std::string temp = createTempBeside(outPath);
-    try {
-        std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-        if (!file) throw Error(fmt::format("create pdf: {}", std::strerror(errno)));
-        RenderWriter(doc, file, options);
-        file.close();
-        if (!file) throw Error("write pdf: cannot write " + temp);
-        if (std::rename(temp.c_str(), outPath.c_str()) != 0) {
-            throw Error(fmt::format("create pdf: {}", std::strerror(errno)));
-        }
-    } catch (...) {
-        std::remove(temp.c_str());
-        throw;
-    }
+    files::ReplacingFile file(outPath, "pdf");
+    RenderWriter(doc, file.stream(), options);
+    file.commit();
 }
 
 }  // namespace tessaro::render

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "corpus_index.h"
+#include "support/corpus.h"
 #include "docx/docx.h"
 #include "docx/parse_state.h"
 #include "platform/base/error.h"
@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 const fs::path kCorpus = test::corpusDir();
 
 TEST(Corpus, EveryOrdinaryPackageDecodesItsBody) {
-    if (!fs::exists(kCorpus / "INDEX.tsv")) GTEST_SKIP() << "no corpus at " << kCorpus;
+    TESSARO_SKIP_WITHOUT_CORPUS(kCorpus);
     std::size_t ordinary = 0;
     for (const test::CorpusRow& e : test::readCorpusIndex(kCorpus / "INDEX.tsv")) {
         if (e.container != "zip") continue;

@@ -7,7 +7,7 @@
 #include <iostream>
 #include <map>
 
-#include "corpus_index.h"
+#include "support/corpus.h"
 #include "docx/docx.h"
 #include "docx/parse_state.h"
 #include "platform/base/error.h"
@@ -20,7 +20,7 @@ using Row = test::CorpusRow;
 
 TEST(Corpus, EveryDocumentParsesOrFailsClearly) {
     const std::filesystem::path dir = test::corpusDir();
-    if (!std::filesystem::exists(dir / "INDEX.tsv")) GTEST_SKIP() << "no corpus at " << dir;
+    TESSARO_SKIP_WITHOUT_CORPUS(dir);
     const std::vector<Row> rows = test::readCorpusIndex(dir / "INDEX.tsv");
     ASSERT_FALSE(rows.empty());
 

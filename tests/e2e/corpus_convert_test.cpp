@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -21,6 +20,7 @@
 #include "model/document.h"
 #include "platform/base/error.h"
 #include "platform/base/source.h"
+#include "support/corpus.h"
 #include "support/pdf_reader.h"
 
 namespace tessaro {
@@ -31,36 +31,11 @@ namespace fs = std::filesystem;
 // Generous for a sanitizer build; a hang is far beyond it.
 constexpr double kSecondsPerDocument = 60;
 
-fs::path corpusDir() {
-    if (const char* env = std::getenv("TESSARO_CORPUS")) return env;
-    return fs::path(TESSARO_SOURCE_DIR) / ".." / "shared" / "corpus";
-}
-
 std::string slurp(const fs::path& p) {
     std::ifstream f(p, std::ios::binary);
     std::stringstream ss;
     ss << f.rdbuf();
     return ss.str();
-}
-
-struct Entry {
-    std::string file;
-    bool zipOk = false;
-};
-
-std::vector<Entry> readIndex(const fs::path& dir) {
-    std::ifstream in(dir / "INDEX.tsv");
-    std::string line;
-    std::getline(in, line);  // header
-    std::vector<Entry> out;
-    while (std::getline(in, line)) {
-        std::vector<std::string> cols;
-        std::stringstream ss(line);
-        for (std::string c; std::getline(ss, c, '\t');) cols.push_back(c);
-        if (cols.size() < 10) continue;
-        out.push_back({cols[1], cols[7] == "zip" && cols[9] == "ok"});
-    }
-    return out;
 }
 
 std::vector<std::string> wordsOf(const std::string& text) {
@@ -79,9 +54,9 @@ std::string messageKind(const std::string& message) {
 }
 
 TEST(Corpus, EveryPackageConvertsOrFailsClearly) {
-    const fs::path dir = corpusDir();
-    if (!fs::exists(dir / "INDEX.tsv")) GTEST_SKIP() << "no corpus at " << dir;
-    const auto entries = readIndex(dir);
+    const fs::path dir = test::corpusDir();
+    TESSARO_SKIP_WITHOUT_CORPUS(dir);
+    const auto entries = test::readCorpusIndex(dir / "INDEX.tsv");
     ASSERT_FALSE(entries.empty());
 
     int converted = 0, orderChecked = 0, orderSkipped = 0, inOrder = 0;
@@ -106,7 +81,7 @@ TEST(Corpus, EveryPackageConvertsOrFailsClearly) {
         if (!error.empty()) {
             EXPECT_TRUE(error.starts_with("parse docx: ") || error.starts_with("render pdf: "))
                 << error;
-            if (!e.zipOk) {
+            if (e.container != "zip" || e.zipStatus != "ok") {
                 EXPECT_TRUE(error.starts_with("parse docx: ")) << error;
             }
             ++failures[messageKind(error)];
@@ -132,11 +107,11 @@ TEST(Corpus, EveryPackageConvertsOrFailsClearly) {
         // content that a later stage draws (tables, headers, shapes) or that is shown only
         // with tracked changes is missing here, but what is drawn must come in the same order.
         const auto firstAppearances = [](const std::vector<std::string>& words) {
-            std::vector<std::string> out;
+            std::vector<std::string> first;
             std::set<std::string> seen;
             for (const auto& w : words)
-                if (seen.insert(w).second) out.push_back(w);
-            return out;
+                if (seen.insert(w).second) first.push_back(w);
+            return first;
         };
         const auto got = firstAppearances(wordsOf(text));
         const std::set<std::string> ours(got.begin(), got.end());

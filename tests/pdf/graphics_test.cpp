@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                      w.line(0, 100, 200, 100);
                  },
                  {{5, 50, kBlue}, {15, 50, kWhite}, {25, 50, kBlue}, {15, 100, kBlue}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 std::shared_ptr<image::Picture> picture(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b,
                                         std::uint8_t a) {

@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Arabic as the layout shapes it: presentation forms, visual order.
                       ScriptCase{"arabic_forms", kDejaVu, "\uFEE3\uFEAE\uFEA3\uFE92\uFE8E"},
                       ScriptCase{"cjk_collection", kCjk, "中文字体测试"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 // What FreeType says of a font file: ascender and descender in ems (poppler sizes its glyph
 // boxes with them) and the number of glyphs.
@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GeometryCase{"spaced", kSans, 12, 2.5, 72, 300, "spaced"},
                       GeometryCase{"condensed", kSans, 12, -1, 72, 300, "tight"},
                       GeometryCase{"other_font", kDejaVu, 9, 0, 300, 700, "MiXed"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(TextWidth, SumsAdvancesAndScalesWithSize) {
     Writer w = a4Writer();

@@ -1,61 +1,59 @@
+#include <string>
+
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
-
-#include "platform/unicode/bidi.h"
-#include "platform/unicode/letters.h"
+#include "platform/unicode/unicode.h"
 
 namespace tessaro::unicode {
 namespace {
 
-TEST(BidiLevels, ResolvedPerCodePoint) {
+TEST(ToUpper, FullMappingWithTheLanguagesRules) {
     struct Case {
         const char* name;
-        std::u32string text;
-        bool rtl;
-        std::vector<std::uint8_t> want;
+        std::string text;
+        std::string lang;
+        std::string want;
     };
     const Case cases[] = {
-        {"empty", U"", false, {}},
-        {"latin", U"abc", false, {0, 0, 0}},
-        {"hebrew in a left-to-right paragraph", U"\u05E9\u05DC\u05DD", false, {1, 1, 1}},
-        {"latin in a right-to-left paragraph", U"ab", true, {2, 2}},
-        {"arabic then digits", U"\u0643\u062A123", true, {1, 1, 2, 2, 2}},
-        {"first strong is latin", U"ab \u05D0\u05D1", false, {0, 0, 0, 1, 1}},
-        {"first strong is hebrew", U"\u05D0\u05D1 ab", false, {1, 1, 1, 2, 2}},
-        {"no strong character", U"12", false, {0, 0}},
-        {"astral letters count once", U"\U0001D400\u05D0", false, {0, 1}},
-        {"a lone surrogate value counts as U+FFFD", std::u32string{0xD800, U'a'}, false, {0, 0}},
+        {"ascii", "Hello, world 1", "", "HELLO, WORLD 1"},
+        {"accented", "\u00e9t\u00e9", "", "\u00c9T\u00c9"},
+        {"sharp s grows to two letters", "stra\u00dfe", "", "STRASSE"},
+        {"ligature", "\ufb01n", "", "FIN"},
+        {"greek final sigma", "\u03bb\u03cc\u03b3\u03bf\u03c2", "", "\u039b\u038c\u0393\u039f\u03a3"},
+        {"i without a language", "i", "", "I"},
+        {"turkish dotted capital i", "i", "tr-TR", "\u0130"},
+        {"azeri too", "i", "az", "\u0130"},
+        {"english keeps the plain capital", "i", "en-US", "I"},
+        {"malformed tag is language-neutral", "i", "-!-", "I"},
+        {"a byte that does not decode", "a\xff" "b", "", "A\ufffd" "B"},
+        {"empty", "", "tr", ""},
     };
-    for (const auto& c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto levels = bidiLevels(c.text, c.rtl);
-        ASSERT_TRUE(levels);
-        EXPECT_EQ(*levels, c.want);
+        EXPECT_EQ(toUpper(c.text, c.lang), c.want);
     }
 }
 
-TEST(Letters, ClassesAndSimpleLowerCase) {
+TEST(ToLowerSimple, OneCodePointToOneAndUndecodableBytesKept) {
     struct Case {
-        char32_t c;
-        bool letter;
-        char32_t lower;
+        const char* name;
+        std::string text;
+        std::string want;
     };
     const Case cases[] = {
-        {U'A', true, U'a'},          {U'z', true, U'z'},
-        {U'\u00C9', true, U'\u00E9'}, {U'\u0130', true, U'i'},  // I with dot: one character
-        {U'\u212A', true, U'k'},      // the Kelvin sign, three bytes, lowers to one
-        {U'\u05D0', true, U'\u05D0'}, {U'\u4E00', true, U'\u4E00'},
-        {U'1', false, U'1'},          {U'-', false, U'-'},
-        {U'\u00AD', false, U'\u00AD'}, {U'\'', false, U'\''},
-        {U'\u0301', false, U'\u0301'},  // a combining mark is no letter
-        {0x110000, false, 0x110000},
+        {"ascii", "Times New Roman", "times new roman"},
+        {"accented", "\u00c9COLE", "\u00e9cole"},
+        {"cyrillic", "\u0410\u0440\u0438\u0430\u043b", "\u0430\u0440\u0438\u0430\u043b"},
+        // The full mapping of U+0130 is two code points; the simple one is "i".
+        {"dotted capital i", "\u0130", "i"},
+        {"four-byte letter", "\U00010400", "\U00010428"},
+        {"stray byte", "A\xff" "B", "a\xff" "b"},
+        {"truncated sequence", "A\xe2\x82", "a\xe2\x82"},
+        {"empty", "", ""},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(static_cast<std::uint32_t>(c.c));
-        EXPECT_EQ(isLetter(c.c), c.letter);
-        EXPECT_EQ(simpleLower(c.c), c.lower);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(toLowerSimple(c.text), c.want);
     }
 }
 

@@ -11,12 +11,6 @@
 
 namespace tessaro::docx::xpath {
 
-// Function calls nest (not(not(...)), concat(substring(...), ...)) and each level is one
-// recursion of the evaluator. No binding in a real document nests more than a handful; this
-// bound keeps hostile expressions from exhausting the stack. A call nested deeper evaluates to
-// the empty value, not found.
-inline constexpr int kMaxXPathNesting = 32;
-
 // The parts a query searches, and the prefix map of its walk (null: names only).
 struct Query {
     std::span<const XPathPart> Parts;

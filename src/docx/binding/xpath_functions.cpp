@@ -8,6 +8,7 @@
 
 #include "docx/binding/xpath_eval.h"
 #include "docx/binding/xpath_syntax.h"
+#include "platform/base/limits.h"
 #include "platform/base/strings.h"
 
 namespace tessaro::docx::xpath {
@@ -172,7 +173,7 @@ FunctionResult evalXPathFunction(const Query& q, std::string_view expr, int dept
     const auto it = std::find_if(std::begin(kFunctions), std::end(kFunctions),
                                  [&](const FnName& f) { return f.Name == name; });
     if (it == std::end(kFunctions)) return {};
-    if (depth >= kMaxXPathNesting) return {{}, true};
+    if (depth >= limits::kMaxXPathNesting) return {{}, true};
 
     const std::string_view argText = trimSpace(t.substr(open + 1, t.size() - open - 2));
     const std::vector<std::string_view> args = splitXPathArgs(argText);

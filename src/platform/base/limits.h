@@ -1,11 +1,14 @@
-// Limits that bound what untrusted input can make the program allocate or recurse into.
-// Hitting one is an ordinary error of the part being read, with a clear message.
+// Limits that bound what untrusted input can make the program allocate, loop over or recurse
+// into. Every such bound lives here, with its reason. Hitting one is an ordinary error of the
+// part being read, with a clear message, or drops the excess where the comment says so.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 namespace tessaro::limits {
+
+// ---- Packages and parts
 
 // Largest decompressed size of one package part. Real documents stay far below; a deflate
 // bomb announces small sizes and inflates without end, so the reader stops at this count.
@@ -18,12 +21,37 @@ inline constexpr std::uint64_t kMaxPackageBytes = 2ull << 30;
 // stack of a worker thread is finite.
 inline constexpr int kMaxXmlDepth = 256;
 
+// Deepest nesting of embedded packages that are opened (a document embedded in a document
+// embedded in a document). Each level is read like the outer package with budgets of its own,
+// so every level may decompress up to kMaxPackageBytes again, and a package that embeds a copy
+// of itself would recurse without end. Real documents embed one level, rarely two; a package
+// nested deeper is not opened.
+inline constexpr int kMaxEmbedNesting = 3;
+
+// ---- Pictures
+
 // Largest picture, in pixels, that is decoded (10,000 x 10,000). Above it the picture is
 // dropped like any picture that fails to decode.
 inline constexpr std::uint64_t kMaxPicturePixels = 100'000'000;
 
 // cairo cannot hold a surface wider or taller than this.
 inline constexpr int kMaxImageSide = 32767;
+
+// Largest side of the raster an SVG picture is drawn into. An SVG states whatever size it
+// likes, and it is drawn at twice that size so it stays sharp when scaled up on the page; at
+// this side one raster holds at most 64 MiB. Larger pictures are drawn at this side.
+inline constexpr int kMaxSvgRasterSide = 4096;
+
+// Most scans of a progressive JPEG. Each scan runs again over the whole coefficient buffer;
+// real encoders write about ten, so thousands of tiny scans only burn time. The picture fails
+// to decode past it.
+inline constexpr int kMaxJpegScans = 1000;
+
+// Largest side of a device-independent bitmap (BMP files and the bitmaps inside metafiles);
+// bitmaps beyond it are damaged, not real, and fail to decode.
+inline constexpr std::int64_t kMaxDibSide = 16384;
+
+// ---- Data binding
 
 // Most blocks and rows that repeated content controls (repeating sections, OpenDoPE repeats)
 // may add to one document, each copy counting at least one. Nested repeats multiply, so a few
@@ -37,20 +65,94 @@ inline constexpr std::int64_t kMaxRepeatBlocks = 1'000'000;
 // copy would otherwise walk terabytes. Queries past the cap find nothing, within seconds.
 inline constexpr std::uint64_t kMaxXPathWorkBytes = 1ull << 30;
 
+// Deepest nesting of function calls in a data-binding XPath (not(not(...)),
+// concat(substring(...), ...)); each level is one recursion of the evaluator. No binding in a
+// real document nests more than a handful. A call nested deeper evaluates to the empty value,
+// not to "not found".
+inline constexpr int kMaxXPathNesting = 32;
+
+// ---- Lists
+
 // Most list levels that abstract numberings may copy from the numbering styles they name.
 // Each copy is a full level record, so a small part whose many definitions all borrow one
 // definition of many levels would otherwise multiply into gigabytes; real lists have nine
 // levels and a few dozen definitions.
 inline constexpr std::size_t kMaxBorrowedListLevels = 10'000;
 
+// Most repetitions of one symbol in a number label (the "m" of Roman thousands, chicago note
+// marks). A start value or a field result from the document can be near 2^31, which would make
+// one label of gigabytes; such numbers are written in decimal digits instead. Real labels stay
+// far below (the numeral for 255,999 has 255 "m").
+inline constexpr int kMaxLabelRepeats = 256;
+
+// ---- Tables
+
+//
+// A 512 MiB document part holds some 17 million rows of one empty cell each (about 30 bytes of
+// XML per row), and every row costs the model and the layout hundreds of bytes; the bounds
+// below keep one table within what layout can hold and walk in seconds.
+
+// Deepest nesting of tables in tables that is laid out as tables. The layout recurses once per
+// level with a cell's layout state on the stack; the XML depth cap alone would still allow
+// about 80 levels (w:tbl, w:tr and w:tc per level). Real documents nest two or three. A table
+// nested deeper becomes its cells' text as paragraphs.
+inline constexpr int kMaxTableNesting = 64;
+
+// Most rows of one table: more than 2,000 pages of one-line rows, beyond any real table.
+// Rows past it are dropped.
+inline constexpr std::size_t kMaxTableRows = 100'000;
+
+// Most cells of one table row, and most columns of a table's grid (its w:gridCol entries, or
+// the columns its rows' cells and spans cover). Word makes at most 63 columns; across the
+// widest page Word allows (22 inches) a thousand columns are 1.6 points each, too narrow for a
+// character. Cells and columns past it are dropped.
+inline constexpr std::size_t kMaxRowCells = 1000;
+inline constexpr std::size_t kMaxGridColumns = 1000;
+
+// Most grid cells (rows x grid columns) of one table. Merged cells and border conflicts are
+// resolved on a grid of one slot per row and column; the two bounds above would still allow
+// 100 million slots, gigabytes of grid. A million slots stay within tens of MiB; rows past the
+// one that reaches it are dropped.
+inline constexpr std::size_t kMaxTableCells = 1'000'000;
+
+// ---- Equations
+
+// Deepest nesting of equation elements (a fraction in the numerator of a fraction in ...)
+// that the equation reader, the linear equation text and the equation layout follow: each
+// recurses once per level, and the stack of a worker thread is finite. Content below the cap
+// is kept as its plain text. Real equations nest a few dozen levels at most.
+inline constexpr int kMaxEquationNesting = 256;
+
+// Most column justifications (m:mcJc, repeated m:count times) kept for one matrix. A count
+// is written as a number, so one small element could otherwise ask for billions of entries;
+// entries past a matrix's real columns are never used, and Word makes matrices of at most 64
+// columns.
+inline constexpr std::size_t kMaxMatrixColumnJustifications = 1024;
+
+// ---- Layout and the PDF writer
+
 // Most column separators drawn for one section. Word offers at most 45 text columns; a larger
 // count from a document only sizes the separator loop, so the loop stops here.
 inline constexpr int kMaxColumnSeparators = 45;
 
-// Most hash rounds an Agile-encrypted package may ask for when its password key is made.
-// Office writes 100,000; the format's own ceiling is 10,000,000 (a few seconds of SHA-512).
-// The count is read from the file and could otherwise be 4,294,967,295: hours of CPU.
-inline constexpr std::uint64_t kMaxAgileSpinCount = 10'000'000;
+// Coordinates, sizes and lengths beyond this many points are refused by the PDF writer like
+// non-finite ones: cairo turns them into fixed-point overflows or singular matrices, and an
+// error inside cairo is sticky (it would blank the rest of the file). A million points is
+// about 350 metres.
+inline constexpr double kMaxCoordinate = 1e6;
+
+// Text above this size, in points, is measured but not drawn: FreeType refuses sizes beyond
+// 65,535 pixels per em, and cairo would keep that error. 10,000 points is a glyph over 3
+// metres tall.
+inline constexpr double kMaxDrawnFontSize = 10'000;
+
+// Most bytes of leader characters drawn for one tab. A leader fills at most one line, but a tab
+// stop from the document may lie far beyond the page and a font's leader character may be
+// very narrow; 4,096 bytes (2,048 middle dots) still fill the widest page Word offers
+// (22 inches) with a character 0.8 pt wide.
+inline constexpr std::size_t kMaxLeaderBytes = 4096;
+
+// ---- Drawings
 
 // Most line segments that one DrawingML arc (a:arcTo) is flattened into. Arcs are written
 // as segments of under 5 degrees; the largest sweep an ECMA-376 angle can state (2^31 - 1
@@ -65,28 +167,11 @@ inline constexpr int kMaxArcSegments = 7160;
 // paths are empty.
 inline constexpr std::uint64_t kMaxCustomPathBytes = 16ull << 20;
 
-// Deepest nesting of equation elements (a fraction in the numerator of a fraction in ...)
-// that the equation reader, the linear equation text and the equation layout follow: each
-// recurses once per level, and the stack of a worker thread is finite. Content below the cap
-// is kept as its plain text. Real equations nest a few dozen levels at most.
-inline constexpr int kMaxEquationNesting = 256;
+// ---- Encrypted packages
 
-// Most column justifications (m:mcJc, repeated m:count times) kept for one matrix. A count
-// is written as a number, so one small element could otherwise ask for billions of entries;
-// entries past a matrix's real columns are never used, and Word makes matrices of at most 64
-// columns.
-inline constexpr std::size_t kMaxMatrixColumnJustifications = 1024;
-
-// Most bytes of leader characters drawn for one tab. A leader fills at most one line, but a tab
-// stop from the document may lie far beyond the page and a font's leader character may be
-// very narrow; 4,096 bytes (2,048 middle dots) still fill the widest page Word offers
-// (22 inches) with a character 0.8 pt wide.
-inline constexpr std::size_t kMaxLeaderBytes = 4096;
-
-// Most repetitions of one symbol in a number label (the "m" of Roman thousands, chicago note
-// marks). A start value or a field result from the document can be near 2^31, which would make
-// one label of gigabytes; such numbers are written in decimal digits instead. Real labels stay
-// far below (the numeral for 255,999 has 255 "m").
-inline constexpr int kMaxLabelRepeats = 256;
+// Most hash rounds an Agile-encrypted package may ask for when its password key is made.
+// Office writes 100,000; the format's own ceiling is 10,000,000 (a few seconds of SHA-512).
+// The count is read from the file and could otherwise be 4,294,967,295: hours of CPU.
+inline constexpr std::uint64_t kMaxAgileSpinCount = 10'000'000;
 
 }  // namespace tessaro::limits

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "platform/base/error.h"
+#include "platform/base/limits.h"
 #include "platform/image/image.h"
 #include "platform/image/image_codecs.h"
 
@@ -15,8 +16,6 @@ namespace tessaro::image {
 
 namespace {
 
-// Largest side a DIB may have; bitmaps in metafiles beyond it are damaged, not real.
-constexpr std::int64_t kMaxDibSide = 16384;
 constexpr std::uint32_t kHeaderBytes = 40;
 constexpr std::uint32_t kBiRgb = 0;
 constexpr std::uint32_t kBiBitfields = 3;
@@ -48,7 +47,7 @@ DibHeader readHeader(std::span<const std::byte> header) {
     h.compression = u32(header, 16);
     h.colorsUsed = u32(header, 32);
     const std::int64_t rows = std::llabs(h.height);
-    if (h.width < 1 || h.width > kMaxDibSide || rows < 1 || rows > kMaxDibSide)
+    if (h.width < 1 || h.width > limits::kMaxDibSide || rows < 1 || rows > limits::kMaxDibSide)
         throw Error(fmt::format("bmp: bad size {}x{}", h.width, h.height));
     if (h.compression != kBiRgb &&
         !(h.compression == kBiBitfields && (h.bitCount == 16 || h.bitCount == 32)))

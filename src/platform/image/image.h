@@ -44,7 +44,7 @@ Picture decodeDib(std::span<const std::byte> data);
 
 // The same for a bitmap whose header (with its colour table) and pixel rows lie apart, as
 // EMR_STRETCHDIBITS and its kin store them. Accepted: a header of at least 40 bytes, width
-// and height 1..16384 (a negative height means top-down rows) within
+// and height 1..limits::kMaxDibSide (a negative height means top-down rows) within
 // limits::kMaxPicturePixels, pixel rows padded to 32 bits, no compression or bit fields
 // with 16 or 32 bits; 1, 4, 8 bits per pixel index the colour table (biClrUsed entries, else
 // 2^bits; an index past the table is opaque black), 16 bits are always read as 5-5-5,
@@ -56,8 +56,9 @@ Picture decodeDib(std::span<const std::byte> header, std::span<const std::byte> 
 // URI, so external images, stylesheets and entities are refused; data: URLs inside still
 // work). The raster is twice the view box (the root's width and height in CSS pixels at 96 dpi
 // when it has no viewBox), each side truncated; when either side is not above 0 both become
-// 512, and each side is then limited to 4096. The view box fills the raster, each axis
-// scaled on its own. A document with no usable size is drawn unscaled into 512 x 512.
+// 512, and each side is then limited to limits::kMaxSvgRasterSide. The view box fills the
+// raster, each axis scaled on its own. A document with no usable size is drawn unscaled into
+// 512 x 512.
 // Throws Error ("svg: ...") when the bytes do not parse as SVG or do not render.
 Picture rasterizeSvg(std::span<const std::byte> data);
 

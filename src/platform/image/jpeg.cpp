@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/base/error.h"
+#include "platform/base/limits.h"
 #include "platform/image/image.h"
 #include "platform/image/image_codecs.h"
 
@@ -21,10 +22,6 @@
 namespace tessaro::image {
 
 namespace {
-
-// A progressive JPEG may hold any number of scans, each of which re-runs over the whole
-// coefficient buffer; real encoders write about ten. Far more scans is a denial of service.
-constexpr int kMaxScans = 1000;
 
 struct JpegError {
     jpeg_error_mgr mgr;  // first member: libjpeg hands back a pointer to it
@@ -48,9 +45,9 @@ void onMessage(j_common_ptr cinfo, int level) {
 
 void onProgress(j_common_ptr cinfo) {
     const auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
-    if (cinfo->is_decompressor && d->input_scan_number > kMaxScans) {
+    if (cinfo->is_decompressor && d->input_scan_number > limits::kMaxJpegScans) {
         std::snprintf(errorOf(cinfo).message, sizeof(JpegError::message), "more than %d scans",
-                      kMaxScans);
+                      limits::kMaxJpegScans);
         std::longjmp(errorOf(cinfo).jump, 1);
     }
 }

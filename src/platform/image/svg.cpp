@@ -21,6 +21,7 @@
 
 #include "platform/base/error.h"
 #include "platform/base/handles.h"
+#include "platform/base/limits.h"
 #include "platform/image/image.h"
 #include "platform/image/image_codecs.h"
 
@@ -29,9 +30,8 @@ namespace tessaro::image {
 namespace {
 
 // The raster is drawn at twice the document's size, so a picture scaled up on the page keeps
-// its edges; a side is capped so one raster holds at most 64 MiB.
+// its edges; a side is capped at limits::kMaxSvgRasterSide.
 constexpr double kScale = 2.0;
-constexpr int kMaxSide = 4096;
 // Size of the raster for a document whose size is missing, zero or unusable.
 constexpr int kFallbackSide = 512;
 constexpr double kDpi = 96.0;
@@ -96,7 +96,8 @@ std::string takeMessage(const Rsvg& api, GError* error, const char* fallback) {
 int rasterSide(double side) {
     const double scaled = side * kScale;
     if (!std::isfinite(scaled) || scaled < 1.0) return 0;
-    return scaled >= kMaxSide ? kMaxSide : static_cast<int>(scaled);
+    constexpr int kMax = limits::kMaxSvgRasterSide;
+    return scaled >= kMax ? kMax : static_cast<int>(scaled);
 }
 
 }  // namespace

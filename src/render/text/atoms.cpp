@@ -5,8 +5,6 @@
 #include "render/text/atoms.h"
 
 #include <fmt/format.h>
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +13,7 @@
 #include "platform/base/error.h"
 #include "platform/base/utf8.h"
 #include "platform/image/image.h"
+#include "platform/unicode/unicode.h"
 #include "render/fields/fields.h"
 #include "render/flow/revisions.h"
 #include "render/image/images.h"
@@ -26,12 +25,6 @@
 namespace tessaro::render {
 
 namespace {
-
-std::string upperCase(const std::string& text) {
-    std::string out;
-    icu::UnicodeString::fromUTF8(text).toUpper(icu::Locale::getRoot()).toUTF8String(out);
-    return out;
-}
 
 // Applies a font key, ignoring a key the writer refuses: the text is then measured in the
 // writer's current font.
@@ -390,7 +383,7 @@ void AtomBuilder::text(const model::Run& run, std::string_view runText,
                        const model::RunProps& props) {
     const std::size_t first = out_.size();
     const std::string caps =
-        props.Caps || props.SmallCaps ? upperCase(std::string(runText)) : std::string();
+        props.Caps || props.SmallCaps ? unicode::toUpper(runText) : std::string();
     const std::string_view text = props.Caps || props.SmallCaps ? caps : runText;
     wordExtra_ = wordExtra(run);
     const std::shared_ptr<const atomExtra> tabs = tabExtra(run);

@@ -1,44 +1,18 @@
 #include "render/text/font_choice.h"
 
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
-
 #include <fmt/format.h>
+
+#include "platform/unicode/unicode.h"
 
 namespace tessaro::render {
 namespace {
-
-// Simple (one code point to one) Unicode lower-casing of UTF-8 text; bytes that do not decode
-// are kept as they are.
-std::string lowerCase(std::string_view s) {
-    std::string out;
-    out.reserve(s.size());
-    const auto* p = reinterpret_cast<const uint8_t*>(s.data());
-    const auto len = static_cast<int32_t>(s.size());
-    int32_t i = 0;
-    while (i < len) {
-        const int32_t start = i;
-        UChar32 c;
-        U8_NEXT(p, i, len, c);
-        if (c < 0) {
-            out.append(s.substr(static_cast<size_t>(start), static_cast<size_t>(i - start)));
-            continue;
-        }
-        // u_tolower maps a valid code point to a valid one, which takes at most four bytes.
-        uint8_t buf[U8_MAX_LENGTH];
-        int32_t n = 0;
-        U8_APPEND_UNSAFE(buf, n, u_tolower(c));
-        out.append(reinterpret_cast<const char*>(buf), static_cast<size_t>(n));
-    }
-    return out;
-}
 
 const EmbeddedFamily* findFamily(const FontSet& fonts, std::string_view family) {
     if (fonts.embeddedFamilies.empty() || family.empty()) return nullptr;
     if (auto it = fonts.embeddedFamilies.find(family); it != fonts.embeddedFamilies.end()) {
         return &it->second;
     }
-    if (auto it = fonts.embeddedFamilies.find(lowerCase(family));
+    if (auto it = fonts.embeddedFamilies.find(unicode::toLowerSimple(family));
         it != fonts.embeddedFamilies.end()) {
         return &it->second;
     }
@@ -67,7 +41,7 @@ void addEmbeddedFamily(FontSet& fonts, const std::string& name, const EmbeddedFa
         return;
     }
     fonts.embeddedFamilies[name] = family;
-    fonts.embeddedFamilies[lowerCase(name)] = family;
+    fonts.embeddedFamilies[unicode::toLowerSimple(name)] = family;
 }
 
 std::string resolveEmbedded(const FontSet& fonts, const FontStyle& style) {

@@ -1,8 +1,6 @@
 #include "render/text/sysfont.h"
 
 #include <sys/stat.h>
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
 
 #include <algorithm>
 #include <array>
@@ -10,6 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/base/strings.h"
 #include "render/text/builtin_font.h"
 
 namespace tessaro::render {
@@ -169,30 +168,6 @@ std::string asciiLower(std::string_view s) {
     return out;
 }
 
-// Removes Unicode white space at both ends of UTF-8 text. Bytes that do not decode stop the
-// trimming, so a malformed sequence is kept as it is.
-std::string trimSpace(std::string_view s) {
-    const auto* p = reinterpret_cast<const uint8_t*>(s.data());
-    const auto len = static_cast<int32_t>(s.size());
-    int32_t begin = 0;
-    while (begin < len) {
-        int32_t next = begin;
-        UChar32 c;
-        U8_NEXT(p, next, len, c);
-        if (c < 0 || !u_isUWhiteSpace(c)) break;
-        begin = next;
-    }
-    int32_t end = len;
-    while (end > begin) {
-        int32_t prev = end;
-        UChar32 c;
-        U8_PREV(p, begin, prev, c);
-        if (c < 0 || !u_isUWhiteSpace(c)) break;
-        end = prev;
-    }
-    return std::string(s.substr(static_cast<size_t>(begin), static_cast<size_t>(end - begin)));
-}
-
 // Walks `dirs` in order, each directory's entries in ascending byte order of their names, and
 // returns the first entry that is not a directory and whose name `accept` takes.
 template <class Accept>
@@ -238,7 +213,7 @@ std::string resolveFontFromEnv(const FontSearch& search, const std::string& name
     if (!search.getenv) return {};
     std::optional<std::string> value = search.getenv(name);
     if (!value) return {};
-    std::string path = trimSpace(*value);
+    std::string path(text::trimSpace(*value));
     if (path.empty() || !pathExists(path)) return {};
     return path;
 }

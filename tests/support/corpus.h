@@ -2,21 +2,41 @@
 // INDEX.tsv: one row per document after a header line, columns separated by tabs.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tessaro::test {
 
-// The corpus folder; it may be missing, in which case the corpus tests skip. The environment
-// variable TESSARO_CORPUS names another place (a work tree without shared/ beside it).
+// The corpus folder: $TESSARO_CORPUS when set, else ../shared/corpus beside the source tree.
 inline std::filesystem::path corpusDir() {
-    if (const char* dir = std::getenv("TESSARO_CORPUS"); dir && *dir) return dir;
+    if (const char* env = std::getenv("TESSARO_CORPUS"); env && *env) return env;
     return std::filesystem::path(TESSARO_SOURCE_DIR) / ".." / "shared" / "corpus";
 }
+
+// Whether TESSARO_REQUIRE_CORPUS=1, under which a missing corpus fails the corpus tests
+// instead of skipping them. scripts/test.sh sets it, so a run without the corpus cannot pass.
+inline bool corpusRequired() {
+    const char* env = std::getenv("TESSARO_REQUIRE_CORPUS");
+    return env && std::string_view(env) == "1";
+}
+
+// Ends the current test when the corpus folder `dir` holds no INDEX.tsv: skipped, or failed
+// when the corpus is required.
+#define TESSARO_SKIP_WITHOUT_CORPUS(dir)                                                  \
+    do {                                                                                  \
+        if (!std::filesystem::exists((dir) / "INDEX.tsv")) {                              \
+            if (::tessaro::test::corpusRequired())                                        \
+                FAIL() << "no corpus at " << (dir) << " (TESSARO_REQUIRE_CORPUS=1)";      \
+            GTEST_SKIP() << "no corpus at " << (dir);                                     \
+        }                                                                                 \
+    } while (false)
 
 // The columns of an index row that the tests use.
 struct CorpusRow {

@@ -1,7 +1,5 @@
-#include "cli/output_file.h"
+#include "platform/files/fd_writer.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,17 +7,12 @@
 
 #include "platform/base/error.h"
 
-namespace tessaro::cli {
+namespace tessaro::files {
 
 namespace {
 
 // Large enough that a PDF goes out in few system calls, small enough not to matter.
 constexpr std::size_t kBufferBytes = 64 * 1024;
-
-std::optional<FileId> idOf(const struct stat& st) {
-    if (!S_ISREG(st.st_mode)) return std::nullopt;
-    return FileId{st.st_dev, st.st_ino};
-}
 
 }  // namespace
 
@@ -73,32 +66,4 @@ void FdWriter::finish() {
     if (error_) throw Error("write " + name_ + ": " + std::strerror(error_));
 }
 
-OutputFile::OutputFile(const std::string& path) : path_(path) {
-    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd_ < 0) throw Error("create " + path + ": " + std::strerror(errno));
-}
-
-OutputFile::~OutputFile() {
-    if (fd_ >= 0) ::close(fd_);
-}
-
-void OutputFile::close() {
-    int fd = fd_;
-    fd_ = -1;
-    // The descriptor is gone after close whatever it returns, so it is never retried.
-    if (fd >= 0 && ::close(fd) != 0) throw Error("close " + path_ + ": " + std::strerror(errno));
-}
-
-std::optional<FileId> regularFileId(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
-    return idOf(st);
-}
-
-std::optional<FileId> regularFileIdOfFd(int fd) {
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) return std::nullopt;
-    return idOf(st);
-}
-
-}  // namespace tessaro::cli
+}  // namespace tessaro::files
