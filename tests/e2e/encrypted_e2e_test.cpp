@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "convert/convert.h"
-#include "docx/corpus_index.h"
+#include "support/corpus.h"
 #include "docx/docx.h"
 #include "model/document.h"
 #include "platform/base/error.h"
@@ -61,7 +61,7 @@ std::string pdfText(const std::string& pdf) {
 
 TEST_F(Encrypted, CorpusSamplesConvertWithTheirPasswordsAndNotFromTheCommandLine) {
     const fs::path dir = test::corpusDir();
-    if (!fs::exists(dir / "INDEX.tsv")) GTEST_SKIP() << "no corpus at " << dir;
+    TESSARO_SKIP_WITHOUT_CORPUS(dir);
     int converted = 0;
     for (const auto& row : test::readCorpusIndex(dir / "INDEX.tsv")) {
         if (row.encrypted != "yes") continue;

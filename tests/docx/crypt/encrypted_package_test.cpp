@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "docx/corpus_index.h"
+#include "support/corpus.h"
 #include "crypt_fixture.h"
 #include "docx/crypt/offcrypto_format.h"
 #include "docx/docx.h"
@@ -100,7 +100,7 @@ TEST(EncryptedPackage, FixturesDecryptToTheirPlainPackage) {
 // The encrypted documents of the shared corpus, with the passwords it lists.
 TEST(EncryptedPackage, CorpusSamplesDecryptWithTheirKnownPasswords) {
     const std::filesystem::path dir = test::corpusDir();
-    if (!std::filesystem::exists(dir / "INDEX.tsv")) GTEST_SKIP() << "no corpus at " << dir;
+    TESSARO_SKIP_WITHOUT_CORPUS(dir);
     int decrypted = 0;
     for (const auto& row : test::readCorpusIndex(dir / "INDEX.tsv")) {
         if (row.encrypted != "yes") continue;
