@@ -47,4 +47,17 @@ inline constexpr std::size_t kMaxBorrowedListLevels = 10'000;
 // count from a document only sizes the separator loop, so the loop stops here.
 inline constexpr int kMaxColumnSeparators = 45;
 
+// Longest label that a number format may print (list labels, note marks, page numbers, field
+// number switches). Roman numerals, chicago marks and repeated letters grow with the number,
+// and numbers come from the document (a list's start value, a sequence reset), so a start of
+// nine quintillion would ask for gigabytes; a label that would be longer is printed in decimal
+// digits, and a list label built from several numbers is cut at this length.
+inline constexpr std::size_t kMaxNumberLabelBytes = 4096;
+
+// Deepest nesting of equation structures that is followed (groups inside groups of an EQ
+// field, and equations inside equations). Each level is a recursive call, and the stack of a
+// worker thread is finite; real equations nest a handful of levels. Deeper content is shown
+// as written.
+inline constexpr int kMaxEquationNesting = 256;
+
 }  // namespace tessaro::limits
