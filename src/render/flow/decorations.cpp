@@ -78,11 +78,12 @@ std::string leadingHeadingNumber(std::string_view text) {
 }
 
 std::string resolveChapterNumber(const renderer& r, int page, int level) {
-    if (page < 1 || level < 1 || level > 9 || r.fields.headings->empty()) return {};
-    const auto& pages = *r.fields.bookmarkPages;
+    const auto& headings = orEmpty(r.fields.headings);
+    if (page < 1 || level < 1 || level > 9 || headings.empty()) return {};
+    const auto& pages = orEmpty(r.fields.bookmarkPages);
     std::string result;
     int count = 0;
-    for (const auto& h : *r.fields.headings) {
+    for (const auto& h : headings) {
         if (h.Level != level) continue;
         int at = 0;
         if (!h.Bookmark.empty()) {

@@ -50,10 +50,14 @@ TEST(FieldState, PerPageRecordCarriesOnlyDocumentWideValues) {
     EXPECT_EQ(page.createDate.Utc, body.createDate.Utc);
     EXPECT_EQ(page.bookmarkPages, body.bookmarkPages);  // shared
     EXPECT_EQ(page.seqCounters, body.seqCounters);
-    // Not carried: variables, headings, the document.
-    EXPECT_TRUE(page.setVars->empty());
-    EXPECT_TRUE(page.docVars->empty());
-    EXPECT_TRUE(page.headings->empty());
+    // Not held: variables, counters, merge position, headings, the document. Absent, not
+    // fresh: a fresh counter here would count on from page to page.
+    EXPECT_EQ(page.setVars, nullptr);
+    EXPECT_EQ(page.autoNumCounter, nullptr);
+    EXPECT_EQ(page.listNumCounters, nullptr);
+    EXPECT_EQ(page.mergeState, nullptr);
+    EXPECT_EQ(page.docVars, nullptr);
+    EXPECT_TRUE(orEmpty(page.headings).empty());
     EXPECT_EQ(page.doc, nullptr);
     // The body record never carries page information.
     EXPECT_EQ(body.page, 0);
