@@ -60,4 +60,9 @@ inline constexpr std::size_t kMaxNumberLabelBytes = 4096;
 // as written.
 inline constexpr int kMaxEquationNesting = 256;
 
+// Longest EQ field text that is rewritten into linear form. Each nesting level searches the
+// text again, so the work is the length times the depth; real EQ fields are a few hundred
+// bytes. A longer text is shown as written.
+inline constexpr std::size_t kMaxEquationFieldBytes = 64 * 1024;
+
 }  // namespace tessaro::limits

@@ -111,7 +111,10 @@ std::vector<std::string> splitTopLevelCommas(std::string_view text) {
     return out;
 }
 
-std::string expandEQField(std::string_view text) { return expandAt(text, 0); }
+std::string expandEQField(std::string_view text) {
+    if (text.size() > limits::kMaxEquationFieldBytes) return std::string(text::trimSpace(text));
+    return expandAt(text, 0);
+}
 
 std::optional<char32_t> parseSymbolCodePoint(std::string_view text) {
     if (text.starts_with("0x") || text.starts_with("0X")) {

@@ -12,8 +12,9 @@ namespace tessaro::render {
 // An EQ field's text in linear form. The first of these groups that occurs and whose parts
 // fit decides, and only its inner text is kept: \f(a,b) "a/b"; \r(x) "√(x)" and \r(n,x)
 // "n√(x)"; \i(a,b,c) "∫_a^b c"; \s\up..(x) "^(x)"; \s\do..(x) "_(x)"; \b(x) "(x)". Inner texts
-// are rewritten the same way. Without a deciding group the text is returned unchanged; groups
-// nested deeper than limits::kMaxEquationNesting are kept as written.
+// are rewritten the same way. Without a deciding group the text is returned unchanged (trimmed);
+// groups nested deeper than limits::kMaxEquationNesting, and texts longer than
+// limits::kMaxEquationFieldBytes, are kept as written.
 std::string expandEQField(std::string_view text);
 
 // Splits at commas outside parentheses; each part trimmed. No such comma: one part.

@@ -100,7 +100,7 @@ Value refValue(const call& c) {
     if (c.fv.setVars) {
         if (const auto it = c.fv.setVars->find(c.arg); it != c.fv.setVars->end()) return it->second;
     }
-    return lookup(c.fv.bookmarks, c.arg);
+    return present(lookup(c.fv.bookmarks, c.arg).value_or(""));
 }
 
 Value styleRef(const call& c) {
@@ -290,7 +290,9 @@ const std::unordered_map<std::string_view, Handler>& codeTable() {
             return std::to_string(it->second);
         };
         t["REF"] = refValue;
-        t["NOTEREF"] = [](const call& c) { return lookup(c.fv.bookmarks, c.arg); };
+        t["NOTEREF"] = [](const call& c) {
+            return present(lookup(c.fv.bookmarks, c.arg).value_or(""));
+        };
         t["STYLEREF"] = styleRef;
         t["SEQ"] = [](const call& c) { return seqFieldValue(c.arg, c.instr, c.fv); };
         for (const auto* code : {"AUTONUM", "AUTONUMLGL", "AUTONUMOUT"}) t[code] = autoNum;

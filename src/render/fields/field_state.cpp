@@ -12,7 +12,7 @@ DateTime zeroDate() {
 
 bool isZeroDate(const DateTime& d) { return d.Utc == zeroDate().Utc; }
 
-fieldVars perPageFieldVars(const fieldVars& body, int page, int numPages,
+fieldVars perPageFieldVars(const fieldVars& body, std::int64_t page, int numPages,
                            const std::string& pageFmt, int chapStyle, const std::string& chapSep,
                            const std::string& chapNumber, int numSectionPages, int section) {
     fieldVars v;

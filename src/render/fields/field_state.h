@@ -79,7 +79,7 @@ using TextMap = std::map<std::string, std::string>;
 
 struct fieldVars {
     // Page information: set only in the per-page record of headers and footers.
-    int page = 0;
+    std::int64_t page = 0;  // the section's start value plus the page's index: any int64
     int numPages = 0;
     std::string pageFmt;
     int chapStyle = 0;
@@ -155,7 +155,7 @@ struct fieldVars {
 // The per-page record for headers and footers: `body`'s document-wide members (dates, names,
 // properties, SEQ counters, bookmarks and their pages, document properties) and the page
 // information given; every other member absent (null) or empty.
-fieldVars perPageFieldVars(const fieldVars& body, int page, int numPages,
+fieldVars perPageFieldVars(const fieldVars& body, std::int64_t page, int numPages,
                            const std::string& pageFmt, int chapStyle, const std::string& chapSep,
                            const std::string& chapNumber, int numSectionPages, int section);
 

@@ -26,6 +26,7 @@ struct frame {
     bool suppress = false;    // the result part produces nothing
     bool lockResult = false;  // "\!": the cached result is kept unevaluated
     const model::FormFieldInfo* formField = nullptr;  // the begin run's form-field data
+    model::RunProps sepProps;  // the separator's formatting, for a value without result runs
 };
 
 const char* formCodeOfKind(std::string_view kind) {
@@ -74,6 +75,7 @@ private:
         f.code = std::move(code);
         f.arg = std::move(arg);
         f.inResult = true;
+        f.sepProps = r.Props;
         f.lockResult = hasSwitchWord(f.instrFull, "\\!");
         const std::string& c = f.code;
         if (c == "TC" || c == "TA" || c == "XE" || c == "RD" || c == "PRIVATE" || c == "ADVANCE") {
@@ -97,7 +99,15 @@ private:
     }
 
     void end(const model::Run& r) {
-        const frame& f = stack_.back();
+        frame& f = stack_.back();
+        // A field without result runs (w:pgNum, an empty w:fldSimple, a field saved without
+        // its result) shows its value in the separator's formatting.
+        if (f.inResult && !f.suppress && !f.lockResult && !f.evaluated) {
+            f.evaluated = true;
+            model::Run base;
+            base.Props = f.sepProps;
+            substitute(f, base);
+        }
         if (f.formField != nullptr && f.code.empty()) {
             const std::string code = formCodeOfKind(f.formField->Kind);
             if (!code.empty()) {

@@ -15,9 +15,10 @@ namespace tessaro::render {
 // - instruction runs and the field marks are dropped;
 // - a field whose code can be computed (field_codes.h) shows the computed text on a copy of
 //   its first cached result run (line feeds become breaks), its other result runs dropped;
+// - a field without result runs shows its computed value in its separator's formatting;
 // - a field that cannot be computed, or whose instruction holds the word "\!", keeps its
 //   cached result runs (with the link of a HYPERLINK, or of a REF, PAGEREF or NOTEREF with
-//   "\h"); a field without result runs shows nothing;
+//   "\h"); without result runs it shows nothing, and so does a field without a separator;
 // - TC, TA, XE, RD, PRIVATE, ADVANCE and SET show nothing (SET stores its variable);
 // - legacy form fields show their text, check box or drop-down choice with a grey border.
 // Fields nest: a field inside another field's instruction adds its result to that

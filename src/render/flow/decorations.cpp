@@ -132,7 +132,10 @@ fieldVars pageFieldVars(const renderer& r, const std::vector<model::Section>& se
     const auto& pn = sections[std::min(place.section, sections.size() - 1)].PageNumber;
     const std::string chapNumber =
         pn.ChapStyle > 0 ? resolveChapterNumber(r, page, pn.ChapStyle) : std::string();
-    return perPageFieldVars(r.fields, page - place.start + (pn.Start > 0 ? pn.Start : 1),
+    // The displayed number: the section's start value (any int) plus the page's index, in
+    // 64 bits so that a start near the int limit cannot overflow.
+    const std::int64_t shown = countUp(pn.Start > 0 ? pn.Start : 1, page - place.start);
+    return perPageFieldVars(r.fields, shown,
                             numPages, pn.Fmt, pn.ChapStyle, pn.ChapSep, chapNumber,
                             place.last - place.start + 1, static_cast<int>(place.section) + 1);
 }
