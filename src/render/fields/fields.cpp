@@ -13,6 +13,13 @@
 namespace tessaro::render {
 namespace {
 
+// Where the runs that a field shows go: into the output, nowhere, or into the instruction of
+// an enclosing field that is still reading it (a field nested in an instruction).
+struct route {
+    enum kind { output, drop, instruction } to = output;
+    std::size_t frameIndex = 0;  // the enclosing field, for `instruction`
+};
+
 // One open field while a run list is flattened.
 struct frame {
     std::string instr;      // the instruction collected so far
@@ -26,7 +33,11 @@ struct frame {
     bool suppress = false;    // the result part produces nothing
     bool lockResult = false;  // "\!": the cached result is kept unevaluated
     const model::FormFieldInfo* formField = nullptr;  // the begin run's form-field data
-    model::RunProps sepProps;  // the separator's formatting, for a value without result runs
+    // The separator's formatting, for a value without result runs (points into the input).
+    const model::RunProps* sepProps = nullptr;
+    // Where its runs go. Only the top field of the stack changes state, so what the fields
+    // below decide stays fixed while this one is open, and is worked out once when it opens.
+    route to;
 };
 
 const char* formCodeOfKind(std::string_view kind) {
@@ -54,6 +65,7 @@ public:
         if (r.FieldBegin) {
             frame f;
             if (r.FormField) f.formField = &*r.FormField;
+            f.to = routeInside();
             stack_.push_back(std::move(f));
         } else if (r.FieldSep) {
             if (!stack_.empty()) separator(r);
@@ -75,7 +87,7 @@ private:
         f.code = std::move(code);
         f.arg = std::move(arg);
         f.inResult = true;
-        f.sepProps = r.Props;
+        f.sepProps = &r.Props;
         f.lockResult = hasSwitchWord(f.instrFull, "\\!");
         const std::string& c = f.code;
         if (c == "TC" || c == "TA" || c == "XE" || c == "RD" || c == "PRIVATE" || c == "ADVANCE") {
@@ -105,7 +117,7 @@ private:
         if (f.inResult && !f.suppress && !f.lockResult && !f.evaluated) {
             f.evaluated = true;
             model::Run base;
-            base.Props = f.sepProps;
+            if (f.sepProps != nullptr) base.Props = *f.sepProps;
             substitute(f, base);
         }
         if (f.formField != nullptr && f.code.empty()) {
@@ -182,20 +194,26 @@ private:
         return true;
     }
 
-    // Sends a run produced by the top field to where it shows: into the instruction of the
-    // enclosing field when that is still reading its instruction (a field nested in an
-    // instruction adds its result to it), nowhere when an enclosing field's result is
-    // suppressed or replaced by its value, else the output.
+    // Where a field opened now sends its runs: into the instruction of the enclosing field
+    // when that is still reading its instruction (a field nested in an instruction adds its
+    // result to it), nowhere when the enclosing field's result is suppressed or replaced by its
+    // value, else wherever the enclosing field's own runs go.
+    route routeInside() const {
+        if (stack_.empty()) return {};
+        const frame& outer = stack_.back();
+        if (!outer.inResult) return {route::instruction, stack_.size() - 1};
+        if (outer.suppress || outer.substituted) return {route::drop, 0};
+        return outer.to;
+    }
+
+    // Sends a run shown by the top field to where its runs go.
     void deliver(model::Run r) {
-        for (std::size_t k = stack_.size() - 1; k-- > 0;) {
-            frame& outer = stack_[k];
-            if (!outer.inResult) {
-                if (!r.IsBreak) outer.instr += r.Text;
-                return;
-            }
-            if (outer.suppress || outer.substituted) return;
+        const route& to = stack_.back().to;
+        if (to.to == route::instruction) {
+            if (!r.IsBreak) stack_[to.frameIndex].instr += r.Text;
+        } else if (to.to == route::output) {
+            out_.push_back(std::move(r));
         }
-        out_.push_back(std::move(r));
     }
 
     std::vector<model::Run>& out_;
