@@ -2,39 +2,59 @@
 
 #include <algorithm>
 
+#include <optional>
+#include <span>
+
 #include "platform/base/limits.h"
 #include "platform/base/strings.h"
-#include "render/fields/field_state.h"
 #include "platform/base/utf8.h"
+#include "render/fields/field_state.h"
 #include "render/fields/number_format.h"
 #include "render/text/fonts.h"
 
 namespace tessaro::render {
 namespace {
 
-// The Unicode shape of a bullet written as a private-use code of a symbol font (Symbol,
-// Wingdings: U+F000 + the font's byte), or as "·" in Symbol, whose byte 0xB7 is its bullet.
-// Shapes are chosen from those every text font carries; other private-use codes become "•".
+struct bulletShape {
+    char32_t code;  // the font's byte
+    char32_t shape;
+};
+
+// Bullets of the symbol fonts, by the byte that selects them, drawn as the nearest shapes
+// that every text font carries.
+constexpr bulletShape kSymbolBullets[] = {{0xB7, U'•'}};
+constexpr bulletShape kWingdingsBullets[] = {
+    {0x6C, U'●'}, {0x6E, U'■'}, {0x6F, U'□'}, {0x71, U'□'}, {0x75, U'♦'},
+    {0x76, U'♦'}, {0xA7, U'▪'}, {0xA8, U'□'}, {0xD8, U'►'}, {0xFC, U'√'},
+};
+
+std::optional<char32_t> shapeOf(std::span<const bulletShape> table, char32_t code) {
+    for (const auto& b : table) {
+        if (b.code == code) return b.shape;
+    }
+    return std::nullopt;
+}
+
+// A bullet text with the symbol-font characters it holds replaced by Unicode shapes. Symbol
+// and Wingdings bullets are written either as their byte in that font or as the private-use
+// code U+F000 + byte; either way no text font draws them. Other private-use characters
+// become "•".
 std::string bulletText(std::string_view text, std::string_view font) {
-    struct Shape {
-        char32_t code;
-        char32_t shape;
-    };
-    static constexpr Shape kShapes[] = {
-        {0xF06C, U'●'}, {0xF06E, U'■'}, {0xF06F, U'□'}, {0xF071, U'□'}, {0xF075, U'♦'},
-        {0xF076, U'♦'}, {0xF0A7, U'▪'}, {0xF0A8, U'□'}, {0xF0B7, U'•'}, {0xF0D8, U'►'},
-        {0xF0FC, U'√'},
-    };
-    const bool symbolFont = font.starts_with("Symbol");
+    const bool symbol = font.starts_with("Symbol");
+    const bool wingdings = font.starts_with("Wingdings");
     std::string out;
     for (std::size_t i = 0; i < text.size();) {
         const auto [c, len] = text::decodeUtf8At(text, i);
-        if ((c >= 0xE000 && c <= 0xF8FF) || (symbolFont && c == 0xB7)) {
-            char32_t shape = U'•';
-            for (const auto& s : kShapes) {
-                if (s.code == c) shape = s.shape;
-            }
-            text::appendUtf8(out, shape);
+        const bool privateUse = c >= 0xE000 && c <= 0xF8FF;
+        std::optional<char32_t> shape;
+        if ((c >= 0xF000 && c <= 0xF0FF) || ((symbol || wingdings) && c < 0x100)) {
+            const char32_t code = c & 0xFF;
+            if (!wingdings) shape = shapeOf(kSymbolBullets, code);
+            if (!shape && !symbol) shape = shapeOf(kWingdingsBullets, code);
+        }
+        if (!shape && privateUse) shape = U'•';
+        if (shape) {
+            text::appendUtf8(out, *shape);
         } else {
             out.append(text.substr(i, len));
         }
@@ -48,7 +68,10 @@ std::string bulletText(std::string_view text, std::string_view font) {
 std::string formatLevelTextAt(const std::map<int, model::NumLevel>& levels,
                               const std::map<int, std::int64_t>& counters, int level,
                               const model::NumLevel& def) {
-    if (def.Format == "bullet" || def.Format.empty()) return def.Text.empty() ? "•" : def.Text;
+    if (def.Format == "bullet" || def.Format.empty()) {
+        if (def.Text.empty()) return "•";
+        return std::string(text::utf8Prefix(def.Text, limits::kMaxNumberLabelBytes));
+    }
     // An empty text is written for levels that show no number; without a format there is no
     // number to show either.
     if (def.Format == "none" && def.Text.empty()) return {};

@@ -36,10 +36,10 @@ struct listMarker {
 // start), deeper levels restart as their w:lvlRestart says (by default after any item of a
 // higher level), and the label is built from the level text. A picture bullet whose picture
 // was decoded is given instead of a label. Indents default to 36 points left and 18 hanging;
-// the suffix "nothing" leaves no marker column. Bullets drawn from the private-use codes of
-// the Symbol and Wingdings fonts are given as the Unicode shapes they stand for. An empty
-// marker, counting nothing, when the reference names no numbering instance, abstract
-// numbering or level.
+// the suffix "nothing" leaves no marker column. Bullets written in the Symbol and Wingdings
+// fonts (their bytes, or private-use codes) are given as the Unicode shapes they stand for.
+// An empty marker, counting nothing, when the reference names no numbering instance,
+// abstract numbering or level.
 listMarker resolveListMarker(renderer& r, int numID, int level);
 
 // How far the first line's text must move right so that it starts after the marker `pm`

@@ -99,6 +99,9 @@ const std::string kNumbering = numberingPart(
     "<w:abstractNum w:abstractNumId=\"1\">" +
     lvl(0, "bullet", "\xEF\x82\xB7", 720,
         "<w:rPr><w:rFonts w:ascii=\"Symbol\" w:hAnsi=\"Symbol\"/></w:rPr>") +
+    "</w:abstractNum>" + "<w:abstractNum w:abstractNumId=\"3\">" +
+    lvl(0, "bullet", "\xC2\xA7", 720,
+        "<w:rPr><w:rFonts w:ascii=\"Wingdings\" w:hAnsi=\"Wingdings\"/></w:rPr>") +
     "</w:abstractNum>" + "<w:abstractNum w:abstractNumId=\"2\">" +
     lvl(0, "upperRoman", "%1.", 720) + lvl(1, "decimal", "%1.%2.", 1440, "<w:isLgl/>") +
     lvl(2, "decimal", "%1.%2.%3", 2160, "<w:isLgl/>") + "</w:abstractNum>" +
@@ -106,11 +109,13 @@ const std::string kNumbering = numberingPart(
     R"(<w:num w:numId="2"><w:abstractNumId w:val="0"/>)"
     R"(<w:lvlOverride w:ilvl="0"><w:startOverride w:val="4"/></w:lvlOverride></w:num>)"
     R"(<w:num w:numId="3"><w:abstractNumId w:val="1"/></w:num>)"
-    R"(<w:num w:numId="4"><w:abstractNumId w:val="2"/></w:num>)");
+    R"(<w:num w:numId="4"><w:abstractNumId w:val="2"/></w:num>)"
+    R"(<w:num w:numId="5"><w:abstractNumId w:val="3"/></w:num>)");
 
 TEST(Lists, NumberedBulletedAndLegalListsFromAPackage) {
     const std::string body = item(1, 0, "Alpha") + item(1, 1, "SubOne") + item(1, 1, "SubTwo") +
-                             item(1, 0, "Beta") + item(3, 0, "Dot") + item(1, 0, "Gamma") +
+                             item(1, 0, "Beta") + item(3, 0, "Dot") + item(5, 0, "Square") +
+                             item(1, 0, "Gamma") +
                              item(1, 1, "SubAgain") + item(2, 0, "Restarted") +
                              item(2, 0, "Next") + item(4, 0, "Chapter") +
                              item(4, 1, "Section") + item(4, 1, "Section") +
@@ -118,7 +123,7 @@ TEST(Lists, NumberedBulletedAndLegalListsFromAPackage) {
     const test::PdfReader pdf(
         renderPackage(test::DocxBuilder::withBody(body).part("word/numbering.xml", kNumbering)));
     const std::vector<std::string> want = {
-        "1. Alpha", "a) SubOne",  "b) SubTwo", "2. Beta",  "• Dot",     "3. Gamma",
+        "1. Alpha", "a) SubOne",  "b) SubTwo", "2. Beta",  "• Dot",  "▪ Square", "3. Gamma",
         "a) SubAgain",  // a higher-level item restarted the level
         "4. Restarted", "5. Next",  // a start override counts in its own instance
         "I. Chapter", "1.1. Section", "1.2. Section", "1.2.1 Clause", "1.2.2 Clause",
