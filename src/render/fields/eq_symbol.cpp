@@ -68,8 +68,10 @@ std::string expandAt(std::string_view text, int depth) {
         const auto parts = rewrittenParts(*inner, depth);
         if (parts.size() == 3) return "∫_" + parts[0] + "^" + parts[1] + " " + parts[2];
     }
-    if (const auto inner = scriptInner(t, "\\s\\up")) return "^(" + expandAt(*inner, depth + 1) + ")";
-    if (const auto inner = scriptInner(t, "\\s\\do")) return "_(" + expandAt(*inner, depth + 1) + ")";
+    if (const auto inner = scriptInner(t, "\\s\\up"))
+        return "^(" + expandAt(*inner, depth + 1) + ")";
+    if (const auto inner = scriptInner(t, "\\s\\do"))
+        return "_(" + expandAt(*inner, depth + 1) + ")";
     if (const auto inner = groupInner(t, "\\b(")) return "(" + expandAt(*inner, depth + 1) + ")";
     return std::string(t);
 }

@@ -144,8 +144,8 @@ std::string_view afterCode(std::string_view instr) {
     const std::string_view t = text::trimSpace(instr);
     const auto words = fieldWords(t);
     if (words.empty()) return {};
-    return text::trimSpace(t.substr(static_cast<std::size_t>(words.front().data() - t.data()) +
-                                    words.front().size()));
+    return text::trimSpace(
+        t.substr(static_cast<std::size_t>(words.front().data() - t.data()) + words.front().size()));
 }
 
 // The first token of the first argument (double quotes dropped).
@@ -318,7 +318,9 @@ const std::unordered_map<std::string_view, Handler>& codeTable() {
         t["EQ"] = [](const call& c) { return present(expandEQField(afterCode(c.instr))); };
         t["SYMBOL"] = symbol;
         // The quoted text whole, not only its first word.
-        t["QUOTE"] = [](const call& c) { return present(firstToken(std::string(afterCode(c.instr)))); };
+        t["QUOTE"] = [](const call& c) {
+            return present(firstToken(std::string(afterCode(c.instr))));
+        };
         const Handler glossary = [](const call& c) -> Value {
             const std::string name(trimQuotes(text::trimSpace(c.arg)));
             return name.empty() ? std::nullopt : lookup(c.fv.glossary, name);

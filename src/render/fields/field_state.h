@@ -91,8 +91,8 @@ struct fieldVars {
     std::string decimalSymbol;
     std::string listSeparator;
     DateTime now = zeroDate();  // the zero date when the clock was not read
-    std::string filename;      // last path element of the source name; "." when it is empty
-    std::string filenameFull;  // the source name unchanged
+    std::string filename;       // last path element of the source name; "." when it is empty
+    std::string filenameFull;   // the source name unchanged
     std::string author;
     std::string title;
     std::string subject;
@@ -144,9 +144,8 @@ struct fieldVars {
         std::make_shared<const std::vector<taEntry>>();
     std::shared_ptr<const std::map<std::string, model::Blocks>> altChunks =
         std::make_shared<const std::map<std::string, model::Blocks>>();
-    std::shared_ptr<const std::map<std::string, std::shared_ptr<const image::Picture>>>
-        allImages =
-            std::make_shared<const std::map<std::string, std::shared_ptr<const image::Picture>>>();
+    std::shared_ptr<const std::map<std::string, std::shared_ptr<const image::Picture>>> allImages =
+        std::make_shared<const std::map<std::string, std::shared_ptr<const image::Picture>>>();
     std::shared_ptr<const TextMap> imageTargets = std::make_shared<const TextMap>();
     // The document being rendered; null only in a default-constructed record.
     const model::Document* doc = nullptr;

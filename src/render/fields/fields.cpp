@@ -22,16 +22,16 @@ struct route {
 
 // One open field while a run list is flattened.
 struct frame {
-    std::string instr;      // the instruction collected so far
-    bool inResult = false;  // the separator has been met
-    std::string code;       // upper-cased first word of the instruction
-    std::string arg;        // first argument
-    std::string instrFull;  // the whole instruction
+    std::string instr;         // the instruction collected so far
+    bool inResult = false;     // the separator has been met
+    std::string code;          // upper-cased first word of the instruction
+    std::string arg;           // first argument
+    std::string instrFull;     // the whole instruction
     bool evaluated = false;    // the value was asked for (at the first result run)
     bool substituted = false;  // a computed value replaced the cached result
-    std::string linkURL, linkAnchor, linkTooltip;  // for kept result runs
-    bool suppress = false;    // the result part produces nothing
-    bool lockResult = false;  // "\!": the cached result is kept unevaluated
+    std::string linkURL, linkAnchor, linkTooltip;     // for kept result runs
+    bool suppress = false;                            // the result part produces nothing
+    bool lockResult = false;                          // "\!": the cached result is kept unevaluated
     const model::FormFieldInfo* formField = nullptr;  // the begin run's form-field data
     // The separator's formatting, for a value without result runs (points into the input).
     const model::RunProps* sepProps = nullptr;
@@ -52,8 +52,8 @@ model::Run formFieldRun(std::string text, const std::string& code, const model::
     model::Run run;
     run.Text = std::move(text);
     run.Props = props;
-    run.Props.TextBorder = model::BorderEdge{"single", 0.5,
-                                             code == "FORMTEXT" ? "B0B0B0" : "808080", ""};
+    run.Props.TextBorder =
+        model::BorderEdge{"single", 0.5, code == "FORMTEXT" ? "B0B0B0" : "808080", ""};
     return run;
 }
 
@@ -180,9 +180,8 @@ private:
         while (true) {
             const std::size_t lf = text.find('\n', start);
             model::Run piece = base;
-            piece.Text = std::string(text.substr(start, lf == std::string_view::npos
-                                                             ? std::string_view::npos
-                                                             : lf - start));
+            piece.Text = std::string(text.substr(
+                start, lf == std::string_view::npos ? std::string_view::npos : lf - start));
             deliver(std::move(piece));
             if (lf == std::string_view::npos) break;
             model::Run br;

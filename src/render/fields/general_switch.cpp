@@ -13,7 +13,8 @@ std::vector<std::string> parseGeneralSwitchTokens(std::string_view instr) {
     for (std::size_t at = instr.find("\\*"); at != std::string_view::npos;
          at = instr.find("\\*", at + 2)) {
         std::string_view rest = instr.substr(at + 2);
-        while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
+        while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t'))
+            rest.remove_prefix(1);
         const std::string_view name = trimQuotes(rest.substr(0, rest.find_first_of(" \t\\")));
         if (!name.empty()) out.emplace_back(name);
     }
@@ -47,7 +48,7 @@ bool leavesUnchanged(std::string_view name, std::string_view value) {
                                           first == '-' || first == ' ' || first == '\t');
     }
     static constexpr std::array<std::string_view, 12> kChanging = {
-        "Hex",     "roman",    "Roman",      "ArabicDash", "alphabetic", "ALPHABETIC",
+        "Hex",      "roman",      "Roman",   "ArabicDash", "alphabetic", "ALPHABETIC",
         "CardText", "DollarText", "OrdText", "Ordinal",    "dbchar",     "DBCHAR"};
     for (const auto known : kChanging) {
         if (name == known) return false;

@@ -117,27 +117,26 @@ constexpr std::array<std::string_view, 10> kIroha = {"イ", "ロ", "ハ", "ニ",
                                                      "ヘ", "ト", "チ", "リ", "ヌ"};
 
 constexpr std::array<std::string_view, 20> kVietnamese = {
-    "Một",      "Hai",      "Ba",       "Bốn",      "Năm",      "Sáu",     "Bảy",
-    "Tám",      "Chín",     "Mười",     "Mười Một", "Mười Hai", "Mười Ba", "Mười Bốn",
+    "Một",      "Hai",      "Ba",       "Bốn",      "Năm",       "Sáu",     "Bảy",
+    "Tám",      "Chín",     "Mười",     "Mười Một", "Mười Hai",  "Mười Ba", "Mười Bốn",
     "Mười Lăm", "Mười Sáu", "Mười Bảy", "Mười Tám", "Mười Chín", "Hai Mươi"};
 
 constexpr std::array<std::string_view, 20> kCardinal = {
-    "one",     "two",     "three",     "four",     "five",    "six",     "seven",
-    "eight",   "nine",    "ten",       "eleven",   "twelve",  "thirteen", "fourteen",
+    "one",     "two",     "three",     "four",     "five",     "six",      "seven",
+    "eight",   "nine",    "ten",       "eleven",   "twelve",   "thirteen", "fourteen",
     "fifteen", "sixteen", "seventeen", "eighteen", "nineteen", "twenty"};
 
 constexpr std::array<std::string_view, 20> kOrdinal = {
-    "first",       "second",      "third",      "fourth",     "fifth",
-    "sixth",       "seventh",     "eighth",     "ninth",      "tenth",
-    "eleventh",    "twelfth",     "thirteenth", "fourteenth", "fifteenth",
-    "sixteenth",   "seventeenth", "eighteenth", "nineteenth", "twentieth"};
+    "first",     "second",    "third",       "fourth",     "fifth",      "sixth",      "seventh",
+    "eighth",    "ninth",     "tenth",       "eleventh",   "twelfth",    "thirteenth", "fourteenth",
+    "fifteenth", "sixteenth", "seventeenth", "eighteenth", "nineteenth", "twentieth"};
 
 constexpr std::array<std::string_view, 10> kChineseDigits = {"零", "一", "二", "三", "四",
                                                              "五", "六", "七", "八", "九"};
-constexpr std::array<std::string_view, 9> kChineseLegalSimplified = {
-    "壹", "贰", "叁", "肆", "伍", "陆", "柒", "捌", "玖"};
-constexpr std::array<std::string_view, 9> kIdeographTraditional = {
-    "壹", "貳", "參", "肆", "伍", "陸", "柒", "捌", "玖"};
+constexpr std::array<std::string_view, 9> kChineseLegalSimplified = {"壹", "贰", "叁", "肆", "伍",
+                                                                     "陆", "柒", "捌", "玖"};
+constexpr std::array<std::string_view, 9> kIdeographTraditional = {"壹", "貳", "參", "肆", "伍",
+                                                                   "陸", "柒", "捌", "玖"};
 constexpr std::array<std::string_view, 9> kIdeographLegalTraditional = {
     "壹", "貳", "叄", "肆", "伍", "陸", "柒", "捌", "玖"};
 constexpr std::array<std::string_view, 9> kKoreanDigits = {"일", "이", "삼", "사", "오",
@@ -149,23 +148,22 @@ constexpr std::array<std::string_view, 9> kHebrewTens = {"י", "כ", "ל", "מ",
 constexpr std::array<std::string_view, 9> kHebrewUnits = {"א", "ב", "ג", "ד", "ה",
                                                           "ו", "ז", "ח", "ט"};
 
-constexpr std::array<std::string_view, 9> kThaiDigitWords = {
-    "หนึ่ง", "สอง", "สาม", "สี่", "ห้า", "หก", "เจ็ด", "แปด", "เก้า"};
+constexpr std::array<std::string_view, 9> kThaiDigitWords = {"หนึ่ง", "สอง", "สาม", "สี่",  "ห้า",
+                                                             "หก",  "เจ็ด", "แปด", "เก้า"};
 // Place words for places 2 to 6 (tens to hundred-thousands).
 constexpr std::array<std::string_view, 5> kThaiPlaces = {"สิบ", "ร้อย", "พัน", "หมื่น", "แสน"};
 constexpr std::string_view kBahtSuffix = "บาทถ้วน";
 
 constexpr std::array<std::string_view, 19> kUnitWords = {
-    "One",     "Two",     "Three",     "Four",     "Five",    "Six",    "Seven",
+    "One",     "Two",     "Three",     "Four",     "Five",    "Six",      "Seven",
     "Eight",   "Nine",    "Ten",       "Eleven",   "Twelve",  "Thirteen", "Fourteen",
     "Fifteen", "Sixteen", "Seventeen", "Eighteen", "Nineteen"};
 constexpr std::array<std::string_view, 8> kTensWords = {"Twenty", "Thirty",  "Forty",  "Fifty",
                                                         "Sixty",  "Seventy", "Eighty", "Ninety"};
 constexpr std::array<std::string_view, 20> kOrdinalWords = {
-    "First",       "Second",      "Third",      "Fourth",     "Fifth",
-    "Sixth",       "Seventh",     "Eighth",     "Ninth",      "Tenth",
-    "Eleventh",    "Twelfth",     "Thirteenth", "Fourteenth", "Fifteenth",
-    "Sixteenth",   "Seventeenth", "Eighteenth", "Nineteenth", "Twentieth"};
+    "First",     "Second",    "Third",       "Fourth",     "Fifth",      "Sixth",      "Seventh",
+    "Eighth",    "Ninth",     "Tenth",       "Eleventh",   "Twelfth",    "Thirteenth", "Fourteenth",
+    "Fifteenth", "Sixteenth", "Seventeenth", "Eighteenth", "Nineteenth", "Twentieth"};
 constexpr std::array<std::string_view, 7> kOrdinalTens = {
     "Thirtieth", "Fortieth", "Fiftieth", "Sixtieth", "Seventieth", "Eightieth", "Ninetieth"};
 
@@ -210,11 +208,10 @@ std::string roman(std::int64_t n, bool upper) {
         std::int64_t value;
         std::string_view lower, upperText;
     };
-    static constexpr Pair kPairs[] = {{1000, "m", "M"}, {900, "cm", "CM"}, {500, "d", "D"},
-                                      {400, "cd", "CD"}, {100, "c", "C"},  {90, "xc", "XC"},
-                                      {50, "l", "L"},    {40, "xl", "XL"}, {10, "x", "X"},
-                                      {9, "ix", "IX"},   {5, "v", "V"},    {4, "iv", "IV"},
-                                      {1, "i", "I"}};
+    static constexpr Pair kPairs[] = {
+        {1000, "m", "M"}, {900, "cm", "CM"}, {500, "d", "D"},  {400, "cd", "CD"}, {100, "c", "C"},
+        {90, "xc", "XC"}, {50, "l", "L"},    {40, "xl", "XL"}, {10, "x", "X"},    {9, "ix", "IX"},
+        {5, "v", "V"},    {4, "iv", "IV"},   {1, "i", "I"}};
     std::string out;
     for (const auto& p : kPairs) {
         while (n >= p.value) {
@@ -298,7 +295,8 @@ std::string ordinalLabel(std::int64_t n) { return ordinalSuffix(n); }
 std::string chineseCounting(std::int64_t n) {
     if (n < 1 || n > 9999) return decimal(n);
     if (n < 100) return countUnder100(n, Words(kChineseDigits).subspan(1), "十");
-    const std::string_view lead = kChineseDigits[static_cast<std::size_t>(n < 1000 ? n / 100 : n / 1000)];
+    const std::string_view lead =
+        kChineseDigits[static_cast<std::size_t>(n < 1000 ? n / 100 : n / 1000)];
     if (n < 1000) {
         const std::int64_t rest = n % 100;
         std::string out = std::string(lead) + "百";
@@ -369,10 +367,17 @@ std::string ordinalSuffix(std::int64_t n) {
     std::string_view suffix = "th";
     if (!(hundred >= 11 && hundred <= 13)) {
         switch (n % 10) {
-            case 1: suffix = "st"; break;
-            case 2: suffix = "nd"; break;
-            case 3: suffix = "rd"; break;
-            default: break;
+            case 1:
+                suffix = "st";
+                break;
+            case 2:
+                suffix = "nd";
+                break;
+            case 3:
+                suffix = "rd";
+                break;
+            default:
+                break;
         }
     }
     return decimal(n) + std::string(suffix);
@@ -404,7 +409,8 @@ std::string cardText(std::int64_t n) {
     if (n == 0) return "Zero";
     const std::uint64_t m = magnitude(n);
     if (n < 0) {
-        return "Negative " + (m > 999'999 ? std::to_string(m) : cardText(static_cast<std::int64_t>(m)));
+        return "Negative " +
+               (m > 999'999 ? std::to_string(m) : cardText(static_cast<std::int64_t>(m)));
     }
     if (n > 999'999) return decimal(n);
     const std::string thousands = cardTextUnder1000(n / 1000);
@@ -416,11 +422,13 @@ std::string cardText(std::int64_t n) {
 std::string ordText(std::int64_t n) {
     if (n <= 0) return decimal(n);
     if (n <= 20) return std::string(kOrdinalWords[static_cast<std::size_t>(n - 1)]);
-    if (n < 100 && n % 10 == 0) return std::string(kOrdinalTens[static_cast<std::size_t>(n / 10 - 3)]);
+    if (n < 100 && n % 10 == 0)
+        return std::string(kOrdinalTens[static_cast<std::size_t>(n / 10 - 3)]);
     if (n == 100) return "One Hundredth";
     if (n == 1000) return "One Thousandth";
     if (n >= 100) return cardText(n) + "th";
-    return cardText(n / 10 * 10) + "-" + std::string(kOrdinalWords[static_cast<std::size_t>(n % 10 - 1)]);
+    return cardText(n / 10 * 10) + "-" +
+           std::string(kOrdinalWords[static_cast<std::size_t>(n % 10 - 1)]);
 }
 
 std::string formatPageNumber(std::int64_t n, std::string_view format) {
@@ -493,7 +501,8 @@ std::string formatNumber(std::int64_t value, std::string_view format) {
     if (format == "hex") {
         static constexpr char kHex[] = "0123456789ABCDEF";
         std::string out;
-        for (auto v = static_cast<std::uint64_t>(n); v > 0; v /= 16) out.insert(out.begin(), kHex[v % 16]);
+        for (auto v = static_cast<std::uint64_t>(n); v > 0; v /= 16)
+            out.insert(out.begin(), kHex[v % 16]);
         return out;
     }
     if (format == "decimalZero") return n <= 9 ? "0" + decimal(n) : decimal(n);

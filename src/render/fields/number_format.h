@@ -38,34 +38,34 @@ std::string hindiDigits(std::int64_t n);      // U+0966..U+096F
 std::string bengaliDigits(std::int64_t n);    // U+09E6..U+09EF
 
 // Cycling symbols, repeated once more per completed cycle (every value).
-std::string chicagoLabel(std::int64_t n);        // * † ‡ § ‖ ¶
-std::string thaiLettersLabel(std::int64_t n);    // 44 Thai consonants
+std::string chicagoLabel(std::int64_t n);                    // * † ‡ § ‖ ¶
+std::string thaiLettersLabel(std::int64_t n);                // 44 Thai consonants
 std::string russianLetterLabel(std::int64_t n, bool upper);  // 28 letters а..я
 // The twelve zodiac signs; with `cycleMarks`, "ʹ" once per completed cycle.
 std::string zodiacLabel(std::int64_t n, bool cycleMarks);
 
 // Fixed sequences (the range each holds; decimal beyond).
-std::string decimalEnclosedCircle(std::int64_t n);  // 1-20: ① .. ⑳
-std::string ganadaLabel(std::int64_t n);            // 1-14
-std::string chosungLabel(std::int64_t n);           // 1-14
-std::string arabicAlphaLabel(std::int64_t n);       // 1-28
-std::string arabicAbjadLabel(std::int64_t n);       // 1-28
-std::string hindiVowelsLabel(std::int64_t n);       // 1-11
-std::string hindiConsonantsLabel(std::int64_t n);   // 1-33
+std::string decimalEnclosedCircle(std::int64_t n);       // 1-20: ① .. ⑳
+std::string ganadaLabel(std::int64_t n);                 // 1-14
+std::string chosungLabel(std::int64_t n);                // 1-14
+std::string arabicAlphaLabel(std::int64_t n);            // 1-28
+std::string arabicAbjadLabel(std::int64_t n);            // 1-28
+std::string hindiVowelsLabel(std::int64_t n);            // 1-11
+std::string hindiConsonantsLabel(std::int64_t n);        // 1-33
 std::string aiueoLabel(std::int64_t n, bool fullWidth);  // 1-10, half- or full-width katakana
-std::string irohaLabel(std::int64_t n);             // 1-10, full-width katakana
-std::string vietnameseCounting(std::int64_t n);     // 1-20
-std::string cardinalText(std::int64_t n);           // 1-20: "one" .. "twenty"
-std::string ordinalText(std::int64_t n);            // 1-20: "first" .. "twentieth"; ordinalLabel beyond
-std::string ordinalLabel(std::int64_t n);           // "1st", "2nd", "11th", "23rd", ...
+std::string irohaLabel(std::int64_t n);                  // 1-10, full-width katakana
+std::string vietnameseCounting(std::int64_t n);          // 1-20
+std::string cardinalText(std::int64_t n);                // 1-20: "one" .. "twenty"
+std::string ordinalText(std::int64_t n);   // 1-20: "first" .. "twentieth"; ordinalLabel beyond
+std::string ordinalLabel(std::int64_t n);  // "1st", "2nd", "11th", "23rd", ...
 
 // East Asian counting forms.
-std::string chineseCounting(std::int64_t n);            // 1-9999: 一 .. 九千九百九十九
-std::string chineseLegalSimplified(std::int64_t n);     // 1-99 壹..玖拾玖; chineseCounting beyond
-std::string ideographTraditional(std::int64_t n);       // 1-9 壹 貳 參 ..; chineseCounting beyond
+std::string chineseCounting(std::int64_t n);         // 1-9999: 一 .. 九千九百九十九
+std::string chineseLegalSimplified(std::int64_t n);  // 1-99 壹..玖拾玖; chineseCounting beyond
+std::string ideographTraditional(std::int64_t n);    // 1-9 壹 貳 參 ..; chineseCounting beyond
 std::string ideographLegalTraditional(std::int64_t n);  // 1-9 壹 貳 叄 ..; chineseCounting beyond
 std::string koreanCounting(std::int64_t n);             // 1-99: 일 .. 구십구
-std::string koreanLegal(std::int64_t n);                // 1-9 the digit alone; koreanCounting beyond
+std::string koreanLegal(std::int64_t n);  // 1-9 the digit alone; koreanCounting beyond
 
 // Additive Hebrew letters, 1-999, without geresh or gershayim.
 std::string hebrew1Label(std::int64_t n);

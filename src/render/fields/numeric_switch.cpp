@@ -29,7 +29,8 @@ std::string formatNumericValue(std::string_view instr, double x) {
 
 std::optional<std::string> applyValueFormatters(const std::string& value, std::string_view instr,
                                                 const fieldVars&) {
-    if (instr.find("\\#") != std::string_view::npos || instr.find("\\@") != std::string_view::npos) {
+    if (instr.find("\\#") != std::string_view::npos ||
+        instr.find("\\@") != std::string_view::npos) {
         return std::nullopt;
     }
     return value;

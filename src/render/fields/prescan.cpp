@@ -22,8 +22,7 @@ namespace {
 
 bool refersForward(const std::string& instr) {
     const std::string upper = text::asciiUpper(instr);
-    return upper.find("PAGEREF") != std::string::npos ||
-           upper.find(" TOC ") != std::string::npos ||
+    return upper.find("PAGEREF") != std::string::npos || upper.find(" TOC ") != std::string::npos ||
            text::asciiUpper(text::trimSpace(instr)).starts_with("TOC");
 }
 

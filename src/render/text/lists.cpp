@@ -91,7 +91,7 @@ std::string formatLevelTextAt(const std::map<int, model::NumLevel>& levels,
         if (!def.IsLgl) {
             const auto named = levels.find(placeholder);
             format = named != levels.end() && !named->second.Format.empty() ? named->second.Format
-                                                                           : def.Format;
+                                                                            : def.Format;
         }
         out += formatNumber(count == counters.end() ? 0 : count->second, format);
     }

@@ -28,7 +28,7 @@ struct listMarker {
     std::string jc;                               // marker justification as written
     double leftIndent = 0;                        // points
     double hanging = 0;                           // points
-    std::string suff;                             // what follows the marker: "tab", "space", "nothing"
+    std::string suff;  // what follows the marker: "tab", "space", "nothing"
 };
 
 // The marker of a list item at `level` of numbering instance `numID`, counting the item: the

@@ -14,9 +14,14 @@ TEST(CaseMapping, LowerAndUpper) {
     const Case cases[] = {
         {"Abc-Def 12", "abc-def 12", "ABC-DEF 12"},
         {"ÉCOLE straße", "école straße", "ÉCOLE STRASSE"},  // full mappings
-        {"ΣΊΣΥΦΟΣ", "σίσυφος", "ΣΊΣΥΦΟΣ"},                 // final sigma
+        {"ΣΊΣΥΦΟΣ", "σίσυφος", "ΣΊΣΥΦΟΣ"},                  // final sigma
         {"", "", ""},
-        {"a\xff" "b", "a\xEF\xBF\xBD" "b", "A\xEF\xBF\xBD" "B"},  // malformed: U+FFFD
+        {"a\xff"
+         "b",
+         "a\xEF\xBF\xBD"
+         "b",
+         "A\xEF\xBF\xBD"
+         "B"},  // malformed: U+FFFD
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.in);

@@ -19,7 +19,7 @@ TEST(FieldArgs, CodeAndFirstArgument) {
     const Case cases[] = {
         {" page \\* MERGEFORMAT ", "PAGE", "MERGEFORMAT"},  // a switch's value is a word too
         {"SEQ Figure \\* ARABIC", "SEQ", "Figure"},
-        {"REF  \"\" \"_Ref1\" \\h", "REF", "_Ref1"},  // empty quoted words are passed over
+        {"REF  \"\" \"_Ref1\" \\h", "REF", "_Ref1"},           // empty quoted words are passed over
         {"MERGEFIELD \"First Name\"", "MERGEFIELD", "First"},  // one word only
         {"EQ \\f(1,2)", "EQ", ""},
         {"\u3000PAGEREF\u00a0bm", "PAGEREF", "bm"},  // Unicode white space

@@ -59,7 +59,7 @@ TEST(FieldCodes, DocumentValuesAndFallbacks) {
         {"QUOTE \"Hello world\"", "Hello world"},
         {"DISPLAYBARCODE", "[barcode]"},
         {"DISPLAYBARCODE \"12 34\" QR", "[barcode: 12]"},  // the first argument is one word
-        {"PAGE", std::nullopt},  // the body keeps its cached page numbers
+        {"PAGE", std::nullopt},                            // the body keeps its cached page numbers
         {"NUMPAGES", std::nullopt},
         {"FILLIN \"Name?\"", std::nullopt},
         {"HYPERLINK \"http://x\"", std::nullopt},
@@ -140,12 +140,12 @@ TEST(FieldCodes, Comparisons) {
         std::optional<std::string> want;
     };
     const Case cases[] = {
-        {"IF 10 > 9.5 \"yes\" \"no\"", "yes"},       // numbers
-        {"IF abc < ABD \"yes\" \"no\"", "yes"},      // lower-cased text
-        {"IF a == a \"yes\" \"no\"", "no"},          // unknown operator
+        {"IF 10 > 9.5 \"yes\" \"no\"", "yes"},   // numbers
+        {"IF abc < ABD \"yes\" \"no\"", "yes"},  // lower-cased text
+        {"IF a == a \"yes\" \"no\"", "no"},      // unknown operator
         {"IF \"x y\" <> \"x y\" \"yes\" \"no\"", "no"},
         {"if 1 != 2 one two \\* Upper", "one"},
-        {"IF 1 = 1 \"yes\" \"\"", std::nullopt},     // an empty text is no token
+        {"IF 1 = 1 \"yes\" \"\"", std::nullopt},  // an empty text is no token
         {"IF 1 = 1 \"yes\"", std::nullopt},
         {"COMPARE 3 >= 3", "1"},
         {"COMPARE Apple = Pear", "0"},
@@ -185,16 +185,12 @@ TEST(FieldCodes, EquationsSymbolsInitials) {
         const char* want;
     };
     const EqCase eqs[] = {
-        {"\\f(1,2)", "1/2"},
-        {"\\r(3,x)", "3√(x)"},
-        {"\\r(x)", "√(x)"},
-        {"\\i(0,1,x dx)", "∫_0^1 x dx"},
-        {"x\\s\\up8(2)", "^(2)"},
-        {"\\s\\do5(n)", "_(n)"},
-        {"\\b(\\f(a,b))", "a/b"},  // the fraction is found first and decides
+        {"\\f(1,2)", "1/2"},          {"\\r(3,x)", "3√(x)"},
+        {"\\r(x)", "√(x)"},           {"\\i(0,1,x dx)", "∫_0^1 x dx"},
+        {"x\\s\\up8(2)", "^(2)"},     {"\\s\\do5(n)", "_(n)"},
+        {"\\b(\\f(a,b))", "a/b"},      // the fraction is found first and decides
         {"\\f(1,2,3)", "\\f(1,2,3)"},  // a group with the wrong parts decides nothing
-        {"\\f(\\r(2),2)", "√(2)/2"},
-        {"plain", "plain"},
+        {"\\f(\\r(2),2)", "√(2)/2"},  {"plain", "plain"},
     };
     for (const auto& c : eqs) {
         SCOPED_TRACE(c.text);

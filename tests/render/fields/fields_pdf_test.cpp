@@ -58,8 +58,8 @@ TEST(FieldsInPdf, PageOfPagesInTheFooterAndAutoNumInTheHeader) {
                              para(run("Three"), kPageBreak) +
                              // In the body, page fields keep their cached results.
                              para(run("Body ") + fld("PAGE", "77"));
-    const std::string footer = para(run("Page ") + fld("PAGE", "9") + run(" of ") +
-                                    fld("NUMPAGES", "9"));
+    const std::string footer =
+        para(run("Page ") + fld("PAGE", "9") + run(" of ") + fld("NUMPAGES", "9"));
     // The page's own record holds no AUTONUM counter: every page shows 1.
     const std::string header = para(run("Item ") + fld("AUTONUM", "5"));
     const test::PdfReader pdf(renderPackage(withHeaderAndFooter(body, header, footer)));
@@ -74,39 +74,36 @@ TEST(FieldsInPdf, PageOfPagesInTheFooterAndAutoNumInTheHeader) {
 }
 
 TEST(FieldsInPdf, PageReferenceToALaterBookmark) {
-    const std::string body =
-        para(run("See page ") + fld("PAGEREF target \\h", "99") + run(".")) +
-        para(run("Middle"), kPageBreak) +
-        para(R"(<w:bookmarkStart w:id="1" w:name="target"/>)" + run("Target") +
-                 R"(<w:bookmarkEnd w:id="1"/>)",
-             kPageBreak);
+    const std::string body = para(run("See page ") + fld("PAGEREF target \\h", "99") + run(".")) +
+                             para(run("Middle"), kPageBreak) +
+                             para(R"(<w:bookmarkStart w:id="1" w:name="target"/>)" + run("Target") +
+                                      R"(<w:bookmarkEnd w:id="1"/>)",
+                                  kPageBreak);
     const test::PdfReader pdf(renderPackage(test::DocxBuilder::withBody(body)));
     ASSERT_EQ(pdf.pageCount(), 3);
     EXPECT_TRUE(contains(pdf.text(1), "See page 3.")) << pdf.text(1);
 }
 
 TEST(FieldsInPdf, SequencesConditionsEquationsSymbols) {
-    const std::string body =
-        para(run("Figure ") + fld("SEQ Figure \\* ARABIC", "7")) +
-        para(run("Figure ") + fld("SEQ Figure \\* ARABIC", "7")) +
-        para(run("Figure ") + fld("SEQ Figure \\* ARABIC", "7")) +
-        para(run("Cond ") + fld("IF 3 > 2 \"yes\" \"no\"", "old") + run(" ") +
-             fld("IF 1 = 2 \"yes\" \"no\"", "old")) +
-        para(run("Half ") + fld("EQ \\f(1,2)", "")) +
-        para(run("Equals ") + fld("SYMBOL 61", "") + run(" end"));
+    const std::string body = para(run("Figure ") + fld("SEQ Figure \\* ARABIC", "7")) +
+                             para(run("Figure ") + fld("SEQ Figure \\* ARABIC", "7")) +
+                             para(run("Figure ") + fld("SEQ Figure \\* ARABIC", "7")) +
+                             para(run("Cond ") + fld("IF 3 > 2 \"yes\" \"no\"", "old") + run(" ") +
+                                  fld("IF 1 = 2 \"yes\" \"no\"", "old")) +
+                             para(run("Half ") + fld("EQ \\f(1,2)", "")) +
+                             para(run("Equals ") + fld("SYMBOL 61", "") + run(" end"));
     const test::PdfReader pdf(renderPackage(test::DocxBuilder::withBody(body)));
     const std::string text = pdf.text(1);
-    for (const char* want : {"Figure 1", "Figure 2", "Figure 3", "Cond yes no", "Half 1/2",
-                             "Equals = end"}) {
+    for (const char* want :
+         {"Figure 1", "Figure 2", "Figure 3", "Cond yes no", "Half 1/2", "Equals = end"}) {
         EXPECT_TRUE(contains(text, want)) << want << " in\n" << text;
     }
     EXPECT_FALSE(contains(text, "old"));
 }
 
 TEST(FieldsInPdf, MergeFieldWithItsAffixes) {
-    const std::string body =
-        para(run("To: ") + fld(R"(MERGEFIELD First \b "Dear " \f ",")", "«First»") +
-             run(" welcome"));
+    const std::string body = para(
+        run("To: ") + fld(R"(MERGEFIELD First \b "Dear " \f ",")", "«First»") + run(" welcome"));
     Options opts = testOptions();
     opts.MergeData = {{"first", "Ann"}};  // the lookup ignores letter case
     const test::PdfReader pdf(renderPackage(test::DocxBuilder::withBody(body), opts));
@@ -134,8 +131,8 @@ TEST(FieldsInPdf, MeasuringDoesNotAdvanceCounters) {
     const std::string keep = "<w:keepNext/>";
     std::string body;
     for (int i = 0; i < 3; ++i) {
-        body += para(run("Caption ") + fld("SEQ Table", "?") + run(" ") + fld("AUTONUM", "?"),
-                     keep);
+        body +=
+            para(run("Caption ") + fld("SEQ Table", "?") + run(" ") + fld("AUTONUM", "?"), keep);
     }
     const test::PdfReader pdf(renderPackage(test::DocxBuilder::withBody(body)));
     const std::string text = pdf.text(1);

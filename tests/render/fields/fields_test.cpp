@@ -65,10 +65,8 @@ TEST(FlattenFields, ComputedValuesReplaceTheCachedResult) {
     bold.Props.Bold = true;
     // Two cached runs become one run with the value and the first run's properties; the SEQ
     // counter advances once.
-    const Runs out = flattenFields(join({{text("Figure ")},
-                                         field(" SEQ Figure ", {bold, text(" result")}),
-                                         {text(".")}}),
-                                   fv);
+    const Runs out = flattenFields(
+        join({{text("Figure ")}, field(" SEQ Figure ", {bold, text(" result")}), {text(".")}}), fv);
     ASSERT_EQ(out.size(), 3u);
     EXPECT_EQ(texts(out), "Figure 1.");
     EXPECT_TRUE(out[1].Props.Bold);
@@ -178,9 +176,8 @@ TEST(FlattenFields, NestedFieldsFeedTheInstruction) {
                             {instr(" = \"F\" \"Ms\" \"Mr\" "), sep(), text("Mr"), end()}});
     EXPECT_EQ(texts(flattenFields(runs, fv)), "Ms");
     // Nested in a result part, a field shows in the output.
-    const Runs inResult = join({{begin(), instr(" FILLIN "), sep(), text("a ")},
-                                field(" SEQ S ", {text("?")}),
-                                {end()}});
+    const Runs inResult = join(
+        {{begin(), instr(" FILLIN "), sep(), text("a ")}, field(" SEQ S ", {text("?")}), {end()}});
     EXPECT_EQ(texts(flattenFields(inResult, fv)), "a 1");
 }
 
@@ -194,9 +191,19 @@ TEST(FlattenFields, FormFields) {
     model::FormFieldInfo menu;
     menu.Choices = {"Red", "Green"};
     menu.Selected = 7;  // out of range: the first choice
-    const Runs runs = {begin(date),    instr(" FORMTEXT "),     sep(), text("cached"), end(),
-                       begin(checked), instr(" FORMCHECKBOX "), sep(), end(),
-                       begin(menu),    instr(" FORMDROPDOWN "), sep(), end()};
+    const Runs runs = {begin(date),
+                       instr(" FORMTEXT "),
+                       sep(),
+                       text("cached"),
+                       end(),
+                       begin(checked),
+                       instr(" FORMCHECKBOX "),
+                       sep(),
+                       end(),
+                       begin(menu),
+                       instr(" FORMDROPDOWN "),
+                       sep(),
+                       end()};
     const Runs out = flattenFields(runs, fieldVars{});
     ASSERT_EQ(out.size(), 3u);
     EXPECT_EQ(out[0].Text, "MM/DD/YYYY");
@@ -222,9 +229,9 @@ TEST(FlattenFields, FormFieldOutputs) {
         const char* textType;
         const char* want;
     };
-    for (const Case c : {Case{"number", "0"}, Case{"calculation", "="},
-                         Case{"currentDate", "03/06/2024"}, Case{"currentTime", "00:30"},
-                         Case{"regular", "          "}}) {
+    for (const Case c :
+         {Case{"number", "0"}, Case{"calculation", "="}, Case{"currentDate", "03/06/2024"},
+          Case{"currentTime", "00:30"}, Case{"regular", "          "}}) {
         SCOPED_TRACE(c.textType);
         f.TextType = c.textType;
         EXPECT_EQ(formFieldOutput(&f, "FORMTEXT", now), c.want);

@@ -41,16 +41,24 @@ TEST(Prescan, ForwardReferencesNeedThePrePass) {
          },
          true},
         {"in an even-page footer",
-         [](model::Document& d) { d.Sections[0].FooterEvenBlocks.push_back(instrPara({"PAGEREF y"})); },
+         [](model::Document& d) {
+             d.Sections[0].FooterEvenBlocks.push_back(instrPara({"PAGEREF y"}));
+         },
          true},
         {"a table of contents",
-         [](model::Document& d) { d.Sections[0].Blocks.push_back(instrPara({" TOC \\o \"1-3\" "})); },
+         [](model::Document& d) {
+             d.Sections[0].Blocks.push_back(instrPara({" TOC \\o \"1-3\" "}));
+         },
          true},
         {"a code split over two runs",
-         [](model::Document& d) { d.Sections[0].Blocks.push_back(instrPara({"PAGE", "REF x"})); },
+         [](model::Document& d) {
+             d.Sections[0].Blocks.push_back(instrPara({"PAGE", "REF x"}));
+         },
          false},
         {"other codes",
-         [](model::Document& d) { d.Sections[0].Blocks.push_back(instrPara({"PAGE", "SEQ TOC"})); },
+         [](model::Document& d) {
+             d.Sections[0].Blocks.push_back(instrPara({"PAGE", "SEQ TOC"}));
+         },
          false},
         {"the body of a document without sections",
          [](model::Document& d) {

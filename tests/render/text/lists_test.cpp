@@ -87,9 +87,9 @@ std::string item(int num, int ilvl, const std::string& text) {
 
 std::string lvl(int ilvl, const std::string& fmt, const std::string& text, int left,
                 const std::string& extra = "") {
-    return "<w:lvl w:ilvl=\"" + std::to_string(ilvl) + "\"><w:start w:val=\"1\"/><w:numFmt w:val=\"" +
-           fmt + "\"/><w:lvlText w:val=\"" + text + "\"/>" + extra +
-           "<w:pPr><w:ind w:left=\"" + std::to_string(left) +
+    return "<w:lvl w:ilvl=\"" + std::to_string(ilvl) +
+           "\"><w:start w:val=\"1\"/><w:numFmt w:val=\"" + fmt + "\"/><w:lvlText w:val=\"" + text +
+           "\"/>" + extra + "<w:pPr><w:ind w:left=\"" + std::to_string(left) +
            "\" w:hanging=\"360\"/></w:pPr></w:lvl>";
 }
 
@@ -115,26 +115,26 @@ const std::string kNumbering = numberingPart(
 TEST(Lists, NumberedBulletedAndLegalListsFromAPackage) {
     const std::string body = item(1, 0, "Alpha") + item(1, 1, "SubOne") + item(1, 1, "SubTwo") +
                              item(1, 0, "Beta") + item(3, 0, "Dot") + item(5, 0, "Square") +
-                             item(1, 0, "Gamma") +
-                             item(1, 1, "SubAgain") + item(2, 0, "Restarted") +
-                             item(2, 0, "Next") + item(4, 0, "Chapter") +
-                             item(4, 1, "Section") + item(4, 1, "Section") +
-                             item(4, 2, "Clause") + item(4, 2, "Clause") + item(4, 2, "Clause");
+                             item(1, 0, "Gamma") + item(1, 1, "SubAgain") +
+                             item(2, 0, "Restarted") + item(2, 0, "Next") + item(4, 0, "Chapter") +
+                             item(4, 1, "Section") + item(4, 1, "Section") + item(4, 2, "Clause") +
+                             item(4, 2, "Clause") + item(4, 2, "Clause");
     const test::PdfReader pdf(
         renderPackage(test::DocxBuilder::withBody(body).part("word/numbering.xml", kNumbering)));
     const std::vector<std::string> want = {
-        "1. Alpha", "a) SubOne",  "b) SubTwo", "2. Beta",  "• Dot",  "▪ Square", "3. Gamma",
-        "a) SubAgain",  // a higher-level item restarted the level
+        "1. Alpha",     "a) SubOne",    "b) SubTwo",    "2. Beta",
+        "• Dot",        "▪ Square",     "3. Gamma",
+        "a) SubAgain",              // a higher-level item restarted the level
         "4. Restarted", "5. Next",  // a start override counts in its own instance
-        "I. Chapter", "1.1. Section", "1.2. Section", "1.2.1 Clause", "1.2.2 Clause",
-        "1.2.3 Clause"};
+        "I. Chapter",   "1.1. Section", "1.2. Section", "1.2.1 Clause",
+        "1.2.2 Clause", "1.2.3 Clause"};
     EXPECT_EQ(lineTexts(pdf), want);
 }
 
 TEST(Lists, MarkerSitsInTheHangingIndent) {
-    const test::PdfReader pdf(renderPackage(
-        test::DocxBuilder::withBody(item(1, 0, "Alpha") + item(1, 1, "Nested"))
-            .part("word/numbering.xml", kNumbering)));
+    const test::PdfReader pdf(
+        renderPackage(test::DocxBuilder::withBody(item(1, 0, "Alpha") + item(1, 1, "Nested"))
+                          .part("word/numbering.xml", kNumbering)));
     const auto ws = pdf.words(1);
     auto find = [&](const std::string& t) {
         return *std::find_if(ws.begin(), ws.end(), [&](const auto& w) { return w.Text == t; });
