@@ -19,6 +19,7 @@
 // path).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -177,7 +178,7 @@ struct lineNumbering {
 // List numbering, advanced as list markers are resolved.
 struct listNumbering {
     // Numbering id -> (level -> current count).
-    std::map<int, std::map<int, int>> counters;
+    std::map<int, std::map<int, std::int64_t>> counters;
 };
 
 // The PDF outline, grown by heading paragraphs and handed to the writer at the end of the pass.

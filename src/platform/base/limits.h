@@ -79,11 +79,12 @@ inline constexpr int kMaxXPathNesting = 32;
 // levels and a few dozen definitions.
 inline constexpr std::size_t kMaxBorrowedListLevels = 10'000;
 
-// Most repetitions of one symbol in a number label (the "m" of Roman thousands, chicago note
-// marks). A start value or a field result from the document can be near 2^31, which would make
-// one label of gigabytes; such numbers are written in decimal digits instead. Real labels stay
-// far below (the numeral for 255,999 has 255 "m").
-inline constexpr int kMaxLabelRepeats = 256;
+// Longest label that a number format may print (list labels, note marks, page numbers, field
+// number switches). Roman numerals, chicago marks and repeated letters grow with the number,
+// and numbers come from the document (a list's start value, a sequence reset), so a start of
+// nine quintillion would ask for gigabytes; a label that would be longer is printed in decimal
+// digits, and a list label built from several numbers is cut at this length.
+inline constexpr std::size_t kMaxNumberLabelBytes = 4096;
 
 // ---- Tables
 
@@ -118,9 +119,9 @@ inline constexpr std::size_t kMaxTableCells = 1'000'000;
 // ---- Equations
 
 // Deepest nesting of equation elements (a fraction in the numerator of a fraction in ...)
-// that the equation reader, the linear equation text and the equation layout follow: each
-// recurses once per level, and the stack of a worker thread is finite. Content below the cap
-// is kept as its plain text. Real equations nest a few dozen levels at most.
+// that the equation reader, the linear equation text, the equation layout and the EQ field
+// follow: each recurses once per level, and the stack of a worker thread is finite. Content
+// below the cap is kept as its plain text. Real equations nest a few dozen levels at most.
 inline constexpr int kMaxEquationNesting = 256;
 
 // Most column justifications (m:mcJc, repeated m:count times) kept for one matrix. A count
@@ -128,6 +129,11 @@ inline constexpr int kMaxEquationNesting = 256;
 // entries past a matrix's real columns are never used, and Word makes matrices of at most 64
 // columns.
 inline constexpr std::size_t kMaxMatrixColumnJustifications = 1024;
+
+// Longest EQ field text that is rewritten into linear form. Each nesting level searches the
+// text again, so the work is the length times the depth; real EQ fields are a few hundred
+// bytes. A longer text is shown as written.
+inline constexpr std::size_t kMaxEquationFieldBytes = 64 * 1024;
 
 // ---- Layout and the PDF writer
 

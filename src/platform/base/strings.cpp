@@ -5,7 +5,6 @@
 #include <system_error>
 
 namespace tessaro::text {
-namespace {
 
 bool isSpaceCodePoint(char32_t c) {
     switch (c) {
@@ -17,6 +16,8 @@ bool isSpaceCodePoint(char32_t c) {
         return c >= 0x2000 && c <= 0x200A;
     }
 }
+
+namespace {
 
 // Decodes the code point that starts at s[i] and its length; a malformed byte counts as one
 // non-space code point.

@@ -8,6 +8,10 @@
 
 namespace tessaro::text {
 
+// The white space that trimSpace removes: ASCII white space, the Unicode space separators,
+// line and paragraph separators, U+0085 and U+00A0.
+bool isSpaceCodePoint(char32_t c);
+
 // `s` without leading and trailing white space: ASCII white space and the Unicode space
 // separators, line and paragraph separators, U+0085 and U+00A0 (UTF-8 input).
 std::string_view trimSpace(std::string_view s);

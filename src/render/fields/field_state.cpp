@@ -1,5 +1,8 @@
 #include "render/fields/field_state.h"
 
+#include <limits>
+#include <utility>
+
 namespace tessaro::render {
 
 DateTime zeroDate() {
@@ -9,7 +12,7 @@ DateTime zeroDate() {
 
 bool isZeroDate(const DateTime& d) { return d.Utc == zeroDate().Utc; }
 
-fieldVars perPageFieldVars(const fieldVars& body, int page, int numPages,
+fieldVars perPageFieldVars(const fieldVars& body, std::int64_t page, int numPages,
                            const std::string& pageFmt, int chapStyle, const std::string& chapSep,
                            const std::string& chapNumber, int numSectionPages, int section) {
     fieldVars v;
@@ -42,7 +45,55 @@ fieldVars perPageFieldVars(const fieldVars& body, int page, int numPages,
     v.bookmarks = body.bookmarks;
     v.bookmarkPages = body.bookmarkPages;
     v.docProperties = body.docProperties;
+    // Not held by a page's record: evaluations there make their own where they need one.
+    v.setVars = nullptr;
+    v.listNumCounters = nullptr;
+    v.xePages = nullptr;
+    v.mergeState = nullptr;
+    v.autoNumCounter = nullptr;
+    v.tableCtx = nullptr;
+    v.docVars = nullptr;
+    v.bibliography = nullptr;
+    v.headings = nullptr;
+    v.styleParagraphs = nullptr;
+    v.mergeData = nullptr;
+    v.mergeRecords = nullptr;
+    v.glossary = nullptr;
+    v.tcEntries = nullptr;
+    v.xeEntries = nullptr;
+    v.taEntries = nullptr;
+    v.altChunks = nullptr;
+    v.allImages = nullptr;
+    v.imageTargets = nullptr;
+    v.doc = nullptr;
     return v;
+}
+
+std::int64_t countUp(std::int64_t value, std::int64_t step) {
+    std::int64_t out = 0;
+    if (__builtin_add_overflow(value, step, &out)) {
+        return step > 0 ? std::numeric_limits<std::int64_t>::max()
+                        : std::numeric_limits<std::int64_t>::min();
+    }
+    return out;
+}
+
+fieldCounters takeFieldCounters(const fieldVars& v) {
+    fieldCounters c;
+    if (v.seqCounters) c.seq = *v.seqCounters;
+    if (v.listNumCounters) c.listNum = *v.listNumCounters;
+    if (v.setVars) c.setVars = *v.setVars;
+    if (v.autoNumCounter) c.autoNum = *v.autoNumCounter;
+    if (v.mergeState) c.mergeIdx = v.mergeState->Idx;
+    return c;
+}
+
+void restoreFieldCounters(fieldVars& v, fieldCounters&& kept) noexcept {
+    if (v.seqCounters) *v.seqCounters = std::move(kept.seq);
+    if (v.listNumCounters) *v.listNumCounters = std::move(kept.listNum);
+    if (v.setVars) *v.setVars = std::move(kept.setVars);
+    if (v.autoNumCounter) *v.autoNumCounter = kept.autoNum;
+    if (v.mergeState) v.mergeState->Idx = kept.mergeIdx;
 }
 
 }  // namespace tessaro::render

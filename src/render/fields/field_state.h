@@ -8,14 +8,20 @@
 // members is lost when its copy goes. The read-only tables are also held through shared_ptr
 // so that copying the record stays cheap.
 //
-// Every shared_ptr member of a default-constructed record points at an empty table (never
-// null), except tableCtx, which is null outside tables, and doc.
+// Absent members: a null shared_ptr means the record does not hold that member. The record
+// of a pass (a default-constructed one, filled by the render entry) holds every member except
+// tableCtx (null outside tables) and doc; the per-page record of headers and footers holds
+// only the document-wide values (see perPageFieldVars). Readers take an absent table as empty;
+// an evaluation that needs an absent counter or map makes one in its own copy, so what it
+// counts there is seen by nobody else (AUTONUM in a header always gives 1).
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "model/document.h"
@@ -73,7 +79,7 @@ using TextMap = std::map<std::string, std::string>;
 
 struct fieldVars {
     // Page information: set only in the per-page record of headers and footers.
-    int page = 0;
+    std::int64_t page = 0;  // the section's start value plus the page's index: any int64
     int numPages = 0;
     std::string pageFmt;
     int chapStyle = 0;
@@ -84,9 +90,9 @@ struct fieldVars {
 
     std::string decimalSymbol;
     std::string listSeparator;
-    DateTime now{};
-    std::string filename;      // last path element of the source name; "." when it is empty
-    std::string filenameFull;  // the source name unchanged
+    DateTime now = zeroDate();  // the zero date when the clock was not read
+    std::string filename;       // last path element of the source name; "." when it is empty
+    std::string filenameFull;   // the source name unchanged
     std::string author;
     std::string title;
     std::string subject;
@@ -101,17 +107,17 @@ struct fieldVars {
     DateTime printDate = zeroDate();
 
     // Written during the pass, shared by every copy.
-    std::shared_ptr<std::map<std::string, int>> seqCounters =
-        std::make_shared<std::map<std::string, int>>();
+    std::shared_ptr<std::map<std::string, std::int64_t>> seqCounters =
+        std::make_shared<std::map<std::string, std::int64_t>>();
     std::shared_ptr<std::map<std::string, int>> bookmarkPages =
         std::make_shared<std::map<std::string, int>>();  // bookmark name -> physical page
     std::shared_ptr<TextMap> setVars = std::make_shared<TextMap>();
-    std::shared_ptr<std::map<std::string, int>> listNumCounters =
-        std::make_shared<std::map<std::string, int>>();
+    std::shared_ptr<std::map<std::string, std::int64_t>> listNumCounters =
+        std::make_shared<std::map<std::string, std::int64_t>>();
     std::shared_ptr<std::map<std::string, std::vector<int>>> xePages =
         std::make_shared<std::map<std::string, std::vector<int>>>();
     std::shared_ptr<mergeIterState> mergeState = std::make_shared<mergeIterState>();
-    std::shared_ptr<int> autoNumCounter = std::make_shared<int>(0);
+    std::shared_ptr<std::int64_t> autoNumCounter = std::make_shared<std::int64_t>(0);
     // The table being drawn; null outside tables.
     std::shared_ptr<tableContext> tableCtx;
 
@@ -138,19 +144,59 @@ struct fieldVars {
         std::make_shared<const std::vector<taEntry>>();
     std::shared_ptr<const std::map<std::string, model::Blocks>> altChunks =
         std::make_shared<const std::map<std::string, model::Blocks>>();
-    std::shared_ptr<const std::map<std::string, std::shared_ptr<const image::Picture>>>
-        allImages =
-            std::make_shared<const std::map<std::string, std::shared_ptr<const image::Picture>>>();
+    std::shared_ptr<const std::map<std::string, std::shared_ptr<const image::Picture>>> allImages =
+        std::make_shared<const std::map<std::string, std::shared_ptr<const image::Picture>>>();
     std::shared_ptr<const TextMap> imageTargets = std::make_shared<const TextMap>();
     // The document being rendered; null only in a default-constructed record.
     const model::Document* doc = nullptr;
 };
 
 // The per-page record for headers and footers: `body`'s document-wide members (dates, names,
-// properties, counters, bookmarks and their pages, document properties) and the page
-// information given; every other member empty or absent.
-fieldVars perPageFieldVars(const fieldVars& body, int page, int numPages,
+// properties, SEQ counters, bookmarks and their pages, document properties) and the page
+// information given; every other member absent (null) or empty.
+fieldVars perPageFieldVars(const fieldVars& body, std::int64_t page, int numPages,
                            const std::string& pageFmt, int chapStyle, const std::string& chapSep,
                            const std::string& chapNumber, int numSectionPages, int section);
+
+// The table behind `p`, or an empty one when the record does not hold it.
+template <class T>
+const T& orEmpty(const std::shared_ptr<T>& p) {
+    static const std::remove_const_t<T> kEmpty{};
+    return p ? *p : kEmpty;
+}
+
+// A counter raised by `step`, held at the int64 bounds instead of overflowing (counters start
+// at values the document gives).
+std::int64_t countUp(std::int64_t value, std::int64_t step = 1);
+
+// What evaluating fields advances: the counters, the SET variables and the merge position of
+// one record. Measuring a paragraph evaluates its fields as drawing it does; taking this
+// before and putting it back after keeps numbers from skipping values that are drawn once.
+struct fieldCounters {
+    std::map<std::string, std::int64_t> seq;
+    std::map<std::string, std::int64_t> listNum;
+    TextMap setVars;
+    std::int64_t autoNum = 0;
+    int mergeIdx = 0;
+};
+
+fieldCounters takeFieldCounters(const fieldVars& v);
+// Moves the values back into the shared objects `v` points to (absent ones are skipped).
+// Only move-assigns, so it may run while an exception unwinds.
+void restoreFieldCounters(fieldVars& v, fieldCounters&& kept) noexcept;
+
+// Takes the counters of `v` now and puts them back when the scope ends, on return and on throw.
+// `v` must hold the same shared objects at both ends (no record is swapped in between).
+class keptFieldCounters {
+public:
+    explicit keptFieldCounters(fieldVars& v) : v_(v), kept_(takeFieldCounters(v)) {}
+    ~keptFieldCounters() { restoreFieldCounters(v_, std::move(kept_)); }
+    keptFieldCounters(const keptFieldCounters&) = delete;
+    keptFieldCounters& operator=(const keptFieldCounters&) = delete;
+
+private:
+    fieldVars& v_;
+    fieldCounters kept_;
+};
 
 }  // namespace tessaro::render

@@ -1,38 +1,275 @@
-// Field flattening that keeps every field's cached result: the result runs between the
-// separator and the end stand, the instruction runs are dropped.
 #include "render/fields/fields.h"
 
-namespace tessaro::render {
+#include <chrono>
+#include <string_view>
 
-std::vector<model::Run> flattenFields(const std::vector<model::Run>& runs, fieldVars) {
+#include <fmt/format.h>
+
+#include "render/fields/eq_symbol.h"
+#include "render/fields/field_args.h"
+#include "render/fields/field_codes.h"
+#include "render/fields/general_switch.h"
+
+namespace tessaro::render {
+namespace {
+
+// Where the runs that a field shows go: into the output, nowhere, or into the instruction of
+// an enclosing field that is still reading it (a field nested in an instruction).
+struct route {
+    enum kind { output, drop, instruction } to = output;
+    std::size_t frameIndex = 0;  // the enclosing field, for `instruction`
+};
+
+// One open field while a run list is flattened.
+struct frame {
+    std::string instr;         // the instruction collected so far
+    bool inResult = false;     // the separator has been met
+    std::string code;          // upper-cased first word of the instruction
+    std::string arg;           // first argument
+    std::string instrFull;     // the whole instruction
+    bool evaluated = false;    // the value was asked for (at the first result run)
+    bool substituted = false;  // a computed value replaced the cached result
+    std::string linkURL, linkAnchor, linkTooltip;     // for kept result runs
+    bool suppress = false;                            // the result part produces nothing
+    bool lockResult = false;                          // "\!": the cached result is kept unevaluated
+    const model::FormFieldInfo* formField = nullptr;  // the begin run's form-field data
+    // The separator's formatting, for a value without result runs (points into the input).
+    const model::RunProps* sepProps = nullptr;
+    // Where its runs go. Only the top field of the stack changes state, so what the fields
+    // below decide stays fixed while this one is open, and is worked out once when it opens.
+    route to;
+};
+
+const char* formCodeOfKind(std::string_view kind) {
+    if (kind == "text") return "FORMTEXT";
+    if (kind == "checkbox") return "FORMCHECKBOX";
+    if (kind == "dropdown") return "FORMDROPDOWN";
+    return "";
+}
+
+// The run showing a form field, with `props` and a thin grey border.
+model::Run formFieldRun(std::string text, const std::string& code, const model::RunProps& props) {
+    model::Run run;
+    run.Text = std::move(text);
+    run.Props = props;
+    run.Props.TextBorder =
+        model::BorderEdge{"single", 0.5, code == "FORMTEXT" ? "B0B0B0" : "808080", ""};
+    return run;
+}
+
+class flattener {
+public:
+    flattener(std::vector<model::Run>& out, fieldVars& vars) : out_(out), vars_(vars) {}
+
+    void run(const model::Run& r) {
+        if (r.FieldBegin) {
+            frame f;
+            if (r.FormField) f.formField = &*r.FormField;
+            f.to = routeInside();
+            stack_.push_back(std::move(f));
+        } else if (r.FieldSep) {
+            if (!stack_.empty()) separator(r);
+        } else if (r.FieldEnd) {
+            if (!stack_.empty()) end(r);
+        } else if (!r.InstrText.empty()) {
+            if (!stack_.empty() && !stack_.back().inResult) stack_.back().instr += r.InstrText;
+        } else {
+            plain(r);
+        }
+    }
+
+private:
+    void separator(const model::Run& r) {
+        frame& f = stack_.back();
+        if (f.inResult) return;
+        f.instrFull = f.instr;
+        auto [code, arg] = fieldCodeAndArgs(f.instrFull);
+        f.code = std::move(code);
+        f.arg = std::move(arg);
+        f.inResult = true;
+        f.sepProps = &r.Props;
+        f.lockResult = hasSwitchWord(f.instrFull, "\\!");
+        const std::string& c = f.code;
+        if (c == "TC" || c == "TA" || c == "XE" || c == "RD" || c == "PRIVATE" || c == "ADVANCE") {
+            f.suppress = true;
+        } else if (c == "SET") {
+            auto [name, value] = setFieldInstr(f.instrFull);
+            if (!name.empty()) (*vars_.setVars)[name] = std::move(value);
+            f.suppress = true;
+        } else if (c == "FORMTEXT" || c == "FORMCHECKBOX" || c == "FORMDROPDOWN") {
+            if (auto text = formFieldOutput(f.formField, c, vars_.now)) {
+                f.suppress = true;
+                deliver(formFieldRun(std::move(*text), c, r.Props));
+            }
+        } else if (c == "HYPERLINK") {
+            auto link = hyperlinkFieldInstr(f.instrFull);
+            (link.isAnchor ? f.linkAnchor : f.linkURL) = std::move(link.target);
+            if (!link.tooltip.empty()) f.linkTooltip = std::move(link.tooltip);
+        } else if (c == "REF" || c == "PAGEREF" || c == "NOTEREF") {
+            if (!f.arg.empty() && hasSwitchWord(f.instrFull, "\\h")) f.linkAnchor = f.arg;
+        }
+    }
+
+    void end(const model::Run& r) {
+        frame& f = stack_.back();
+        // A field without result runs (w:pgNum, an empty w:fldSimple, a field saved without
+        // its result) shows its value in the separator's formatting.
+        if (f.inResult && !f.suppress && !f.lockResult && !f.evaluated) {
+            f.evaluated = true;
+            model::Run base;
+            if (f.sepProps != nullptr) base.Props = *f.sepProps;
+            substitute(f, base);
+        }
+        if (f.formField != nullptr && f.code.empty()) {
+            const std::string code = formCodeOfKind(f.formField->Kind);
+            if (!code.empty()) {
+                if (auto text = formFieldOutput(f.formField, code, vars_.now)) {
+                    deliver(formFieldRun(std::move(*text), code, r.Props));
+                }
+            }
+        }
+        stack_.pop_back();
+    }
+
+    void plain(const model::Run& r) {
+        if (stack_.empty()) {
+            out_.push_back(r);
+            return;
+        }
+        frame& f = stack_.back();
+        if (!f.inResult || f.suppress) return;
+        if (f.lockResult) {
+            deliver(r);
+            return;
+        }
+        if (!f.evaluated) {
+            f.evaluated = true;
+            if (substitute(f, r)) return;
+        }
+        if (f.substituted) return;
+        if (f.linkURL.empty() && f.linkAnchor.empty()) {
+            deliver(r);
+            return;
+        }
+        model::Run linked = r;
+        if (!f.linkURL.empty()) linked.LinkURL = f.linkURL;
+        if (!f.linkAnchor.empty()) linked.LinkAnchor = f.linkAnchor;
+        if (!f.linkTooltip.empty()) linked.LinkTooltip = f.linkTooltip;
+        deliver(std::move(linked));
+    }
+
+    // Computes the field's value at its first result run `first` and, when there is one,
+    // delivers it in first's place.
+    bool substitute(frame& f, const model::Run& first) {
+        const auto value = lookupFieldValueFull(f.code, f.arg, f.instrFull, vars_);
+        if (!value) return false;
+        const auto formatted = applyGeneralFormatSwitch(*value, f.instrFull);
+        if (!formatted) return false;
+        f.substituted = true;
+        model::Run base = first;
+        if (f.code == "SYMBOL") {
+            if (std::string font = symbolFontSwitch(f.instrFull); !font.empty()) {
+                base.Props.FontFamily = std::move(font);
+            }
+            if (const double size = symbolFontSizeSwitch(f.instrFull); size > 0) {
+                base.Props.FontSize = size;
+            }
+        }
+        const std::string_view text = *formatted;
+        std::size_t start = 0;
+        while (true) {
+            const std::size_t lf = text.find('\n', start);
+            model::Run piece = base;
+            piece.Text = std::string(text.substr(
+                start, lf == std::string_view::npos ? std::string_view::npos : lf - start));
+            deliver(std::move(piece));
+            if (lf == std::string_view::npos) break;
+            model::Run br;
+            br.IsBreak = true;
+            br.Props = base.Props;
+            deliver(std::move(br));
+            start = lf + 1;
+        }
+        return true;
+    }
+
+    // Where a field opened now sends its runs: into the instruction of the enclosing field
+    // when that is still reading its instruction (a field nested in an instruction adds its
+    // result to it), nowhere when the enclosing field's result is suppressed or replaced by its
+    // value, else wherever the enclosing field's own runs go.
+    route routeInside() const {
+        if (stack_.empty()) return {};
+        const frame& outer = stack_.back();
+        if (!outer.inResult) return {route::instruction, stack_.size() - 1};
+        if (outer.suppress || outer.substituted) return {route::drop, 0};
+        return outer.to;
+    }
+
+    // Sends a run shown by the top field to where its runs go.
+    void deliver(model::Run r) {
+        const route& to = stack_.back().to;
+        if (to.to == route::instruction) {
+            if (!r.IsBreak) stack_[to.frameIndex].instr += r.Text;
+        } else if (to.to == route::output) {
+            out_.push_back(std::move(r));
+        }
+    }
+
+    std::vector<model::Run>& out_;
+    fieldVars& vars_;
+    std::vector<frame> stack_;
+};
+
+}  // namespace
+
+std::optional<std::string> formFieldOutput(const model::FormFieldInfo* info,
+                                           const std::string& code, const DateTime& now) {
+    if (info == nullptr) return std::nullopt;
+    std::string kind = info->Kind;
+    if (kind.empty()) {
+        if (code == "FORMTEXT") kind = "text";
+        if (code == "FORMCHECKBOX") kind = "checkbox";
+        if (code == "FORMDROPDOWN") kind = "dropdown";
+    }
+    if (kind == "text") {
+        if (!info->Default.empty()) return info->Default;
+        const std::string& type = info->TextType;
+        if (type == "number") return "0";
+        if (type == "calculation") return "=";
+        using namespace std::chrono;
+        const auto local = now.Utc + minutes{now.OffsetMinutes};
+        const auto day = floor<days>(local);
+        if (type == "currentDate") {
+            const year_month_day ymd{day};
+            return fmt::format("{:02}/{:02}/{:04}", static_cast<unsigned>(ymd.month()),
+                               static_cast<unsigned>(ymd.day()), static_cast<int>(ymd.year()));
+        }
+        if (type == "currentTime") {
+            const hh_mm_ss clock{local - day};
+            return fmt::format("{:02}:{:02}", clock.hours().count(), clock.minutes().count());
+        }
+        if (type == "date") return "MM/DD/YYYY";
+        return std::string(10, ' ');
+    }
+    if (kind == "checkbox") return info->Checked ? "☒" : "☐";
+    if (kind == "dropdown") {
+        const auto& choices = info->Choices;
+        if (choices.empty()) return "▾";
+        const std::size_t i =
+            info->Selected >= 0 && static_cast<std::size_t>(info->Selected) < choices.size()
+                ? static_cast<std::size_t>(info->Selected)
+                : 0;
+        return choices[i].empty() ? "▾" : choices[i] + " ▾";
+    }
+    return std::nullopt;
+}
+
+std::vector<model::Run> flattenFields(const std::vector<model::Run>& runs, fieldVars vars) {
+    if (!vars.setVars) vars.setVars = std::make_shared<TextMap>();
     std::vector<model::Run> out;
     out.reserve(runs.size());
-    // One entry per open field: true once its separator was met (its result runs follow).
-    std::vector<bool> open;
-    std::size_t inCode = 0;  // open fields still in their instruction part
-    for (const auto& run : runs) {
-        if (run.FieldBegin) {
-            open.push_back(false);
-            ++inCode;
-            continue;
-        }
-        if (run.FieldSep) {
-            if (!open.empty() && !open.back()) {
-                open.back() = true;
-                --inCode;
-            }
-            continue;
-        }
-        if (run.FieldEnd) {
-            if (!open.empty()) {
-                if (!open.back()) --inCode;
-                open.pop_back();
-            }
-            continue;
-        }
-        if (!run.InstrText.empty() || inCode > 0) continue;
-        out.push_back(run);
-    }
+    flattener f(out, vars);
+    for (const auto& run : runs) f.run(run);
     return out;
 }
 

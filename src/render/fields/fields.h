@@ -2,6 +2,8 @@
 // separator, cached result runs, end) becomes the runs that show its result.
 #pragma once
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "model/document.h"
@@ -9,10 +11,31 @@
 
 namespace tessaro::render {
 
-// The runs with every field run sequence replaced by its result runs, computed from `vars`
-// where the field's code is known, else the cached result. Nested fields are resolved inside
-// out; runs outside fields are kept as they are. Never fails: a field that cannot be computed
-// keeps its cached result.
+// The runs with every field resolved, in one pass over the list:
+// - instruction runs and the field marks are dropped;
+// - a field whose code can be computed (field_codes.h) shows the computed text on a copy of
+//   its first cached result run (line feeds become breaks), its other result runs dropped;
+// - a field without result runs shows its computed value in its separator's formatting;
+// - a field that cannot be computed, or whose instruction holds the word "\!", keeps its
+//   cached result runs (with the link of a HYPERLINK, or of a REF, PAGEREF or NOTEREF with
+//   "\h"); without result runs it shows nothing, and so does a field without a separator;
+// - TC, TA, XE, RD, PRIVATE, ADVANCE and SET show nothing (SET stores its variable);
+// - legacy form fields show their text, check box or drop-down choice with a grey border.
+// Fields nest: a field inside another field's instruction adds its result to that
+// instruction. A field left open at the end of the list keeps what followed its separator.
+//
+// `vars` is this call's copy of the field state; every code evaluation gets a copy of it, so
+// counters, variables and bookmark pages persist through the shared tables. Called for every
+// measuring and drawing of a paragraph, so counters advance each time (see measuring, which
+// puts them back). Never fails.
 std::vector<model::Run> flattenFields(const std::vector<model::Run>& runs, fieldVars vars);
+
+// What a legacy form field shows: a text field its default (else a placeholder by text type:
+// "0", "=", the date or time of `now`, "MM/DD/YYYY", ten spaces), a check box "☒" or "☐", a
+// drop-down its selected choice (the first when the index is out of range) and " ▾". The kind
+// comes from the field data, else from `code` (FORMTEXT, FORMCHECKBOX, FORMDROPDOWN). Nothing
+// without data or for another kind.
+std::optional<std::string> formFieldOutput(const model::FormFieldInfo* info,
+                                           const std::string& code, const DateTime& now);
 
 }  // namespace tessaro::render

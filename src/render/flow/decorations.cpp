@@ -78,11 +78,12 @@ std::string leadingHeadingNumber(std::string_view text) {
 }
 
 std::string resolveChapterNumber(const renderer& r, int page, int level) {
-    if (page < 1 || level < 1 || level > 9 || r.fields.headings->empty()) return {};
-    const auto& pages = *r.fields.bookmarkPages;
+    const auto& headings = orEmpty(r.fields.headings);
+    if (page < 1 || level < 1 || level > 9 || headings.empty()) return {};
+    const auto& pages = orEmpty(r.fields.bookmarkPages);
     std::string result;
     int count = 0;
-    for (const auto& h : *r.fields.headings) {
+    for (const auto& h : headings) {
         if (h.Level != level) continue;
         int at = 0;
         if (!h.Bookmark.empty()) {
@@ -123,6 +124,25 @@ void drawLineNumbers(renderer& r, const model::Section& s) {
     }
 }
 
+std::int64_t displayedPageNumber(const std::vector<model::Section>& sections,
+                                 const std::vector<int>& sectionStartPages, int page) {
+    if (sections.empty()) return page;
+    // Walk the pages up to `page`: a section's first page restarts at its start value when it
+    // has one (w:pgNumType "start"), else the count runs on from the page before, as it does
+    // across a section break without a restart; 64 bits, held at the limit, so a start value
+    // near the int limit cannot overflow.
+    std::int64_t number = 0;
+    std::size_t k = 0;
+    for (int p = 1; p <= page; ++p) {
+        while (k + 1 < sectionStartPages.size() && sectionStartPages[k + 1] <= p) ++k;
+        const bool opensSection =
+            p == 1 || (k < sectionStartPages.size() && sectionStartPages[k] == p);
+        const int start = sections[std::min(k, sections.size() - 1)].PageNumber.Start;
+        number = opensSection && start > 0 ? start : countUp(number, 1);
+    }
+    return number;
+}
+
 fieldVars pageFieldVars(const renderer& r, const std::vector<model::Section>& sections,
                         const std::vector<int>& sectionStartPages, int page) {
     const int numPages = r.pdf.pageCount();
@@ -131,7 +151,7 @@ fieldVars pageFieldVars(const renderer& r, const std::vector<model::Section>& se
     const auto& pn = sections[std::min(place.section, sections.size() - 1)].PageNumber;
     const std::string chapNumber =
         pn.ChapStyle > 0 ? resolveChapterNumber(r, page, pn.ChapStyle) : std::string();
-    return perPageFieldVars(r.fields, page - place.start + (pn.Start > 0 ? pn.Start : 1),
+    return perPageFieldVars(r.fields, displayedPageNumber(sections, sectionStartPages, page),
                             numPages, pn.Fmt, pn.ChapStyle, pn.ChapSep, chapNumber,
                             place.last - place.start + 1, static_cast<int>(place.section) + 1);
 }

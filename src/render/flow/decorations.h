@@ -2,6 +2,7 @@
 // footers with per-page field values, and the optional page-number line.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,8 +22,14 @@ namespace tessaro::render {
 void stampPageDecorations(renderer& r, const std::vector<model::Section>& sections,
                           const std::vector<int>& sectionStartPages);
 
-// The field record of page `page` (1-based) for its headers and footers: page number within
-// the section (from PageNumber.Start when above 0, else from 1), page count, the section's page
+// The page number shown on physical page `page` (1-based): a section's first page restarts at
+// its PageNumber.Start when that is above 0, every other page counts on from the page before,
+// and the first page counts from 1.
+std::int64_t displayedPageNumber(const std::vector<model::Section>& sections,
+                                 const std::vector<int>& sectionStartPages, int page);
+
+// The field record of page `page` (1-based) for its headers and footers: the displayed page
+// number (displayedPageNumber), page count, the section's page
 // count and 1-based position, its number format and chapter settings, and the document-wide
 // members of `r.fields` (see perPageFieldVars).
 fieldVars pageFieldVars(const renderer& r, const std::vector<model::Section>& sections,

@@ -12,10 +12,13 @@
 namespace tessaro::render {
 
 double measureBlocks(renderer& r, const model::Blocks& blocks) {
-    // Measuring builds atoms, which queues note references: a measured paragraph must not
-    // queue its notes.
+    // Measuring builds atoms, which queues note references and evaluates fields: a measured
+    // paragraph must not queue its notes, and the numbers it counts (list items, SEQ, AUTONUM,
+    // LISTNUM, the merge position) are counted again when it is drawn.
     const saved rule(r.para.lineHeight);
     const saved queued(r.notes.pendingFootnotes);
+    const saved lists(r.numbering.counters);
+    const keptFieldCounters counted(r.fields);
     double total = 0;
     for (const auto& block : blocks) {
         if (!block) continue;
@@ -33,6 +36,7 @@ double measureParagraph(renderer& r, const model::Paragraph& p) {
     if (p.Runs.empty() && !p.List) return 1.2 * d;
     const saved rule(r.para.lineHeight, p.LineHeight);
     const saved queued(r.notes.pendingFootnotes);  // as in measureBlocks
+    const keptFieldCounters counted(r.fields);
     const auto atoms = runsToAtoms(r, p.Runs);
 
     double avail = p.IndentLeftPt > 0 ? r.page.contentW - p.IndentLeftPt : r.page.contentW;
@@ -69,6 +73,9 @@ double measureParagraph(renderer& r, const model::Paragraph& p) {
 }
 
 double measureTable(renderer& r, const model::Table& t) {
+    // As in measureBlocks: what measuring the cells counts is counted again when they are drawn.
+    const saved lists(r.numbering.counters);
+    const keptFieldCounters counted(r.fields);
     const double d = r.opts.DefaultFontSize;
     std::size_t n = 0;
     for (const auto& row : t.Rows) {

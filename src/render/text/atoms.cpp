@@ -13,7 +13,7 @@
 #include "platform/base/error.h"
 #include "platform/base/utf8.h"
 #include "platform/image/image.h"
-#include "platform/unicode/unicode.h"
+#include "platform/unicode/case_mapping.h"
 #include "render/fields/fields.h"
 #include "render/flow/revisions.h"
 #include "render/image/images.h"

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "platform/unicode/unicode.h"
+#include "platform/unicode/case_mapping.h"
 
 namespace tessaro::render {
 namespace {

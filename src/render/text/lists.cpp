@@ -1,8 +1,192 @@
-// List markers: none are shown yet; list paragraphs keep their indents only.
 #include "render/text/lists.h"
 
-namespace tessaro::render {
+#include <algorithm>
 
-listMarker resolveListMarker(renderer&, int, int) { return {}; }
+#include <optional>
+#include <span>
+
+#include "platform/base/limits.h"
+#include "platform/base/strings.h"
+#include "platform/base/utf8.h"
+#include "render/fields/field_state.h"
+#include "render/fields/number_format.h"
+#include "render/text/fonts.h"
+
+namespace tessaro::render {
+namespace {
+
+struct bulletShape {
+    char32_t code;  // the font's byte
+    char32_t shape;
+};
+
+// Bullets of the symbol fonts, by the byte that selects them, drawn as the nearest shapes
+// that every text font carries.
+constexpr bulletShape kSymbolBullets[] = {{0xB7, U'•'}};
+constexpr bulletShape kWingdingsBullets[] = {
+    {0x6C, U'●'}, {0x6E, U'■'}, {0x6F, U'□'}, {0x71, U'□'}, {0x75, U'♦'},
+    {0x76, U'♦'}, {0xA7, U'▪'}, {0xA8, U'□'}, {0xD8, U'►'}, {0xFC, U'√'},
+};
+
+std::optional<char32_t> shapeOf(std::span<const bulletShape> table, char32_t code) {
+    for (const auto& b : table) {
+        if (b.code == code) return b.shape;
+    }
+    return std::nullopt;
+}
+
+// A bullet text with the symbol-font characters it holds replaced by Unicode shapes. Symbol
+// and Wingdings bullets are written either as their byte in that font or as the private-use
+// code U+F000 + byte; either way no text font draws them. Other private-use characters
+// become "•".
+std::string bulletText(std::string_view text, std::string_view font) {
+    const bool symbol = font.starts_with("Symbol");
+    const bool wingdings = font.starts_with("Wingdings");
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto [c, len] = text::decodeUtf8At(text, i);
+        const bool privateUse = c >= 0xE000 && c <= 0xF8FF;
+        std::optional<char32_t> shape;
+        if ((c >= 0xF000 && c <= 0xF0FF) || ((symbol || wingdings) && c < 0x100)) {
+            const char32_t code = c & 0xFF;
+            if (!wingdings) shape = shapeOf(kSymbolBullets, code);
+            if (!shape && !symbol) shape = shapeOf(kWingdingsBullets, code);
+        }
+        if (!shape && privateUse) shape = U'•';
+        if (shape) {
+            text::appendUtf8(out, *shape);
+        } else {
+            out.append(text.substr(i, len));
+        }
+        i += len;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string formatLevelTextAt(const std::map<int, model::NumLevel>& levels,
+                              const std::map<int, std::int64_t>& counters, int level,
+                              const model::NumLevel& def) {
+    if (def.Format == "bullet" || def.Format.empty()) {
+        if (def.Text.empty()) return "•";
+        return std::string(text::utf8Prefix(def.Text, limits::kMaxNumberLabelBytes));
+    }
+    // An empty text is written for levels that show no number; without a format there is no
+    // number to show either.
+    if (def.Format == "none" && def.Text.empty()) return {};
+    const std::string_view pattern = def.Text.empty() ? std::string_view("%1.") : def.Text;
+    std::string out;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (out.size() > limits::kMaxNumberLabelBytes) break;
+        const char c = pattern[i];
+        if (c != '%' || i + 1 >= pattern.size() || pattern[i + 1] < '1' || pattern[i + 1] > '9') {
+            out += c;
+            continue;
+        }
+        const int placeholder = pattern[++i] - '1';  // the level it names, 0-based
+        if (def.HideParent && placeholder < level) continue;
+        const auto count = counters.find(placeholder);
+        std::string_view format = "decimal";
+        if (!def.IsLgl) {
+            const auto named = levels.find(placeholder);
+            format = named != levels.end() && !named->second.Format.empty() ? named->second.Format
+                                                                            : def.Format;
+        }
+        out += formatNumber(count == counters.end() ? 0 : count->second, format);
+    }
+    if (out.size() > limits::kMaxNumberLabelBytes) {
+        out = std::string(text::utf8Prefix(out, limits::kMaxNumberLabelBytes));
+    }
+    return out;
+}
+
+listMarker resolveListMarker(renderer& r, int numID, int level) {
+    const auto& numbering = r.doc.Numbering;
+    const auto absID = numbering.NumToAbs.find(numID);
+    if (absID == numbering.NumToAbs.end()) return {};
+    const auto abs = numbering.Abstract.find(absID->second);
+    if (abs == numbering.Abstract.end()) return {};
+    const auto& levels = abs->second.Levels;
+    const auto found = levels.find(level);
+    if (found == levels.end()) return {};
+
+    const model::NumLevel* def = &found->second;
+    int startOverride = 0;
+    if (const auto inst = numbering.Overrides.find(numID); inst != numbering.Overrides.end()) {
+        if (const auto ov = inst->second.find(level); ov != inst->second.end()) {
+            if (ov->second.LvlReplace) def = &*ov->second.LvlReplace;
+            startOverride = ov->second.StartOverride;
+        }
+    }
+
+    auto& counters = r.numbering.counters[numID];
+    if (const auto it = counters.find(level); it != counters.end()) {
+        it->second = countUp(it->second);
+    } else {
+        counters[level] = startOverride > 0 ? startOverride : def->Start;
+    }
+    // Deeper levels restart after this item unless their own definition says otherwise.
+    for (auto it = levels.upper_bound(level); it != levels.end(); ++it) {
+        const int restart = it->second.LvlRestart;
+        if (restart < 0 || (restart > 0 && restart == level + 1)) counters.erase(it->first);
+    }
+
+    listMarker m;
+    m.leftIndent = def->LeftTwips == 0 ? 36 : def->LeftTwips / 20.0;
+    m.hanging = def->HangingTwips / 20.0 < 2 ? 18 : def->HangingTwips / 20.0;
+    if (def->LegacyIndent > 0) m.leftIndent = m.hanging = def->LegacyIndent / 20.0;
+    m.jc = def->MarkerJc;
+    m.props = def->MarkerProps;
+
+    if (def->PicBulletID > 0) {
+        if (const auto rel = numbering.PicBullets.find(def->PicBulletID);
+            rel != numbering.PicBullets.end()) {
+            if (const auto pic = r.doc.Images.find(rel->second);
+                pic != r.doc.Images.end() && pic->second) {
+                m.image = pic->second;
+                return m;
+            }
+        }
+    }
+
+    m.text = formatLevelTextAt(levels, counters, level, *def);
+    if (def->Format == "bullet") {
+        m.fontFamily = def->MarkerFontFamily;
+        m.text = bulletText(m.text, m.fontFamily);
+    }
+    m.suff = def->Suff;
+    if (def->Suff == "nothing") {
+        m.hanging = 0;
+        if (def->LeftTwips == 0) m.leftIndent = 0;
+    }
+    return m;
+}
+
+double markerOverlap(renderer& r, const pendingMarker& pm, const std::string& suff,
+                     double textStart) {
+    double width = r.opts.DefaultFontSize;  // a picture bullet is drawn that wide
+    double gap = 0;
+    if (!pm.image) {
+        if (pm.text.empty()) return 0;
+        if (!pm.fontFamily.empty() && r.res.fonts.has(pm.fontFamily)) {
+            applyFontFamily(r, pm.fontFamily, pm.props);
+        } else {
+            applyRunFont(r, pm.props);
+        }
+        width = r.pdf.textWidth(pm.text);
+        if (suff != "nothing") gap = r.pdf.textWidth(" ");
+    }
+    // Where the line drawer ends the marker: right-aligned and centred markers stay within
+    // their column when they fit it.
+    double end = pm.x + width;
+    if (!pm.image && pm.colWidth > 0 && (pm.jc == "right" || pm.jc == "end")) {
+        end = pm.x + std::max(pm.colWidth, width);
+    } else if (!pm.image && pm.jc == "center") {
+        end = pm.x + std::max(width, (pm.colWidth + width) * 0.5);
+    }
+    constexpr double kTouching = 0.01;  // a marker ending at the text start does not overlap it
+    return end > textStart + kTouching ? end + gap - textStart : 0;
+}
 
 }  // namespace tessaro::render

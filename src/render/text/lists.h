@@ -1,6 +1,12 @@
 // List markers: the number or bullet of a list paragraph, and the counters behind them.
+//
+// Counters live in the renderer (r.numbering.counters) for the whole pass, one map of levels
+// per numbering instance (w:num), and are never reset by sections, stories or tables. Each
+// resolved marker counts its item; measuring that resolves markers puts the counters back.
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -22,10 +28,34 @@ struct listMarker {
     std::string jc;                               // marker justification as written
     double leftIndent = 0;                        // points
     double hanging = 0;                           // points
+    std::string suff;  // what follows the marker: "tab", "space", "nothing"
 };
 
-// The marker of a list item at `level` of numbering instance `numID`, counting the item in
-// the renderer's counters; an empty marker when the reference names no numbering or level.
+// The marker of a list item at `level` of numbering instance `numID`, counting the item: the
+// level's counter is raised by 1 (or starts at the instance's start override, else the level's
+// start), deeper levels restart as their w:lvlRestart says (by default after any item of a
+// higher level), and the label is built from the level text. A picture bullet whose picture
+// was decoded is given instead of a label. Indents default to 36 points left and 18 hanging;
+// the suffix "nothing" leaves no marker column. Bullets written in the Symbol and Wingdings
+// fonts (their bytes, or private-use codes) are given as the Unicode shapes they stand for.
+// An empty marker, counting nothing, when the reference names no numbering instance,
+// abstract numbering or level.
 listMarker resolveListMarker(renderer& r, int numID, int level);
+
+// How far the first line's text must move right so that it starts after the marker `pm`
+// (followed by a space unless `suff` is "nothing") instead of under it; 0 when the marker ends
+// before `textStart`. A marker wider than its column, or one without a column, would otherwise
+// be drawn over the text.
+double markerOverlap(renderer& r, const pendingMarker& pm, const std::string& suff,
+                     double textStart);
+
+// The label of a level: a "bullet" (or formatless) level shows its text as written ("•" when
+// empty); otherwise each "%1".."%9" of the text ("%1." when empty) becomes the count of that
+// level in the level's number format ("decimal" for all with w:isLgl; nothing for the levels
+// above this one with hideParent); a "none" level without text shows nothing. A label longer
+// than limits::kMaxNumberLabelBytes is cut.
+std::string formatLevelTextAt(const std::map<int, model::NumLevel>& levels,
+                              const std::map<int, std::int64_t>& counters, int level,
+                              const model::NumLevel& def);
 
 }  // namespace tessaro::render

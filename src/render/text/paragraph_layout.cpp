@@ -101,6 +101,25 @@ double drawParagraphLines(renderer& r, const model::Paragraph& p, const listMark
         }
     }
 
+    // A marker wider than its column pushes the first line's text right instead of being
+    // drawn over it.
+    if (r.para.pendingMarker) {
+        const bool indented = !atoms.empty() && p.IndentFirstLinePt > 0;
+        const double textStart = r.page.marL + (indented ? atoms.front().width : 0);
+        if (const double push = markerOverlap(r, *r.para.pendingMarker, marker.suff, textStart);
+            push > 0) {
+            if (indented) {
+                atoms.front().width += push;
+            } else {
+                atom spacer;
+                spacer.kind = atomSpace;
+                spacer.text = " ";
+                spacer.width = push;
+                atoms.insert(atoms.begin(), std::move(spacer));
+            }
+        }
+    }
+
     if (!r.page.noPageBreak) {
         const double height = measureAtomsHeight(r, atoms, r.page.contentW);
         const double line = applyLineHeight(r, 1.2 * d);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace tessaro::render {
 namespace {
 
@@ -50,13 +52,48 @@ TEST(FieldState, PerPageRecordCarriesOnlyDocumentWideValues) {
     EXPECT_EQ(page.createDate.Utc, body.createDate.Utc);
     EXPECT_EQ(page.bookmarkPages, body.bookmarkPages);  // shared
     EXPECT_EQ(page.seqCounters, body.seqCounters);
-    // Not carried: variables, headings, the document.
-    EXPECT_TRUE(page.setVars->empty());
-    EXPECT_TRUE(page.docVars->empty());
-    EXPECT_TRUE(page.headings->empty());
+    // Not held: variables, counters, merge position, headings, the document. Absent, not
+    // fresh: a fresh counter here would count on from page to page.
+    EXPECT_EQ(page.setVars, nullptr);
+    EXPECT_EQ(page.autoNumCounter, nullptr);
+    EXPECT_EQ(page.listNumCounters, nullptr);
+    EXPECT_EQ(page.mergeState, nullptr);
+    EXPECT_EQ(page.docVars, nullptr);
+    EXPECT_TRUE(orEmpty(page.headings).empty());
     EXPECT_EQ(page.doc, nullptr);
     // The body record never carries page information.
     EXPECT_EQ(body.page, 0);
+}
+
+TEST(FieldState, CountersComeBackAfterAScope) {
+    fieldVars body;
+    (*body.seqCounters)["Figure"] = 2;
+    {
+        const keptFieldCounters kept(body);
+        fieldVars copy = body;  // evaluations work on copies sharing the tables
+        (*copy.seqCounters)["Figure"] = 5;
+        (*copy.setVars)["x"] = "1";
+        ++*copy.autoNumCounter;
+        copy.mergeState->Idx = 3;
+    }
+    EXPECT_EQ(body.seqCounters->at("Figure"), 2);
+    EXPECT_TRUE(body.setVars->empty());
+    EXPECT_EQ(*body.autoNumCounter, 0);
+    EXPECT_EQ(body.mergeState->Idx, 0);
+    // A page's record lacks most counters; only what it holds comes back.
+    fieldVars page = perPageFieldVars(body, 1, 1, "", 0, "", "", 1, 1);
+    {
+        const keptFieldCounters kept(page);
+        (*page.seqCounters)["Figure"] = 9;
+    }
+    EXPECT_EQ(body.seqCounters->at("Figure"), 2);
+}
+
+TEST(FieldState, CountUpHoldsAtTheLimits) {
+    EXPECT_EQ(countUp(1), 2);
+    EXPECT_EQ(countUp(INT64_MAX), INT64_MAX);
+    EXPECT_EQ(countUp(INT64_MIN, -1), INT64_MIN);
+    EXPECT_EQ(countUp(5, 10), 15);
 }
 
 TEST(FieldState, AbsentDatesAreTheZeroDate) {

@@ -371,10 +371,11 @@ TEST(Decorations, PageFieldValues) {
     };
     const Case cases[] = {
         {"first section", {1, 5}, 0, 4, 4, 1, 4},
-        {"second section from 1", {1, 5}, 0, 6, 2, 2, 3},
+        {"second section counts on", {1, 5}, 0, 6, 6, 2, 3},
         {"second section from 10", {1, 5}, 10, 6, 11, 2, 3},
         {"its first page", {1, 5}, 10, 5, 10, 2, 3},
-        {"two sections start on one page: the later owns it", {1, 3, 3}, 0, 4, 2, 3, 5},
+        {"two sections start on one page: the later owns it", {1, 3, 3}, 0, 4, 4, 3, 5},
+        {"a restart carries on into a section without a start", {1, 3, 5}, 10, 6, 13, 3, 3},
         {"the section before ends a page earlier", {1, 3, 3}, 0, 2, 2, 1, 2},
         {"no start reaches the page: the first section", {3, 5}, 0, 1, 1, 1, 4},
     };

@@ -44,7 +44,7 @@ TEST(NoteLabels, FormatNoteNumber) {
         // Numbers whose marks would run to megabytes are written in digits.
         {3'000'000'000, "chicago", "3000000000"},
         {2'000'000'000, "chicago", "2000000000"},
-        {300'000, "lowerRoman", "300000"},
+        {5'000'000, "lowerRoman", "5000000"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.format) + " " + std::to_string(c.n));

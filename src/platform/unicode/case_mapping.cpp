@@ -1,4 +1,4 @@
-#include "platform/unicode/unicode.h"
+#include "platform/unicode/case_mapping.h"
 
 #include <unicode/locid.h>
 #include <unicode/uchar.h>
@@ -20,13 +20,44 @@ icu::Locale localeOf(std::string_view lang) {
     return locale;
 }
 
+bool isAscii(std::string_view s) {
+    for (const char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+// ASCII text maps the same in every language but Turkish and Azeri ("i" and "I"), and most
+// texts asked for are ASCII: they skip ICU's conversions.
+bool asciiFastPath(std::string_view text, std::string_view lang) {
+    return isAscii(text) && !lang.starts_with("tr") && !lang.starts_with("az");
+}
+
 }  // namespace
 
 std::string toUpper(std::string_view text, std::string_view lang) {
     std::string out;
+    if (asciiFastPath(text, lang)) {
+        out.reserve(text.size());
+        for (const char c : text) out += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+        return out;
+    }
     icu::UnicodeString::fromUTF8(
         icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())))
         .toUpper(localeOf(lang))
+        .toUTF8String(out);
+    return out;
+}
+
+std::string toLower(std::string_view text, std::string_view lang) {
+    std::string out;
+    if (asciiFastPath(text, lang)) {
+        out.reserve(text.size());
+        for (const char c : text) out += (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+        return out;
+    }
+    icu::UnicodeString::fromUTF8(
+        icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())))
+        .toLower(localeOf(lang))
         .toUTF8String(out);
     return out;
 }

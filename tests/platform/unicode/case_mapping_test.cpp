@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/unicode/unicode.h"
+#include "platform/unicode/case_mapping.h"
 
 namespace tessaro::unicode {
 namespace {
@@ -55,6 +55,25 @@ TEST(ToLowerSimple, OneCodePointToOneAndUndecodableBytesKept) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(toLowerSimple(c.text), c.want);
     }
+}
+
+TEST(ToLower, FullMapping) {
+    struct Case {
+        const char* in;
+        const char* want;
+    };
+    const Case cases[] = {
+        {"Abc-Def 12", "abc-def 12"},
+        {"\u00c9COLE stra\u00dfe", "\u00e9cole stra\u00dfe"},
+        {"\u03a3\u038a\u03a3\u03a5\u03a6\u039f\u03a3", "\u03c3\u03af\u03c3\u03c5\u03c6\u03bf\u03c2"},  // final sigma
+        {"", ""},
+        {"a\xff" "B", "a\ufffd" "b"},  // malformed: U+FFFD
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(toLower(c.in), c.want);
+    }
+    EXPECT_EQ(toLower("I", "tr"), "\u0131");  // Turkish dotless i
 }
 
 }  // namespace

@@ -1,0 +1,248 @@
+// Field flattening over run lists: results replaced or kept, suppressed codes, links, form
+// fields, nesting and unbalanced sequences.
+#include "render/fields/fields.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tessaro::render {
+namespace {
+
+using Runs = std::vector<model::Run>;
+
+model::Run text(const std::string& t) {
+    model::Run r;
+    r.Text = t;
+    return r;
+}
+model::Run begin(std::optional<model::FormFieldInfo> form = std::nullopt) {
+    model::Run r;
+    r.FieldBegin = true;
+    r.FormField = std::move(form);
+    return r;
+}
+model::Run instr(const std::string& t) {
+    model::Run r;
+    r.InstrText = t;
+    return r;
+}
+model::Run sep() {
+    model::Run r;
+    r.FieldSep = true;
+    return r;
+}
+model::Run end() {
+    model::Run r;
+    r.FieldEnd = true;
+    return r;
+}
+
+// A whole field: begin, instruction, separator, cached result runs, end.
+Runs field(const std::string& code, const Runs& cached) {
+    Runs out{begin(), instr(code), sep()};
+    out.insert(out.end(), cached.begin(), cached.end());
+    out.push_back(end());
+    return out;
+}
+
+Runs join(std::initializer_list<Runs> parts) {
+    Runs out;
+    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+std::string texts(const Runs& runs) {
+    std::string s;
+    for (const auto& r : runs) s += r.IsBreak ? "|" : r.Text;
+    return s;
+}
+
+TEST(FlattenFields, ComputedValuesReplaceTheCachedResult) {
+    fieldVars fv;
+    model::Run bold = text("old");
+    bold.Props.Bold = true;
+    // Two cached runs become one run with the value and the first run's properties; the SEQ
+    // counter advances once.
+    const Runs out = flattenFields(
+        join({{text("Figure ")}, field(" SEQ Figure ", {bold, text(" result")}), {text(".")}}), fv);
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(texts(out), "Figure 1.");
+    EXPECT_TRUE(out[1].Props.Bold);
+    EXPECT_EQ(fv.seqCounters->at("Figure"), 1);
+}
+
+TEST(FlattenFields, CachedResultsStay) {
+    struct Case {
+        const char* name;
+        Runs runs;
+        const char* want;
+    };
+    const Case cases[] = {
+        {"unknown code", field(" FILLIN \"Name?\" ", {text("Ann")}), "Ann"},
+        {"locked with \\!", field(" SEQ Figure \\! ", {text("7")}), "7"},
+        {"no result runs, no value", field(" FILLIN ", {}), ""},
+        {"no separator", {begin(), instr(" SEQ Figure "), text("x"), end()}, ""},
+        {"suppressed index entry", field(" XE \"apple\" ", {text("hidden")}), ""},
+        {"stray marks", {end(), instr("PAGE"), sep(), text("plain")}, "plain"},
+        {"open at the end", {text("a"), begin(), instr("FILLIN"), sep(), text("b")}, "ab"},
+        {"general format not yet applied", field(" SEQ X \\* roman ", {text("i")}), "i"},
+        {"format that changes nothing", field(" SEQ Y \\* MERGEFORMAT ", {text("9")}), "1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(texts(flattenFields(c.runs, fieldVars{})), c.want);
+    }
+}
+
+TEST(FlattenFields, LineFeedsBecomeBreaks) {
+    fieldVars fv;
+    fv.docVars = std::make_shared<const TextMap>(TextMap{{"addr", "one\n\ntwo"}});
+    model::Run first = text("cached");
+    first.Props.Italic = true;
+    const Runs out = flattenFields(field(" DOCVARIABLE addr ", {first}), fv);
+    ASSERT_EQ(out.size(), 5u);
+    EXPECT_EQ(texts(out), "one||two");
+    for (const auto& r : out) EXPECT_TRUE(r.Props.Italic);
+    EXPECT_TRUE(out[1].IsBreak && out[3].IsBreak);
+    EXPECT_EQ(out[2].Text, "");
+}
+
+// w:pgNum and empty w:fldSimple elements, and fields saved without a result, still show
+// their values.
+TEST(FlattenFields, ValuesWithoutResultRuns) {
+    fieldVars fv;
+    model::Run mark = sep();
+    mark.Props.Bold = true;
+    const Runs out = flattenFields({begin(), instr(" SEQ Figure "), mark, end()}, fv);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].Text, "1");
+    EXPECT_TRUE(out[0].Props.Bold);
+    EXPECT_EQ(texts(flattenFields(field(" SEQ Figure \\! ", {}), fv)), "");  // locked
+    EXPECT_EQ(fv.seqCounters->at("Figure"), 1);
+}
+
+TEST(FlattenFields, SymbolTakesItsFontAndSize) {
+    const Runs out =
+        flattenFields(field(" SYMBOL 61 \\f \"Symbol\" \\s 24 ", {text("=")}), fieldVars{});
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].Text, "=");
+    EXPECT_EQ(out[0].Props.FontFamily, "Symbol");
+    EXPECT_EQ(out[0].Props.FontSize, 12);
+}
+
+TEST(FlattenFields, LinksOnKeptResults) {
+    fieldVars fv;
+    Runs out = flattenFields(
+        field(R"( HYPERLINK \l "target" \o "Tip" )", {text("go"), text(" there")}), fv);
+    ASSERT_EQ(out.size(), 2u);
+    for (const auto& r : out) {
+        EXPECT_EQ(r.LinkAnchor, "target");
+        EXPECT_EQ(r.LinkTooltip, "Tip");
+        EXPECT_EQ(r.LinkURL, "");
+    }
+    // REF with \h: no such bookmark, so the cached run stays and links to the bookmark.
+    out = flattenFields(field(" REF missing \\h ", {text("see")}), fv);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].LinkAnchor, "missing");
+    // With the bookmark's text the value shows, without a link.
+    fv.bookmarks = std::make_shared<const TextMap>(TextMap{{"here", "Chapter"}});
+    out = flattenFields(field(" REF here \\h ", {text("see")}), fv);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].Text, "Chapter");
+    EXPECT_EQ(out[0].LinkAnchor, "");
+}
+
+TEST(FlattenFields, SetVariablesReachLaterReferences) {
+    fieldVars fv;
+    const Runs first = flattenFields(field(" SET total \"42 kg\" ", {text("ignored")}), fv);
+    EXPECT_TRUE(first.empty());
+    EXPECT_EQ(texts(flattenFields(field(" REF total ", {text("?")}), fv)), "42 kg");
+    // A page's record has no variables: a SET is seen later in the same run list only.
+    const fieldVars page = perPageFieldVars(fv, 1, 1, "", 0, "", "", 1, 1);
+    const Runs both = join({field(" SET x 1 ", {}), field(" REF x ", {text("?")})});
+    EXPECT_EQ(texts(flattenFields(both, page)), "1");
+    EXPECT_EQ(texts(flattenFields(field(" REF x ", {text("?")}), page)), "?");
+}
+
+// A field inside another field's instruction adds its result to that instruction and shows
+// nothing of its own.
+TEST(FlattenFields, NestedFieldsFeedTheInstruction) {
+    fieldVars fv;
+    fv.mergeData = std::make_shared<const TextMap>(TextMap{{"Gender", "F"}});
+    const Runs runs = join({{begin(), instr(" IF ")},
+                            field(" MERGEFIELD Gender ", {text("«Gender»")}),
+                            {instr(" = \"F\" \"Ms\" \"Mr\" "), sep(), text("Mr"), end()}});
+    EXPECT_EQ(texts(flattenFields(runs, fv)), "Ms");
+    // Nested in a result part, a field shows in the output.
+    const Runs inResult = join(
+        {{begin(), instr(" FILLIN "), sep(), text("a ")}, field(" SEQ S ", {text("?")}), {end()}});
+    EXPECT_EQ(texts(flattenFields(inResult, fv)), "a 1");
+}
+
+TEST(FlattenFields, FormFields) {
+    model::FormFieldInfo date;
+    date.Kind = "text";
+    date.TextType = "date";
+    model::FormFieldInfo checked;
+    checked.Kind = "checkbox";
+    checked.Checked = true;
+    model::FormFieldInfo menu;
+    menu.Choices = {"Red", "Green"};
+    menu.Selected = 7;  // out of range: the first choice
+    const Runs runs = {begin(date),
+                       instr(" FORMTEXT "),
+                       sep(),
+                       text("cached"),
+                       end(),
+                       begin(checked),
+                       instr(" FORMCHECKBOX "),
+                       sep(),
+                       end(),
+                       begin(menu),
+                       instr(" FORMDROPDOWN "),
+                       sep(),
+                       end()};
+    const Runs out = flattenFields(runs, fieldVars{});
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(out[0].Text, "MM/DD/YYYY");
+    EXPECT_EQ(out[0].Props.TextBorder.Color, "B0B0B0");
+    EXPECT_EQ(out[0].Props.TextBorder.Sz, 0.5);
+    EXPECT_EQ(out[1].Text, "☒");
+    EXPECT_EQ(out[1].Props.TextBorder.Color, "808080");
+    EXPECT_EQ(out[2].Text, "Red ▾");
+    // A form field without a separator shows its output at the end run.
+    checked.Checked = false;
+    const Runs noSep = flattenFields({begin(checked), end()}, fieldVars{});
+    ASSERT_EQ(noSep.size(), 1u);
+    EXPECT_EQ(noSep[0].Text, "☐");
+}
+
+TEST(FlattenFields, FormFieldOutputs) {
+    const DateTime now{std::chrono::sys_days{std::chrono::year{2024} / 3 / 5} +
+                           std::chrono::hours{23} + std::chrono::minutes{30},
+                       60};
+    model::FormFieldInfo f;
+    f.Kind = "text";
+    struct Case {
+        const char* textType;
+        const char* want;
+    };
+    for (const Case c :
+         {Case{"number", "0"}, Case{"calculation", "="}, Case{"currentDate", "03/06/2024"},
+          Case{"currentTime", "00:30"}, Case{"regular", "          "}}) {
+        SCOPED_TRACE(c.textType);
+        f.TextType = c.textType;
+        EXPECT_EQ(formFieldOutput(&f, "FORMTEXT", now), c.want);
+    }
+    f.Default = "Name";
+    EXPECT_EQ(formFieldOutput(&f, "FORMTEXT", now), "Name");
+    model::FormFieldInfo empty;
+    EXPECT_EQ(formFieldOutput(&empty, "FORMDROPDOWN", now), "▾");
+    EXPECT_EQ(formFieldOutput(&empty, "PAGE", now), std::nullopt);
+    EXPECT_EQ(formFieldOutput(nullptr, "FORMTEXT", now), std::nullopt);
+}
+
+}  // namespace
+}  // namespace tessaro::render

@@ -1,0 +1,195 @@
+// List numbering: level texts, counters, restarts, overrides, legal numbering, bullets and
+// the marker's place, read back from rendered packages.
+#include "render/text/lists.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "render/package_fixture.h"
+#include "support/pdf_reader.h"
+
+namespace tessaro::render {
+namespace {
+
+using namespace fixture;
+
+model::NumLevel level(const std::string& format, const std::string& text) {
+    model::NumLevel l;
+    l.Format = format;
+    l.Text = text;
+    return l;
+}
+
+TEST(Lists, LevelTexts) {
+    const std::map<int, model::NumLevel> levels = {{0, level("upperRoman", "%1.")},
+                                                   {1, level("decimal", "%1.%2.")}};
+    const std::map<int, std::int64_t> counters = {{0, 3}, {1, 2}};
+    struct Case {
+        const char* name;
+        model::NumLevel def;
+        const char* want;
+    };
+    model::NumLevel legal = level("decimal", "%1.%2.");
+    legal.IsLgl = true;
+    model::NumLevel hidden = level("decimal", "%1.%2.");
+    hidden.HideParent = true;
+    const Case cases[] = {
+        {"parent in its own format", level("decimal", "%1.%2."), "III.2."},
+        {"legal numbering", legal, "3.2."},
+        {"hidden parent", hidden, ".2."},
+        {"bullet text as written", level("bullet", "%1."), "%1."},
+        {"empty bullet", level("bullet", ""), "•"},
+        {"empty pattern", level("lowerLetter", ""), "III."},  // "%1." names level 0
+        {"none without text", level("none", ""), ""},
+        {"uncounted level", level("decimal", "%3-%1"), "1-III"},
+        {"percent signs kept", level("decimal", "%%2%0"), "%2%0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(formatLevelTextAt(levels, counters, 1, c.def), c.want);
+    }
+    // A pattern of many placeholders is cut at the label cap.
+    std::string many;
+    for (int i = 0; i < 10000; ++i) many += "%1";
+    EXPECT_LE(formatLevelTextAt(levels, counters, 1, level("decimal", many)).size(), 4096u);
+}
+
+// The lines of page 1, words joined by single spaces, top to bottom.
+std::vector<std::string> lineTexts(const test::PdfReader& pdf, int page = 1) {
+    auto ws = pdf.words(page);
+    std::stable_sort(ws.begin(), ws.end(), [](const auto& a, const auto& b) {
+        return std::abs(a.Box.Y - b.Box.Y) > 1 ? a.Box.Y < b.Box.Y : a.Box.X < b.Box.X;
+    });
+    std::vector<std::string> out;
+    double y = -100;
+    for (const auto& w : ws) {
+        if (std::abs(w.Box.Y - y) > 1) {
+            out.emplace_back();
+            y = w.Box.Y;
+        } else {
+            out.back() += ' ';
+        }
+        out.back() += w.Text;
+    }
+    return out;
+}
+
+std::string item(int num, int ilvl, const std::string& text) {
+    return "<w:p><w:pPr><w:numPr><w:ilvl w:val=\"" + std::to_string(ilvl) +
+           "\"/><w:numId w:val=\"" + std::to_string(num) + "\"/></w:numPr></w:pPr><w:r><w:t>" +
+           text + "</w:t></w:r></w:p>";
+}
+
+std::string lvl(int ilvl, const std::string& fmt, const std::string& text, int left,
+                const std::string& extra = "") {
+    return "<w:lvl w:ilvl=\"" + std::to_string(ilvl) +
+           "\"><w:start w:val=\"1\"/><w:numFmt w:val=\"" + fmt + "\"/><w:lvlText w:val=\"" + text +
+           "\"/>" + extra + "<w:pPr><w:ind w:left=\"" + std::to_string(left) +
+           "\" w:hanging=\"360\"/></w:pPr></w:lvl>";
+}
+
+const std::string kNumbering = numberingPart(
+    "<w:abstractNum w:abstractNumId=\"0\">" + lvl(0, "decimal", "%1.", 720) +
+    lvl(1, "lowerLetter", "%2)", 1440) + "</w:abstractNum>" +
+    "<w:abstractNum w:abstractNumId=\"1\">" +
+    lvl(0, "bullet", "\xEF\x82\xB7", 720,
+        "<w:rPr><w:rFonts w:ascii=\"Symbol\" w:hAnsi=\"Symbol\"/></w:rPr>") +
+    "</w:abstractNum>" + "<w:abstractNum w:abstractNumId=\"3\">" +
+    lvl(0, "bullet", "\xC2\xA7", 720,
+        "<w:rPr><w:rFonts w:ascii=\"Wingdings\" w:hAnsi=\"Wingdings\"/></w:rPr>") +
+    "</w:abstractNum>" + "<w:abstractNum w:abstractNumId=\"2\">" +
+    lvl(0, "upperRoman", "%1.", 720) + lvl(1, "decimal", "%1.%2.", 1440, "<w:isLgl/>") +
+    lvl(2, "decimal", "%1.%2.%3", 2160, "<w:isLgl/>") + "</w:abstractNum>" +
+    R"(<w:num w:numId="1"><w:abstractNumId w:val="0"/></w:num>)"
+    R"(<w:num w:numId="2"><w:abstractNumId w:val="0"/>)"
+    R"(<w:lvlOverride w:ilvl="0"><w:startOverride w:val="4"/></w:lvlOverride></w:num>)"
+    R"(<w:num w:numId="3"><w:abstractNumId w:val="1"/></w:num>)"
+    R"(<w:num w:numId="4"><w:abstractNumId w:val="2"/></w:num>)"
+    R"(<w:num w:numId="5"><w:abstractNumId w:val="3"/></w:num>)");
+
+TEST(Lists, NumberedBulletedAndLegalListsFromAPackage) {
+    const std::string body = item(1, 0, "Alpha") + item(1, 1, "SubOne") + item(1, 1, "SubTwo") +
+                             item(1, 0, "Beta") + item(3, 0, "Dot") + item(5, 0, "Square") +
+                             item(1, 0, "Gamma") + item(1, 1, "SubAgain") +
+                             item(2, 0, "Restarted") + item(2, 0, "Next") + item(4, 0, "Chapter") +
+                             item(4, 1, "Section") + item(4, 1, "Section") + item(4, 2, "Clause") +
+                             item(4, 2, "Clause") + item(4, 2, "Clause");
+    const test::PdfReader pdf(
+        renderPackage(test::DocxBuilder::withBody(body).part("word/numbering.xml", kNumbering)));
+    const std::vector<std::string> want = {
+        "1. Alpha",     "a) SubOne",    "b) SubTwo",    "2. Beta",
+        "• Dot",        "▪ Square",     "3. Gamma",
+        "a) SubAgain",              // a higher-level item restarted the level
+        "4. Restarted", "5. Next",  // a start override counts in its own instance
+        "I. Chapter",   "1.1. Section", "1.2. Section", "1.2.1 Clause",
+        "1.2.2 Clause", "1.2.3 Clause"};
+    EXPECT_EQ(lineTexts(pdf), want);
+}
+
+TEST(Lists, MarkerSitsInTheHangingIndent) {
+    const test::PdfReader pdf(
+        renderPackage(test::DocxBuilder::withBody(item(1, 0, "Alpha") + item(1, 1, "Nested"))
+                          .part("word/numbering.xml", kNumbering)));
+    const auto ws = pdf.words(1);
+    auto find = [&](const std::string& t) {
+        return *std::find_if(ws.begin(), ws.end(), [&](const auto& w) { return w.Text == t; });
+    };
+    // Text at the level's left indent (720 and 1440 twips past the 72-point margin), the marker
+    // the hanging width (18 points) before it.
+    EXPECT_NEAR(find("Alpha").Box.X, 72 + 36, 0.5);
+    EXPECT_NEAR(find("1.").Box.X, 72 + 36 - 18, 0.5);
+    EXPECT_NEAR(find("Nested").Box.X, 72 + 72, 0.5);
+    EXPECT_NEAR(find("a)").Box.X, 72 + 72 - 18, 0.5);
+}
+
+// A marker without a column (suffix "nothing") or wider than its column pushes the first
+// line's text right instead of being drawn over it.
+TEST(Lists, WideMarkersPushTheText) {
+    const std::string numbering = numberingPart(
+        R"(<w:abstractNum w:abstractNumId="0"><w:lvl w:ilvl="0"><w:numFmt w:val="decimal"/>)"
+        R"(<w:lvlText w:val="Article %1:"/><w:suff w:val="nothing"/>)"
+        R"(<w:pPr><w:ind w:left="720" w:hanging="360"/></w:pPr></w:lvl></w:abstractNum>)"
+        R"(<w:num w:numId="1"><w:abstractNumId w:val="0"/></w:num>)");
+    const test::PdfReader pdf(renderPackage(
+        test::DocxBuilder::withBody(item(1, 0, "Scope")).part("word/numbering.xml", numbering)));
+    // No space after the marker (suffix "nothing"), and no glyph drawn over another.
+    EXPECT_EQ(lineTexts(pdf), std::vector<std::string>{"Article 1:Scope"});
+    const auto ws = pdf.words(1);
+    ASSERT_FALSE(ws.empty());
+    EXPECT_NEAR(ws.front().Box.X, 72 + 36, 0.5);  // no column: the marker starts at the indent
+    std::vector<test::PdfBox> glyphs;
+    for (const auto& w : ws) glyphs.insert(glyphs.end(), w.Glyphs.begin(), w.Glyphs.end());
+    for (std::size_t i = 1; i < glyphs.size(); ++i) {
+        EXPECT_GE(glyphs[i].X + 0.5, glyphs[i - 1].X + glyphs[i - 1].W) << i;
+    }
+}
+
+// Start values from the document reach the int limit; counting on from there neither
+// overflows nor asks a label generator for a gigantic label.
+TEST(Lists, CountersPastTheIntLimit) {
+    model::Document doc = document({section("", {})});
+    model::AbstractNum abs;
+    abs.Levels[0] = level("decimal", "%1.");
+    abs.Levels[0].Start = INT_MAX;
+    abs.Levels[1] = level("lowerRoman", "%2.");
+    abs.Levels[1].Start = INT_MAX;
+    doc.Numbering.Abstract[0] = abs;
+    doc.Numbering.NumToAbs[1] = 0;
+    for (const auto& [ilvl, text] : {std::pair{0, "A"}, {0, "B"}, {1, "C"}}) {
+        auto block = para(text);
+        std::get<model::Paragraph>(*block).List = model::ListInfo{1, ilvl};
+        doc.Sections.front().Blocks.push_back(block);
+    }
+    doc.Body = doc.Sections.front().Blocks;
+    const test::PdfReader pdf(renderBytes(doc));
+    const std::vector<std::string> want = {"2147483647. A", "2147483648. B", "2147483647. C"};
+    EXPECT_EQ(lineTexts(pdf), want);
+}
+
+}  // namespace
+}  // namespace tessaro::render
