@@ -47,4 +47,16 @@ inline constexpr std::size_t kMaxBorrowedListLevels = 10'000;
 // count from a document only sizes the separator loop, so the loop stops here.
 inline constexpr int kMaxColumnSeparators = 45;
 
+// Deepest nesting of tables in tables. Reading, measuring and drawing recurse once per level,
+// and the stack of a worker thread is finite; real documents nest a few levels. A table nested
+// deeper is read as the paragraphs of its cells, so its text stays.
+inline constexpr int kMaxTableNesting = 64;
+
+// Largest table length taken from a document, in points: a column width, an indent, a cell
+// spacing, margin or skipped width, and the sum of a table's column widths. A page is at most
+// 22 inches (1,584 points) wide, so nothing a reader can see is lost; beyond it, positions
+// would pass the million points the PDF writer accepts (text there is refused) and a dashed
+// edge, drawn segment by segment, would take billions of steps.
+inline constexpr double kMaxTableLengthPt = 100'000;
+
 }  // namespace tessaro::limits
