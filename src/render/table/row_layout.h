@@ -70,14 +70,13 @@ void drawCellShading(renderer& r, const model::TableCell& cell, const cellBox& b
 struct edgeSet {
     bool top = true, bottom = true, sides = true, diagonals = true;
 };
-// Draws the cell's edges around the box in the order top, bottom, left, right and the two
-// diagonals, each when the set asks for it (and the top edge never on a continuation of a
-// vertical merge, the bottom edge never when SuppressBottomBorder is set).
-void drawCellEdges(renderer& r, const model::TableCell& cell, const cellBox& box, edgeSet which);
 
-// The top and bottom edges of a skipped column between top and bottom.
-void drawPhantomCell(renderer& r, const phantomCell& p, double top, double bottom, bool drawTop,
-                     bool drawBottom);
+struct tableEdges;
+
+// drawRow within a table drawing, whose rows share their edges through `edges` (edge_lines.h):
+// the caller draws the side lines still open with flushOpenSides when the table is done.
+void drawRowBelow(renderer& r, const std::vector<double>& widths, const model::TableRow& row,
+                  tableEdges& edges);
 
 // Draws a row taller than the page's text area from cursorY, running its cells' content on over
 // as many pages as it needs, and leaves cursorY below the row on its last page (tall_row.cpp).

@@ -16,6 +16,8 @@
 #include "render/layout.h"
 #include "render/scope_guard.h"
 #include "render/table/column_widths.h"
+#include "render/table/edge_lines.h"
+#include "render/table/row_layout.h"
 #include "render/table/table_grid.h"
 #include "render/table/table_measure.h"
 #include "render/table/table_merges.h"
@@ -186,6 +188,8 @@ void drawRows(renderer& r, const model::Table& t, const std::vector<double>& wid
     // Header rows are repeated only where they leave room for a row below them on a page;
     // taller ones would fill page after page with nothing but headers.
     double headerHeight = -1;
+    tableEdges edges;
+    const scopeExit lastSides([&r, &edges] { flushOpenSides(r, edges); });
     for (std::size_t j = 0; j < t.Rows.size(); ++j) {
         ctx.row = static_cast<int>(std::min<std::size_t>(j, std::numeric_limits<int>::max()));
         const model::TableRow* row = t.Rows[j].get();
@@ -201,11 +205,11 @@ void drawRows(renderer& r, const model::Table& t, const std::vector<double>& wid
                 if (headerHeight + h <= r.page.pageH - r.page.marT - r.page.marB) {
                     drawFootnotesAtBottom(r);
                     newPage(r);
-                    for (std::size_t k = 0; k < headers; ++k) drawRow(r, widths, *t.Rows[k]);
+                    for (std::size_t k = 0; k < headers; ++k) drawRowBelow(r, widths, *t.Rows[k], edges);
                 }
             }
         }
-        drawRow(r, widths, *row);
+        drawRowBelow(r, widths, *row, edges);
     }
 }
 

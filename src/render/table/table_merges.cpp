@@ -28,10 +28,13 @@ int hexDigit(char c) {
     return 0;
 }
 
+// Both edges become the one pickBorder draws (a table drawn again finds them settled).
 void settle(model::BorderEdge& a, model::BorderEdge& b) {
-    const model::BorderEdge winner = pickBorder(a, b);
-    a = winner;
-    b = winner;
+    if (&pickBorder(a, b) == &a) {
+        b = a;
+    } else {
+        a = b;
+    }
 }
 
 }  // namespace

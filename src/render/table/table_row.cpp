@@ -16,10 +16,10 @@
 #include "render/layout.h"
 #include "render/scope_guard.h"
 #include "render/table/cell_geometry.h"
+#include "render/table/edge_lines.h"
 #include "render/table/row_layout.h"
 #include "render/table/table_grid.h"
 #include "render/table/table_measure.h"
-#include "render/text/border_lines.h"
 #include "render/text/colours.h"
 #include "render/text/fonts.h"
 
@@ -30,24 +30,6 @@ constexpr double kNoBottom = std::numeric_limits<double>::quiet_NaN();
 
 bool isExact(const model::TableRow& row) {
     return (row.HeightRuleExact || row.HeightRule == "exact") && row.HeightTwips > 0;
-}
-
-// Draws an edge whose horizontal or vertical line is cut to the page (with a little room):
-// a line beyond the page shows nothing, and dashes are drawn one by one.
-void pageEdge(renderer& r, const model::BorderEdge& e, double x1, double y1, double x2, double y2) {
-    const double loX = -10, hiX = r.page.pageW + 10, loY = -10, hiY = r.page.pageH + 10;
-    if (y1 == y2) {
-        if (y1 < loY || y1 > hiY) return;
-        x1 = std::max(x1, loX);
-        x2 = std::min(x2, hiX);
-        if (!(x1 < x2)) return;
-    } else if (x1 == x2) {
-        if (x1 < loX || x1 > hiX) return;
-        y1 = std::max(y1, loY);
-        y2 = std::min(y2, hiY);
-        if (!(y1 < y2)) return;
-    }
-    drawCellEdge(r, e, x1, y1, x2, y2);
 }
 
 // Lays the cell's content out from the row's top T at the row height h, and returns where its
@@ -217,33 +199,18 @@ void drawCellShading(renderer& r, const model::TableCell& cell, const cellBox& b
     r.pdf.rect(box.left, box.top, box.right - box.left, box.bottom - box.top, pdf::Paint::Fill);
 }
 
-void drawCellEdges(renderer& r, const model::TableCell& cell, const cellBox& b, edgeSet which) {
-    const auto& e = cell.Borders;
-    if (which.top && !continuesVMerge(cell)) pageEdge(r, e.Top, b.left, b.top, b.right, b.top);
-    if (which.bottom && !cell.SuppressBottomBorder)
-        pageEdge(r, e.Bottom, b.left, b.bottom, b.right, b.bottom);
-    if (which.sides) {
-        pageEdge(r, e.Left, b.left, b.top, b.left, b.bottom);
-        pageEdge(r, e.Right, b.right, b.top, b.right, b.bottom);
-    }
-    if (which.diagonals) {
-        if (e.TL2BR.Has()) drawCellEdge(r, e.TL2BR, b.left, b.top, b.right, b.bottom);
-        if (e.TR2BL.Has()) drawCellEdge(r, e.TR2BL, b.right, b.top, b.left, b.bottom);
-    }
-}
+namespace {
 
-void drawPhantomCell(renderer& r, const phantomCell& p, double top, double bottom, bool drawTop,
-                     bool drawBottom) {
-    if (!(p.width > 0) || !(bottom > top)) return;
-    if (drawTop) pageEdge(r, p.borders.Top, p.x, top, p.x + p.width, top);
-    if (drawBottom) pageEdge(r, p.borders.Bottom, p.x, bottom, p.x + p.width, bottom);
-}
-
-void drawRow(renderer& r, const std::vector<double>& widths, const model::TableRow& row) {
+void drawRowWith(renderer& r, const std::vector<double>& widths, const model::TableRow& row,
+                 tableEdges* table) {
     if (row.Hidden) return;
     rowLayout layout = measureRow(r, widths, row);
     const double h = layout.height;
     if (!r.page.noPageBreak && h > r.page.pageH - r.page.marT - r.page.marB) {
+        if (table) {
+            flushOpenSides(r, *table);
+            *table = tableEdges{};
+        }
         drawTallRow(r, widths, row, layout);
         return;
     }
@@ -277,10 +244,23 @@ void drawRow(renderer& r, const std::vector<double>& widths, const model::TableR
         }
         r.pdf.endBackground();
     }
+    rowEdges edges;
     for (const placedCell& pc : layout.cells)
-        drawCellEdges(r, *pc.cell, boxOf(layout, pc, top, top + drawn), edgeSet{});
-    for (const phantomCell& p : layout.phantoms) drawPhantomCell(r, p, top, top + drawn, true, true);
+        edges.addCell(*pc.cell, boxOf(layout, pc, top, top + drawn), edgeSet{});
+    for (const phantomCell& p : layout.phantoms) edges.addPhantom(p, top, top + drawn, edgeSet{});
+    drawRowEdges(r, edges, table);
     r.page.cursorY = top + drawn;
+}
+
+}  // namespace
+
+void drawRow(renderer& r, const std::vector<double>& widths, const model::TableRow& row) {
+    drawRowWith(r, widths, row, nullptr);
+}
+
+void drawRowBelow(renderer& r, const std::vector<double>& widths, const model::TableRow& row,
+                  tableEdges& edges) {
+    drawRowWith(r, widths, row, &edges);
 }
 
 double computeFitTextScale(renderer& r, const model::Blocks& blocks, double width) {

@@ -14,6 +14,7 @@
 #include "render/layout.h"
 #include "render/scope_guard.h"
 #include "render/table/cell_geometry.h"
+#include "render/table/edge_lines.h"
 #include "render/table/row_layout.h"
 #include "render/table/table_grid.h"
 #include "render/table/table_measure.h"
@@ -89,10 +90,11 @@ void drawTallRow(renderer& r, const std::vector<double>& widths, const model::Ta
         r.pdf.setLineWidth(0.5);
         r.pdf.setStrokeColor({});
         const edgeSet which{.top = p == first, .bottom = p == last, .sides = true, .diagonals = false};
+        rowEdges edges;
         for (const placedCell& pc : layout.cells)
-            drawCellEdges(r, *pc.cell, boxOf(layout, pc, sliceTop, sliceBottom), which);
-        for (const phantomCell& ph : layout.phantoms)
-            drawPhantomCell(r, ph, sliceTop, sliceBottom, p == first, p == last);
+            edges.addCell(*pc.cell, boxOf(layout, pc, sliceTop, sliceBottom), which);
+        for (const phantomCell& ph : layout.phantoms) edges.addPhantom(ph, sliceTop, sliceBottom, which);
+        drawRowEdges(r, edges, nullptr);
     }
     r.page.cursorY = lastBottom;
 }
