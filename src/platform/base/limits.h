@@ -52,6 +52,12 @@ inline constexpr int kMaxColumnSeparators = 45;
 // deeper is read as the paragraphs of its cells, so its text stays.
 inline constexpr int kMaxTableNesting = 64;
 
+// Most grid columns a table is laid out in. Word makes at most 63; every row walks the columns
+// its cells and skipped columns cover, so a table of many rows over a grid of millions of
+// columns (a few bytes of XML for a large gridBefore) would take hours. Cells that start past
+// the last column are not drawn.
+inline constexpr std::size_t kMaxTableColumns = 1000;
+
 // Largest table length taken from a document, in points: a column width, an indent, a cell
 // spacing, margin or skipped width, and the sum of a table's column widths. A page is at most
 // 22 inches (1,584 points) wide, so nothing a reader can see is lost; beyond it, positions

@@ -21,7 +21,7 @@ struct placedCell {
     double x = 0;                      // left edge, without spacing (set by placeRow)
 };
 
-// A grid column skipped before the first or after the last cell: only its top and bottom
+// The grid columns skipped before the first or after the last cell: only their top and bottom
 // edges are drawn, those of the row's first (or last) cell.
 struct phantomCell {
     double x = 0;

@@ -215,7 +215,7 @@ void drawRows(renderer& r, const model::Table& t, const std::vector<double>& wid
 
 // Steps after the preparation, with everything they change put back on every way out.
 void drawPrepared(renderer& r, model::Table& t) {
-    const std::size_t n = maxCellsInRow(t);
+    const std::size_t n = tableColumnCount(t);
     if (n == 0) return;
     std::vector<double> widths = resolveColumnWidths(r, static_cast<int>(n), t);
 

@@ -59,6 +59,27 @@ inline std::size_t maxCellsInRow(const model::Table& t) {
     return n;
 }
 
+// The number of grid columns the table is laid out in: the grid's, or more where a row's
+// skipped columns and cell spans reach further (each span counted up to the larger of the
+// grid's size and the widest row's cell count, so a span that claims millions of columns ends
+// at the table's edge), and never fewer than the widest row has cells; at most
+// limits::kMaxTableColumns. 0 when no row has a cell.
+inline std::size_t tableColumnCount(const model::Table& t) {
+    const std::size_t cells = maxCellsInRow(t);
+    if (cells == 0) return 0;
+    const auto cap = static_cast<std::int64_t>(std::max(cells, t.ColumnWidthsTwips.size()));
+    std::int64_t used = cap;
+    for (const auto& row : t.Rows) {
+        if (!row) continue;
+        std::int64_t c = std::clamp<std::int64_t>(row->GridBefore, 0, cap);
+        for (const auto& cell : row->Cells) c = addColumns(c, std::min(cell ? cellSpan(*cell) : 1, cap));
+        c = addColumns(c, std::clamp<std::int64_t>(row->GridAfter, 0, cap));
+        used = std::max(used, c);
+    }
+    return static_cast<std::size_t>(
+        std::min<std::int64_t>(used, static_cast<std::int64_t>(limits::kMaxTableColumns)));
+}
+
 // A length from the document held within +-limits::kMaxTableLengthPt; NaN becomes 0.
 inline double boundedLength(double v) {
     if (!(v == v)) return 0;

@@ -56,7 +56,7 @@ double measureCell(renderer& r, const model::TableCell& cell, double w) {
 double measureNestedTable(renderer& r, double w, const model::Table& t) {
     const tableLevel level(r);
     const saved width(r.page.contentW, w);
-    const std::size_t n = maxCellsInRow(t);
+    const std::size_t n = tableColumnCount(t);
     if (n == 0) return 0;
     model::Table folded = t;  // shares the rows, which the fold changes
     resolveHMerge(folded);
@@ -102,7 +102,7 @@ double predictRowHeight(renderer& r, const std::vector<double>& widths, const mo
 // each row's tallest cell, at least 1.4 x the default size, then its height ("exact" sets it,
 // any other rule makes it a minimum); no spacing, borders or repeated header rows.
 double measureTable(renderer& r, const model::Table& t) {
-    const std::size_t n = maxCellsInRow(t);
+    const std::size_t n = tableColumnCount(t);
     if (n == 0) return 0;
     const tableLevel level(r);
     const std::vector<double> widths = resolveColumnWidths(r, static_cast<int>(n), t);

@@ -138,14 +138,13 @@ void placeRow(const renderer& r, const std::vector<double>& widths, const model:
         !row.Cells.empty() && row.Cells.front() ? row.Cells.front()->Borders : kNoEdges;
     const model::CellBorders& lastEdges =
         !row.Cells.empty() && row.Cells.back() ? row.Cells.back()->Borders : kNoEdges;
+    // The skipped columns before and after the cells: each run is one phantom cell, since
+    // only its top and bottom edges are drawn.
     layout.phantoms.clear();
     if (row.GridBefore > 0) {
-        const std::int64_t b = std::min(row.GridBefore, n);
-        for (std::int64_t k = 0; k < b; ++k) {
-            const double w = widths[static_cast<std::size_t>(k)];
-            layout.phantoms.push_back({x, w, firstEdges});
-            x += w;
-        }
+        const double w = spanWidth(widths, 0, std::min(row.GridBefore, n));
+        layout.phantoms.push_back({x, w, firstEdges});
+        x += w;
     } else if (row.WBeforeTwips > 0) {
         x += boundedLength(static_cast<double>(row.WBeforeTwips) / 20.0);
     }
@@ -155,14 +154,7 @@ void placeRow(const renderer& r, const std::vector<double>& widths, const model:
         x += pc.width;
         c = addColumns(pc.col, pc.cell ? cellSpan(*pc.cell) : 1);
     }
-    if (row.GridAfter > 0 && c < n) {
-        const std::int64_t end = std::min(n, addColumns(c, row.GridAfter));
-        for (std::int64_t k = c; k < end; ++k) {
-            const double w = widths[static_cast<std::size_t>(k)];
-            layout.phantoms.push_back({x, w, lastEdges});
-            x += w;
-        }
-    }
+    if (row.GridAfter > 0 && c < n) layout.phantoms.push_back({x, spanWidth(widths, c, row.GridAfter), lastEdges});
 }
 
 cellBox boxOf(const rowLayout& layout, const placedCell& c, double top, double bottom) {

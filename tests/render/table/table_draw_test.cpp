@@ -259,6 +259,18 @@ TEST(TableDrawing, RightToLeftTableShowsCellsInReverse) {
     EXPECT_EQ(std::get<model::Paragraph>(*row.Cells.at(0)->Blocks.at(0)).Runs.at(0).Text, "first");
 }
 
+TEST(TableDrawing, CellsWhoseSpansReachPastTheCellCountAreDrawn) {
+    // Two cells per row, but three grid columns between them: every cell is drawn, the
+    // spanning ones over two columns.
+    const std::string rows = tr(tc(p("a0"), R"(<w:gridSpan w:val="2"/>)") + tc(p("b0"))) +
+                             tr(tc(p("a1")) + tc(p("b1"), R"(<w:gridSpan w:val="2"/>)"));
+    test::PdfReader pdf(renderBody(tbl(rows, R"(<w:tblW w:w="6000" w:type="dxa"/>)")).pdf);
+    const auto b0 = word(pdf, 1, "b0"), b1 = word(pdf, 1, "b1"), a1 = word(pdf, 1, "a1");
+    ASSERT_TRUE(b0 && b1 && a1) << pdf.text(1);
+    EXPECT_GT(b0->Box.X, b1->Box.X + 20);
+    EXPECT_GT(b1->Box.X, a1->Box.X + 20);
+}
+
 TEST(TableDrawing, AHugeSpanReachesTheTablesEdge) {
     const std::string rows = tr(tc(p("Wide"), R"(<w:gridSpan w:val="2147483647"/>)")) +
                              tr(tc(p("a")) + tc(p("b")) + tc(p("c")));
@@ -302,6 +314,50 @@ TEST(TableDrawing, DeeplyNestedTablesKeepTheirText) {
     for (int i = 0; i < 70; ++i) xml = tbl(tr(tc(xml)));
     test::PdfReader pdf(renderBody(xml).pdf);
     EXPECT_NE(pdf.text(1).find("Deepest"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tessaro::render
+
+namespace tessaro::render {
+namespace {
+
+using namespace tabletest;
+
+// Lengths and counts from the document as large as they can be written: the table still
+// converts, fast, and its text stays on the page.
+TEST(TableDrawing, ExtremeLengthsStayOnThePage) {
+    const std::string big = "9223372036854775807";
+    const std::string dashed =
+        R"(<w:tblBorders><w:top w:val="dashed"/><w:left w:val="dotted"/><w:bottom w:val="dashed"/>)"
+        R"(<w:right w:val="dotted"/><w:insideH w:val="dashed"/><w:insideV w:val="dotted"/></w:tblBorders>)";
+    struct Case {
+        const char* name;
+        std::string tblPr, grid, trPr, tcPr;
+    };
+    const Case cases[] = {
+        {"fixed grid", R"(<w:tblLayout w:type="fixed"/>)" + dashed, "<w:gridCol w:w=\"" + big + "\"/><w:gridCol w:w=\"" + big + "\"/>", "", ""},
+        {"indent", "<w:tblInd w:w=\"" + big + "\"/>" + dashed, "", "", ""},
+        {"negative indent", "<w:tblInd w:w=\"-" + big + "\"/>" + dashed, "", "", ""},
+        {"spacing", "<w:tblCellSpacing w:w=\"" + big + "\"/>" + dashed, "", "", ""},
+        {"margins", dashed, "", "", "<w:tcMar><w:left w:w=\"" + big + "\"/><w:top w:w=\"" + big + "\"/></w:tcMar>"},
+        {"floating", "<w:tblpPr w:tblpX=\"" + big + "\" w:tblpY=\"" + big + "\"/>" + dashed, "", "", ""},
+        {"exact height", dashed, "", "<w:trHeight w:val=\"" + big + "\" w:hRule=\"exact\"/>", ""},
+        {"least height", dashed, "", "<w:trHeight w:val=\"" + big + "\"/>", ""},
+        {"width before", dashed, "", "<w:wBefore w:w=\"" + big + "\"/><w:gridBefore w:val=\"" + big + "\"/>", ""},
+        {"percentage", "<w:tblW w:w=\"" + big + "\" w:type=\"pct\"/>" + dashed, "", "", "<w:tcW w:w=\"" + big + "\" w:type=\"pct\"/>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string grid = c.grid.empty() ? "" : "<w:tblGrid>" + c.grid + "</w:tblGrid>";
+        const std::string body = "<w:tbl><w:tblPr>" + c.tblPr + "</w:tblPr>" + grid +
+                                 tr(tc(p("Alpha"), c.tcPr) + tc(p("Beta")), c.trPr) + "</w:tbl>" + p("After");
+        test::PdfReader pdf(renderBody(body).pdf);
+        EXPECT_LE(pdf.pageCount(), 3);
+        bool after = false;
+        for (int page = 1; page <= pdf.pageCount(); ++page) after = after || word(pdf, page, "After");
+        EXPECT_TRUE(after);
+    }
 }
 
 }  // namespace
