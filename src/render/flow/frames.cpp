@@ -37,8 +37,8 @@ void drawFloating(renderer& r, const atom& a) {
         if (it == table.end() || !it->second) return;
         drawTransformedImage(r, it->second, e.imageFlipH, e.imageFlipV, x, y, a.width, a.height,
                              e.imageRotationDeg);
-    } catch (const Error& e) {
-        r.log("floating object: " + std::string(e.what()));
+    } catch (const Error& err) {
+        r.log("floating object: " + std::string(err.what()));
     }
 }
 

@@ -309,6 +309,22 @@ TEST(TableDrawing, ARowTallerThanAPageRunsOnOverThePages) {
     EXPECT_TRUE(inkIn(raster, kLeft - 1, 300, kLeft + 1, 400));
 }
 
+TEST(TableDrawing, TablesInNotesAreDrawn) {
+    const std::string ns = test::DocxBuilder::kNamespaces;
+    const std::string notes = "<w:footnotes " + ns + "><w:footnote w:id=\"1\">" +
+                              tbl(tr(tc(p("NoteCellA")) + tc(p("NoteCellB")))) +
+                              "</w:footnote></w:footnotes>";
+    const auto out = renderPackage(test::DocxBuilder::withBody(
+                                       R"(<w:p><w:r><w:t>Body</w:t></w:r><w:r><w:footnoteReference w:id="1"/></w:r></w:p>)" +
+                                       std::string(kLetterSection))
+                                       .part("word/footnotes.xml", notes));
+    test::PdfReader pdf(out.pdf);
+    const auto a = word(pdf, 1, "NoteCellA"), b = word(pdf, 1, "NoteCellB");
+    ASSERT_TRUE(a && b) << pdf.text(1);
+    EXPECT_NEAR(a->Box.Y, b->Box.Y, 0.5);
+    EXPECT_GT(a->Box.Y, word(pdf, 1, "Body")->Box.Y + 100);
+}
+
 TEST(TableDrawing, DeeplyNestedTablesKeepTheirText) {
     std::string xml = p("Deepest");
     for (int i = 0; i < 70; ++i) xml = tbl(tr(tc(xml)));
