@@ -142,12 +142,12 @@ std::vector<double> startingWidths(const model::Table& t, std::size_t n, double 
             }
             const std::int64_t span = cellSpan(*cell);
             const auto pref = static_cast<double>(cell->CellWidthTwips);
-            double each = 0;
-            if (cell->CellWidthTwips > 0 && cell->CellWidthType == "dxa")
-                each = pref / 20.0 / static_cast<double>(span);
-            else if (cell->CellWidthTwips > 0 && cell->CellWidthType == "pct")
-                each = pref / 5000.0 * contentW / static_cast<double>(span);
-            if (cell->CellWidthTwips > 0 && (cell->CellWidthType == "dxa" || cell->CellWidthType == "pct")) {
+            const auto spanned = static_cast<double>(span);
+            double each = 0;  // what the cell gives each column it covers; 0 sets nothing
+            if (cell->CellWidthTwips > 0 && cell->CellWidthType == "dxa") each = pref / 20.0 / spanned;
+            if (cell->CellWidthTwips > 0 && cell->CellWidthType == "pct")
+                each = pref / 5000.0 * contentW / spanned;
+            if (each != 0) {
                 const std::int64_t end = std::min(cols, addColumns(g, span));
                 for (std::int64_t k = g; k < end; ++k) w[static_cast<std::size_t>(k)] = each;
                 set = true;
