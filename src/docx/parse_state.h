@@ -71,6 +71,9 @@ struct parseDocContext {
     // Document::PermissionRanges. Set by the readers of notes and text boxes only: the body,
     // headers, footers and comments do not record permission ranges.
     bool recordPermissions = false;
+    // Tables being decoded around the current element (0 outside tables); the table reader
+    // reads a table nested deeper than limits::kMaxTableNesting as its paragraphs.
+    int tableDepth = 0;
 };
 
 // What a paragraph's inline decoders share, passed by value.

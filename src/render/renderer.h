@@ -118,6 +118,10 @@ struct pageFrame {
     double contentW = 0;          // width of the current text box
     double cursorY = 0;           // where the next line or block starts
     bool noPageBreak = false;       // ensureRoom never turns a column or page while set
+    // Set while the cells of a table row taller than a page are drawn one after another from the
+    // row's first page: a page turn goes to the following page when an earlier cell already
+    // made it, and pending notes wait until the row is done.
+    bool revisitPages = false;
     double nextBlockMinHeight = 0;  // measured height of the following body block (keep-next)
 };
 
@@ -191,6 +195,7 @@ struct outlineTree {
 struct drawContext {
     double fitTextScale = 0;          // horizontal fit factor; used when > 0 and not 1
     const model::ChartData* curChart = nullptr;  // the chart being drawn (palette)
+    int tableDepth = 0;  // tables being drawn or measured around the current cell content
 };
 
 // What the pass loads or makes once and then reuses: font registration fills `fonts` before

@@ -63,7 +63,9 @@ private:
         if (name == "p") {
             append(std::make_shared<Block>(decodeParagraph(el, ctx_)));
         } else if (name == "tbl") {
-            append(std::make_shared<Block>(decodeTable(el, ctx_)));
+            Blocks table;  // the table, or its paragraphs when nested too deep
+            decodeTableBlock(el, ctx_, table);
+            for (auto& b : table) append(std::move(b));
         } else if (name == "sdt") {
             for (auto& b : decodeBlockSdt(el, ctx_)) append(std::move(b));
         } else if (name == "AlternateContent") {

@@ -28,7 +28,7 @@ struct blockWalk {
 
 // Decodes the children of `container` that stand as blocks and appends their blocks to `out`
 // in document order, as they are decoded, so on an Error the blocks before it stay in `out`:
-// - w:p (decodeParagraph), w:tbl (decodeTable), w:sdt (decodeBlockSdt, all its blocks),
+// - w:p (decodeParagraph), w:tbl (decodeTableBlock), w:sdt (decodeBlockSdt, all its blocks),
 //   mc:AlternateContent (decodeBlockAltContent, all its blocks);
 // - w:altChunk: the blocks imported under its id in Document::AltChunks, shared, when there
 //   are any (they never close a section);

@@ -116,6 +116,13 @@ inline constexpr std::size_t kMaxGridColumns = 1000;
 // one that reaches it are dropped.
 inline constexpr std::size_t kMaxTableCells = 1'000'000;
 
+// Largest table length taken from a document, in points: a column width, an indent, a cell
+// spacing, margin or skipped width, and the sum of a table's column widths. A page is at most
+// 22 inches (1,584 points) wide, so nothing a reader can see is lost; beyond it, positions
+// would pass the million points the PDF writer accepts (text there is refused) and a dashed
+// edge, drawn segment by segment, would take billions of steps.
+inline constexpr double kMaxTableLengthPt = 100'000;
+
 // ---- Equations
 
 // Deepest nesting of equation elements (a fraction in the numerator of a fraction in ...)

@@ -63,7 +63,10 @@ struct taEntry {
     bool CategoryOnly = false;
 };
 
-// The table that "=" formulas see while a cell's content is drawn.
+// The table that "=" formulas see while a cell's content is drawn. drawTable
+// (render/table/table.h) installs a new one in fieldVars::tableCtx for each drawing of a table
+// and puts the previous one back when it is done, so a nested table's context stands in for its
+// parent's while the nested table is drawn; `row` and `col` follow the row and cell being drawn.
 struct tableContext {
     const model::Table* table = nullptr;  // the working copy being drawn
     int row = 0;  // index in the table's rows, hidden and header rows counted

@@ -1,5 +1,6 @@
 // Block measuring (a quick estimate for keep-with-next and vertical alignment) and placement
 // of blocks at a fixed position outside the body flow (headers, footers, note separators).
+// Tables are measured by the table code (render/table/table_measure.cpp).
 #include "render/layout.h"
 
 #include <algorithm>
@@ -69,47 +70,6 @@ double measureParagraph(renderer& r, const model::Paragraph& p) {
         hasAtom = true;
     }
     if (hasAtom || used > 0 || atoms.empty()) total += line;
-    return total;
-}
-
-double measureTable(renderer& r, const model::Table& t) {
-    // As in measureBlocks: what measuring the cells counts is counted again when they are drawn.
-    const saved lists(r.numbering.counters);
-    const keptFieldCounters counted(r.fields);
-    const double d = r.opts.DefaultFontSize;
-    std::size_t n = 0;
-    for (const auto& row : t.Rows) {
-        if (row) n = std::max(n, row->Cells.size());
-    }
-    if (n == 0) return 0;
-    const auto widths = resolveColumnWidths(r, static_cast<int>(n), t);
-    double total = 0;
-    for (const auto& row : t.Rows) {
-        if (!row) continue;
-        double c = 0;
-        std::size_t i = 0;
-        for (const auto& cell : row->Cells) {
-            if (i >= widths.size()) break;
-            if (!cell) {
-                ++i;
-                continue;
-            }
-            const std::size_t span =
-                cell->GridSpan > 0 ? static_cast<std::size_t>(std::min<std::int64_t>(
-                                         cell->GridSpan, static_cast<std::int64_t>(widths.size())))
-                                   : 1;
-            double w = 0;
-            for (std::size_t k = i; k < i + span && k < widths.size(); ++k) w += widths[k];
-            if (cell->VMerge != "continue") c = std::max(c, measureCell(r, *cell, w));
-            i += span;
-        }
-        double h = std::max(1.4 * d, c);
-        if (row->HeightTwips > 0) {
-            const double min = static_cast<double>(row->HeightTwips) / 20.0;
-            if (row->HeightRuleExact || h < min) h = min;
-        }
-        total += h;
-    }
     return total;
 }
 

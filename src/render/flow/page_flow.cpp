@@ -15,6 +15,7 @@
 #include <variant>
 
 #include "render/scope_guard.h"
+#include "render/table/table.h"
 
 namespace tessaro::render {
 
@@ -31,11 +32,17 @@ void ensureRoom(renderer& r, double h) {
 }
 
 void newPage(renderer& r) {
-    r.pdf.addPage(r.page.pageW, r.page.pageH);
+    // A cell of a row taller than a page goes on over the pages an earlier cell of the row made.
+    const bool revisit = r.page.revisitPages && r.pdf.currentPage() < r.pdf.pageCount();
+    if (revisit) {
+        r.pdf.selectPage(r.pdf.currentPage() + 1);
+    } else {
+        r.pdf.addPage(r.page.pageW, r.page.pageH);
+    }
     r.page.cursorY = r.page.marT;
     r.para.floatBand.reset();
     r.lineNums.suppressedLineNumRanges.clear();
-    primeContentStream(r.pdf);
+    if (!revisit) primeContentStream(r.pdf);
 }
 
 void primeContentStream(pdf::Writer& w) {
@@ -85,7 +92,8 @@ bool onlySeparatorMarks(const model::Blocks& blocks) {
 }  // namespace
 
 void drawFootnotesAtBottom(renderer& r) {
-    if (r.notes.drawingFootnotes || r.notes.pendingFootnotes.empty()) return;
+    // Notes referenced in a row taller than a page wait for the row's last page.
+    if (r.notes.drawingFootnotes || r.notes.pendingFootnotes.empty() || r.page.revisitPages) return;
     const saved frame(r.page);
     const saved drawing(r.notes.drawingFootnotes, true);
     // Taken out first, so the list is empty afterwards whatever happens: a note paragraph
@@ -126,8 +134,16 @@ void drawFootnotesAtBottom(renderer& r) {
         const auto it = table.find(note.id);
         if (it == table.end()) continue;
         for (const auto& block : it->second) {
+            if (const auto* nested = block ? std::get_if<model::Table>(block.get()) : nullptr) {
+                try {
+                    drawTable(r, *nested);
+                } catch (const std::exception& e) {
+                    r.log(fmt::format("footnote: body {}: {}", note.id, e.what()));
+                }
+                continue;
+            }
             const auto* para = block ? std::get_if<model::Paragraph>(block.get()) : nullptr;
-            if (para == nullptr) continue;  // tables in notes are not drawn here
+            if (para == nullptr) continue;
             // Notes are small print: runs without a size of their own are drawn at 9 pt. The
             // paragraph is shared with the document, so the size is set on a copy.
             model::Paragraph sized = *para;

@@ -1,0 +1,248 @@
+#include "render/table/column_widths.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <variant>
+
+#include "render/scope_guard.h"
+#include "render/table/table_grid.h"
+#include "render/text/atoms.h"
+
+namespace tessaro::render {
+namespace {
+
+double sum(const std::vector<double>& w) {
+    double s = 0;
+    for (double v : w) s += v;
+    return s;
+}
+
+void scale(std::vector<double>& w, double f) {
+    for (double& v : w) v *= f;
+}
+
+bool automatic(const model::Table& t) {
+    return t.TableWidthType.empty() || t.TableWidthType == "auto";
+}
+
+// Per column, the largest minimum and maximum content width of the cells that start there and
+// cover that column alone (continuations of vertical merges excluded). Columns that only
+// spanning cells cover stay at 0.
+struct columnContent {
+    std::vector<double> min, max;
+};
+
+columnContent contentWidths(renderer& r, const model::Table& t, std::size_t n) {
+    columnContent cc{std::vector<double>(n, 0), std::vector<double>(n, 0)};
+    const auto cols = static_cast<std::int64_t>(n);
+    for (const auto& row : t.Rows) {
+        if (!row) continue;
+        std::int64_t g = 0;
+        for (const auto& cell : row->Cells) {
+            if (g >= cols) break;
+            if (!cell) {
+                ++g;
+                continue;
+            }
+            const std::int64_t span = cellSpan(*cell);
+            if (span == 1 && !continuesVMerge(*cell)) {
+                const auto [lo, hi] = cellMinMaxWidth(r, *cell);
+                const auto k = static_cast<std::size_t>(g);
+                cc.min[k] = std::max(cc.min[k], lo);
+                cc.max[k] = std::max(cc.max[k], hi);
+            }
+            g = addColumns(g, span);
+        }
+    }
+    return cc;
+}
+
+void slack(std::vector<double>& w, const std::vector<double>& min) {
+    struct entry {
+        std::size_t idx;
+        double diff;
+    };
+    std::vector<entry> needy, giving;
+    double need = 0, offer = 0;
+    for (std::size_t k = 0; k < w.size(); ++k) {
+        const double m = min[k];
+        if (m > w[k] + 0.5) {
+            needy.push_back({k, m - w[k]});
+            need += m - w[k];
+        } else if (w[k] > m + 8) {
+            giving.push_back({k, w[k] - m - 4});
+            offer += w[k] - m - 4;
+        }
+    }
+    if (needy.empty() || !(offer > 0)) return;
+    const double amount = std::min(need, offer);
+    for (const entry& e : giving) w[e.idx] -= e.diff / offer * amount;
+    for (const entry& e : needy) w[e.idx] += e.diff / need * amount;
+}
+
+bool holdsNestedTableOrPicture(const model::Table& t) {
+    for (const auto& row : t.Rows) {
+        if (!row) continue;
+        for (const auto& cell : row->Cells) {
+            if (!cell) continue;
+            for (const auto& block : cell->Blocks) {
+                if (!block) continue;
+                if (std::holds_alternative<model::Table>(*block)) return true;
+                for (const auto& run : std::get<model::Paragraph>(*block).Runs) {
+                    if (!run.ImageID.empty() || !run.ChartID.empty()) return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+void twoPass(std::vector<double>& w, columnContent cc) {
+    const double s = sum(w);
+    if (!(s > 0)) return;
+    double tmin = 0, tmax = 0;
+    for (std::size_t k = 0; k < w.size(); ++k) {
+        cc.max[k] = std::max(cc.max[k], cc.min[k]);
+        tmin += cc.min[k];
+        tmax += cc.max[k];
+    }
+    if (s >= tmax && tmax > 0) {
+        for (std::size_t k = 0; k < w.size(); ++k) w[k] = cc.max[k] + cc.max[k] / tmax * (s - tmax);
+    } else if (s <= tmin) {
+        if (tmin > 0) {
+            for (std::size_t k = 0; k < w.size(); ++k) w[k] = s / tmin * cc.min[k];
+        }
+    } else if (tmax - tmin > 0) {
+        for (std::size_t k = 0; k < w.size(); ++k)
+            w[k] = cc.min[k] + (s - tmin) / (tmax - tmin) * (cc.max[k] - cc.min[k]);
+    }
+}
+
+// Widths from the grid, else from the first row's preferred widths, else an equal split.
+std::vector<double> startingWidths(const model::Table& t, std::size_t n, double contentW) {
+    std::vector<double> w(n, 0);
+    if (t.ColumnWidthsTwips.size() == n) {
+        double total = 0;
+        for (std::int64_t g : t.ColumnWidthsTwips) total += static_cast<double>(g);
+        if (total > 0) {
+            for (std::size_t k = 0; k < n; ++k) w[k] = static_cast<double>(t.ColumnWidthsTwips[k]) / 20.0;
+            return w;
+        }
+    }
+    bool set = false;
+    if (!t.Rows.empty() && t.Rows.front()) {
+        const auto cols = static_cast<std::int64_t>(n);
+        std::int64_t g = 0;
+        for (const auto& cell : t.Rows.front()->Cells) {
+            if (g >= cols) break;
+            if (!cell) {
+                ++g;
+                continue;
+            }
+            const std::int64_t span = cellSpan(*cell);
+            const auto pref = static_cast<double>(cell->CellWidthTwips);
+            const auto spanned = static_cast<double>(span);
+            double each = 0;  // what the cell gives each column it covers; 0 sets nothing
+            if (cell->CellWidthTwips > 0 && cell->CellWidthType == "dxa") each = pref / 20.0 / spanned;
+            if (cell->CellWidthTwips > 0 && cell->CellWidthType == "pct")
+                each = pref / 5000.0 * contentW / spanned;
+            if (each != 0) {
+                const std::int64_t end = std::min(cols, addColumns(g, span));
+                for (std::int64_t k = g; k < end; ++k) w[static_cast<std::size_t>(k)] = each;
+                set = true;
+            }
+            g = addColumns(g, span);
+        }
+    }
+    if (set) {
+        double total = 0;
+        std::size_t count = 0;
+        for (double v : w) {
+            if (v > 0) {
+                total += v;
+                ++count;
+            }
+        }
+        const double avg = count > 0 ? total / static_cast<double>(count) : 0;
+        for (double& v : w) {
+            if (v == 0) v = avg;
+        }
+        return w;
+    }
+    std::fill(w.begin(), w.end(), contentW / static_cast<double>(n));
+    return w;
+}
+
+// Keeps every width finite and at least 0, and the total within the table length limit.
+void bound(std::vector<double>& w) {
+    for (double& v : w) {
+        if (!std::isfinite(v) || v < 0) v = 0;
+    }
+    const double total = sum(w);
+    if (total > limits::kMaxTableLengthPt) scale(w, limits::kMaxTableLengthPt / total);
+}
+
+}  // namespace
+
+std::vector<double> resolveColumnWidths(renderer& r, int count, const model::Table& t) {
+    if (count <= 0) return {};
+    const auto n = static_cast<std::size_t>(count);
+    const double c = r.page.contentW;
+    std::vector<double> w = startingWidths(t, n, c);
+
+    if (t.TableWidthType == "pct" && t.TableWidthTwips > 0) {
+        const double s = sum(w);
+        if (s > 0) scale(w, static_cast<double>(t.TableWidthTwips) / 5000.0 * c / s);
+    }
+    if (t.Layout == "fixed") {
+        bound(w);
+        return w;
+    }
+    if (const double s = sum(w); s > 1.05 * c) scale(w, c / s);
+    if (automatic(t) && !t.FloatPos) {
+        const double s = sum(w);
+        if (s > 0 && s < 0.95 * c && c > 216) scale(w, c / s);
+    }
+    if (!t.Rows.empty()) {
+        // Both adjustments read the same content widths: measured once.
+        const columnContent cc = contentWidths(r, t, n);
+        slack(w, cc.min);
+        if (automatic(t) && n >= 2 && !holdsNestedTableOrPicture(t)) twoPass(w, cc);
+    }
+    bound(w);
+    return w;
+}
+
+void distributeAutofitSlack(renderer& r, std::vector<double>& w, const model::Table& t) {
+    if (t.Rows.empty()) return;
+    slack(w, contentWidths(r, t, w.size()).min);
+}
+
+void twoPassTableAutofit(renderer& r, std::vector<double>& w, const model::Table& t) {
+    if (t.Rows.empty() || w.size() < 2 || holdsNestedTableOrPicture(t)) return;
+    twoPass(w, contentWidths(r, t, w.size()));
+}
+
+std::pair<double, double> cellMinMaxWidth(renderer& r, const model::TableCell& cell) {
+    const saved queued(r.notes.pendingFootnotes);
+    double widestWord = 0, widestLine = 0;
+    for (const auto& block : cell.Blocks) {
+        const auto* p = block ? std::get_if<model::Paragraph>(block.get()) : nullptr;
+        if (!p) continue;
+        double line = 0;
+        for (const atom& a : runsToAtoms(r, p->Runs)) {
+            if (a.kind == atomWord) widestWord = std::max(widestWord, a.width);
+            if (a.kind == atomWord || a.kind == atomSpace) line += a.width;
+        }
+        widestLine = std::max(widestLine, line);
+    }
+    const double lo = cell.NoWrap ? std::max(widestWord, widestLine) : widestWord;
+    return {lo + 8, widestLine + 8};
+}
+
+double cellMinWidth(renderer& r, const model::TableCell& cell) {
+    return cellMinMaxWidth(r, cell).first;
+}
+
+}  // namespace tessaro::render

@@ -1,0 +1,278 @@
+// Drawing a table: preparation of the working copy, column widths, right-to-left order, cell
+// spacing, placement (alignment, indent, floating position), the table context for formulas,
+// merged heights, and the rows with their page turns and repeated header rows.
+//
+// Restoration order on every way out: the table context, the placement (marL, contentW and,
+// for a floating table, cursorY and the float band), the cell spacing, the right-to-left cell
+// order, then the revision marks.
+#include "render/table/table.h"
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+#include <string>
+
+#include "render/flow/revisions.h"
+#include "render/layout.h"
+#include "render/scope_guard.h"
+#include "render/table/column_widths.h"
+#include "render/table/edge_lines.h"
+#include "render/table/row_layout.h"
+#include "render/table/table_grid.h"
+#include "render/table/table_measure.h"
+#include "render/table/table_merges.h"
+#include "render/table/table_nesting.h"
+#include "render/table/table_style.h"
+
+namespace tessaro::render {
+namespace {
+
+double sum(const std::vector<double>& w) {
+    double s = 0;
+    for (double v : w) s += v;
+    return s;
+}
+
+int twipsAsInt(std::int64_t v) {
+    return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(),
+                                                     std::numeric_limits<int>::max()));
+}
+
+// The change bar and badge of a table with tracked property changes, drawn when the drawing
+// ends from where the table started to where it ended.
+struct revisionMarks {
+    bool any = false;
+    double start = 0;
+    std::string tag;  // "T", "r" or "c"; empty: a bar without a badge
+    const model::PrChange* change = nullptr;
+
+    void draw(renderer& r) const {
+        if (!any) return;
+        drawRevisionChangeBar(r, start, r.page.cursorY);
+        if (change) drawPrChangeBadge(r, tag, *change, start);
+    }
+};
+
+revisionMarks revisionMarksOf(const renderer& r, const model::Table& t) {
+    revisionMarks m;
+    if (!r.opts.ShowRevisions) return m;
+    const model::PrChange* rowChange = nullptr;
+    const model::PrChange* cellChange = nullptr;
+    bool cellRevision = false;
+    for (const auto& row : t.Rows) {
+        if (!row) continue;
+        if (row->PrChange && !rowChange) rowChange = &*row->PrChange;
+        for (const auto& cell : row->Cells) {
+            if (!cell) continue;
+            if (cell->PrChange && !cellChange) cellChange = &*cell->PrChange;
+            if (cell->CellRevision) cellRevision = true;
+        }
+    }
+    if (t.PrChange) {
+        m.tag = "T";
+        m.change = &*t.PrChange;
+    } else if (rowChange) {
+        m.tag = "r";
+        m.change = rowChange;
+    } else if (cellChange) {
+        m.tag = "c";
+        m.change = cellChange;
+    }
+    m.any = m.change || cellRevision;
+    m.start = r.page.cursorY;
+    return m;
+}
+
+// A floating table's place: the box it is drawn in and, unless it is anchored to the text, the
+// cursor to go back to and the float band beside which the following text wraps.
+class floatingPlacement {
+public:
+    floatingPlacement(renderer& r, const model::Table& t, const model::TableFloatPos& p,
+                      const std::vector<double>& widths)
+        : r_(r), anchoredToText_(p.VAnchor == "text"), before_(r.page.cursorY) {
+        width_ = sum(widths);
+        double left = r.page.marL, room = r.page.contentW;
+        if (p.HAnchor == "page") {
+            left = 0;
+            room = r.page.pageW;
+        }
+        double offset = 0;
+        if (p.XAlign == "right" || p.XAlign == "outside") offset = room - width_;
+        else if (p.XAlign == "center") offset = (room - width_) / 2;
+        else if (p.XAlign != "left" && p.XAlign != "inside")
+            offset = boundedLength(static_cast<double>(p.XTwips) / 20.0);
+        // Never left of the page, and never starting beyond its right edge.
+        x_ = std::min(std::max(left + offset, 0.0), r.page.pageW);
+        right_ = p.XAlign == "right" || p.XAlign == "outside";
+
+        if (!anchoredToText_) {
+            double areaTop = r.page.marT, areaBottom = r.page.pageH - r.page.marB;
+            if (p.VAnchor == "page") {
+                areaTop = 0;
+                areaBottom = r.page.pageH;
+            }
+            auto total = [&] {
+                double h = 0;
+                for (const auto& row : t.Rows) {
+                    if (row) h += predictRowHeight(r, widths, *row);
+                }
+                return h;
+            };
+            double y = r.page.cursorY;
+            if (p.YAlign == "top") y = areaTop;
+            else if (p.YAlign == "bottom") y = areaBottom - total();
+            else if (p.YAlign == "center") y = (areaTop + areaBottom) / 2 - total() / 2;
+            else if (p.YTwips != 0) y = areaTop + boundedLength(static_cast<double>(p.YTwips) / 20.0);
+            r.page.cursorY = std::max(y, r.page.marT);
+        }
+        top_ = r.page.cursorY;
+        r.page.marL = x_;
+        r.page.contentW = width_;
+    }
+
+    // Runs on every way out, before marL and contentW are put back; only assignments.
+    ~floatingPlacement() {
+        const double bottom = r_.page.cursorY;
+        if (anchoredToText_) return;
+        r_.page.cursorY = before_;
+        if (bottom > top_ + 1) {
+            floatWrapBand band;
+            band.leftX = x_;
+            band.rightX = x_ + width_;
+            band.topY = top_;
+            band.bottomY = bottom;
+            band.side = right_ ? "right" : "left";
+            band.gapPt = 6;
+            r_.para.floatBand = std::move(band);
+        }
+    }
+    floatingPlacement(const floatingPlacement&) = delete;
+    floatingPlacement& operator=(const floatingPlacement&) = delete;
+
+private:
+    renderer& r_;
+    bool anchoredToText_;
+    double before_;
+    double width_ = 0, x_ = 0, top_ = 0;
+    bool right_ = false;
+};
+
+// Alignment or indent of a table in the flow. The caller puts marL and contentW back.
+void placeInFlow(renderer& r, const model::Table& t, const std::vector<double>& widths) {
+    const double total = sum(widths);
+    if (t.Alignment == "center" || t.Alignment == "right" || t.Alignment == "end") {
+        const double free = r.page.contentW - total;
+        if (free > 0) {
+            r.page.marL += t.Alignment == "center" ? free / 2 : free;
+            r.page.contentW = total;
+            return;
+        }
+    }
+    if (t.IndentTwips != 0) {
+        const double indent = boundedLength(static_cast<double>(t.IndentTwips) / 20.0);
+        r.page.marL += indent;
+        r.page.contentW -= indent;
+    }
+}
+
+// The leading header rows.
+std::size_t headerRowCount(const model::Table& t) {
+    std::size_t k = 0;
+    while (k < t.Rows.size() && t.Rows[k] && t.Rows[k]->IsHeader) ++k;
+    return k;
+}
+
+void drawRows(renderer& r, const model::Table& t, const std::vector<double>& widths,
+              tableContext& ctx) {
+    const std::size_t headers = headerRowCount(t);
+    // Header rows are repeated only where they leave room for a row below them on a page;
+    // taller ones would fill page after page with nothing but headers.
+    double headerHeight = -1;
+    tableEdges edges;
+    const scopeExit lastSides([&r, &edges] { flushOpenSides(r, edges); });
+    for (std::size_t j = 0; j < t.Rows.size(); ++j) {
+        ctx.row = static_cast<int>(std::min<std::size_t>(j, std::numeric_limits<int>::max()));
+        const model::TableRow* row = t.Rows[j].get();
+        if (!row) continue;
+        if (headers > 0 && j >= headers && !row->Hidden && !r.page.noPageBreak) {
+            const double h = predictRowHeight(r, widths, *row);
+            if (r.page.cursorY + h > r.page.pageH - r.page.marB) {
+                if (headerHeight < 0) {
+                    headerHeight = 0;
+                    for (std::size_t k = 0; k < headers; ++k)
+                        if (!t.Rows[k]->Hidden) headerHeight += predictRowHeight(r, widths, *t.Rows[k]);
+                }
+                if (headerHeight + h <= r.page.pageH - r.page.marT - r.page.marB) {
+                    drawFootnotesAtBottom(r);
+                    newPage(r);
+                    for (std::size_t k = 0; k < headers; ++k) drawRowBelow(r, widths, *t.Rows[k], edges);
+                }
+            }
+        }
+        drawRowBelow(r, widths, *row, edges);
+    }
+}
+
+// Steps after the preparation, with everything they change put back on every way out.
+void drawPrepared(renderer& r, model::Table& t) {
+    const std::size_t n = tableColumnCount(t);
+    if (n == 0) return;
+    std::vector<double> widths = resolveColumnWidths(r, static_cast<int>(n), t);
+
+    // A right-to-left table shows its cells in reverse order while it is drawn.
+    const bool rtl = t.BidiVisual;
+    auto reverseCells = [&t] {
+        for (const auto& row : t.Rows) {
+            if (row) std::reverse(row->Cells.begin(), row->Cells.end());
+        }
+    };
+    if (rtl) {
+        std::reverse(widths.begin(), widths.end());
+        reverseCells();
+    }
+    const scopeExit documentOrder([&] {
+        if (rtl) reverseCells();
+    });
+
+    const saved spacing(r.para.activeTableSpacing, twipsAsInt(t.CellSpacingTwips));
+    const saved left(r.page.marL);
+    const saved width(r.page.contentW);
+    std::unique_ptr<floatingPlacement> floating;  // ends before marL and contentW come back
+    if (t.FloatPos) {
+        floating = std::make_unique<floatingPlacement>(r, t, *t.FloatPos, widths);
+    } else {
+        placeInFlow(r, t, widths);
+    }
+
+    auto ctx = std::make_shared<tableContext>(tableContext{&t, 0, 0});
+    const saved context(r.fields.tableCtx, ctx);
+    populateMergedHeights(r, t, widths);
+    drawRows(r, t, widths, *ctx);
+}
+
+}  // namespace
+
+void drawTable(renderer& r, const model::Table& t) {
+    if (tableTooDeep(r)) {
+        forEachParagraphIn(t, [&r](const model::Paragraph& p) { drawParagraph(r, p); });
+        return;
+    }
+    const tableLevel level(r);
+    model::Table work = t;  // rows and cells stay the document's
+    applyTableStyleToCells(r, work);
+    applyDefaultCellMargins(work);
+    resolveHMerge(work);
+    resolveAdjacentBorders(work);
+    resolveVMerge(work);
+
+    const revisionMarks marks = revisionMarksOf(r, work);
+    try {
+        drawPrepared(r, work);
+    } catch (...) {
+        marks.draw(r);
+        throw;
+    }
+    marks.draw(r);
+}
+
+}  // namespace tessaro::render

@@ -1,0 +1,42 @@
+// Predicted heights of cells, rows and nested tables, worked out without drawing. Rows are
+// placed whole, so the table drawing needs each row's height before it draws the row. A
+// prediction fills lines in outline (measureAtomsHeight), the way line breaking does, at the
+// width the cell's content is laid out at; it is not the drawn result to the point.
+//
+// Measuring changes nothing that outlives it: the line rule, the pending notes and contentW
+// are put back on every way out. Folding a nested table's horizontal merges is written into
+// the document's rows, as drawing does.
+#pragma once
+
+#include <vector>
+
+#include "model/document.h"
+#include "render/renderer.h"
+
+namespace tessaro::render {
+
+// The height of the cell's content at the cell's full width w, its top and bottom margins
+// included: each paragraph at the width inside the left and right margins and its own left
+// indent, under its own line rule, with its spacing before and after; each nested table at that
+// width. A margin of 0 counts as 4 points, as the drawing lays it out.
+double measureCell(renderer& r, const model::TableCell& cell, double w);
+
+// The height of a table nested in a cell whose content is w wide: the sum of its rows'
+// predictions, at widths worked out against w (table styles, default margins, vertical merges
+// and cell spacing play no part).
+double measureNestedTable(renderer& r, double w, const model::Table& t);
+
+// A row's height at the column widths: the tallest cell (cells counted from column 0,
+// continuations of vertical merges measuring 0), at least 1.4 x the default font size unless
+// every cell hides its mark or continues a merge, then the row's height rule ("exact" sets it,
+// "auto" leaves it, anything else makes it a minimum). Hidden rows are predicted like others.
+double predictRowHeight(renderer& r, const std::vector<double>& widths, const model::TableRow& row);
+
+// A row height after the row's height rule: h is the content's height.
+double applyRowHeightRule(const model::TableRow& row, double h);
+
+// The row's minimum height: 1.4 x the default font size, or 0 when the row has cells and every
+// one of them hides its end mark or continues a vertical merge.
+double rowMinimumHeight(const renderer& r, const model::TableRow& row);
+
+}  // namespace tessaro::render

@@ -1,0 +1,380 @@
+// Tables drawn into the PDF and read back: reading order, column boxes, merges, repeated header
+// rows, exact heights, widths, placement, floating tables, text direction, nesting, styles,
+// spacing, rows taller than a page.
+#include "render/table/table.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "render/table/table_fixture.h"
+
+namespace tessaro::render {
+namespace {
+
+using namespace tabletest;
+
+// A fixed-layout table whose columns are `cols` x `twips` wide.
+std::string fixedTable(const std::string& rows, int cols, int twips, const std::string& extra = "") {
+    return tbl(rows,
+               "<w:tblW w:w=\"" + std::to_string(cols * twips) + "\" w:type=\"dxa\"/>"
+               "<w:tblLayout w:type=\"fixed\"/>" + extra,
+               std::vector<int>(static_cast<std::size_t>(cols), twips));
+}
+
+TEST(TableDrawing, CellsInReadingOrderRowByRow) {
+    const auto out = renderBody(tbl(tr(tc(p("a1")) + tc(p("b1"))) + tr(tc(p("a2")) + tc(p("b2")))));
+    test::PdfReader pdf(out.pdf);
+    const std::string text = pdf.text(1);
+    const auto a1 = text.find("a1"), b1 = text.find("b1"), a2 = text.find("a2"), b2 = text.find("b2");
+    ASSERT_NE(b2, std::string::npos) << text;
+    EXPECT_LT(a1, b1);
+    EXPECT_LT(b1, a2);
+    EXPECT_LT(a2, b2);
+    EXPECT_NEAR(word(pdf, 1, "a1")->Box.Y, word(pdf, 1, "b1")->Box.Y, 0.5);
+    EXPECT_GT(word(pdf, 1, "a2")->Box.Y, word(pdf, 1, "a1")->Box.Y + 10);
+}
+
+TEST(TableDrawing, GridCellTextsSitInsideTheirColumns) {
+    std::string rows;
+    for (int i = 0; i < 3; ++i) {
+        std::string cells;
+        for (int j = 0; j < 3; ++j) cells += tc(p("r" + std::to_string(i) + "c" + std::to_string(j)));
+        rows += tr(cells);
+    }
+    test::PdfReader pdf(renderBody(fixedTable(rows, 3, 2000)).pdf);
+    double lastY = 0;
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            const auto w = word(pdf, 1, "r" + std::to_string(i) + "c" + std::to_string(j));
+            ASSERT_TRUE(w) << i << j;
+            EXPECT_GE(w->Box.X, kLeft + 100 * j + 4 - 0.5) << i << j;
+            EXPECT_LE(w->Box.X + w->Box.W, kLeft + 100 * (j + 1)) << i << j;
+            if (j == 0) {
+                EXPECT_GT(w->Box.Y, lastY);
+                lastY = w->Box.Y;
+            }
+        }
+    }
+}
+
+TEST(TableDrawing, MergedCellsHaveNoInnerEdges) {
+    // Row 0: "Span" over columns 0-1, "Tall" starting a vertical merge in column 2.
+    // Row 1: "C" and "D" in columns 0 and 1, column 2 continuing the merge.
+    const std::string rows =
+        tr(tc(p("Span"), R"(<w:gridSpan w:val="2"/>)") + tc(p("Tall"), R"(<w:vMerge w:val="restart"/>)")) +
+        tr(tc(p("C")) + tc(p("D")) + tc("<w:p/>", "<w:vMerge/>"));
+    test::PdfReader pdf(renderBody(fixedTable(rows, 3, 2000, kAllBorders)).pdf);
+    const auto span = word(pdf, 1, "Span"), c = word(pdf, 1, "C");
+    ASSERT_TRUE(span && c);
+    const auto raster = pdf.render(1, 144);
+    const double rowTop0 = span->Box.Y, rowTop1 = c->Box.Y;
+    const double between0 = span->Box.Y + span->Box.H + 1, between1 = c->Box.Y - 1;
+    // No edge between the two columns that "Span" covers; one between "C" and "D".
+    EXPECT_FALSE(inkIn(raster, 171, rowTop0, 173, rowTop0 + 8));
+    EXPECT_TRUE(inkIn(raster, 171, rowTop1, 173, rowTop1 + 8));
+    // No edge between the rows inside the vertical merge; one under "Span".
+    EXPECT_FALSE(inkIn(raster, 300, between0, 340, between1));
+    EXPECT_TRUE(inkIn(raster, 100, between0, 140, between1));
+}
+
+TEST(TableDrawing, HeaderRowsRepeatAfterAPageBreakButNotInAHeaderStory) {
+    std::string rows = tr(tc(p("Head")), "<w:tblHeader/>");
+    for (int i = 0; i < 60; ++i) rows += tr(tc(p("Row" + std::to_string(i))));
+    std::string headerRows = tr(tc(p("HHead")), "<w:tblHeader/>");
+    for (int i = 0; i < 70; ++i) headerRows += tr(tc(p("H" + std::to_string(i))));
+    const std::string ns = test::DocxBuilder::kNamespaces;
+    const std::string section =
+        R"(<w:sectPr><w:headerReference w:type="default" r:id="rH"/><w:pgSz w:w="12240" w:h="15840"/>)"
+        R"(<w:pgMar w:top="1440" w:right="1440" w:bottom="1440" w:left="1440" w:header="720" w:footer="720" w:gutter="0"/></w:sectPr>)";
+    const auto out = renderPackage(
+        test::DocxBuilder::withBody(tbl(rows) + section)
+            .part("word/header1.xml", "<w:hdr " + ns + ">" + tbl(headerRows) + "</w:hdr>")
+            .rel("rH", test::relType("header"), "header1.xml"));
+    test::PdfReader pdf(out.pdf);
+    ASSERT_GE(pdf.pageCount(), 2);
+    for (int page = 1; page <= pdf.pageCount(); ++page) {
+        SCOPED_TRACE(page);
+        EXPECT_EQ(count(pdf, page, "HHead"), 1);
+        ASSERT_EQ(count(pdf, page, "Head"), 1);
+        for (const auto& w : pdf.words(page)) {
+            if (w.Text.rfind("Row", 0) == 0) {
+                EXPECT_GT(w.Box.Y, word(pdf, page, "Head")->Box.Y);
+            }
+        }
+    }
+    EXPECT_TRUE(word(pdf, 2, "Row59") || word(pdf, pdf.pageCount(), "Row59"));
+}
+
+TEST(TableDrawing, AnExactHeightRowClipsItsContent) {
+    const std::string cell = p("L1") + p("L2") + p("L3") + p("L4") + p("L5");
+    const std::string body = tbl(tr(tc(cell), R"(<w:trHeight w:val="400" w:hRule="exact"/>)")) +
+                             p("After", R"(<w:spacing w:before="2000"/>)");
+    test::PdfReader pdf(renderBody(body).pdf);
+    const auto after = word(pdf, 1, "After");
+    ASSERT_TRUE(after);
+    EXPECT_NEAR(after->Box.Y, kTop + 20 + 100, 4);
+    const auto raster = pdf.render(1, 144);
+    EXPECT_TRUE(inkIn(raster, kLeft, kTop, kRight, kTop + 20));          // L1 is drawn
+    EXPECT_FALSE(inkIn(raster, kLeft, kTop + 21, kRight, after->Box.Y - 2));  // L2 to L5 are not
+}
+
+TEST(TableDrawing, WidthsFollowContentPercentagesAndPlacement) {
+    struct Case {
+        const char* name;
+        std::string body;
+        const char* word;
+        double x;  // expected left edge of the word
+    };
+    const std::string longWord = "Supercalifragilisticexpialidocious";
+    const Case cases[] = {
+        {"percentage width",
+         tbl(tr(tc(p("one")) + tc(p("two"))), R"(<w:tblW w:w="2500" w:type="pct"/>)", {1000, 1000}),
+         "two", kLeft + 117 + 4},
+        {"centred", fixedTable(tr(tc(p("mid"))), 1, 4000, R"(<w:jc w:val="center"/>)"), "mid",
+         kLeft + (468 - 200) / 2.0 + 4},
+        {"right", fixedTable(tr(tc(p("end"))), 1, 4000, R"(<w:jc w:val="right"/>)"), "end",
+         kRight - 200 + 4},
+        {"indented", fixedTable(tr(tc(p("ind"))), 1, 4000, R"(<w:tblInd w:w="720" w:type="dxa"/>)"), "ind",
+         kLeft + 36 + 4},
+        {"cell spacing", fixedTable(tr(tc(p("s1")) + tc(p("s2"))), 2, 2000, R"(<w:tblCellSpacing w:w="200" w:type="dxa"/>)"),
+         "s2", kLeft + 100 + 10 + 4},
+        {"wBefore", fixedTable(tr(tc(p("wb")), R"(<w:wBefore w:w="400" w:type="dxa"/>)"), 1, 4000), "wb",
+         kLeft + 20 + 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::PdfReader pdf(renderBody(c.body).pdf);
+        const auto w = word(pdf, 1, c.word);
+        ASSERT_TRUE(w);
+        EXPECT_NEAR(w->Box.X, c.x, 1);
+    }
+}
+
+TEST(TableDrawing, AutofitMakesRoomForALongWord) {
+    const std::string word0 = "Supercalifragilisticexpialidocious";
+    test::PdfReader pdf(renderBody(tbl(tr(tc(p(word0)) + tc(p("short words here"))), "", {1000, 8000})).pdf);
+    const auto w = word(pdf, 1, word0);
+    ASSERT_TRUE(w) << pdf.text(1);  // whole, on one line
+    const auto next = word(pdf, 1, "short");
+    ASSERT_TRUE(next);
+    EXPECT_GT(next->Box.X, w->Box.X + w->Box.W);
+    EXPECT_NEAR(next->Box.Y, w->Box.Y, 0.5);
+}
+
+TEST(TableDrawing, AFloatingTableLetsTextWrapBesideIt) {
+    std::string words;
+    for (int i = 0; i < 120; ++i) words += "word" + std::to_string(i) + " ";
+    const std::string table = fixedTable(tr(tc(p("F1") + p("F2") + p("F3") + p("F4"))), 1, 2000,
+                                         R"(<w:tblpPr w:vertAnchor="margin" w:horzAnchor="margin" w:tblpXSpec="left" w:tblpYSpec="top"/>)");
+    test::PdfReader pdf(renderBody(p("Before") + table + p(words)).pdf);
+    const auto f1 = word(pdf, 1, "F1"), w0 = word(pdf, 1, "word0"), f4 = word(pdf, 1, "F4");
+    ASSERT_TRUE(f1 && w0 && f4);
+    EXPECT_NEAR(f1->Box.Y, kTop + 4, 2);  // at the top of the margin area, over "Before"
+    EXPECT_GE(w0->Box.X, kLeft + 100 + 6 - 0.5);  // the text goes on beside the table
+    EXPECT_LT(w0->Box.Y, f4->Box.Y);
+    // Below the table the lines start at the margin again.
+    bool back = false;
+    for (const auto& w : pdf.words(1)) {
+        if (w.Text.rfind("word", 0) == 0 && w.Box.Y > f4->Box.Y + 20 && w.Box.X < kLeft + 1) back = true;
+    }
+    EXPECT_TRUE(back);
+}
+
+TEST(TableDrawing, RotatedCellTextReadsTheRightWay) {
+    const std::string rows =
+        tr(tc(p("Upward"), R"(<w:textDirection w:val="btLr"/>)") +
+               tc(p("Downward"), R"(<w:textDirection w:val="tbRl"/>)"),
+           R"(<w:trHeight w:val="2000" w:hRule="exact"/>)");
+    test::PdfReader pdf(renderBody(fixedTable(rows, 2, 2000)).pdf);
+    struct Case {
+        const char* word;
+        double left;
+        int direction;  // -1: each glyph above the one before (bottom to top); +1: below
+    };
+    for (const Case& c : {Case{"Upward", kLeft, -1}, Case{"Downward", kLeft + 100, 1}}) {
+        SCOPED_TRACE(c.word);
+        const auto w = word(pdf, 1, c.word);
+        ASSERT_TRUE(w) << pdf.text(1);
+        ASSERT_GE(w->Glyphs.size(), 2u);
+        for (std::size_t i = 1; i < w->Glyphs.size(); ++i)
+            EXPECT_EQ((w->Glyphs[i].Y - w->Glyphs[i - 1].Y) * c.direction > 0, true) << i;
+        // Inside the cell box.
+        EXPECT_GE(w->Box.X, c.left);
+        EXPECT_LE(w->Box.X + w->Box.W, c.left + 100);
+        EXPECT_GE(w->Box.Y, kTop);
+        EXPECT_LE(w->Box.Y + w->Box.H, kTop + 100);
+    }
+}
+
+TEST(TableDrawing, NestedTableInsideItsCell) {
+    const std::string inner = tbl(tr(tc(p("in1")) + tc(p("in2"))));
+    test::PdfReader pdf(renderBody(fixedTable(tr(tc(inner + p("below")) + tc(p("right"))), 2, 4000)).pdf);
+    const auto in1 = word(pdf, 1, "in1"), in2 = word(pdf, 1, "in2"), below = word(pdf, 1, "below");
+    ASSERT_TRUE(in1 && in2 && below);
+    EXPECT_GE(in1->Box.X, kLeft + 4);
+    EXPECT_LE(in2->Box.X + in2->Box.W, kLeft + 200);
+    EXPECT_GT(in2->Box.X, in1->Box.X + 20);
+    EXPECT_NEAR(in1->Box.Y, in2->Box.Y, 0.5);
+    EXPECT_GT(below->Box.Y, in1->Box.Y + 10);
+}
+
+TEST(TableDrawing, StyleFirstRowBoldAndBandedShading) {
+    const std::string styles =
+        R"(<w:style w:type="table" w:styleId="TS">)"
+        R"(<w:tblStylePr w:type="firstRow"><w:rPr><w:b/></w:rPr></w:tblStylePr>)"
+        R"(<w:tblStylePr w:type="band1Horz"><w:tcPr><w:shd w:val="clear" w:fill="FF0000"/></w:tcPr></w:tblStylePr>)"
+        R"(</w:style>)";
+    std::string rows;
+    for (int i = 0; i < 4; ++i) rows += tr(tc(p("R" + std::to_string(i))));
+    const auto out = renderBody(
+        tbl(rows, R"(<w:tblStyle w:val="TS"/><w:tblLook w:firstRow="1" w:noVBand="1"/>)", {4000}), styles);
+    // The style is written into the document's own cells and runs.
+    const auto& t = std::get<model::Table>(*out.doc->Body.at(0));
+    const char* wantShading[] = {"FF0000", "", "FF0000", ""};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const auto& cell = *t.Rows[static_cast<std::size_t>(i)]->Cells.at(0);
+        EXPECT_EQ(cell.Shading, wantShading[i]);
+        EXPECT_EQ(std::get<model::Paragraph>(*cell.Blocks.at(0)).Runs.at(0).Props.Bold, i == 0);
+    }
+    test::PdfReader pdf(out.pdf);
+    const auto raster = pdf.render(1, 144);
+    for (int i = 0; i < 4; ++i) {
+        const auto w = word(pdf, 1, "R" + std::to_string(i));
+        ASSERT_TRUE(w);
+        const unsigned c = raster.at(static_cast<int>((kLeft + 150) * 2), static_cast<int>((w->Box.Y + 4) * 2));
+        EXPECT_EQ(c, i % 2 == 0 ? 0xFF0000u : 0xFFFFFFu) << i;
+    }
+}
+
+TEST(TableDrawing, RightToLeftTableShowsCellsInReverse) {
+    const auto out = renderBody(fixedTable(tr(tc(p("first")) + tc(p("second"))), 2, 2000, "<w:bidiVisual/>"));
+    test::PdfReader pdf(out.pdf);
+    const auto first = word(pdf, 1, "first"), second = word(pdf, 1, "second");
+    ASSERT_TRUE(first && second);
+    EXPECT_GT(first->Box.X, second->Box.X);
+    const auto& row = *std::get<model::Table>(*out.doc->Body.at(0)).Rows.at(0);
+    EXPECT_EQ(std::get<model::Paragraph>(*row.Cells.at(0)->Blocks.at(0)).Runs.at(0).Text, "first");
+}
+
+TEST(TableDrawing, CellsWhoseSpansReachPastTheCellCountAreDrawn) {
+    // Two cells per row, but three grid columns between them: every cell is drawn, the
+    // spanning ones over two columns.
+    const std::string rows = tr(tc(p("a0"), R"(<w:gridSpan w:val="2"/>)") + tc(p("b0"))) +
+                             tr(tc(p("a1")) + tc(p("b1"), R"(<w:gridSpan w:val="2"/>)"));
+    test::PdfReader pdf(renderBody(tbl(rows, R"(<w:tblW w:w="6000" w:type="dxa"/>)")).pdf);
+    const auto b0 = word(pdf, 1, "b0"), b1 = word(pdf, 1, "b1"), a1 = word(pdf, 1, "a1");
+    ASSERT_TRUE(b0 && b1 && a1) << pdf.text(1);
+    EXPECT_GT(b0->Box.X, b1->Box.X + 20);
+    EXPECT_GT(b1->Box.X, a1->Box.X + 20);
+}
+
+TEST(TableDrawing, AHugeSpanReachesTheTablesEdge) {
+    const std::string rows = tr(tc(p("Wide"), R"(<w:gridSpan w:val="2147483647"/>)")) +
+                             tr(tc(p("a")) + tc(p("b")) + tc(p("c")));
+    test::PdfReader pdf(renderBody(fixedTable(rows, 3, 2000, kAllBorders)).pdf);
+    const auto wide = word(pdf, 1, "Wide");
+    ASSERT_TRUE(wide);
+    const auto raster = pdf.render(1, 144);
+    EXPECT_TRUE(inkIn(raster, kLeft + 299, wide->Box.Y, kLeft + 301, wide->Box.Y + 6));
+    EXPECT_FALSE(inkIn(raster, kLeft + 99, wide->Box.Y, kLeft + 101, wide->Box.Y + 6));
+}
+
+TEST(TableDrawing, ARowTallerThanAPageRunsOnOverThePages) {
+    std::string tall, shortCell;
+    for (int i = 0; i < 130; ++i) tall += p("T" + std::to_string(i));
+    for (int i = 0; i < 5; ++i) shortCell += p("S" + std::to_string(i));
+    const auto out = renderBody(p("Intro") + fixedTable(tr(tc(tall) + tc(shortCell)), 2, 4000, kAllBorders) + p("Outro"));
+    test::PdfReader pdf(out.pdf);
+    ASSERT_GE(pdf.pageCount(), 3);
+    // Every line once, in order, and none past the bottom margin.
+    int next = 0, outroPage = 0;
+    for (int page = 1; page <= pdf.pageCount(); ++page) {
+        for (const auto& w : pdf.words(page)) {
+            EXPECT_LE(w.Box.Y + w.Box.H, kBottom + 1) << w.Text;
+            if (w.Text == "T" + std::to_string(next)) ++next;
+            if (w.Text == "Outro") outroPage = page;
+        }
+    }
+    EXPECT_EQ(next, 130);
+    EXPECT_EQ(outroPage, pdf.pageCount());
+    // The short cell stays beside the start of the long one, on the first page.
+    const auto s0 = word(pdf, 1, "S0"), t0 = word(pdf, 1, "T0");
+    ASSERT_TRUE(s0 && t0);
+    EXPECT_NEAR(s0->Box.Y, t0->Box.Y, 0.5);
+    // The side edges run down every page the row covers.
+    const auto raster = pdf.render(2, 144);
+    EXPECT_TRUE(inkIn(raster, kLeft - 1, 300, kLeft + 1, 400));
+}
+
+TEST(TableDrawing, TablesInNotesAreDrawn) {
+    const std::string ns = test::DocxBuilder::kNamespaces;
+    const std::string notes = "<w:footnotes " + ns + "><w:footnote w:id=\"1\">" +
+                              tbl(tr(tc(p("NoteCellA")) + tc(p("NoteCellB")))) +
+                              "</w:footnote></w:footnotes>";
+    const auto out = renderPackage(test::DocxBuilder::withBody(
+                                       R"(<w:p><w:r><w:t>Body</w:t></w:r><w:r><w:footnoteReference w:id="1"/></w:r></w:p>)" +
+                                       std::string(kLetterSection))
+                                       .part("word/footnotes.xml", notes));
+    test::PdfReader pdf(out.pdf);
+    const auto a = word(pdf, 1, "NoteCellA"), b = word(pdf, 1, "NoteCellB");
+    ASSERT_TRUE(a && b) << pdf.text(1);
+    EXPECT_NEAR(a->Box.Y, b->Box.Y, 0.5);
+    EXPECT_GT(a->Box.Y, word(pdf, 1, "Body")->Box.Y + 100);
+}
+
+TEST(TableDrawing, DeeplyNestedTablesKeepTheirText) {
+    std::string xml = p("Deepest");
+    for (int i = 0; i < 70; ++i) xml = tbl(tr(tc(xml)));
+    test::PdfReader pdf(renderBody(xml).pdf);
+    EXPECT_NE(pdf.text(1).find("Deepest"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tessaro::render
+
+namespace tessaro::render {
+namespace {
+
+using namespace tabletest;
+
+// Lengths and counts from the document as large as they can be written: the table still
+// converts, fast, and its text stays on the page.
+TEST(TableDrawing, ExtremeLengthsStayOnThePage) {
+    const std::string big = "9223372036854775807";
+    const std::string dashed =
+        R"(<w:tblBorders><w:top w:val="dashed"/><w:left w:val="dotted"/><w:bottom w:val="dashed"/>)"
+        R"(<w:right w:val="dotted"/><w:insideH w:val="dashed"/><w:insideV w:val="dotted"/></w:tblBorders>)";
+    struct Case {
+        const char* name;
+        std::string tblPr, grid, trPr, tcPr;
+    };
+    const Case cases[] = {
+        {"fixed grid", R"(<w:tblLayout w:type="fixed"/>)" + dashed, "<w:gridCol w:w=\"" + big + "\"/><w:gridCol w:w=\"" + big + "\"/>", "", ""},
+        {"indent", "<w:tblInd w:w=\"" + big + "\"/>" + dashed, "", "", ""},
+        {"negative indent", "<w:tblInd w:w=\"-" + big + "\"/>" + dashed, "", "", ""},
+        {"spacing", "<w:tblCellSpacing w:w=\"" + big + "\"/>" + dashed, "", "", ""},
+        {"margins", dashed, "", "", "<w:tcMar><w:left w:w=\"" + big + "\"/><w:top w:w=\"" + big + "\"/></w:tcMar>"},
+        {"floating", "<w:tblpPr w:tblpX=\"" + big + "\" w:tblpY=\"" + big + "\"/>" + dashed, "", "", ""},
+        {"exact height", dashed, "", "<w:trHeight w:val=\"" + big + "\" w:hRule=\"exact\"/>", ""},
+        {"least height", dashed, "", "<w:trHeight w:val=\"" + big + "\"/>", ""},
+        {"width before", dashed, "", "<w:wBefore w:w=\"" + big + "\"/><w:gridBefore w:val=\"" + big + "\"/>", ""},
+        {"percentage", "<w:tblW w:w=\"" + big + "\" w:type=\"pct\"/>" + dashed, "", "", "<w:tcW w:w=\"" + big + "\" w:type=\"pct\"/>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string grid = c.grid.empty() ? "" : "<w:tblGrid>" + c.grid + "</w:tblGrid>";
+        const std::string body = "<w:tbl><w:tblPr>" + c.tblPr + "</w:tblPr>" + grid +
+                                 tr(tc(p("Alpha"), c.tcPr) + tc(p("Beta")), c.trPr) + "</w:tbl>" + p("After");
+        test::PdfReader pdf(renderBody(body).pdf);
+        EXPECT_LE(pdf.pageCount(), 3);
+        bool after = false;
+        for (int page = 1; page <= pdf.pageCount(); ++page) after = after || word(pdf, page, "After");
+        EXPECT_TRUE(after);
+    }
+}
+
+}  // namespace
+}  // namespace tessaro::render
