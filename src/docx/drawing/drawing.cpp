@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "docx/story/decoders.h"
+#include "docx/story/paragraph_marks.h"
 #include "docx/story/prop_values.h"
 #include "platform/base/strings.h"
 #include "platform/xml/xml.h"
@@ -234,6 +235,7 @@ TextBoxContent extractTxbxRich(pugi::xml_node txbxContent, const Document* doc,
     }
     TextBoxContent out;
     out.blocks = parseNoteBody(txbxContent, ctx);
+    closeOpenBookmarks(ctx);
     std::string text;
     flattenTextBox(out.blocks, text);
     out.text = std::string(text::trimSpace(text));

@@ -47,4 +47,11 @@ inline constexpr std::size_t kMaxBorrowedListLevels = 10'000;
 // count from a document only sizes the separator loop, so the loop stops here.
 inline constexpr int kMaxColumnSeparators = 45;
 
+// Most bytes of text kept for one bookmark, and for all bookmarks of one document. Only
+// fields read a bookmark's text (a reference shows a caption, a number or a heading), while
+// bookmarks left open, or nested, would each keep the rest of their story: a few thousand of
+// them in a small package would otherwise keep gigabytes. Text past a cap is not kept.
+inline constexpr std::size_t kMaxBookmarkTextBytes = 64 << 10;
+inline constexpr std::size_t kMaxBookmarkTextTotalBytes = 16 << 20;
+
 }  // namespace tessaro::limits
