@@ -16,7 +16,7 @@ namespace tessaro::render {
 // logged). Fills r.res.fonts.
 void registerFonts(renderer& r);
 
-// Registers one font file under `key`: builtinFontPath stands for the built-in font; a
+// Registers one font file under `key`: the built-in pseudo paths stand for the built-in faces; a
 // TrueType collection contributes its first face. Throws "empty path", "extract ttc face 0:
 // ..." or the writer's own error. Does not touch r.res.fonts.
 void loadFont(renderer& r, const std::string& key, const std::string& path);
