@@ -22,19 +22,25 @@ struct PagePlace {
     int last = 1;             // the section's last page
 };
 
-PagePlace placeOf(const std::vector<int>& starts, int page, int numPages) {
+PagePlace placeOf(const std::vector<sectionStart>& starts, int page, int numPages) {
     PagePlace p;
+    // Starts never decrease: the last section that started on an earlier page or opened this
+    // one is in effect at the page's top.
     for (std::size_t k = 0; k < starts.size(); ++k) {
-        if (starts[k] <= page) p.section = k;
+        if (starts[k].page < page || (starts[k].page == page && !starts[k].continues)) {
+            p.section = k;
+        }
     }
     // Pages before every recorded start (none in a normal pass) count from page 1.
-    p.start = p.section < starts.size() && starts[p.section] <= page ? starts[p.section] : 1;
-    // The next section starting after this page ends this one (sections that start on the
-    // same page as this one belong before it in the list, so they never come first here).
+    p.start = p.section < starts.size() && starts[p.section].page <= page ? starts[p.section].page
+                                                                          : 1;
+    // The next section's first page of its own ends this one: the page it opens, or the page
+    // after the one it continues.
     p.last = numPages;
     for (std::size_t k = p.section + 1; k < starts.size(); ++k) {
-        if (starts[k] > page) {
-            p.last = std::min(numPages, starts[k] - 1);
+        const int owned = starts[k].page + (starts[k].continues ? 1 : 0);
+        if (owned > page) {
+            p.last = std::min(numPages, owned - 1);
             break;
         }
     }
@@ -124,9 +130,9 @@ void drawLineNumbers(renderer& r, const model::Section& s) {
 }
 
 fieldVars pageFieldVars(const renderer& r, const std::vector<model::Section>& sections,
-                        const std::vector<int>& sectionStartPages, int page) {
+                        const std::vector<sectionStart>& sectionStarts, int page) {
     const int numPages = r.pdf.pageCount();
-    const PagePlace place = placeOf(sectionStartPages, page, numPages);
+    const PagePlace place = placeOf(sectionStarts, page, numPages);
     if (sections.empty()) return perPageFieldVars(r.fields, page, numPages, {}, 0, {}, {}, 0, 0);
     const auto& pn = sections[std::min(place.section, sections.size() - 1)].PageNumber;
     const std::string chapNumber =
@@ -137,7 +143,7 @@ fieldVars pageFieldVars(const renderer& r, const std::vector<model::Section>& se
 }
 
 void stampPageDecorations(renderer& r, const std::vector<model::Section>& sections,
-                          const std::vector<int>& sectionStartPages) {
+                          const std::vector<sectionStart>& sectionStarts) {
     if (sections.empty()) return;
     const int numPages = r.pdf.pageCount();
     const auto& settings = r.doc.Settings;
@@ -145,7 +151,7 @@ void stampPageDecorations(renderer& r, const std::vector<model::Section>& sectio
     const auto lastPageSuppressions = std::move(r.lineNums.suppressedLineNumRanges);
     for (int i = 1; i <= numPages; ++i) {
         r.pdf.selectPage(i);
-        const PagePlace place = placeOf(sectionStartPages, i, numPages);
+        const PagePlace place = placeOf(sectionStarts, i, numPages);
         const model::Section& s = sections[std::min(place.section, sections.size() - 1)];
         const bool firstOfSection = i == place.start;
         setPageGeometry(r, s, i);
@@ -170,7 +176,7 @@ void stampPageDecorations(renderer& r, const std::vector<model::Section>& sectio
 
         // The page's own field values while its header and footer are drawn; the pass's come
         // back however they end.
-        const saved pageFields(r.fields, pageFieldVars(r, sections, sectionStartPages, i));
+        const saved pageFields(r.fields, pageFieldVars(r, sections, sectionStarts, i));
 
         const model::Blocks* header = &s.HeaderBlocks;
         const model::Blocks* footer = &s.FooterBlocks;
@@ -190,7 +196,7 @@ void stampPageDecorations(renderer& r, const std::vector<model::Section>& sectio
 }
 
 void stampPageNumbers(renderer& r, const std::vector<model::Section>& sections,
-                      const std::vector<int>& sectionStartPages) {
+                      const std::vector<sectionStart>& sectionStarts) {
     const int numPages = r.pdf.pageCount();
     if (numPages == 0 || sections.empty()) return;
     constexpr double kNumberSize = 9;
@@ -198,7 +204,7 @@ void stampPageNumbers(renderer& r, const std::vector<model::Section>& sections,
     r.pdf.setTextColor({80, 80, 80});
     for (int i = 1; i <= numPages; ++i) {
         r.pdf.selectPage(i);
-        const PagePlace place = placeOf(sectionStartPages, i, numPages);
+        const PagePlace place = placeOf(sectionStarts, i, numPages);
         setPageGeometry(r, sections[std::min(place.section, sections.size() - 1)], i);
         const std::string text = fmt::format("{} / {}", i, numPages);
         const double w = r.pdf.textWidth(text);

@@ -21,8 +21,9 @@ namespace tessaro::render {
 void ensureRoom(renderer& r, double h) {
     if (r.page.noPageBreak || r.page.cursorY + h <= r.page.pageH - r.page.marB) return;
     if (r.cols.numColumns > 1 && r.cols.colIdx < std::floor(r.cols.numColumns - 1)) {
+        r.cols.colBottom = std::max(r.cols.colBottom, r.page.cursorY);
         moveToColumn(r, r.cols.colIdx + 1);
-        r.page.cursorY = r.page.marT;
+        r.page.cursorY = r.cols.colTop;
         return;  // notes of all columns are drawn together at the page bottom
     }
     drawFootnotesAtBottom(r);
@@ -33,6 +34,7 @@ void ensureRoom(renderer& r, double h) {
 void newPage(renderer& r) {
     r.pdf.addPage(r.page.pageW, r.page.pageH);
     r.page.cursorY = r.page.marT;
+    r.cols.colTop = r.cols.colBottom = r.page.marT;
     r.para.floatBand.reset();
     r.lineNums.suppressedLineNumRanges.clear();
     primeContentStream(r.pdf);
