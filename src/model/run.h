@@ -83,7 +83,7 @@ struct Run {
     std::string ImagePctRelFromH;
     std::string ImagePctRelFromV;
     std::string FootnoteID;
-    std::string CustomRefMark;  // "custom" when a custom mark follows the reference
+    std::string CustomRefMark;  // "custom" when a custom mark follows the reference; Text is the mark
     bool HorizontalRule = false;
     bool IsEndnote = false;
     RunProps Props;  // the full effective formatting, the run's own copy

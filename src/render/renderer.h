@@ -49,6 +49,9 @@ struct columnRect {
 struct pendingNote {
     std::string id;  // key of Document::Footnotes or Document::Endnotes
     bool endnote = false;
+    // The reference carries its author's own mark, which the note's text repeats: the note
+    // gets no number label of its own.
+    bool customMark = false;
 };
 
 // A vertical range of the current page without line numbers (points from the page top).

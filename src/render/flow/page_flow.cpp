@@ -120,10 +120,13 @@ void drawFootnotesAtBottom(renderer& r) {
         const auto lit = labels.find(note.id);
         const std::string label =
             lit != labels.end() && !lit->second.empty() ? lit->second : note.id;
-        try {
-            drawParagraph(r, noteLabelParagraph(label));
-        } catch (const std::exception& e) {
-            r.log(fmt::format("footnote: marker {}: {}", note.id, e.what()));
+        // A note with a custom mark begins with that mark in its own text.
+        if (!note.customMark) {
+            try {
+                drawParagraph(r, noteLabelParagraph(label));
+            } catch (const std::exception& e) {
+                r.log(fmt::format("footnote: marker {}: {}", note.id, e.what()));
+            }
         }
         const auto it = table.find(note.id);
         if (it == table.end()) continue;
