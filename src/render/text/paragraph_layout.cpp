@@ -177,7 +177,10 @@ void drawParagraph(renderer& r, const model::Paragraph& p) {
         drawHorizontalRule(r, p);
         return;
     }
-    if (p.PageBreak && !r.page.noPageBreak) {  // a nested story stays on its page (see layoutLine)
+    // A nested story stays on its page (see layoutLine); a paragraph already at the top of a
+    // fresh page (a heading style's page break after a section's own) needs no second one.
+    const bool atPageTop = r.page.cursorY <= r.page.marT && r.cols.colIdx == 0;
+    if (p.PageBreak && !r.page.noPageBreak && !atPageTop) {
         drawFootnotesAtBottom(r);
         newPage(r);
     }
