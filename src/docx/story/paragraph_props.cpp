@@ -203,7 +203,9 @@ bool applyProperty(pugi::xml_node c, std::string_view name, Paragraph& para,
 
 void decodePPr(pugi::xml_node pPr, Paragraph& para, RunProps& base, parseDocContext& ctx) {
     const Document& doc = *ctx.doc;
-    for (pugi::xml_node c : xml::children(pPr, "pStyle")) applyStyle(c, para, base, doc);
+    for (pugi::xml_node c = pPr.first_child(); c; c = c.next_sibling()) {
+        if (xml::is(c, "pStyle")) applyStyle(c, para, base, doc);
+    }
     for (pugi::xml_node c = pPr.first_child(); c; c = c.next_sibling()) {
         if (c.type() != pugi::node_element) continue;
         const std::string_view name = xml::localName(c);
