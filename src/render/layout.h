@@ -20,8 +20,8 @@ namespace tessaro::render {
 void ensureRoom(renderer& r, double h);
 
 // Adds a page of pageW x pageH, sets cursorY (and the columns' top and bottom) to marT, drops
-// the float band and the line-number suppressions and starts the page's content stream. Neither draws pending notes nor resets
-// columns: callers do that.
+// the float band and the line-number suppressions and starts the page's content stream.
+// Neither draws pending notes nor resets columns: callers do that.
 void newPage(renderer& r);
 
 // Starts the content stream of the page just added (a zero-width, zero-length line), so that
@@ -42,8 +42,8 @@ void setupColumns(renderer& r, const model::Section& s);
 // colSpecs when it has that entry, else colBaseX + idx x (colW + colGap) with width colW.
 void moveToColumn(renderer& r, int idx);
 
-// Draws the lines between the section's columns on the current page, from colTop to pageH - marB
-// (only when the section has a separator and more than one column).
+// Draws the lines between the section's columns on the current page, from colTop to
+// pageH - marB (only when the section has a separator and more than one column).
 void drawColumnSeparators(renderer& r, const model::Section& s);
 
 // The line height for a natural height `natural` (points) under the current line rule and the

@@ -19,7 +19,10 @@ namespace tessaro::docx {
 std::string_view openBookmark(pugi::xml_node bookmarkStart, parseDocContext& ctx);
 
 // w:bookmarkEnd: closes the bookmark registered under its id, appending the text gathered
-// while it was open to its entry of Document::Bookmarks; an unknown id does nothing.
+// while it was open to its entry of Document::Bookmarks; an unknown id does nothing. Empty
+// text makes no entry; an entry keeps at most limits::kMaxBookmarkTextBytes (cut at a
+// character boundary), and all entries of a parse together at most
+// limits::kMaxBookmarkTextTotalBytes.
 void closeBookmark(pugi::xml_node bookmarkEnd, parseDocContext& ctx);
 
 // Gathers the concatenated Text of `runs` for the open bookmarks (nothing when none is open).
@@ -28,10 +31,6 @@ void gatherBookmarkText(std::span<const Run> runs, parseDocContext& ctx);
 // At the end of a story: every bookmark still open takes the text gathered since it opened,
 // as if closed there.
 void closeOpenBookmarks(parseDocContext& ctx);
-
-// A bookmark's entry of Document::Bookmarks gets no entry for empty text, and keeps at most
-// limits::kMaxBookmarkTextBytes (cut at a character boundary); all bookmarks of a parse
-// together keep at most limits::kMaxBookmarkTextTotalBytes.
 
 // The mark of a w:commentReference with this id: "[id]" in superscript, colour C00000, at
 // the base's font size and with no other formatting.

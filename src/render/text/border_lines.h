@@ -12,9 +12,9 @@ namespace tessaro::render {
 // are written to cancel an inherited edge and draw nothing).
 bool drawsLine(const model::BorderEdge& edge);
 
-// Draws one edge from (x1, y1) to (x2, y2): nothing unless drawsLine(edge); "dashed" (3 on, 2 off), "dotted" (1 on, 2 off), "double" (two lines 1 point
-// either side) and a solid line for every other style; colour black for empty or "auto";
-// width 0.5 when not positive.
+// Draws one edge from (x1, y1) to (x2, y2): nothing unless drawsLine(edge); "dashed" (3 on,
+// 2 off), "dotted" (1 on, 2 off), "double" (two lines 1 point either side) and a solid line
+// for every other style; colour black for empty or "auto"; width 0.5 when not positive.
 void drawCellEdge(renderer& r, const model::BorderEdge& edge, double x1, double y1, double x2,
                   double y2);
 
