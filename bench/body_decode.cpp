@@ -1,10 +1,15 @@
 // Paragraph and run decoding throughput: a body of formatted paragraphs, parsed once, then
-// every w:p decoded (run properties, text, tabs, a field and a bookmark per paragraph).
+// every w:p decoded (run properties, text, tabs, a field and a bookmark per paragraph); and
+// bookmarks left open over the rest of the body, whose gathered text must grow with the
+// document, not with bookmarks x text.
+#include <sys/resource.h>
+
 #include <string>
 
 #include <benchmark/benchmark.h>
 
 #include "docx/story/decoders.h"
+#include "docx/story/paragraph_marks.h"
 #include "platform/xml/xml.h"
 
 namespace {
@@ -45,6 +50,44 @@ void BM_DecodeParagraphs(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_DecodeParagraphs)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// `n` bookmarks opened in the first paragraph and never closed, then `n` paragraphs of 100
+// characters.
+std::string openBookmarksXml(int n) {
+    std::string xml =
+        "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+        "<w:body><w:p>";
+    for (int i = 0; i < n; ++i)
+        xml += "<w:bookmarkStart w:id=\"" + std::to_string(i) + "\" w:name=\"b" +
+               std::to_string(i) + "\"/>";
+    xml += "</w:p>";
+    for (int i = 0; i < n; ++i)
+        xml += "<w:p><w:r><w:t>" + std::string(100, 'y') + "</w:t></w:r></w:p>";
+    return xml + "</w:body></w:document>";
+}
+
+void BM_DecodeOpenBookmarks(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    tessaro::xml::Part part(openBookmarksXml(n));
+    pugi::xml_node body = part.root().first_child();
+    std::size_t kept = 0;
+    for (auto _ : state) {
+        tessaro::model::Document doc;
+        tessaro::docx::parseSession session;
+        tessaro::docx::parseDocContext ctx;
+        ctx.doc = &doc;
+        ctx.session = &session;
+        for (pugi::xml_node p : body.children()) tessaro::docx::decodeParagraph(p, ctx);
+        tessaro::docx::closeOpenBookmarks(ctx);
+        kept = session.bookmarkTextBytes;
+        benchmark::DoNotOptimize(kept);
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["kept_MiB"] = static_cast<double>(kept) / (1 << 20);
+    state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_DecodeOpenBookmarks)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

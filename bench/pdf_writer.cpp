@@ -1,4 +1,6 @@
-// PDF writer throughput: 100 pages of 50 lines of text, recorded and written; and recording
+// PDF writer throughput: 100 pages of 50 lines of text, recorded and written; 10 such pages
+// with every word drawn a second time as glyph outlines, as a fake bold draws it (outlines
+// cost far more than text: about 1.3 kB and half a millisecond per word); and recording
 // alone, as the layout's pre-pass does. Reports pages per second and the process's peak
 // resident memory.
 #include <sys/resource.h>
@@ -16,11 +18,12 @@ constexpr int kPages = 100;
 constexpr int kLines = 50;
 const char* const kFont = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
 
-tessaro::pdf::Writer record() {
+// `outlineCopies`: every word is drawn once more as outlines 0.3 pt to the right.
+tessaro::pdf::Writer record(int pages = kPages, bool outlineCopies = false) {
     tessaro::pdf::Writer w(tessaro::pdf::Config{595, 842, {}});
     w.addFont("doc", kFont);
     w.setFont("doc", 11);
-    for (int page = 0; page < kPages; ++page) {
+    for (int page = 0; page < pages; ++page) {
         w.addPage();
         for (int line = 0; line < kLines; ++line) {
             // A line is drawn word by word, as the layout draws it.
@@ -32,6 +35,10 @@ tessaro::pdf::Writer record() {
                 w.setX(x);
                 w.setY(56 + line * 14.5);
                 w.textCell(word);
+                if (outlineCopies) {
+                    w.setX(x + 0.3);
+                    w.textPath(word);
+                }
                 x += w.textWidth(word) + w.textWidth(" ");
             }
         }
@@ -45,21 +52,23 @@ double peakRssMiB() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
+// Args: pages, and 1 when every word has an outline copy.
 void BM_RecordAndWrite(benchmark::State& state) {
+    const int pages = static_cast<int>(state.range(0));
     std::size_t bytes = 0;
     for (auto _ : state) {
-        tessaro::pdf::Writer w = record();
+        tessaro::pdf::Writer w = record(pages, state.range(1) != 0);
         std::ostringstream out;
         w.write(out);
         bytes = out.str().size();
         benchmark::DoNotOptimize(bytes);
     }
-    state.counters["pages/s"] = benchmark::Counter(static_cast<double>(kPages) * static_cast<double>(state.iterations()),
+    state.counters["pages/s"] = benchmark::Counter(static_cast<double>(pages) * static_cast<double>(state.iterations()),
                                                    benchmark::Counter::kIsRate);
     state.counters["pdf_KiB"] = static_cast<double>(bytes) / 1024.0;
     state.counters["peak_rss_MiB"] = peakRssMiB();
 }
-BENCHMARK(BM_RecordAndWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecordAndWrite)->Args({kPages, 0})->Args({10, 1})->Unit(benchmark::kMillisecond);
 
 void BM_RecordOnly(benchmark::State& state) {
     for (auto _ : state) {

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -50,11 +49,15 @@ struct parseSession {
     // Bytes of custom geometry path text the drawings have held so far, against
     // limits::kMaxCustomPathBytes.
     std::uint64_t customPathBytes = 0;
+
+    // Bytes of bookmark text kept so far, against limits::kMaxBookmarkTextTotalBytes.
+    std::size_t bookmarkTextBytes = 0;
 };
 
 // The parse state of one story (the body, a notes part, a header or footer part, the
 // comments part, a text box), handed to every block decoder of that story. Bookmark state
-// lives here, so a bookmark stays open across the paragraphs and cells of its story.
+// lives here, so a bookmark stays open across the paragraphs and cells of its story; whoever
+// decodes a story calls closeOpenBookmarks (docx/story/paragraph_marks.h) when it ends.
 struct parseDocContext {
     Document* doc = nullptr;  // the document being built; never null while decoding
     parseSession* session = nullptr;  // the parse's shared state, or null
@@ -65,7 +68,11 @@ struct parseDocContext {
     // break. Reset to a default Section after each close; outside the body it is dropped.
     Section section;
     std::map<std::string, std::string> bookmarkIDs;  // bookmark id -> name
-    std::set<std::string> openBookmarks;             // names opened and not yet closed
+    // The text of the runs decoded while any bookmark is open, each once however many are
+    // open (emptied when none is); and the open bookmarks, each with the offset in it where
+    // it opened. A bookmark takes its slice when it closes.
+    std::string bookmarkText;
+    std::map<std::string, std::size_t> openBookmarks;
     std::vector<openDopeRepeatFrame> repeatFrames;   // outermost first
     // A w:permStart standing among this story's blocks (not inside a paragraph) is stored in
     // Document::PermissionRanges. Set by the readers of notes and text boxes only: the body,

@@ -83,7 +83,8 @@ struct Run {
     std::string ImagePctRelFromH;
     std::string ImagePctRelFromV;
     std::string FootnoteID;
-    std::string CustomRefMark;  // "custom" when a custom mark follows the reference
+    // "custom" when a custom mark follows the reference; Text is then that mark.
+    std::string CustomRefMark;
     bool HorizontalRule = false;
     bool IsEndnote = false;
     RunProps Props;  // the full effective formatting, the run's own copy

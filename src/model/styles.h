@@ -7,20 +7,25 @@
 
 #include "model/borders.h"
 #include "model/para_props.h"
+#include "model/paragraph.h"
 #include "model/run_props.h"
 
 namespace tessaro::model {
 
-// Spacing and line rule of w:docDefaults/w:pPrDefault.
+// w:docDefaults/w:pPrDefault.
 struct ParaDefaults {
     double SpacingBefore = 0;  // points
     double SpacingAfter = 0;   // points
     model::LineHeight LineHeight;
+    // Every property of w:pPrDefault/w:pPr read as a paragraph's own w:pPr is read, held in a
+    // paragraph record without content; every paragraph starts from it. Its alignment and
+    // list are not used, and the fields above give the spacing and line rule.
+    model::Paragraph Props;
 };
 
-// A paragraph style, resolved through its basedOn chain. Only Run, Alignment, HasAlignment,
-// SpacingBefore, SpacingAfter, LineHeight, LinkedCharStyle and NumPr are consulted; the
-// descriptive fields after them are kept for completeness.
+// A paragraph style, resolved through its basedOn chain. Run, Alignment, HasAlignment,
+// SpacingBefore, SpacingAfter, LineHeight, LinkedCharStyle, NumPr and Props are consulted;
+// the descriptive fields after them are kept for completeness.
 struct ParagraphStyle {
     std::string ID;
     std::string BasedOn;
@@ -32,6 +37,13 @@ struct ParagraphStyle {
     model::LineHeight LineHeight;  // empty Rule = not given
     std::string LinkedCharStyle;
     ListInfo NumPr;  // NumID 0 = none
+    // Every other paragraph property the style gives (indentation, tab stops, keep, widow and
+    // page-break flags, borders, outline level, frame, East Asian flags, ...), in a paragraph
+    // record without content: ParaDefaults::Props with the w:pPr of each style of the chain
+    // laid over it from the root down, each read as a paragraph's own w:pPr is read (tab
+    // stops merge by position). Its alignment, spacing, line rule and list are not used: the
+    // fields above give those by their own rules.
+    model::Paragraph Props;
     std::string Name;
     std::string Aliases;
     std::string NextStyleID;

@@ -42,6 +42,13 @@ struct TextCellOp {
     Span Text;  // UTF-8 as given, in Page::Texts; decoded leniently at replay
 };
 
+// Text drawn as filled glyph outlines (a path), exactly where and how a TextCellOp with the
+// same values would put it, but not part of the page's text: extraction, search and screen
+// readers do not see it. For decorative copies of text that is also drawn as a cell.
+struct TextPathOp {
+    TextCellOp Cell;
+};
+
 struct LineOp {
     Point From;
     Point To;
@@ -86,7 +93,7 @@ struct BeginClipOp {
 };
 struct EndClipOp {};
 
-using Op = std::variant<TextCellOp, LineOp, RectOp, PolygonOp, EllipseOp, ImageOp,
+using Op = std::variant<TextCellOp, TextPathOp, LineOp, RectOp, PolygonOp, EllipseOp, ImageOp,
                         BeginRotationOp, EndRotationOp, BeginClipOp, EndClipOp>;
 
 // One list of operations with the brackets still open in it (innermost last).

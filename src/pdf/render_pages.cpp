@@ -54,6 +54,20 @@ public:
         appendGlyphs(op);
     }
 
+    // The glyphs go to cairo as a path and are filled: no text object, nothing to extract.
+    void operator()(const TextPathOp& op) {
+        std::vector<cairo_glyph_t>& glyphs = pathGlyphs_;
+        glyphs.clear();
+        placeGlyphs(op.Cell, [&](const Font::Glyph& g, char32_t, double x, double baseline) {
+            glyphs.push_back(cairo_glyph_t{g.Index, x, baseline});
+        });
+        useFont(op.Cell.Font, op.Cell.Size);
+        cairo_new_path(cr_);
+        cairo_glyph_path(cr_, glyphs.data(), static_cast<int>(glyphs.size()));
+        color(op.Cell.Color);
+        cairo_fill(cr_);
+    }
+
     void operator()(const LineOp& op) {
         cairo_move_to(cr_, op.From.X, op.From.Y);
         cairo_line_to(cr_, op.To.X, op.To.Y);
@@ -133,6 +147,7 @@ private:
     std::string text_;
     std::vector<cairo_glyph_t> glyphs_;
     std::vector<cairo_text_cluster_t> clusters_;
+    std::vector<cairo_glyph_t> pathGlyphs_;
 
     void list(const OpList& ops) {
         for (const Op& op : ops.Ops) {
@@ -153,6 +168,18 @@ private:
     // handed to cairo must be valid UTF-8 without noncharacters: malformed bytes and
     // noncharacters extract as U+FFFD (the glyph drawn is the font's own for the character).
     void appendGlyphs(const TextCellOp& op) {
+        placeGlyphs(op, [&](const Font::Glyph& g, char32_t c, double x, double baseline) {
+            const std::size_t before = text_.size();
+            text::appendUtf8(text_, text::isNoncharacter(c) ? text::kReplacementChar : c);
+            glyphs_.push_back(cairo_glyph_t{g.Index, x, baseline});
+            clusters_.push_back(cairo_text_cluster_t{static_cast<int>(text_.size() - before), 1});
+        });
+    }
+
+    // Calls `place(glyph, character, x, baseline)` for every character of the cell, at the
+    // position its advance and the cell's character spacing give it.
+    template <class Place>
+    void placeGlyphs(const TextCellOp& op, Place place) {
         const Font& font = *doc_.fonts[op.Font];
         const std::string_view utf8 = page_->text(op.Text);
         double x = op.X;
@@ -161,21 +188,22 @@ private:
             const auto [c, len] = text::decodeUtf8At(utf8, pos);
             pos += len;
             const Font::Glyph g = font.glyph(c);
-            const std::size_t before = text_.size();
-            text::appendUtf8(text_, text::isNoncharacter(c) ? text::kReplacementChar : c);
-            glyphs_.push_back(cairo_glyph_t{g.Index, x, baseline});
-            clusters_.push_back(cairo_text_cluster_t{static_cast<int>(text_.size() - before), 1});
+            place(g, c, x, baseline);
             x += g.Advance * op.Size + op.Spacing;
         }
+    }
+
+    void useFont(std::uint32_t font, double size) {
+        if (!faces_[font]) faces_[font] = doc_.fonts[font]->makeCairoFace();
+        cairo_set_font_face(cr_, faces_[font].get());
+        cairo_set_font_size(cr_, size);
+        cairo_set_font_options(cr_, options_.get());
     }
 
     void flushText() {
         if (!inRun_) return;
         inRun_ = false;
-        if (!faces_[runFont_]) faces_[runFont_] = doc_.fonts[runFont_]->makeCairoFace();
-        cairo_set_font_face(cr_, faces_[runFont_].get());
-        cairo_set_font_size(cr_, runSize_);
-        cairo_set_font_options(cr_, options_.get());
+        useFont(runFont_, runSize_);
         color(runColor_);
         cairo_show_text_glyphs(cr_, text_.data(), static_cast<int>(text_.size()), glyphs_.data(),
                                static_cast<int>(glyphs_.size()), clusters_.data(),

@@ -137,8 +137,10 @@ void Writer::setCharSpacing(double points) { impl_->charSpacing = usable(points)
 
 void Writer::setTextColor(Rgb color) { impl_->textColor = color; }
 
-void Writer::textCell(std::string_view utf8) {
-    Impl& d = *impl_;
+namespace {
+
+// Records a text cell (or its outline copy) at the current position and moves x past it.
+void recordText(Writer::Impl& d, std::string_view utf8, bool asPath) {
     if (!d.font) throw Error("no font selected");
     OpList* list = d.list();
     if (!list) throw Error("no page");
@@ -152,11 +154,22 @@ void Writer::textCell(std::string_view utf8) {
     }
     width += static_cast<double>(chars) * d.charSpacing;
     if (chars > 0 && d.fontSize >= kMinExtent && d.fontSize <= limits::kMaxDrawnFontSize) {
-        list->Ops.push_back(TextCellOp{d.x, d.y, *d.font, d.fontSize, d.charSpacing, d.textColor,
-                                       pool(d.page()->Texts, utf8)});
+        const TextCellOp cell{d.x,           d.y,         *d.font, d.fontSize,
+                              d.charSpacing, d.textColor, pool(d.page()->Texts, utf8)};
+        if (asPath) {
+            list->Ops.push_back(TextPathOp{cell});
+        } else {
+            list->Ops.push_back(cell);
+        }
     }
     if (usable(d.x + width)) d.x += width;
 }
+
+}  // namespace
+
+void Writer::textCell(std::string_view utf8) { recordText(*impl_, utf8, false); }
+
+void Writer::textPath(std::string_view utf8) { recordText(*impl_, utf8, true); }
 
 double Writer::x() const { return impl_->x; }
 double Writer::y() const { return impl_->y; }

@@ -150,6 +150,11 @@ public:
     // below it. Afterwards x has moved to the right end of the text (advances plus character
     // spacing); y is unchanged. Throws Error without a current font or without a current page.
     void textCell(std::string_view utf8);
+    // Draws the text exactly as textCell would (same position, font, size, spacing, colour,
+    // same move of x and same errors), but as filled glyph outlines that are not part of the
+    // page's text: for decorative copies (a fake bold, a shadow) of text already drawn as a
+    // cell, so that extraction and search find each word once.
+    void textPath(std::string_view utf8);
     double x() const;
     double y() const;
     // Non-finite values leave the coordinate unchanged.

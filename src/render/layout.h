@@ -15,13 +15,13 @@ namespace tessaro::render {
 
 // Makes sure a block of height `h` points fits below cursorY in the current text box: nothing
 // when noPageBreak is set or it fits (cursorY + h <= pageH - marB); else the next column of a
-// multi-column section at marT; else the pending notes are drawn, a page is added and the
+// multi-column section at colTop; else the pending notes are drawn, a page is added and the
 // layout returns to column 0.
 void ensureRoom(renderer& r, double h);
 
-// Adds a page of pageW x pageH, sets cursorY = marT, drops the float band and the line-number
-// suppressions and starts the page's content stream. Neither draws pending notes nor resets
-// columns: callers do that.
+// Adds a page of pageW x pageH, sets cursorY (and the columns' top and bottom) to marT, drops
+// the float band and the line-number suppressions and starts the page's content stream.
+// Neither draws pending notes nor resets columns: callers do that.
 void newPage(renderer& r);
 
 // Starts the content stream of the page just added (a zero-width, zero-length line), so that
@@ -34,16 +34,16 @@ void primeContentStream(pdf::Writer& w);
 void drawFootnotesAtBottom(renderer& r);
 
 // Sets the column fields from the section (numColumns, colW, colGap, colBaseX, colIdx = 0,
-// colSpecs, colDrawSep) and puts the text box into column 0; draws the separators when the
-// section asks for them. marL is not changed.
+// colSpecs, colDrawSep; colTop and colBottom at cursorY) and puts the text box into column 0;
+// draws the separators when the section asks for them. marL is not changed.
 void setupColumns(renderer& r, const model::Section& s);
 
 // Puts the text box into column `idx` of the current layout: marL, contentW (and colW) from
 // colSpecs when it has that entry, else colBaseX + idx x (colW + colGap) with width colW.
 void moveToColumn(renderer& r, int idx);
 
-// Draws the lines between the section's columns on the current page, from marT to pageH - marB
-// (only when the section has a separator and more than one column).
+// Draws the lines between the section's columns on the current page, from colTop to
+// pageH - marB (only when the section has a separator and more than one column).
 void drawColumnSeparators(renderer& r, const model::Section& s);
 
 // The line height for a natural height `natural` (points) under the current line rule and the

@@ -184,8 +184,8 @@ void renderPass(const model::Document& doc, std::ostream& out, const Options& op
 
     const auto& progress = opts.OnProgress;
     const int n = static_cast<int>(sections.size());
-    std::vector<int> sectionStartPages;
-    sectionStartPages.reserve(sections.size());
+    std::vector<sectionStart> sectionStarts;
+    sectionStarts.reserve(sections.size());
     for (int i = 0; i < n; ++i) {
         const model::Section& s = sections[static_cast<std::size_t>(i)];
         if (opts.ctx) {
@@ -203,6 +203,10 @@ void renderPass(const model::Document& doc, std::ostream& out, const Options& op
                                   nextCol <= wholeColumns(r.cols.numColumns - 1) &&
                                   nextCol < std::max(1, s.Columns);
         const bool newPages = i == 0 || (startType != "continuous" && !stayInColumn);
+        // The columns of the page being continued: where they start, and the lowest point any
+        // of them reached, below which a continuous section starts (never over their text).
+        const double columnsTop = r.cols.colTop;
+        const double columnsBottom = std::max(r.cols.colBottom, r.page.cursorY);
         // Notes of the page being left are placed by that page's geometry.
         if (i > 0 && newPages) drawFootnotesAtBottom(r);
 
@@ -219,12 +223,18 @@ void renderPass(const model::Document& doc, std::ostream& out, const Options& op
             }
             newPage(r);
         } else if (stayInColumn) {
-            r.page.cursorY = r.page.marT;
+            r.page.cursorY = columnsTop;
+        } else {
+            r.page.cursorY = columnsBottom;
         }
-        sectionStartPages.push_back(writer.pageCount());
+        sectionStarts.push_back({writer.pageCount(), !newPages});
 
         setupColumns(r, s);
-        if (stayInColumn) enterColumn(r, nextCol);
+        if (stayInColumn) {
+            enterColumn(r, nextCol);
+            r.cols.colTop = columnsTop;
+            r.cols.colBottom = columnsBottom;
+        }
 
         double bothGap = 0;
         if (s.VAlign == "center" || s.VAlign == "bottom" || s.VAlign == "both") {
@@ -258,8 +268,8 @@ void renderPass(const model::Document& doc, std::ostream& out, const Options& op
     appendCommentsSection(r, doc);
     appendPermissionRangesSection(r, doc);
 
-    stampPageDecorations(r, sections, sectionStartPages);
-    if (opts.PageNumbers) stampPageNumbers(r, sections, sectionStartPages);
+    stampPageDecorations(r, sections, sectionStarts);
+    if (opts.PageNumbers) stampPageNumbers(r, sections, sectionStarts);
     for (const auto& root : r.outline.outlineRoots) {
         addOutline(writer, *root, pdf::kNoOutlineParent);
     }

@@ -50,6 +50,9 @@ struct columnRect {
 struct pendingNote {
     std::string id;  // key of Document::Footnotes or Document::Endnotes
     bool endnote = false;
+    // The reference carries its author's own mark, which the note's text repeats: the note
+    // gets no number label of its own.
+    bool customMark = false;
 };
 
 // A vertical range of the current page without line numbers (points from the page top).
@@ -126,7 +129,8 @@ struct pageFrame {
 };
 
 // The text columns of the current section: set by setupColumns at every section start; the
-// page flow moves `colIdx` (and with it the text box) from column to column.
+// page flow moves `colIdx` (and with it the text box) from column to column, each new column
+// starting at `colTop`; a new page puts `colTop` and `colBottom` back to its top margin.
 struct columnLayout {
     double numColumns = 1;            // at least 1
     double colW = 0;                  // column width (0 with one column)
@@ -135,6 +139,11 @@ struct columnLayout {
     int colIdx = 0;                   // current column
     std::vector<columnRect> colSpecs; // explicit columns, left to right; empty for equal ones
     bool colDrawSep = false;
+    // Where the columns start on the current page: marT, or below an earlier section's content
+    // after a continuous start; and the lowest cursorY that the columns already left on this
+    // page reached, where a continuous section after them starts.
+    double colTop = 0;
+    double colBottom = 0;
 };
 
 // What shapes the lines being laid out. Paragraph layout sets the line rule, the four

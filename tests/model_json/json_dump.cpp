@@ -124,6 +124,7 @@ void put(Json& j, const ParaDefaults& v) {
     F(SpacingBefore);
     F(SpacingAfter);
     F(LineHeight);
+    F(Props);
     j.endObject();
 }
 
@@ -139,6 +140,7 @@ void put(Json& j, const ParagraphStyle& v) {
     F(LineHeight);
     F(LinkedCharStyle);
     F(NumPr);
+    F(Props);
     F(Name);
     F(Aliases);
     F(NextStyleID);

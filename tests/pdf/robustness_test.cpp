@@ -52,8 +52,8 @@ public:
         case 5: return w.setFontSize(value());
         case 6: return w.setCharSpacing(value());
         case 7: return w.setTextColor({byte(), byte(), byte()});
-        case 8:
-        case 9: return w.textCell(text());
+        case 8: return w.textCell(text());
+        case 9: return w.textPath(text());
         case 10: return pick(2) ? w.setX(value()) : w.setY(value());
         case 11: return w.setLineWidth(value());
         case 12: return w.line(value(), value(), value(), value());

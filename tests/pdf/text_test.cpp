@@ -161,6 +161,49 @@ TEST(TextCell, MalformedUtf8AndNoncharactersExtractAsReplacementCharacters) {
     }
 }
 
+// Ink in the box (x, y, w, h) of a page rendered at 72 dpi: pixels darker than mid-grey.
+int darkPixels(const test::PdfRaster& r, int x, int y, int w, int h) {
+    int n = 0;
+    for (int j = y; j < y + h; ++j) {
+        for (int i = x; i < x + w; ++i) {
+            const unsigned c = r.at(i, j);
+            if (((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) < 3 * 128) ++n;
+        }
+    }
+    return n;
+}
+
+// A word drawn once as text and again as outlines 0.3 pt to the right (a fake bold) is found
+// once by extraction; the outline copy is drawn where a cell would be and moves x the same.
+TEST(TextPath, DrawsLikeACellButAddsNoText) {
+    Writer w = a4Writer();
+    w.setFont("doc", 24);
+    w.setX(72);
+    w.setY(100);
+    w.textCell("Foobar");
+    const double afterCell = w.x();
+    w.setX(72.3);
+    w.textPath("Foobar");
+    EXPECT_NEAR(w.x(), afterCell + 0.3, 1e-9);
+    // Outlines alone, further down, and a path with nothing to draw.
+    w.setX(72);
+    w.setY(300);
+    w.textPath("Outline");
+    w.textPath("");
+
+    test::PdfReader reader(writeChecked(w));
+    const auto words = reader.words(1);
+    ASSERT_EQ(words.size(), 1u);
+    EXPECT_EQ(words[0].Text, "Foobar");
+    const std::string raw = reader.rawText(1);
+    EXPECT_EQ(raw.find("Foobar"), raw.rfind("Foobar")) << raw;
+    EXPECT_NE(raw.find("Foobar"), std::string::npos) << raw;
+    EXPECT_EQ(raw.find("Outline"), std::string::npos) << raw;
+    const test::PdfRaster page = reader.render(1);
+    EXPECT_GT(darkPixels(page, 72, 300, 100, 24), 50);  // the outline-only word is drawn
+    EXPECT_EQ(darkPixels(page, 72, 200, 100, 24), 0);
+}
+
 TEST(Fonts, EmbeddedAsSubsetsWithUnicodeMaps) {
     Writer w(Config{595, 842, {}});
     w.addFont("doc", kSans);

@@ -94,6 +94,12 @@ std::string PdfReader::text(int page) const {
     return utf8(p->text());
 }
 
+std::string PdfReader::rawText(int page) const {
+    std::unique_ptr<poppler::page> p(impl_->poppler->create_page(page - 1));
+    if (!p) throw std::runtime_error("no such page");
+    return utf8(p->text(poppler::rectf(), poppler::page::raw_order_layout));
+}
+
 std::vector<PdfWord> PdfReader::words(int page) const {
     std::unique_ptr<poppler::page> p(impl_->poppler->create_page(page - 1));
     if (!p) throw std::runtime_error("no such page");

@@ -79,6 +79,9 @@ public:
     PdfBox pageBox(int page) const;
     // The page's text in reading order, as poppler extracts it.
     std::string text(int page) const;
+    // The page's text in content order, as `pdftotext -raw` prints it: without the merging of
+    // overlapping duplicate glyphs by which text() hides a word drawn twice (a fake bold).
+    std::string rawText(int page) const;
     std::vector<PdfWord> words(int page) const;
     // The page's content stream(s), decoded and joined.
     std::string pageContent(int page) const;

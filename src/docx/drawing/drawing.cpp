@@ -14,6 +14,7 @@
 #include "docx/drawing/geometry.h"
 #include "docx/drawing/lines.h"
 #include "docx/story/decoders.h"
+#include "docx/story/paragraph_marks.h"
 #include "docx/story/prop_values.h"
 #include "platform/base/limits.h"
 #include "platform/base/strings.h"
@@ -316,6 +317,7 @@ TextBoxContent extractTxbxRich(pugi::xml_node txbxContent, const Document* doc,
     }
     TextBoxContent out;
     out.blocks = parseNoteBody(txbxContent, ctx);
+    closeOpenBookmarks(ctx);
     std::string text;
     flattenTextBox(out.blocks, text);
     out.text = std::string(text::trimSpace(text));

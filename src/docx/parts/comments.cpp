@@ -11,6 +11,7 @@
 #include "docx/parts/part_scan.h"
 #include "docx/parts/readers.h"
 #include "docx/story/decoders.h"
+#include "docx/story/paragraph_marks.h"
 #include "docx/story/tables.h"
 #include "platform/xml/xml.h"
 
@@ -50,6 +51,7 @@ void parseComments(const zip::Entry& part, Document& doc, parseSession* session)
         }
         return true;
     });
+    closeOpenBookmarks(ctx);
     x.throwIfError();
 }
 

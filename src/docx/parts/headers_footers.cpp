@@ -2,6 +2,7 @@
 // section properties pick them up from there.
 #include "docx/parts/readers.h"
 #include "docx/story/blocks.h"
+#include "docx/story/paragraph_marks.h"
 #include "platform/xml/xml.h"
 
 namespace tessaro::docx {
@@ -18,6 +19,7 @@ Blocks parseHeaderFooter(const zip::Entry& part, Document& doc, parseSession* se
     // The root's name is never tested: paragraphs are searched for at any depth of
     // unknown wrappers. Permission ranges are recorded in notes and text boxes only.
     decodeBlocks(xmlPart.document(), ctx, blockWalk{.enterUnknown = true}, blocks);
+    closeOpenBookmarks(ctx);
     return blocks;
 }
 

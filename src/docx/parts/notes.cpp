@@ -2,6 +2,7 @@
 #include "docx/parts/readers.h"
 #include "docx/story/blocks.h"
 #include "docx/story/decoders.h"
+#include "docx/story/paragraph_marks.h"
 #include "platform/xml/xml.h"
 
 namespace tessaro::docx {
@@ -80,6 +81,7 @@ void parseNotes(const zip::Entry& part, Document& doc, std::string_view elementN
     reader.ctx.session = session;
     reader.ctx.recordPermissions = true;
     reader.walk(xmlPart.document());
+    closeOpenBookmarks(reader.ctx);
     xmlPart.throwIfError();
 }
 

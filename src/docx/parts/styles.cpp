@@ -2,6 +2,9 @@
 // document defaults, latent styles, character and paragraph styles resolved through their
 // basedOn chains, and table styles with their conditional formats.
 //
+// A paragraph style keeps, besides the fields its rules name, every other paragraph property of
+// its chain (ParagraphStyle::Props), read by the paragraph's own property readers.
+//
 // A part is read whole before anything is written, so a part that fails to parse, or whose
 // root is not w:styles, leaves the document as it was. Each call resolves basedOn chains
 // only among the styles of its own part; a cycle or a missing parent ends the chain with an
@@ -26,10 +29,11 @@ namespace {
 
 std::string valOf(pugi::xml_node el) { return std::string(xml::attrValue(el, "val")); }
 
-// w:docDefaults/w:pPrDefault/w:pPr: spacing and line rule only (its jc and numPr are not
-// used).
-ParaDefaults pPrDefaultsFromStyle(pugi::xml_node pPr) {
+// w:docDefaults/w:pPrDefault/w:pPr: spacing and line rule, and every other property into
+// Props (whose jc and numPr are not used).
+ParaDefaults pPrDefaultsFromStyle(pugi::xml_node pPr, const Document& doc) {
     ParaDefaults d;
+    decodeStylePPr(pPr, d.Props, doc);
     pugi::xml_node spacing = xml::child(pPr, "spacing");
     if (!spacing) return d;
     d.SpacingBefore = twipsAttrPt(spacing, "before").value_or(0);
@@ -115,7 +119,13 @@ TableStyle decodeTableStyle(pugi::xml_node st, const std::string& id) {
     return ts;
 }
 
-// One w:style of type "paragraph", as written (unresolved).
+// One w:style of type "paragraph", as written (unresolved), with the element its other
+// paragraph properties are read from when the style is laid over its parent.
+struct ParaStyleEntry {
+    ParagraphStyle style;  // Props: the defaults' with the style's own w:pPr laid over them
+    pugi::xml_node pPr;
+};
+
 ParagraphStyle readParagraphStyle(pugi::xml_node st, std::string id) {
     ParagraphStyle ps;
     ps.ID = std::move(id);
@@ -190,15 +200,17 @@ struct CharStyleEntry {
     RunProps Run;
 };
 
-// A working-table entry's own value, the result of a chain that ends at it.
-const ParagraphStyle& ownValue(const ParagraphStyle& s) { return s; }
+// A working-table entry's own value, the result of a chain that ends at it, and its parent.
+const ParagraphStyle& ownValue(const ParaStyleEntry& s) { return s.style; }
 const RunProps& ownValue(const CharStyleEntry& s) { return s.Run; }
+const std::string& basedOnOf(const ParaStyleEntry& s) { return s.style.BasedOn; }
+const std::string& basedOnOf(const CharStyleEntry& s) { return s.BasedOn; }
 
 // Resolves every style of a working table through its basedOn chain into `out` (replacing
 // entries of the same id): a style without a parent is itself; any other is merge(resolved
 // parent, style). A parent already met on the walk from the style (a cycle), or one the
-// table lacks (a missing parent, one of another kind or of the other part), is an empty
-// style, so the style keeps its own values.
+// table lacks (a missing parent, one of another kind or of the other part), is `empty`, so
+// the style keeps its own values.
 //
 // The chain is walked iteratively, so a hostile chain of any length cannot exhaust the stack.
 // Results of chains that end without a cycle do not depend on where the walk started, so
@@ -206,7 +218,7 @@ const RunProps& ownValue(const CharStyleEntry& s) { return s.Run; }
 // cycle is taken afresh from each style, because what the cycle yields depends on its entry
 // point.
 template <class Style, class Entry, class Merge>
-void resolveAll(const std::map<std::string, Entry>& table, Merge merge,
+void resolveAll(const std::map<std::string, Entry>& table, Merge merge, const Style& empty,
                 std::map<std::string, Style>& out) {
     std::set<std::string_view> resolved;  // ids of this table already written to `out`
     std::set<std::string_view> reusable;  // those whose chain ended without a cycle
@@ -217,7 +229,7 @@ void resolveAll(const std::map<std::string, Entry>& table, Merge merge,
         chain.clear();
         visited.clear();
         const std::string* cur = &id;
-        Style result{};
+        Style result = empty;
         bool fromOwn = false;  // the chain ends at a style with no parent
         bool acyclic = true;
         while (true) {
@@ -232,11 +244,11 @@ void resolveAll(const std::map<std::string, Entry>& table, Merge merge,
             auto it = table.find(*cur);
             if (it == table.end()) break;
             chain.emplace_back(&it->first, &it->second);
-            if (it->second.BasedOn.empty()) {
+            if (basedOnOf(it->second).empty()) {
                 fromOwn = true;
                 break;
             }
-            cur = &it->second.BasedOn;
+            cur = &basedOnOf(it->second);
         }
         for (std::size_t i = chain.size(); i-- > 0;) {
             const auto& [chainID, style] = chain[i];
@@ -268,11 +280,11 @@ void parseStyles(const zip::Entry& part, Document& doc) {
     doc.Defaults =
         rPrToProps(xml::child(xml::child(docDefaults, "rPrDefault"), "rPr"), RunProps{});
     doc.ParaDefaults =
-        pPrDefaultsFromStyle(xml::child(xml::child(docDefaults, "pPrDefault"), "pPr"));
+        pPrDefaultsFromStyle(xml::child(xml::child(docDefaults, "pPrDefault"), "pPr"), doc);
     if (auto ls = xml::child(root, "latentStyles")) doc.LatentStyles = decodeLatentStyles(ls);
 
     std::map<std::string, CharStyleEntry> charTable;
-    std::map<std::string, ParagraphStyle> paraTable;
+    std::map<std::string, ParaStyleEntry> paraTable;
     for (pugi::xml_node st : xml::children(root, "style")) {
         std::string id(xml::attrValue(st, "styleId"));
         if (id.empty()) continue;
@@ -286,8 +298,10 @@ void parseStyles(const zip::Entry& part, Document& doc) {
             TableStyle ts = decodeTableStyle(st, id);
             doc.TableStyles.insert_or_assign(std::move(id), std::move(ts));
         } else if (type == "paragraph") {
-            ParagraphStyle ps = readParagraphStyle(st, id);
-            paraTable.insert_or_assign(std::move(id), std::move(ps));
+            ParaStyleEntry e{readParagraphStyle(st, id), xml::child(st, "pPr")};
+            e.style.Props = doc.ParaDefaults.Props;
+            decodeStylePPr(e.pPr, e.style.Props, doc);
+            paraTable.insert_or_assign(std::move(id), std::move(e));
         }
     }
 
@@ -296,8 +310,19 @@ void parseStyles(const zip::Entry& part, Document& doc) {
         [](const RunProps& parent, const CharStyleEntry& child) {
             return MergeRunProps(parent, child.Run);
         },
-        doc.CharStyles);
-    resolveAll(paraTable, mergeStyles, doc.Styles);
+        RunProps{}, doc.CharStyles);
+    // The other paragraph properties of a style are its parent's with the style's w:pPr read
+    // over them, so each attribute, border edge and tab stop the style leaves out is inherited.
+    ParagraphStyle emptyStyle;
+    emptyStyle.Props = doc.ParaDefaults.Props;
+    resolveAll(
+        paraTable,
+        [&doc](const ParagraphStyle& parent, const ParaStyleEntry& child) {
+            ParagraphStyle m = mergeStyles(parent, child.style);
+            decodeStylePPr(child.pPr, m.Props, doc);
+            return m;
+        },
+        emptyStyle, doc.Styles);
 }
 
 }  // namespace tessaro::docx

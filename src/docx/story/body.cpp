@@ -7,6 +7,7 @@
 // wrappers it does not know (custom XML markup around paragraphs, say) are transparent.
 #include "docx/parts/readers.h"
 #include "docx/story/blocks.h"
+#include "docx/story/paragraph_marks.h"
 #include "docx/story/parse_context.h"
 #include "platform/xml/xml.h"
 
@@ -21,6 +22,7 @@ void parseDocument(const zip::Entry& part, parseDocContext& ctx) {
     // Every block goes to the body and, shared, to the section it belongs to.
     decodeBlocks(xmlPart.document(), ctx, blockWalk{.enterUnknown = true, .closeSections = true},
                  doc.Body);
+    closeOpenBookmarks(ctx);
 
     // Blocks after the last section properties form a section of their own, and a body
     // without any section properties is one section.

@@ -39,6 +39,17 @@ Paragraph decodeParagraph(pugi::xml_node p, parseDocContext& ctx);
 // paragraph as ending its section.
 void decodePPr(pugi::xml_node pPr, Paragraph& para, RunProps& base, parseDocContext& ctx);
 
+// Lays the paragraph properties of a style sheet's w:pPr (a style's, or w:pPrDefault's) over
+// `props`, read exactly as a paragraph's own w:pPr is read; w:pStyle, w:numPr, w:sectPr,
+// w:pPrChange and w:rPr are not read.
+void decodeStylePPr(pugi::xml_node pPr, Paragraph& props, const Document& doc);
+
+// Gives `para` every property of `sheet` (ParaDefaults::Props or a style's Props) except
+// those a style sheet gives by other rules: content, style id, alignment, spacing, line rule,
+// list, the section end and the change mark keep their values in `para`. Used before the
+// paragraph's own properties are read, which then win.
+void takeSheetProperties(const Paragraph& sheet, Paragraph& para);
+
 // Decodes one w:r into runs in document order. `doc` may be null (every lookup then finds
 // nothing); it is only read. `base` is the formatting of the run's context.
 // `session` is the parse's shared state for the text boxes inside, or null.

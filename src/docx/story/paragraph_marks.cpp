@@ -1,31 +1,75 @@
 #include "docx/story/paragraph_marks.h"
 
+#include <algorithm>
 #include <string>
 
 #include "docx/math/math.h"
+#include "platform/base/limits.h"
 #include "platform/xml/xml.h"
 
 namespace tessaro::docx {
+
+namespace {
+
+// The per-parse budget of bookmark text; a context without a session has only the per-bookmark
+// cap.
+std::size_t bookmarkBudgetLeft(const parseDocContext& ctx) {
+    if (!ctx.session) return limits::kMaxBookmarkTextTotalBytes;
+    return limits::kMaxBookmarkTextTotalBytes -
+           std::min(ctx.session->bookmarkTextBytes, limits::kMaxBookmarkTextTotalBytes);
+}
+
+// Appends what the caps allow of `text` to the bookmark's entry.
+void keepBookmarkText(parseDocContext& ctx, const std::string& name, std::string_view text) {
+    if (text.empty()) return;
+    auto it = ctx.doc->Bookmarks.find(name);
+    const std::size_t held = it == ctx.doc->Bookmarks.end() ? 0 : it->second.size();
+    const std::size_t room = std::min(
+        limits::kMaxBookmarkTextBytes - std::min(held, limits::kMaxBookmarkTextBytes),
+        bookmarkBudgetLeft(ctx));
+    if (text.size() > room) {
+        std::size_t cut = room;
+        // Back to the start of a UTF-8 sequence, so the kept text ends on a whole character.
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+        text = text.substr(0, cut);
+    }
+    if (text.empty()) return;
+    if (it == ctx.doc->Bookmarks.end()) it = ctx.doc->Bookmarks.emplace(name, std::string()).first;
+    it->second += text;
+    if (ctx.session) ctx.session->bookmarkTextBytes += text.size();
+}
+
+}  // namespace
 
 std::string_view openBookmark(pugi::xml_node el, parseDocContext& ctx) {
     std::string_view name = xml::attrValue(el, "name");
     if (name.empty()) return name;
     ctx.bookmarkIDs[std::string(xml::attrValue(el, "id"))] = name;
-    ctx.openBookmarks.emplace(name);
+    // A name opened again while open keeps gathering from where it first opened.
+    ctx.openBookmarks.emplace(name, ctx.bookmarkText.size());
     return name;
 }
 
 void closeBookmark(pugi::xml_node el, parseDocContext& ctx) {
-    auto it = ctx.bookmarkIDs.find(std::string(xml::attrValue(el, "id")));
-    if (it != ctx.bookmarkIDs.end()) ctx.openBookmarks.erase(it->second);
+    auto id = ctx.bookmarkIDs.find(std::string(xml::attrValue(el, "id")));
+    if (id == ctx.bookmarkIDs.end()) return;
+    auto open = ctx.openBookmarks.find(id->second);
+    if (open == ctx.openBookmarks.end()) return;
+    keepBookmarkText(ctx, open->first, std::string_view(ctx.bookmarkText).substr(open->second));
+    ctx.openBookmarks.erase(open);
+    if (ctx.openBookmarks.empty()) ctx.bookmarkText.clear();
 }
 
 void gatherBookmarkText(std::span<const Run> runs, parseDocContext& ctx) {
     if (ctx.openBookmarks.empty()) return;
-    std::string text;
-    for (const Run& r : runs) text += r.Text;
-    if (text.empty()) return;
-    for (const std::string& name : ctx.openBookmarks) ctx.doc->Bookmarks[name] += text;
+    for (const Run& r : runs) ctx.bookmarkText += r.Text;
+}
+
+void closeOpenBookmarks(parseDocContext& ctx) {
+    for (const auto& [name, from] : ctx.openBookmarks)
+        keepBookmarkText(ctx, name, std::string_view(ctx.bookmarkText).substr(from));
+    ctx.openBookmarks.clear();
+    ctx.bookmarkText.clear();
 }
 
 Run commentMarkRun(std::string_view id, const RunProps& base) {

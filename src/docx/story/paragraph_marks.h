@@ -18,12 +18,19 @@ namespace tessaro::docx {
 // open until its w:bookmarkEnd, across the paragraphs and cells of its story.
 std::string_view openBookmark(pugi::xml_node bookmarkStart, parseDocContext& ctx);
 
-// w:bookmarkEnd: closes the bookmark registered under its id; an unknown id does nothing.
+// w:bookmarkEnd: closes the bookmark registered under its id, appending the text gathered
+// while it was open to its entry of Document::Bookmarks; an unknown id does nothing. Empty
+// text makes no entry; an entry keeps at most limits::kMaxBookmarkTextBytes (cut at a
+// character boundary), and all entries of a parse together at most
+// limits::kMaxBookmarkTextTotalBytes.
 void closeBookmark(pugi::xml_node bookmarkEnd, parseDocContext& ctx);
 
-// Appends the concatenated Text of `runs` to Document::Bookmarks of every open bookmark
-// (nothing when the text is empty or no bookmark is open).
+// Gathers the concatenated Text of `runs` for the open bookmarks (nothing when none is open).
 void gatherBookmarkText(std::span<const Run> runs, parseDocContext& ctx);
+
+// At the end of a story: every bookmark still open takes the text gathered since it opened,
+// as if closed there.
+void closeOpenBookmarks(parseDocContext& ctx);
 
 // The mark of a w:commentReference with this id: "[id]" in superscript, colour C00000, at
 // the base's font size and with no other formatting.

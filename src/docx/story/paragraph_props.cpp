@@ -2,14 +2,18 @@
 // stops, borders, drop caps and frames, the keep, widow and East Asian flags, the outline
 // level, a paragraph-level section break and the tracked change of the properties.
 //
-// Children are applied in document order, each when met, so a later element overrides an
-// earlier one. Only a fixed subset of a paragraph style reaches the paragraph (run
-// properties, alignment, non-zero spacing, line rule and list); indentation, flags, borders
-// and tabs are the paragraph's own.
+// The paragraph style is applied first, whatever its place among the children, so the
+// paragraph's own values always win over it; the other children are then applied in document
+// order, each when met, so a later element overrides an earlier one. A style's w:pPr and
+// w:pPrDefault are read by the same property readers (decodeStylePPr), so a style gives a
+// paragraph everything its own w:pPr could; alignment, spacing, line rule and list follow the
+// style's own fields and their rules (a style's zero spacing keeps the defaults, a style's
+// list only reaches a paragraph without one).
 #include "docx/story/decoders.h"
 
 #include <algorithm>
 #include <limits>
+#include <map>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -48,6 +52,7 @@ void applyStyle(pugi::xml_node pStyle, Paragraph& para, RunProps& base, const Do
         if (auto cs = doc.CharStyles.find(style.LinkedCharStyle); cs != doc.CharStyles.end())
             base = MergeRunProps(base, cs->second);
     }
+    takeSheetProperties(style.Props, para);
     if (style.HasAlignment) para.Alignment = style.Alignment;
     // A style's 0 means "not given", so it never replaces a non-zero document default.
     if (style.SpacingBefore != 0) para.SpacingBefore = style.SpacingBefore;
@@ -74,27 +79,32 @@ void decodeNumPr(pugi::xml_node numPr, Paragraph& para) {
     if (numID && *numID > 0) para.List = ListInfo{*numID, level.value_or(0)};
 }
 
-// w:tabs: appends the stops in document order; "clear" stops neither add nor remove a stop.
-// The caller sorts (sortTabs) once the properties are read.
-void decodeTabs(pugi::xml_node tabs, Paragraph& para) {
+// w:tabs, merged into the stops in force (a style's, or the paragraph's own from an earlier
+// w:tabs) by position: a stop replaces the one at its position, a "clear" stop removes it.
+// The stops stay sorted by position, one per position; the map keeps a long list linear.
+void decodeTabs(pugi::xml_node tabs, std::vector<TabStop>& stops) {
+    std::map<double, TabStop> byPos;
+    for (TabStop& stop : stops) {
+        const double pos = stop.Pos;
+        byPos.insert_or_assign(pos, std::move(stop));
+    }
     for (pugi::xml_node c = tabs.first_child(); c; c = c.next_sibling()) {
         if (!xml::is(c, "tab")) continue;
+        const double pos = twipsAttrPt(c, "pos").value_or(0);
         std::string_view val = xml::attrValue(c, "val");
-        if (val == "clear") continue;
+        if (val == "clear") {
+            byPos.erase(pos);
+            continue;
+        }
         TabStop stop;
+        stop.Pos = pos;
         stop.Val = val;
         stop.Leader = xml::attrValue(c, "leader");
-        stop.Pos = twipsAttrPt(c, "pos").value_or(0);
-        para.Tabs.push_back(std::move(stop));
+        byPos.insert_or_assign(pos, std::move(stop));
     }
-}
-
-// The paragraph's stops, from every w:tabs it has, by position; equal positions keep
-// document order. One stable sort after all w:tabs orders exactly as sorting after each
-// would, without a sort per element.
-void sortTabs(Paragraph& para) {
-    std::stable_sort(para.Tabs.begin(), para.Tabs.end(),
-                     [](const TabStop& a, const TabStop& b) { return a.Pos < b.Pos; });
+    stops.clear();
+    stops.reserve(byPos.size());
+    for (auto& entry : byPos) stops.push_back(std::move(entry.second));
 }
 
 void decodeSpacing(pugi::xml_node spacing, Paragraph& para) {
@@ -150,44 +160,58 @@ void decodeFramePr(pugi::xml_node framePr, Paragraph& para) {
     para.Frame = std::move(f);
 }
 
+// The children that are paragraph properties proper, shared by a paragraph's w:pPr and the
+// style sheet's (a style's w:pPr, w:pPrDefault). Returns false for every other child.
+bool applyProperty(pugi::xml_node c, std::string_view name, Paragraph& para,
+                   const Document& doc) {
+    const bool on = xml::onOffVal(c);
+    if (name == "keepNext") para.KeepNext = on;
+    else if (name == "keepLines") para.KeepLines = on;
+    else if (name == "pageBreakBefore") para.PageBreak = on;
+    else if (name == "framePr") decodeFramePr(c, para);
+    else if (name == "widowControl") para.WidowControl = on;
+    else if (name == "suppressLineNumbers") para.SuppressLineNumbers = on;
+    else if (name == "pBdr") decodeCellBorders(c, para.Borders);
+    else if (name == "tabs") decodeTabs(c, para.Tabs);
+    else if (name == "suppressAutoHyphens") para.SuppressAutoHyphens = on;
+    else if (name == "kinsoku") para.Kinsoku = on;
+    else if (name == "wordWrap") para.WordWrap = on;
+    else if (name == "overflowPunct") para.OverflowPunct = on;
+    else if (name == "topLinePunct") para.TopLinePunct = on;
+    else if (name == "autoSpaceDE") para.AutoSpaceDE = on;
+    else if (name == "autoSpaceDN") para.AutoSpaceDN = on;
+    else if (name == "bidi") para.Bidi = on;
+    else if (name == "adjustRightInd") para.AdjustRightInd = on;
+    else if (name == "snapToGrid") para.SnapToGrid = on;
+    else if (name == "spacing") decodeSpacing(c, para);
+    else if (name == "ind") decodeInd(c, para, doc);
+    else if (name == "contextualSpacing") para.ContextualSpacing = on;
+    else if (name == "mirrorIndents") para.MirrorIndents = on;
+    else if (name == "jc") para.Alignment = alignmentFromJc(xml::attrValue(c, "val"));
+    else if (name == "textDirection") para.TextDirection = xml::attrValue(c, "val");
+    else if (name == "textAlignment") para.TextAlignment = xml::attrValue(c, "val");
+    else if (name == "outlineLvl") {
+        if (auto v = int32Attr(c, "val"); v && *v < std::numeric_limits<int>::max())
+            para.OutlineLvl = *v + 1;
+    } else {
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void decodePPr(pugi::xml_node pPr, Paragraph& para, RunProps& base, parseDocContext& ctx) {
     const Document& doc = *ctx.doc;
     for (pugi::xml_node c = pPr.first_child(); c; c = c.next_sibling()) {
+        if (xml::is(c, "pStyle")) applyStyle(c, para, base, doc);
+    }
+    for (pugi::xml_node c = pPr.first_child(); c; c = c.next_sibling()) {
         if (c.type() != pugi::node_element) continue;
         const std::string_view name = xml::localName(c);
-        const bool on = xml::onOffVal(c);
-        if (name == "pStyle") applyStyle(c, para, base, doc);
-        else if (name == "keepNext") para.KeepNext = on;
-        else if (name == "keepLines") para.KeepLines = on;
-        else if (name == "pageBreakBefore") para.PageBreak = on;
-        else if (name == "framePr") decodeFramePr(c, para);
-        else if (name == "widowControl") para.WidowControl = on;
-        else if (name == "numPr") decodeNumPr(c, para);
-        else if (name == "suppressLineNumbers") para.SuppressLineNumbers = on;
-        else if (name == "pBdr") decodeCellBorders(c, para.Borders);
-        else if (name == "tabs") decodeTabs(c, para);
-        else if (name == "suppressAutoHyphens") para.SuppressAutoHyphens = on;
-        else if (name == "kinsoku") para.Kinsoku = on;
-        else if (name == "wordWrap") para.WordWrap = on;
-        else if (name == "overflowPunct") para.OverflowPunct = on;
-        else if (name == "topLinePunct") para.TopLinePunct = on;
-        else if (name == "autoSpaceDE") para.AutoSpaceDE = on;
-        else if (name == "autoSpaceDN") para.AutoSpaceDN = on;
-        else if (name == "bidi") para.Bidi = on;
-        else if (name == "adjustRightInd") para.AdjustRightInd = on;
-        else if (name == "snapToGrid") para.SnapToGrid = on;
-        else if (name == "spacing") decodeSpacing(c, para);
-        else if (name == "ind") decodeInd(c, para, doc);
-        else if (name == "contextualSpacing") para.ContextualSpacing = on;
-        else if (name == "mirrorIndents") para.MirrorIndents = on;
-        else if (name == "jc") para.Alignment = alignmentFromJc(xml::attrValue(c, "val"));
-        else if (name == "textDirection") para.TextDirection = xml::attrValue(c, "val");
-        else if (name == "textAlignment") para.TextAlignment = xml::attrValue(c, "val");
-        else if (name == "outlineLvl") {
-            if (auto v = int32Attr(c, "val"); v && *v < std::numeric_limits<int>::max())
-                para.OutlineLvl = *v + 1;
+        if (name == "pStyle" || applyProperty(c, name, para, doc)) continue;
+        if (name == "numPr") {
+            decodeNumPr(c, para);
         } else if (name == "sectPr") {
             decodeSectPr(c, ctx);
             para.endsSection = true;
@@ -199,7 +223,26 @@ void decodePPr(pugi::xml_node pPr, Paragraph& para, RunProps& base, parseDocCont
         // w:rPr (the paragraph mark's formatting), w:shd, w:cnfStyle and the rest change
         // nothing.
     }
-    sortTabs(para);
+}
+
+void decodeStylePPr(pugi::xml_node pPr, Paragraph& props, const Document& doc) {
+    for (pugi::xml_node c = pPr.first_child(); c; c = c.next_sibling()) {
+        if (c.type() == pugi::node_element) applyProperty(c, xml::localName(c), props, doc);
+    }
+}
+
+void takeSheetProperties(const Paragraph& sheet, Paragraph& para) {
+    Paragraph next = sheet;
+    next.Runs = std::move(para.Runs);
+    next.StyleID = std::move(para.StyleID);
+    next.Alignment = para.Alignment;
+    next.SpacingBefore = para.SpacingBefore;
+    next.SpacingAfter = para.SpacingAfter;
+    next.LineHeight = std::move(para.LineHeight);
+    next.List = para.List;
+    next.endsSection = para.endsSection;
+    next.PrChange = std::move(para.PrChange);
+    para = std::move(next);
 }
 
 }  // namespace tessaro::docx

@@ -60,6 +60,7 @@ void appendRuns(std::vector<Run>& to, std::vector<Run>&& runs) {
 Paragraph decodeParagraph(pugi::xml_node p, parseDocContext& ctx) {
     Document& doc = *ctx.doc;
     Paragraph para;
+    takeSheetProperties(doc.ParaDefaults.Props, para);
     para.SpacingBefore = doc.ParaDefaults.SpacingBefore;
     para.SpacingAfter = doc.ParaDefaults.SpacingAfter;
     para.LineHeight = doc.ParaDefaults.LineHeight;

@@ -39,7 +39,7 @@ public:
         for (pugi::xml_node c = r.first_child(); c; c = c.next_sibling()) ++children;
         runs_.reserve(children);
         for (pugi::xml_node c = r.first_child(); c; c = c.next_sibling()) {
-            if (c.type() != pugi::node_element) continue;
+            if (c.type() != pugi::node_element || c == customMark_) continue;
             std::string_view name = xml::localName(c);
             if (name.empty() || name.size() > kMaxRunChildName) continue;
             child(c, name);
@@ -78,15 +78,32 @@ private:
         }
     }
 
+    // A reference whose custom mark follows shows that mark, the run content after it (a
+    // w:t or w:sym), which is taken into the reference instead of standing as text of its own;
+    // the mark keeps the run's own formatting. Any other reference is "[id]" in superscript
+    // until the layout numbers it.
     void noteReference(pugi::xml_node el, bool endnote) {
         std::string_view id = xml::attrValue(el, "id");
         if (id.empty()) return;
         Run& r = emit();
-        r.Text = "[" + std::string(id) + "]";
         r.FootnoteID = id;
         r.IsEndnote = endnote;
         std::string_view custom = xml::attrValue(el, "customMarkFollows");
-        if (custom == "1" || custom == "true") r.CustomRefMark = "custom";
+        if (custom == "1" || custom == "true") {
+            r.CustomRefMark = "custom";
+            pugi::xml_node next = el.next_sibling();
+            while (next && next.type() != pugi::node_element) next = next.next_sibling();
+            if (xml::is(next, "t")) {
+                r.Text = readElementText(next);
+                customMark_ = next;
+            } else if (xml::is(next, "sym")) {
+                r.Text = symRunText(xml::attrValue(next, "font"), xml::attrValue(next, "char"))
+                             .value_or(std::string());
+                customMark_ = next;
+            }
+            return;
+        }
+        r.Text = "[" + std::string(id) + "]";
         r.Props.VertAlign = "superscript";
     }
 
@@ -199,6 +216,7 @@ private:
     std::optional<RunProps> own_;
     std::vector<Run> runs_;
     std::optional<PrChange> change_;
+    pugi::xml_node customMark_;  // the w:t or w:sym a custom note mark took; not read again
 };
 
 }  // namespace

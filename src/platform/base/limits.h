@@ -71,6 +71,15 @@ inline constexpr std::uint64_t kMaxXPathWorkBytes = 1ull << 30;
 // not to "not found".
 inline constexpr int kMaxXPathNesting = 32;
 
+// ---- Bookmarks
+
+// Most bytes of text kept for one bookmark, and for all bookmarks of one document. Only
+// fields read a bookmark's text (a reference shows a caption, a number or a heading), while
+// bookmarks left open, or nested, would each keep the rest of their story: a few thousand of
+// them in a small package would otherwise keep gigabytes. Text past a cap is not kept.
+inline constexpr std::size_t kMaxBookmarkTextBytes = 64 << 10;
+inline constexpr std::size_t kMaxBookmarkTextTotalBytes = 16 << 20;
+
 // ---- Lists
 
 // Most list levels that abstract numberings may copy from the numbering styles they name.

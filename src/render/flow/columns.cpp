@@ -26,6 +26,7 @@ void setupColumns(renderer& r, const model::Section& s) {
     r.cols.colDrawSep = s.ColumnSeparator;
     r.cols.colSpecs.clear();
     r.cols.colIdx = 0;
+    r.cols.colTop = r.cols.colBottom = r.page.cursorY;
     if (r.cols.numColumns > 1) {
         if (s.ColumnEqualWidth || static_cast<double>(s.ColumnSpecs.size()) != r.cols.numColumns) {
             const double textW = r.page.pageW - r.page.marL - r.page.marR;
@@ -56,7 +57,7 @@ void drawColumnSeparators(renderer& r, const model::Section& s) {
     if (!s.ColumnSeparator || s.Columns <= 1) return;
     r.pdf.setLineWidth(0.5);
     r.pdf.setStrokeColor({128, 128, 128});
-    auto draw = [&](double x) { r.pdf.line(x, r.page.marT, x, r.page.pageH - r.page.marB); };
+    auto draw = [&](double x) { r.pdf.line(x, r.cols.colTop, x, r.page.pageH - r.page.marB); };
     if (std::floor(r.cols.numColumns) == static_cast<double>(r.cols.colSpecs.size())) {
         for (std::size_t i = 1; i < r.cols.colSpecs.size(); ++i) {
             const auto& a = r.cols.colSpecs[i - 1];

@@ -22,19 +22,25 @@ struct PagePlace {
     int last = 1;             // the section's last page
 };
 
-PagePlace placeOf(const std::vector<int>& starts, int page, int numPages) {
+PagePlace placeOf(const std::vector<sectionStart>& starts, int page, int numPages) {
     PagePlace p;
+    // Starts never decrease: the last section that started on an earlier page or opened this
+    // one is in effect at the page's top.
     for (std::size_t k = 0; k < starts.size(); ++k) {
-        if (starts[k] <= page) p.section = k;
+        if (starts[k].page < page || (starts[k].page == page && !starts[k].continues)) {
+            p.section = k;
+        }
     }
     // Pages before every recorded start (none in a normal pass) count from page 1.
-    p.start = p.section < starts.size() && starts[p.section] <= page ? starts[p.section] : 1;
-    // The next section starting after this page ends this one (sections that start on the
-    // same page as this one belong before it in the list, so they never come first here).
+    p.start = p.section < starts.size() && starts[p.section].page <= page ? starts[p.section].page
+                                                                          : 1;
+    // The next section's first page of its own ends this one: the page it opens, or the page
+    // after the one it continues.
     p.last = numPages;
     for (std::size_t k = p.section + 1; k < starts.size(); ++k) {
-        if (starts[k] > page) {
-            p.last = std::min(numPages, starts[k] - 1);
+        const int owned = starts[k].page + (starts[k].continues ? 1 : 0);
+        if (owned > page) {
+            p.last = std::min(numPages, owned - 1);
             break;
         }
     }
@@ -125,39 +131,50 @@ void drawLineNumbers(renderer& r, const model::Section& s) {
 }
 
 std::int64_t displayedPageNumber(const std::vector<model::Section>& sections,
-                                 const std::vector<int>& sectionStartPages, int page) {
+                                 const std::vector<sectionStart>& sectionStarts, int page) {
     if (sections.empty()) return page;
-    // Walk the pages up to `page`: a section's first page restarts at its start value when it
-    // has one (w:pgNumType "start"), else the count runs on from the page before, as it does
-    // across a section break without a restart; 64 bits, held at the limit, so a start value
-    // near the int limit cannot overflow.
-    std::int64_t number = 0;
-    std::size_t k = 0;
-    for (int p = 1; p <= page; ++p) {
-        while (k + 1 < sectionStartPages.size() && sectionStartPages[k + 1] <= p) ++k;
-        const bool opensSection =
-            p == 1 || (k < sectionStartPages.size() && sectionStartPages[k] == p);
-        const int start = sections[std::min(k, sections.size() - 1)].PageNumber.Start;
-        number = opensSection && start > 0 ? start : countUp(number, 1);
+    // The first page section k is in effect on: the page it opens, or the page after the one it
+    // continues; the first section owns page 1.
+    auto owned = [&](std::size_t k) {
+        if (k == 0) return 1;
+        return sectionStarts[k].page + (sectionStarts[k].continues ? 1 : 0);
+    };
+    // Walk back from `page` over the sections in effect until one restarts its numbering (or
+    // the first page is reached), adding up the pages passed; 64 bits, held at the limit, so a
+    // start value near the int limit cannot overflow.
+    std::int64_t passed = 0;
+    int p = page;
+    std::size_t k = sectionStarts.size();
+    while (true) {
+        while (k > 0 && owned(k - 1) > p) --k;
+        if (k == 0) return countUp(1, countUp(passed, p - 1));
+        const std::size_t section = k - 1;
+        const int first = std::max(1, std::min(owned(section), p));
+        passed = countUp(passed, p - first);
+        const int start = sections[std::min(section, sections.size() - 1)].PageNumber.Start;
+        if (start > 0 || section == 0) return countUp(start > 0 ? start : 1, passed);
+        // Counts on from the page before its first one.
+        passed = countUp(passed, 1);
+        p = first - 1;
+        k = section;
     }
-    return number;
 }
 
 fieldVars pageFieldVars(const renderer& r, const std::vector<model::Section>& sections,
-                        const std::vector<int>& sectionStartPages, int page) {
+                        const std::vector<sectionStart>& sectionStarts, int page) {
     const int numPages = r.pdf.pageCount();
-    const PagePlace place = placeOf(sectionStartPages, page, numPages);
+    const PagePlace place = placeOf(sectionStarts, page, numPages);
     if (sections.empty()) return perPageFieldVars(r.fields, page, numPages, {}, 0, {}, {}, 0, 0);
     const auto& pn = sections[std::min(place.section, sections.size() - 1)].PageNumber;
     const std::string chapNumber =
         pn.ChapStyle > 0 ? resolveChapterNumber(r, page, pn.ChapStyle) : std::string();
-    return perPageFieldVars(r.fields, displayedPageNumber(sections, sectionStartPages, page),
+    return perPageFieldVars(r.fields, displayedPageNumber(sections, sectionStarts, page),
                             numPages, pn.Fmt, pn.ChapStyle, pn.ChapSep, chapNumber,
                             place.last - place.start + 1, static_cast<int>(place.section) + 1);
 }
 
 void stampPageDecorations(renderer& r, const std::vector<model::Section>& sections,
-                          const std::vector<int>& sectionStartPages) {
+                          const std::vector<sectionStart>& sectionStarts) {
     if (sections.empty()) return;
     const int numPages = r.pdf.pageCount();
     const auto& settings = r.doc.Settings;
@@ -165,7 +182,7 @@ void stampPageDecorations(renderer& r, const std::vector<model::Section>& sectio
     const auto lastPageSuppressions = std::move(r.lineNums.suppressedLineNumRanges);
     for (int i = 1; i <= numPages; ++i) {
         r.pdf.selectPage(i);
-        const PagePlace place = placeOf(sectionStartPages, i, numPages);
+        const PagePlace place = placeOf(sectionStarts, i, numPages);
         const model::Section& s = sections[std::min(place.section, sections.size() - 1)];
         const bool firstOfSection = i == place.start;
         setPageGeometry(r, s, i);
@@ -190,7 +207,7 @@ void stampPageDecorations(renderer& r, const std::vector<model::Section>& sectio
 
         // The page's own field values while its header and footer are drawn; the pass's come
         // back however they end.
-        const saved pageFields(r.fields, pageFieldVars(r, sections, sectionStartPages, i));
+        const saved pageFields(r.fields, pageFieldVars(r, sections, sectionStarts, i));
 
         const model::Blocks* header = &s.HeaderBlocks;
         const model::Blocks* footer = &s.FooterBlocks;
@@ -210,7 +227,7 @@ void stampPageDecorations(renderer& r, const std::vector<model::Section>& sectio
 }
 
 void stampPageNumbers(renderer& r, const std::vector<model::Section>& sections,
-                      const std::vector<int>& sectionStartPages) {
+                      const std::vector<sectionStart>& sectionStarts) {
     const int numPages = r.pdf.pageCount();
     if (numPages == 0 || sections.empty()) return;
     constexpr double kNumberSize = 9;
@@ -218,7 +235,7 @@ void stampPageNumbers(renderer& r, const std::vector<model::Section>& sections,
     r.pdf.setTextColor({80, 80, 80});
     for (int i = 1; i <= numPages; ++i) {
         r.pdf.selectPage(i);
-        const PagePlace place = placeOf(sectionStartPages, i, numPages);
+        const PagePlace place = placeOf(sectionStarts, i, numPages);
         setPageGeometry(r, sections[std::min(place.section, sections.size() - 1)], i);
         const std::string text = fmt::format("{} / {}", i, numPages);
         const double w = r.pdf.textWidth(text);

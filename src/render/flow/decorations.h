@@ -12,33 +12,48 @@
 
 namespace tessaro::render {
 
-// `sectionStartPages[i]` is the 1-based physical page on which section i's content starts; a
-// page belongs to the last section starting at or before it (the first section when none
-// does). Visits every page in order and gives it its section's geometry (mirrored on even
-// pages), the page background, line numbers, and the first/even/default header and footer
-// drawn with that page's field values. Leaves the renderer's page geometry at the last page's
-// and `fields` as it found it, also when a header or footer fails (its error is rethrown).
-// Throws Error("invalid page number") when a page has no content stream.
-void stampPageDecorations(renderer& r, const std::vector<model::Section>& sections,
-                          const std::vector<int>& sectionStartPages);
+// Where a section's content starts: the 1-based physical page, and whether the section
+// continues a page that an earlier section opened (a continuous start, or a next-column start
+// that stayed on the page).
+struct sectionStart {
+    int page = 1;
+    bool continues = false;
+    // Not explicit: a page number alone is a start that opens its page.
+    sectionStart(int startPage = 1, bool continuesPage = false)
+        : page(startPage), continues(continuesPage) {}
+};
 
-// The page number shown on physical page `page` (1-based): a section's first page restarts at
-// its PageNumber.Start when that is above 0, every other page counts on from the page before,
-// and the first page counts from 1.
+// A page belongs to the section in effect at its top: the section that opened it, else the
+// last section whose content started on an earlier page (the first section when none did).
+// So a section that starts below another on a page, after a continuous break, takes the pages
+// after it, and its headers and footers first show there.
+//
+// Visits every page in order and gives it its section's geometry (mirrored on even pages), the
+// page background, line numbers, and the first/even/default header and footer drawn with that
+// page's field values. Leaves the renderer's page geometry at the last page's and `fields` as
+// it found it, also when a header or footer fails (its error is rethrown). Throws
+// Error("invalid page number") when a page has no content stream.
+void stampPageDecorations(renderer& r, const std::vector<model::Section>& sections,
+                          const std::vector<sectionStart>& sectionStarts);
+
+// The page number shown on physical page `page` (1-based): the first page a section is in
+// effect on (see sectionStart) restarts at its PageNumber.Start when that is above 0, every
+// other page counts on from the page before, and the first page counts from 1. Costs one step
+// per section, whatever the page.
 std::int64_t displayedPageNumber(const std::vector<model::Section>& sections,
-                                 const std::vector<int>& sectionStartPages, int page);
+                                 const std::vector<sectionStart>& sectionStarts, int page);
 
 // The field record of page `page` (1-based) for its headers and footers: the displayed page
 // number (displayedPageNumber), page count, the section's page
 // count and 1-based position, its number format and chapter settings, and the document-wide
 // members of `r.fields` (see perPageFieldVars).
 fieldVars pageFieldVars(const renderer& r, const std::vector<model::Section>& sections,
-                        const std::vector<int>& sectionStartPages, int page);
+                        const std::vector<sectionStart>& sectionStarts, int page);
 
 // The "X / N" line (physical page number and page count) centred below the bottom margin of
 // every page, with each page's own geometry from the same section assignment.
 void stampPageNumbers(renderer& r, const std::vector<model::Section>& sections,
-                      const std::vector<int>& sectionStartPages);
+                      const std::vector<sectionStart>& sectionStarts);
 
 // The line numbers of the current page for section `s`, continuing from `r.lineNums.lineNumCounter`
 // (the caller resets it where numbering restarts), skipping the slots that overlap

@@ -22,8 +22,9 @@ namespace tessaro::render {
 void ensureRoom(renderer& r, double h) {
     if (r.page.noPageBreak || r.page.cursorY + h <= r.page.pageH - r.page.marB) return;
     if (r.cols.numColumns > 1 && r.cols.colIdx < std::floor(r.cols.numColumns - 1)) {
+        r.cols.colBottom = std::max(r.cols.colBottom, r.page.cursorY);
         moveToColumn(r, r.cols.colIdx + 1);
-        r.page.cursorY = r.page.marT;
+        r.page.cursorY = r.cols.colTop;
         return;  // notes of all columns are drawn together at the page bottom
     }
     drawFootnotesAtBottom(r);
@@ -40,6 +41,7 @@ void newPage(renderer& r) {
         r.pdf.addPage(r.page.pageW, r.page.pageH);
     }
     r.page.cursorY = r.page.marT;
+    r.cols.colTop = r.cols.colBottom = r.page.marT;
     r.para.floatBand.reset();
     r.lineNums.suppressedLineNumRanges.clear();
     if (!revisit) primeContentStream(r.pdf);
@@ -126,10 +128,13 @@ void drawFootnotesAtBottom(renderer& r) {
         const auto lit = labels.find(note.id);
         const std::string label =
             lit != labels.end() && !lit->second.empty() ? lit->second : note.id;
-        try {
-            drawParagraph(r, noteLabelParagraph(label));
-        } catch (const std::exception& e) {
-            r.log(fmt::format("footnote: marker {}: {}", note.id, e.what()));
+        // A note with a custom mark begins with that mark in its own text.
+        if (!note.customMark) {
+            try {
+                drawParagraph(r, noteLabelParagraph(label));
+            } catch (const std::exception& e) {
+                r.log(fmt::format("footnote: marker {}: {}", note.id, e.what()));
+            }
         }
         const auto it = table.find(note.id);
         if (it == table.end()) continue;

@@ -157,17 +157,19 @@ void AtomBuilder::run(const model::Run& run) {
         twoLines(run, props);
         return;
     }
-    // A note reference shows its label instead of its own text.
+    // A note reference shows its label instead of its own text, unless its text is the
+    // author's custom mark.
     std::string_view runText = run.Text;
     if (!run.FootnoteID.empty() && !r_.notes.drawingFootnotes) {
+        const bool custom = !run.CustomRefMark.empty();
         if (run.IsEndnote) {
-            r_.notes.pendingFootnotes.push_back({run.FootnoteID, true});
+            r_.notes.pendingFootnotes.push_back({run.FootnoteID, true, custom});
         } else if (!footnotesAtEnd(r_.doc)) {
-            r_.notes.pendingFootnotes.push_back({run.FootnoteID, false});
+            r_.notes.pendingFootnotes.push_back({run.FootnoteID, false, custom});
         }
         const auto& labels = run.IsEndnote ? r_.notes.endnoteLabels : r_.notes.footnoteLabels;
         const auto it = labels.find(run.FootnoteID);
-        if (it != labels.end() && !it->second.empty()) runText = it->second;
+        if (!custom && it != labels.end() && !it->second.empty()) runText = it->second;
     }
     if (!run.Bookmark.empty()) {
         atom a;

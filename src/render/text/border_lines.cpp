@@ -25,9 +25,13 @@ void drawDashedLine(renderer& r, double x1, double y1, double x2, double y2, dou
     }
 }
 
+bool drawsLine(const model::BorderEdge& edge) {
+    return edge.Has() && edge.Style != "none" && edge.Style != "nil";
+}
+
 void drawCellEdge(renderer& r, const model::BorderEdge& edge, double x1, double y1, double x2,
                   double y2) {
-    if (!edge.Has() || edge.Style == "none" || edge.Style == "nil") return;
+    if (!drawsLine(edge)) return;
     auto& pdf = r.pdf;
     pdf.setStrokeColor(edge.Color.empty() || edge.Color == "auto" ? pdf::Rgb{}
                                                                   : parseHexColor(edge.Color));

@@ -8,10 +8,13 @@
 
 namespace tessaro::render {
 
-// Draws one edge from (x1, y1) to (x2, y2): nothing when the edge is not set or its style is
-// "none" or "nil"; "dashed" (3 on, 2 off), "dotted" (1 on, 2 off), "double" (two lines 1 point
-// either side) and a solid line for every other style; colour black for empty or "auto";
-// width 0.5 when not positive.
+// Whether the edge draws a line: it is set and its style is neither "none" nor "nil" (those
+// are written to cancel an inherited edge and draw nothing).
+bool drawsLine(const model::BorderEdge& edge);
+
+// Draws one edge from (x1, y1) to (x2, y2): nothing unless drawsLine(edge); "dashed" (3 on,
+// 2 off), "dotted" (1 on, 2 off), "double" (two lines 1 point either side) and a solid line
+// for every other style; colour black for empty or "auto"; width 0.5 when not positive.
 void drawCellEdge(renderer& r, const model::BorderEdge& edge, double x1, double y1, double x2,
                   double y2);
 

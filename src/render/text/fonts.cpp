@@ -18,8 +18,7 @@ FontStyle styleOf(const model::RunProps& props) {
 
 void loadFont(renderer& r, const std::string& key, const std::string& path) {
     if (path.empty()) throw Error("empty path");
-    if (path == builtinFontPath) {
-        const auto bytes = builtinFont();
+    if (const auto bytes = builtinFontFor(path); !bytes.empty()) {
         r.pdf.addFontBytes(key, std::string(reinterpret_cast<const char*>(bytes.data()),
                                             bytes.size()));
         return;

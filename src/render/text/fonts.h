@@ -16,9 +16,9 @@ namespace tessaro::render {
 // logged). Fills r.res.fonts.
 void registerFonts(renderer& r);
 
-// Registers one font file under `key`: builtinFontPath stands for the built-in font; a
-// TrueType collection contributes its first face. Throws "empty path", "extract ttc face 0:
-// ..." or the writer's own error. Does not touch r.res.fonts.
+// Registers one font file under `key`: the built-in pseudo paths stand for the built-in
+// faces; a TrueType collection contributes its first face. Throws "empty path", "extract ttc
+// face 0: ..." or the writer's own error. Does not touch r.res.fonts.
 void loadFont(renderer& r, const std::string& key, const std::string& path);
 
 // loadFont for an optional font: an empty path does nothing; success adds the key to r.res.fonts;

@@ -37,8 +37,21 @@ constexpr std::array<std::pair<double, double>, 8> kEightWays = {{{1, 0},
                                                                   {0.707, -0.707},
                                                                   {-0.707, -0.707}}};
 
-// A decorative copy of the text: its failure is not reported (only the main text cell's is).
+// A decorative copy of a word that is also drawn as text (3D, emboss, imprint, glow, outline,
+// reflection, synthetic bold): drawn as glyph outlines, so the page's text holds the word
+// once. Its failure is not reported (only the main text cell's is).
 void copyAt(pdf::Writer& pdf, const std::string& text, double x, double y) {
+    try {
+        pdf.setX(x);
+        pdf.setY(y);
+        pdf.textPath(text);
+    } catch (const Error&) {
+    }
+}
+
+// Text of its own beside the word (ruby, the two lines of a two-lines-in-one group and their
+// brackets): drawn as text, but its failure is not reported either.
+void textAt(pdf::Writer& pdf, const std::string& text, double x, double y) {
     try {
         pdf.setX(x);
         pdf.setY(y);
@@ -190,7 +203,7 @@ bool drawWord(renderer& r, const atom& a, double x, double baseline, bool fontAp
             applyFontFamily(r, a.fontFamily, p);
             pdf.setFontSize(rs);
             const double rw = pdf.textWidth(ruby);
-            copyAt(pdf, ruby, std::max(x, x + (a.width - rw) * 0.5), top - 0.95 * rs);
+            textAt(pdf, ruby, std::max(x, x + (a.width - rw) * 0.5), top - 0.95 * rs);
             applyFontFamily(r, a.fontFamily, p);
         } catch (const Error&) {
         }
@@ -230,7 +243,7 @@ void drawTwoLines(renderer& r, const atom& a, double x, double baseline, double 
     const double size = a.props->FontSize != 0 ? a.props->FontSize : d;
     double o = x;
     if (!e.eaOpenBracket.empty()) {
-        copyAt(pdf, e.eaOpenBracket, x, baseline - 0.8 * size);
+        textAt(pdf, e.eaOpenBracket, x, baseline - 0.8 * size);
         o = x + pdf.textWidth(e.eaOpenBracket);
     }
     try {
@@ -240,15 +253,15 @@ void drawTwoLines(renderer& r, const atom& a, double x, double baseline, double 
     const double wt = pdf.textWidth(e.eaTopText);
     const double wb = pdf.textWidth(e.eaBottomText);
     const double m = std::max(wt, wb);
-    copyAt(pdf, e.eaTopText, o + (m - wt) * 0.5, baseline - 0.9 * lineH);
-    copyAt(pdf, e.eaBottomText, o + (m - wb) * 0.5, baseline - 0.45 * lineH);
+    textAt(pdf, e.eaTopText, o + (m - wt) * 0.5, baseline - 0.9 * lineH);
+    textAt(pdf, e.eaBottomText, o + (m - wb) * 0.5, baseline - 0.45 * lineH);
     if (!e.eaCloseBracket.empty()) {
         try {
             applyRunFont(r, *a.props);
         } catch (const Error&) {
             return;
         }
-        copyAt(pdf, e.eaCloseBracket, o + m, baseline - 0.8 * size);
+        textAt(pdf, e.eaCloseBracket, o + m, baseline - 0.8 * size);
     }
 }
 

@@ -32,7 +32,7 @@ bool isRuleParagraph(const model::Paragraph& p) {
         if (run.HorizontalRule) return true;
         if (!run.Text.empty() || !run.ImageID.empty()) content = true;
     }
-    return p.Borders.Bottom.Has() && !content;
+    return drawsLine(p.Borders.Bottom) && !content;
 }
 
 bool isTrackedRevision(const std::string& kind) {
@@ -163,7 +163,7 @@ void drawHorizontalRule(renderer& r, const model::Paragraph& p) {
     ensureRoom(r, 13);
     double width = 0.6;
     pdf::Rgb colour{160, 160, 160};
-    if (p.Borders.Bottom.Has()) {
+    if (drawsLine(p.Borders.Bottom)) {
         const auto& b = p.Borders.Bottom;
         width = b.Sz > 0 ? b.Sz : 0.6;
         colour = b.Color.empty() || b.Color == "auto" ? pdf::Rgb{} : parseHexColor(b.Color);
@@ -178,13 +178,12 @@ void drawHorizontalRule(renderer& r, const model::Paragraph& p) {
 
 void drawParagraphFrameBorders(renderer& r, double top, double bottom, const model::Paragraph& p) {
     const auto& b = p.Borders;
-    if (!b.Top.Has() && !b.Bottom.Has() && !b.Left.Has() && !b.Right.Has()) return;
     const double left = r.page.marL;
     const double right = r.page.marL + r.page.contentW;
-    if (b.Top.Has()) drawCellEdge(r, b.Top, left, top, right, top);
-    if (b.Bottom.Has()) drawCellEdge(r, b.Bottom, left, bottom, right, bottom);
-    if (b.Left.Has()) drawCellEdge(r, b.Left, left, top, left, bottom);
-    if (b.Right.Has()) drawCellEdge(r, b.Right, right, top, right, bottom);
+    drawCellEdge(r, b.Top, left, top, right, top);
+    drawCellEdge(r, b.Bottom, left, bottom, right, bottom);
+    drawCellEdge(r, b.Left, left, top, left, bottom);
+    drawCellEdge(r, b.Right, right, top, right, bottom);
 }
 
 void drawParagraph(renderer& r, const model::Paragraph& p) {
@@ -206,7 +205,10 @@ void drawParagraph(renderer& r, const model::Paragraph& p) {
         drawHorizontalRule(r, p);
         return;
     }
-    if (p.PageBreak && !r.page.noPageBreak) {  // a nested story stays on its page (see layoutLine)
+    // A nested story stays on its page (see layoutLine); a paragraph already at the top of a
+    // fresh page (a heading style's page break after a section's own) needs no second one.
+    const bool atPageTop = r.page.cursorY <= r.page.marT && r.cols.colIdx == 0;
+    if (p.PageBreak && !r.page.noPageBreak && !atPageTop) {
         drawFootnotesAtBottom(r);
         newPage(r);
     }

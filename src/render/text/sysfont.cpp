@@ -191,7 +191,47 @@ std::string findInDirs(const std::vector<std::string>& dirs, Accept accept) {
     return {};
 }
 
+// A regular file (or a link to one): a folder or a device never stands in for a face.
+bool isRegularFile(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// How the common font packages name a family's faces after the family part of the regular
+// face's name: DejaVu ("-Bold", "-Oblique"), Liberation and Noto ("-Bold", "-Italic" after
+// "-Regular"), GNU FreeFont ("Bold", "Oblique"), macOS (" Bold", " Italic"), Windows ("bd",
+// "b", "i"), Ubuntu ("-B", "-RI" after "-R").
+constexpr std::array kRegularSuffixes = {"-Regular"sv, "Regular"sv, "-R"sv};
+constexpr std::array kBoldSuffixes = {"-Bold"sv, "Bold"sv, " Bold"sv, "bd"sv, "b"sv, "-B"sv};
+constexpr std::array kItalicSuffixes = {"-Italic"sv, "-Oblique"sv, "Italic"sv, "Oblique"sv,
+                                        " Italic"sv, "i"sv, "-RI"sv, "-I"sv};
+
 }  // namespace
+
+FamilyFaces findFamilyFaces(const std::string& regularPath) {
+    if (regularPath == builtinFontPath) {
+        return {std::string(builtinBoldFontPath), std::string(builtinItalicFontPath)};
+    }
+    const fs::path regular(regularPath);
+    const std::string ext = regular.extension().string();
+    std::string family = regular.stem().string();
+    for (std::string_view suffix : kRegularSuffixes) {
+        if (family.size() > suffix.size() && family.ends_with(suffix)) {
+            family.resize(family.size() - suffix.size());
+            break;
+        }
+    }
+    if (family.empty()) return {};
+    auto first = [&](std::span<const std::string_view> suffixes) -> std::string {
+        for (std::string_view suffix : suffixes) {
+            const std::string path =
+                (regular.parent_path() / (family + std::string(suffix) + ext)).string();
+            if (path != regularPath && isRegularFile(path)) return path;
+        }
+        return {};
+    };
+    return {first(kBoldSuffixes), first(kItalicSuffixes)};
+}
 
 std::span<const std::string_view> systemRegularFontFiles() { return kRegularFontFiles; }
 std::span<const std::string_view> systemSymbolFontFiles() { return kSymbolFontFiles; }
@@ -263,7 +303,12 @@ std::string findCJKFontInDirs(const std::vector<std::string>& dirs) {
 
 void resolveFontPaths(Options& opts, const FontSearch& search) {
     if (opts.FontRegular.empty()) opts.FontRegular = resolveFontFromEnv(search, "TESSARO_FONT");
-    if (opts.FontRegular.empty()) opts.FontRegular = findSystemFont(search);
+    if (opts.FontRegular.empty()) {
+        opts.FontRegular = findSystemFont(search);
+        FamilyFaces faces = findFamilyFaces(opts.FontRegular);
+        if (opts.FontBold.empty()) opts.FontBold = std::move(faces.bold);
+        if (opts.FontItalic.empty()) opts.FontItalic = std::move(faces.italic);
+    }
     if (opts.FontFallback.empty()) {
         opts.FontFallback = resolveFontFromEnv(search, "TESSARO_FONT_CJK");
     }

@@ -74,11 +74,26 @@ std::string findFontInDirs(const std::vector<std::string>& dirs);
 // name (such as "msyh.ttc" or "wqy-zenhei.ttc").
 std::string findCJKFontInDirs(const std::vector<std::string>& dirs);
 
+// The bold and italic faces of a regular font's family: files of the same folder named as the
+// common font packages name a family's faces ("DejaVuSans.ttf": "DejaVuSans-Bold.ttf",
+// "DejaVuSans-Oblique.ttf"; "LiberationSans-Regular.ttf": "LiberationSans-Bold.ttf",
+// "LiberationSans-Italic.ttf"; "FreeSans.ttf": "FreeSansBold.ttf"; "arial.ttf": "arialbd.ttf",
+// "ariali.ttf"; "Arial.ttf": "Arial Bold.ttf"; "Ubuntu-R.ttf": "Ubuntu-B.ttf", "Ubuntu-RI.ttf"),
+// the first existing regular file of each; the built-in font's own faces for builtinFontPath.
+// A face that is not found is empty.
+struct FamilyFaces {
+    std::string bold;
+    std::string italic;
+};
+FamilyFaces findFamilyFaces(const std::string& regularPath);
+
 // Fills the empty regular, fallback and symbol font paths of `opts`: the option itself, else
 // TESSARO_FONT, TESSARO_FONT_CJK or TESSARO_FONT_SYMBOL, else the system search; and the
 // empty math font path from the system search. Afterwards `FontRegular` is never empty; the
-// fallback, symbol and math paths stay empty when nothing is found. The bold, italic and
-// heading paths come only from the options and are left alone.
+// fallback, symbol and math paths stay empty when nothing is found. When the system search
+// found the regular font, empty bold and italic paths take its family's faces
+// (findFamilyFaces); a regular font the user named (option or environment) brings none, and
+// the heading path comes only from the options.
 void resolveFontPaths(Options& opts, const FontSearch& search);
 
 }  // namespace tessaro::render

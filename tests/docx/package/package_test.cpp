@@ -226,12 +226,8 @@ TEST(ParseWithPassword, SecondWalkReadsChartAndDiagramText) {
 }
 
 TEST(ParseWithPassword, PicturesDecodeByContentUnderTheLowerCaseMediaFolder) {
-    std::string png;
-    try {
-        png = image::encodePng(image::Picture{2, 2, std::vector<std::uint8_t>(16, 0x80), {}});
-    } catch (const Error& e) {
-        GTEST_SKIP() << "no PNG codec in this build: " << e.what();
-    }
+    const std::string png =
+        image::encodePng(image::Picture{2, 2, std::vector<std::uint8_t>(16, 0x80), {}});
     std::string bytes = DocxBuilder::withBody("<w:p/>")
                             .rel("rId1", relType("image"), "media/a.PNG")
                             .rel("rId2", relType("image"), "media/a.PNG")
@@ -253,12 +249,8 @@ TEST(ParseWithPassword, PicturesDecodeByContentUnderTheLowerCaseMediaFolder) {
 
 // Producers built on System.IO.Packaging write targets from the package root.
 TEST(ParseWithPassword, AbsoluteTargetsUnderWordNameTheSameParts) {
-    std::string png;
-    try {
-        png = image::encodePng(image::Picture{2, 2, std::vector<std::uint8_t>(16, 0x80), {}});
-    } catch (const Error& e) {
-        GTEST_SKIP() << "no PNG codec in this build: " << e.what();
-    }
+    const std::string png =
+        image::encodePng(image::Picture{2, 2, std::vector<std::uint8_t>(16, 0x80), {}});
     std::string bytes =
         DocxBuilder::withBody("<w:p/><w:sectPr><w:footerReference w:type='default' r:id='rIdF'/>"
                               "</w:sectPr>")

@@ -57,13 +57,14 @@ struct Decoded {
     Section section;
 };
 
-// Decodes <w:pPr>inner</w:pPr> the way the paragraph decoder starts a paragraph: spacing and
-// line rule from the paragraph defaults, base run properties from the run defaults.
+// Decodes <w:pPr>inner</w:pPr> the way the paragraph decoder starts a paragraph: the paragraph
+// defaults' properties, spacing and line rule, base run properties from the run defaults.
 Decoded decode(const std::string& inner, Document doc = styledDoc()) {
     auto part = elementXml("w:pPr", inner);
     parseDocContext ctx;
     ctx.doc = &doc;
     Decoded d;
+    takeSheetProperties(doc.ParaDefaults.Props, d.para);
     d.para.SpacingBefore = doc.ParaDefaults.SpacingBefore;
     d.para.SpacingAfter = doc.ParaDefaults.SpacingAfter;
     d.para.LineHeight = doc.ParaDefaults.LineHeight;
@@ -129,14 +130,15 @@ TEST(ParagraphProps, StylesListsAndDirectValues) {
         {"numPr before pStyle is not replaced",
          R"(<w:numPr><w:ilvl w:val="1"/><w:numId w:val="5"/></w:numPr><w:pStyle w:val="Listed"/>)",
          [](const Paragraph& p) { expectList(p, 5, 1); }},
-        {"numbering's style link; the style's indent, keep, outline and tabs stay out",
+        {"numbering's style link; the style's indent, keep, outline and tabs reach it",
          R"(<w:pStyle w:val="Heading1"/>)",
          [](const Paragraph& p) {
              expectList(p, 7, 1);
-             EXPECT_DOUBLE_EQ(p.IndentLeftPt, 0);
-             EXPECT_FALSE(p.KeepNext);
-             EXPECT_EQ(p.OutlineLvl, 0);
-             EXPECT_TRUE(p.Tabs.empty());
+             EXPECT_DOUBLE_EQ(p.IndentLeftPt, 36);
+             EXPECT_TRUE(p.KeepNext);
+             EXPECT_EQ(p.OutlineLvl, 1);
+             ASSERT_EQ(p.Tabs.size(), 1u);
+             EXPECT_DOUBLE_EQ(p.Tabs[0].Pos, 72);
          }},
         {"a missing style keeps its id and takes no linked list", R"(<w:pStyle w:val="Nope"/>)",
          [](const Paragraph& p) {
@@ -289,26 +291,105 @@ TEST(ParagraphProps, FramesAndDropCaps) {
     EXPECT_TRUE(p.DropCap.empty());
 }
 
-TEST(ParagraphProps, TabStopsSortStablyAcrossTabsElements) {
+// Stops merge by position across w:tabs elements: a later stop replaces the one at its
+// position, and "clear" removes it.
+TEST(ParagraphProps, TabStopsMergeByPosition) {
     Paragraph p = decode(R"(<w:tabs><w:tab w:val="right" w:pos="2880"/>
                                    <w:tab w:val="left" w:leader="dot" w:pos="720"/>
                                    <w:tab w:val="clear" w:pos="1440"/>
-                                   <w:tab w:val="center" w:pos="720"/></w:tabs>
-                            <w:tabs><w:tab w:val="decimal"/></w:tabs>)")
+                                   <w:tab w:val="center" w:pos="720"/>
+                                   <w:tab w:val="left" w:pos="4320"/></w:tabs>
+                            <w:tabs><w:tab w:val="decimal"/>
+                                    <w:tab w:val="clear" w:pos="2880"/></w:tabs>)")
                       .para;
     struct Want {
         double pos;
         const char* val;
         const char* leader;
     };
-    const Want want[] = {{0, "decimal", ""}, {36, "left", "dot"}, {36, "center", ""},
-                         {144, "right", ""}};
+    const Want want[] = {{0, "decimal", ""}, {36, "center", ""}, {216, "left", ""}};
     ASSERT_EQ(p.Tabs.size(), std::size(want));
     for (std::size_t i = 0; i < p.Tabs.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_DOUBLE_EQ(p.Tabs[i].Pos, want[i].pos);
         EXPECT_EQ(p.Tabs[i].Val, want[i].val);
         EXPECT_EQ(p.Tabs[i].Leader, want[i].leader);
+    }
+}
+
+// Every paragraph property reaches a paragraph from w:pPrDefault and the style's basedOn
+// chain, each attribute, border edge and tab stop inherited unless a later level gives it;
+// the paragraph's own values win, also over a w:pStyle written after them.
+TEST(ParagraphProps, StyleChainGivesEveryPropertyBeneathTheParagraphsOwn) {
+    const std::unique_ptr<Document> doc = parseDocx(
+        DocxBuilder::withBody("")
+            .part("word/styles.xml",
+                  partXml("w:styles",
+                          R"(<w:docDefaults><w:pPrDefault><w:pPr><w:kinsoku w:val="0"/>
+                               </w:pPr></w:pPrDefault></w:docDefaults>
+                             <w:style w:type="paragraph" w:styleId="Base">
+                               <w:pPr><w:keepNext/><w:ind w:left="720" w:hanging="360"/>
+                                 <w:pBdr><w:top w:val="single" w:sz="4"/>
+                                   <w:bottom w:val="single" w:sz="8"/></w:pBdr>
+                                 <w:tabs><w:tab w:val="left" w:pos="1440"/>
+                                   <w:tab w:val="right" w:leader="dot" w:pos="9000"/></w:tabs>
+                                 <w:outlineLvl w:val="1"/></w:pPr></w:style>
+                             <w:style w:type="paragraph" w:styleId="Child">
+                               <w:basedOn w:val="Base"/>
+                               <w:pPr><w:ind w:left="1440"/><w:pBdr><w:top w:val="nil"/></w:pBdr>
+                                 <w:tabs><w:tab w:val="clear" w:pos="1440"/>
+                                   <w:tab w:val="center" w:pos="4320"/></w:tabs></w:pPr></w:style>
+                             <w:style w:type="paragraph" w:styleId="Loop1">
+                               <w:basedOn w:val="Loop2"/><w:pPr><w:keepLines/></w:pPr></w:style>
+                             <w:style w:type="paragraph" w:styleId="Loop2">
+                               <w:basedOn w:val="Loop1"/><w:pPr><w:ind w:left="360"/></w:pPr>
+                             </w:style>)")));
+    auto tabs = [](const Paragraph& p) {
+        std::vector<std::pair<double, std::string>> out;
+        for (const TabStop& t : p.Tabs) out.emplace_back(t.Pos, t.Val + "/" + t.Leader);
+        return out;
+    };
+    using Tabs = std::vector<std::pair<double, std::string>>;
+
+    Paragraph child = decode(R"(<w:pStyle w:val="Child"/>)", *doc).para;
+    EXPECT_DOUBLE_EQ(child.IndentLeftPt, 72);
+    EXPECT_DOUBLE_EQ(child.IndentFirstLinePt, -18);  // the parent's hanging indent
+    EXPECT_TRUE(child.KeepNext);
+    EXPECT_EQ(child.OutlineLvl, 2);
+    EXPECT_EQ(child.Kinsoku, std::optional<bool>(false));  // from the document defaults
+    EXPECT_EQ(child.Borders.Top.Style, "nil");
+    EXPECT_EQ(child.Borders.Bottom.Style, "single");
+    EXPECT_DOUBLE_EQ(child.Borders.Bottom.Sz, 1);
+    EXPECT_EQ(tabs(child), (Tabs{{216, "center/"}, {450, "right/dot"}}));
+
+    Paragraph own = decode(R"(<w:ind w:left="200"/><w:pStyle w:val="Child"/><w:keepNext w:val="0"/>
+                              <w:tabs><w:tab w:val="clear" w:pos="9000"/></w:tabs>)",
+                           *doc)
+                        .para;
+    EXPECT_EQ(own.StyleID, "Child");
+    EXPECT_DOUBLE_EQ(own.IndentLeftPt, 10);
+    EXPECT_DOUBLE_EQ(own.IndentFirstLinePt, -18);
+    EXPECT_FALSE(own.KeepNext);
+    EXPECT_EQ(tabs(own), (Tabs{{216, "center/"}}));
+
+    // Without a style, and with an unknown one, only the document defaults apply.
+    for (const char* pPr : {"", R"(<w:pStyle w:val="Missing"/>)"}) {
+        SCOPED_TRACE(pPr);
+        Paragraph plain = decode(pPr, *doc).para;
+        EXPECT_EQ(plain.Kinsoku, std::optional<bool>(false));
+        EXPECT_DOUBLE_EQ(plain.IndentLeftPt, 0);
+        EXPECT_FALSE(plain.KeepNext);
+        EXPECT_FALSE(plain.Borders.Top.Has());
+        EXPECT_TRUE(plain.Tabs.empty());
+    }
+
+    // A basedOn cycle ends: each style of the loop holds both values once.
+    for (const char* id : {"Loop1", "Loop2"}) {
+        SCOPED_TRACE(id);
+        Paragraph loop = decode(std::string("<w:pStyle w:val=\"") + id + "\"/>", *doc).para;
+        EXPECT_TRUE(loop.KeepLines);
+        EXPECT_DOUBLE_EQ(loop.IndentLeftPt, 18);
+        EXPECT_EQ(loop.Kinsoku, std::optional<bool>(false));
     }
 }
 

@@ -1,9 +1,11 @@
+#include <map>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "docx/reader_fixture.h"
 #include "docx/story/decoders.h"
+#include "platform/base/limits.h"
 
 namespace tessaro::docx {
 namespace {
@@ -72,6 +74,63 @@ TEST(DecodeParagraph, BookmarksGatherTextAcrossParagraphs) {
     EXPECT_EQ(describe(paragraphAt(*doc, 1).Runs), "'B' 'C' bm:empty");
     std::map<std::string, std::string> expected{{"span", "AB"}, {"_Toc5", "A"}};
     EXPECT_EQ(doc->Bookmarks, expected);  // the body-level start and the empty one: no entry
+}
+
+// A bookmark still open when its story ends keeps the text up to the story's end, in the
+// body and in a notes part alike; nested bookmarks each keep their own span.
+TEST(DecodeParagraph, BookmarksLeftOpenKeepTheRestOfTheirStory) {
+    const std::string story =
+        R"(<w:p><w:bookmarkStart w:id="1" w:name="OUTER"/><w:bookmarkStart w:id="2" w:name="INNER"/>)"
+        R"(<w:r><w:t>A</w:t></w:r></w:p>)"
+        R"(<w:p><w:r><w:t>B</w:t></w:r><w:bookmarkEnd w:id="2"/></w:p>)"
+        R"(<w:p><w:bookmarkStart w:id="3" w:name="LAST"/><w:r><w:t>C</w:t></w:r></w:p>)";
+    auto rename = [](std::string text, const std::string& suffix) {
+        for (const char* name : {"OUTER", "INNER", "LAST"}) {
+            const auto at = text.find(name);
+            text.replace(at, std::string(name).size(), name + suffix);
+        }
+        return text;
+    };
+    auto doc = parseDocx(test::DocxBuilder::withBody(rename(story, "")).part(
+        "word/footnotes.xml",
+        readertest::partXml("w:footnotes",
+                            "<w:footnote w:id=\"1\">" + rename(story, "_note") + "</w:footnote>")));
+    const std::map<std::string, std::string> expected{
+        {"OUTER", "ABC"},      {"INNER", "AB"},      {"LAST", "C"},
+        {"OUTER_note", "ABC"}, {"INNER_note", "AB"}, {"LAST_note", "C"}};
+    EXPECT_EQ(doc->Bookmarks, expected);
+}
+
+// The text kept for a bookmark is capped, on a character boundary, and so is the text of all
+// bookmarks together; nested bookmarks that never close cost the document's text once.
+TEST(DecodeParagraph, BookmarkTextIsCapped) {
+    const std::string two = "\u00E9";  // two bytes in UTF-8
+    std::string body = R"(<w:p><w:bookmarkStart w:id="0" w:name="big"/>)";
+    body += "<w:r><w:t>x</w:t></w:r><w:r><w:t>" + [&] {
+        std::string t;
+        for (std::size_t i = 0; i < limits::kMaxBookmarkTextBytes; i += two.size()) t += two;
+        return t;
+    }() + "</w:t></w:r><w:bookmarkEnd w:id=\"0\"/></w:p>";
+    // Enough unclosed bookmarks over enough text to pass the document-wide budget.
+    const std::size_t open = limits::kMaxBookmarkTextTotalBytes / limits::kMaxBookmarkTextBytes + 8;
+    body += "<w:p>";
+    for (std::size_t i = 0; i < open; ++i)
+        body += "<w:bookmarkStart w:id=\"" + std::to_string(i + 1) + "\" w:name=\"o" +
+                std::to_string(i) + "\"/>";
+    body += "</w:p>";
+    for (int i = 0; i < 64; ++i) body += "<w:p><w:r><w:t>" + std::string(1100, 'y') + "</w:t></w:r></w:p>";
+
+    auto doc = parseBody(body);
+    const std::string& big = doc->Bookmarks.at("big");
+    EXPECT_EQ(big.size(), limits::kMaxBookmarkTextBytes - 1);  // "x", then whole characters
+    EXPECT_EQ(big.substr(0, 3), "x" + two);
+    std::size_t total = 0;
+    for (const auto& [name, text] : doc->Bookmarks) {
+        EXPECT_LE(text.size(), limits::kMaxBookmarkTextBytes) << name;
+        total += text.size();
+    }
+    EXPECT_LE(total, limits::kMaxBookmarkTextTotalBytes);
+    EXPECT_GT(total, limits::kMaxBookmarkTextTotalBytes - limits::kMaxBookmarkTextBytes);
 }
 
 TEST(DecodeParagraph, CommentMarkHasOnlyTheBaseSize) {

@@ -52,9 +52,10 @@ TEST(DecodeRun, ContentBecomesRunsInDocumentOrder) {
          "{:monthShort i:DATE \\@ \"MMM\" | } {:yearLong i:DATE \\@ \"yyyy\" | }"},
         {"short year", R"(<w:r><w:yearShort/></w:r>)", "{:yearShort i:DATE \\@ \"yy\" | }"},
         {"footnote reference", R"(<w:r><w:footnoteReference w:id="3"/></w:r>)", "fn:3"},
-        {"custom mark follows", R"(<w:r><w:footnoteReference w:customMarkFollows="1" w:id="3"/>)"
-                                R"(<w:t>*</w:t></w:r>)",
-         "fn:3* '*'"},
+        {"custom mark follows: the mark is the reference's own",
+         R"(<w:r><w:footnoteReference w:customMarkFollows="1" w:id="3"/>)"
+         R"(<w:t>*</w:t><w:t>after</w:t></w:r>)",
+         "fn:3* 'after'"},
         {"custom mark true", R"(<w:r><w:footnoteReference w:customMarkFollows="true" w:id="3"/></w:r>)",
          "fn:3*"},
         {"customMarkFollows on is no custom mark",
@@ -94,6 +95,35 @@ TEST(DecodeRun, PositionalTabKeepsItsAttributes) {
     EXPECT_EQ(runs[0].Ptab->Alignment, "right");
     EXPECT_EQ(runs[0].Ptab->RelativeTo, "margin");
     EXPECT_EQ(runs[0].Ptab->Leader, "dot");
+}
+
+// A custom mark (the w:t or w:sym after the reference) becomes the reference's text in the
+// run's own formatting; without one the reference shows nothing of its own.
+TEST(DecodeRun, CustomNoteMarkIsTheReferencesText) {
+    struct Case {
+        const char* xml;
+        const char* text;
+    };
+    const Case cases[] = {
+        {R"(<w:r><w:rPr><w:vertAlign w:val="baseline"/></w:rPr>)"
+         R"(<w:footnoteReference w:customMarkFollows="1" w:id="1"/><w:t>1/</w:t></w:r>)",
+         "1/"},
+        {R"(<w:r><w:endnoteReference w:customMarkFollows="true" w:id="2"/>)"
+         R"(<w:sym w:font="Symbol" w:char="F061"/></w:r>)",
+         "\u03B1"},
+        {R"(<w:r><w:footnoteReference w:customMarkFollows="1" w:id="3"/><w:tab/></w:r>)", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.xml);
+        auto x = fragment(c.xml);
+        auto runs = decodeRun(x->root(), nullptr, {});
+        ASSERT_FALSE(runs.empty());
+        EXPECT_EQ(runs[0].CustomRefMark, "custom");
+        EXPECT_EQ(runs[0].Text, c.text);
+        EXPECT_NE(runs[0].Props.VertAlign, "superscript");
+        // Content after the mark stays: the tab of the last case.
+        EXPECT_EQ(runs.size(), std::string(c.text).empty() ? 2u : 1u);
+    }
 }
 
 TEST(DecodeRun, ReferencesAreSuperscriptAndCommentMarksKeepOnlyTheBaseSize) {

@@ -364,7 +364,7 @@ TEST(Decorations, ChapterNumberFromHeadingsBeforeThePage) {
 TEST(Decorations, PageFieldValues) {
     struct Case {
         const char* name;
-        std::vector<int> starts;
+        std::vector<sectionStart> starts;
         int secondStart;  // PageNumber.Start of the second section
         int page;
         int wantPage, wantSection, wantSectionPages;
@@ -378,6 +378,12 @@ TEST(Decorations, PageFieldValues) {
         {"a restart carries on into a section without a start", {1, 3, 5}, 10, 6, 13, 3, 3},
         {"the section before ends a page earlier", {1, 3, 3}, 0, 2, 2, 1, 2},
         {"no start reaches the page: the first section", {3, 5}, 0, 1, 1, 1, 4},
+        {"a continuous start leaves its page to the section before", {1, {3, true}}, 10, 3, 3, 1,
+         3},
+        // Its numbering restarts on the first page it owns.
+        {"and owns the pages after it", {1, {3, true}}, 10, 4, 10, 2, 5},
+        {"two continuous starts on one page: the later owns the next page",
+         {1, {3, true}, {3, true}}, 0, 4, 4, 3, 5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -458,9 +464,8 @@ TEST(Decorations, HeaderPartsFromAPackage) {
                                   .bytes();
     MemorySource src(bytes.data(), bytes.size());
     auto doc = docx::ParseWithPassword(src, static_cast<std::int64_t>(bytes.size()), "");
-    if (doc->Body.empty() || doc->Sections.empty() || doc->Sections.front().HeaderBlocks.empty()) {
-        GTEST_SKIP() << "the body and header decoders have not landed yet";
-    }
+    ASSERT_FALSE(doc->Sections.empty());
+    ASSERT_FALSE(doc->Sections.front().HeaderBlocks.empty());
     test::PdfReader pdf(renderBytes(*doc));
     ASSERT_EQ(pdf.pageCount(), 2);
     const char* wantHead[] = {"HeadFirst", "HeadDefault"};
@@ -473,6 +478,55 @@ TEST(Decorations, HeaderPartsFromAPackage) {
         const auto foot = wordOn(pdf, p, "Foot");
         ASSERT_TRUE(foot);
         EXPECT_EQ(foot->Text, "FootDefault");
+    }
+}
+
+// Two sections whose headers differ, the second starting with a continuous break on the first
+// page: the first page shows the first section's header (the page belongs to the section in
+// effect at its top), the pages after it the second's. After a page break the second section
+// owns its first page.
+TEST(Decorations, EachPageShowsTheHeaderOfTheSectionItBelongsTo) {
+    const std::string ns = test::DocxBuilder::kNamespaces;
+    auto header = [&](const char* text) {
+        return std::string("<w:hdr ") + ns + "><w:p><w:r><w:t>" + text +
+               "</w:t></w:r></w:p></w:hdr>";
+    };
+    auto sectPr = [](const char* rel, const char* type) {
+        return std::string("<w:sectPr><w:headerReference w:type=\"default\" r:id=\"") + rel +
+               "\"/><w:type w:val=\"" + type +
+               "\"/><w:pgSz w:w=\"11906\" w:h=\"16838\"/><w:pgMar w:top=\"1440\" "
+               "w:right=\"1440\" w:bottom=\"1440\" w:left=\"1440\" w:header=\"708\" "
+               "w:footer=\"708\" w:gutter=\"0\"/></w:sectPr>";
+    };
+    std::string second;
+    for (int i = 0; i < 80; ++i) second += "<w:p><w:r><w:t>Line" + std::to_string(i) + "</w:t></w:r></w:p>";
+    for (const char* type : {"continuous", "nextPage"}) {
+        SCOPED_TRACE(type);
+        const std::string body = "<w:p><w:r><w:t>Title</w:t></w:r></w:p><w:p><w:pPr>" +
+                                 sectPr("rA", "nextPage") + "</w:pPr></w:p>" + second +
+                                 sectPr("rB", type);
+        const std::string bytes = test::DocxBuilder::withBody(body)
+                                      .part("word/header1.xml", header("HeadA"))
+                                      .part("word/header2.xml", header("HeadB"))
+                                      .rel("rA", test::relType("header"), "header1.xml")
+                                      .rel("rB", test::relType("header"), "header2.xml")
+                                      .bytes();
+        MemorySource src(bytes.data(), bytes.size());
+        auto doc = docx::ParseWithPassword(src, static_cast<std::int64_t>(bytes.size()), "");
+        test::PdfReader pdf(renderBytes(*doc));
+        ASSERT_GE(pdf.pageCount(), 2);
+        const bool continuous = std::string(type) == "continuous";
+        const auto first = wordOn(pdf, 1, "Head");
+        ASSERT_TRUE(first);
+        EXPECT_EQ(first->Text, "HeadA");
+        const int secondsFirstPage = continuous ? 1 : 2;
+        ASSERT_TRUE(wordOn(pdf, secondsFirstPage, "Line0"));
+        for (int p = 2; p <= pdf.pageCount(); ++p) {
+            SCOPED_TRACE(p);
+            const auto head = wordOn(pdf, p, "Head");
+            ASSERT_TRUE(head);
+            EXPECT_EQ(head->Text, "HeadB");
+        }
     }
 }
 

@@ -117,6 +117,43 @@ TEST(SectionStarts, NextColumnStaysOnThePageOnlyWhenTheColumnExists) {
     }
 }
 
+// A continuous section that changes the number of columns starts its columns below what the
+// page already holds: every column of it starts there, and a section after it starts below
+// its lowest column. Nothing is drawn over earlier text.
+TEST(SectionStarts, ContinuousColumnsStartBelowTheContentAbove) {
+    model::Blocks title;
+    for (int i = 0; i < 5; ++i) title.push_back(para("Title" + std::to_string(i)));
+    model::Blocks body;
+    for (int i = 0; i < 60; ++i) body.push_back(para("Col" + std::to_string(i)));
+    auto s1 = section("", title);
+    auto s2 = section("continuous", body);
+    s2.Columns = 2;
+    s2.ColumnSpaceTwips = 720;
+    auto s3 = section("continuous", {para("After")});
+    int pages = 0;
+    const auto words = placeWords(renderBytes(document({s1, s2, s3})), &pages);
+    const double titleBottom = words.at("Title4").bottom;
+    // Column 0 runs from below the title to the page bottom, column 1 from the same top.
+    EXPECT_GE(words.at("Col0").y, titleBottom - 0.5);
+    double col1Top = 1e9, col0Bottom = 0, col1Bottom = 0;
+    for (int i = 0; i < 60; ++i) {
+        const auto& w = words.at("Col" + std::to_string(i));
+        if (w.page != 1) continue;
+        if (w.x > 250) {
+            col1Top = std::min(col1Top, w.y);
+            col1Bottom = std::max(col1Bottom, w.bottom);
+        } else {
+            col0Bottom = std::max(col0Bottom, w.bottom);
+        }
+    }
+    ASSERT_LT(col1Top, 1e9) << "the text reaches the second column";
+    EXPECT_NEAR(col1Top, words.at("Col0").y, 0.5);
+    EXPECT_GT(col0Bottom, col1Bottom);  // the first column is the full one
+    // The next continuous section starts below the lowest column of the page, the full first
+    // one, so on the next page (not below the shorter second column, over the first one).
+    EXPECT_EQ(words.at("After").page, 2);
+}
+
 TEST(SectionStarts, VerticalAlignment) {
     const double pageH = 841.9, marB = 72, marT = 72, line = 13.2;
     struct Case {

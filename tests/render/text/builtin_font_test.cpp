@@ -62,6 +62,32 @@ TEST(BuiltinFont, IsASingleTrueTypeFontThatFreeTypeOpens) {
     EXPECT_EQ(builtinFontPath.front(), '<');
 }
 
+// The bold and italic faces of the same family come built in too, each under its pseudo path.
+TEST(BuiltinFont, CarriesItsBoldAndItalicFaces) {
+    FT_Library raw = nullptr;
+    ASSERT_EQ(FT_Init_FreeType(&raw), 0);
+    Library lib(raw);
+    const struct {
+        std::string_view path;
+        const char* style;
+    } faces[] = {{builtinFontPath, "Regular"},
+                 {builtinBoldFontPath, "Bold"},
+                 {builtinItalicFontPath, "Italic"}};
+    for (const auto& f : faces) {
+        SCOPED_TRACE(f.style);
+        EXPECT_EQ(f.path.front(), '<');
+        const auto bytes = builtinFontFor(f.path);
+        FT_Face face = nullptr;
+        ASSERT_EQ(FT_New_Memory_Face(lib.get(), reinterpret_cast<const FT_Byte*>(bytes.data()),
+                                     static_cast<FT_Long>(bytes.size()), 0, &face),
+                  0);
+        Face owned(face);
+        EXPECT_STREQ(face->family_name, "Liberation Sans");
+        EXPECT_STREQ(face->style_name, f.style);
+    }
+    EXPECT_TRUE(builtinFontFor("/usr/share/fonts/x.ttf").empty());
+}
+
 // The built-in font alone is enough for a PDF whose text can be extracted again.
 TEST(BuiltinFont, EmbedsIntoAPdfWithExtractableText) {
     FT_Library raw = nullptr;

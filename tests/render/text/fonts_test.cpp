@@ -218,9 +218,32 @@ TEST(FontDiscovery, NoSystemFontMeansTheBuiltInFont) {
     Options o;
     resolveFontPaths(o, nothing);
     EXPECT_EQ(o.FontRegular, builtinFontPath);
-    const std::string bytes = renderBytes(document({section("", {para("Built in")})}), o);
+    model::RunProps bold, italic;
+    bold.Bold = true;
+    italic.Italic = true;
+    const std::string bytes = renderBytes(
+        document({section("", {para("Built in"), para("Strong", bold), para("Slanted", italic)})}),
+        o);
     EXPECT_TRUE(usesFont(bytes, "LiberationSans"));
+    EXPECT_TRUE(usesFont(bytes, "LiberationSans-Bold"));
+    EXPECT_TRUE(usesFont(bytes, "LiberationSans-Italic"));
     EXPECT_NE(test::PdfReader(bytes).text(1).find("Built in"), std::string::npos);
+}
+
+// With no font options, bold and italic runs are set in the bold and italic faces of the
+// font the search found (or of the built-in font), not in the regular one.
+TEST(FontDiscovery, BoldAndItalicRunsUseTheFoundFamilysFaces) {
+    model::RunProps bold, italic;
+    bold.Bold = true;
+    italic.Italic = true;
+    const std::string bytes =
+        renderBytes(document({section("", {para("Strong", bold), para("Slanted", italic)})}),
+                    Options{});
+    EXPECT_TRUE(usesFont(bytes, "Bold"));
+    EXPECT_TRUE(usesFont(bytes, "Italic") || usesFont(bytes, "Oblique"));
+    // Each word once: no fake bold copy is drawn over a real bold face.
+    const std::string raw = test::PdfReader(bytes).rawText(1);
+    EXPECT_EQ(raw.find("Strong"), raw.rfind("Strong")) << raw;
 }
 
 }  // namespace

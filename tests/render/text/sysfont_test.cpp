@@ -161,8 +161,96 @@ TEST_F(FontSearchTest, ResolvesRegularFallbackAndSymbolPaths) {
         EXPECT_EQ(opts.FontRegular, c.regular) << c.name;
         EXPECT_EQ(opts.FontFallback, c.fallback) << c.name;
         EXPECT_EQ(opts.FontSymbol, c.symbol) << c.name;
-        EXPECT_EQ(opts.FontBold, "/bold.ttf") << c.name;  // never searched
+        EXPECT_EQ(opts.FontBold, "/bold.ttf") << c.name;  // the user's option wins
     }
+}
+
+TEST_F(FontSearchTest, FamilyFacesBesideTheRegularFont) {
+    struct Case {
+        const char* regular;
+        std::vector<std::string> others;  // in the same folder; a trailing "/" makes a directory
+        const char* bold;                 // empty: none found
+        const char* italic;
+    } cases[] = {
+        {"DejaVuSans.ttf", {"DejaVuSans-Bold.ttf", "DejaVuSans-Oblique.ttf",
+                            "DejaVuSans-BoldOblique.ttf", "DejaVuSansMono-Bold.ttf"},
+         "DejaVuSans-Bold.ttf", "DejaVuSans-Oblique.ttf"},
+        {"LiberationSans-Regular.ttf", {"LiberationSans-Bold.ttf", "LiberationSans-Italic.ttf"},
+         "LiberationSans-Bold.ttf", "LiberationSans-Italic.ttf"},
+        {"FreeSans.ttf", {"FreeSansBold.ttf", "FreeSansOblique.ttf"}, "FreeSansBold.ttf",
+         "FreeSansOblique.ttf"},
+        {"arial.ttf", {"arialbd.ttf", "ariali.ttf", "arialbi.ttf"}, "arialbd.ttf", "ariali.ttf"},
+        {"Arial.ttf", {"Arial Bold.ttf", "Arial Italic.ttf"}, "Arial Bold.ttf", "Arial Italic.ttf"},
+        {"Ubuntu-R.ttf", {"Ubuntu-B.ttf", "Ubuntu-RI.ttf"}, "Ubuntu-B.ttf", "Ubuntu-RI.ttf"},
+        {"Lone.ttf", {"Other-Bold.ttf"}, "", ""},
+        {"Dir.ttf", {"Dir-Bold.ttf/", "Dir-Italic.ttf"}, "", "Dir-Italic.ttf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.regular);
+        fs::remove_all(path("fam"));
+        const std::string regular = touch(std::string("fam/") + c.regular);
+        for (const auto& f : c.others) {
+            if (f.ends_with("/")) {
+                fs::create_directories(path("fam/" + f));
+            } else {
+                touch("fam/" + f);
+            }
+        }
+        auto want = [&](const char* name) {
+            return *name ? path(std::string("fam/") + name) : std::string();
+        };
+        const FamilyFaces faces = findFamilyFaces(regular);
+        EXPECT_EQ(faces.bold, want(c.bold));
+        EXPECT_EQ(faces.italic, want(c.italic));
+    }
+    const FamilyFaces builtin = findFamilyFaces(std::string(builtinFontPath));
+    EXPECT_EQ(builtin.bold, builtinBoldFontPath);
+    EXPECT_EQ(builtin.italic, builtinItalicFontPath);
+}
+
+// Only a regular font that the search found brings its family's faces; a user's bold or
+// italic font wins, and a regular font the user named brings none.
+TEST_F(FontSearchTest, FoundRegularFontBringsItsFamilysFaces) {
+    const std::string regular = touch("sys/Face-Regular.ttf");
+    const std::string bold = touch("sys/Face-Bold.ttf");
+    const std::string italic = touch("sys/Face-Italic.ttf");
+    candidates(regularStore_, regular_, {"sys/Face-Regular.ttf"});
+    search_.regularFiles = regular_;
+
+    Options found;
+    resolveFontPaths(found, search_);
+    EXPECT_EQ(found.FontRegular, regular);
+    EXPECT_EQ(found.FontBold, bold);
+    EXPECT_EQ(found.FontItalic, italic);
+
+    Options own;
+    own.FontItalic = "/mine-italic.ttf";
+    resolveFontPaths(own, search_);
+    EXPECT_EQ(own.FontBold, bold);
+    EXPECT_EQ(own.FontItalic, "/mine-italic.ttf");
+
+    for (bool fromEnv : {false, true}) {
+        SCOPED_TRACE(fromEnv);
+        Options named;
+        if (fromEnv) {
+            env_ = {{"TESSARO_FONT", regular}};
+        } else {
+            named.FontRegular = regular;
+        }
+        resolveFontPaths(named, search_);
+        EXPECT_EQ(named.FontRegular, regular);
+        EXPECT_EQ(named.FontBold, "");
+        EXPECT_EQ(named.FontItalic, "");
+    }
+
+    env_.clear();
+    regular_.clear();
+    search_.regularFiles = regular_;
+    Options builtin;
+    resolveFontPaths(builtin, search_);
+    EXPECT_EQ(builtin.FontRegular, builtinFontPath);
+    EXPECT_EQ(builtin.FontBold, builtinBoldFontPath);
+    EXPECT_EQ(builtin.FontItalic, builtinItalicFontPath);
 }
 
 TEST_F(FontSearchTest, RegularFontFromTheUserFoldersBeforeTheBuiltInFont) {

@@ -340,6 +340,37 @@ TEST(TextLayout, FootnoteIsDrawnAtTheBottomOfItsPage) {
     EXPECT_FALSE(placed.count("7.")) << pdf.text(1);
 }
 
+// A footnote with a custom mark: the mark follows the word in the text and begins the note,
+// with no number of the layout's own and nothing left over.
+TEST(TextLayout, CustomFootnoteMarkIsTheLabel) {
+    const std::string bytes =
+        test::DocxBuilder::withBody(
+            R"(<w:p><w:r><w:t>Marked</w:t></w:r><w:r><w:rPr><w:vertAlign w:val="superscript"/>)"
+            R"(</w:rPr><w:footnoteReference w:customMarkFollows="1" w:id="1"/><w:t>1/</w:t></w:r>)"
+            R"(<w:r><w:t xml:space="preserve"> text.</w:t></w:r></w:p>)")
+            .part("word/footnotes.xml",
+                  std::string("<w:footnotes ") + test::DocxBuilder::kNamespaces +
+                      R"(><w:footnote w:id="1"><w:p><w:r><w:t xml:space="preserve">1/ The note.</w:t>)"
+                      R"(</w:r></w:p></w:footnote></w:footnotes>)")
+            .bytes();
+    MemorySource source(bytes.data(), bytes.size());
+    const auto doc = docx::ParseWithPassword(source, static_cast<std::int64_t>(bytes.size()), "");
+    PdfReader pdf(renderBytes(*doc));
+    ASSERT_EQ(pdf.pageCount(), 1);
+    const std::string text = pdf.rawText(1);
+    // The mark stands right after the word it marks.
+    const auto placed = place(pdf);
+    ASSERT_TRUE(placed.count("Marked") && placed.count("1/")) << text;
+    EXPECT_NEAR(placed.at("1/").box.X, placed.at("Marked").box.X + placed.at("Marked").box.W, 1);
+    EXPECT_LT(placed.at("1/").box.Y, placed.at("Marked").box.Y + 5);
+    EXPECT_NE(text.find("1/ The note."), std::string::npos) << text;
+    EXPECT_EQ(text.find("1."), std::string::npos) << text;   // no number label
+    EXPECT_EQ(text.find("[1]"), std::string::npos) << text;  // no reference text of its own
+    int marks = 0;
+    for (auto at = text.find("1/"); at != std::string::npos; at = text.find("1/", at + 1)) ++marks;
+    EXPECT_EQ(marks, 2) << text;
+}
+
 // Word's separator story is one w:separator mark, which the fonts lack: it is drawn as the
 // plain rule, while a story with text of its own is drawn as it stands.
 TEST(TextLayout, FootnoteSeparatorOfMarksOnlyIsTheRule) {
