@@ -91,6 +91,7 @@ fieldVars initialFields(const model::Document& doc, const Options& opts) {
     f.tcEntries = std::make_shared<const std::vector<tocEntry>>(collectTCEntries(doc));
     f.xeEntries = std::make_shared<const std::vector<std::string>>(collectXEEntries(doc));
     f.taEntries = std::make_shared<const std::vector<taEntry>>(collectTAEntries(doc));
+    f.seqCaptions = std::make_shared<const std::vector<seqCaption>>(collectSeqCaptions(doc));
     f.mergeData = std::make_shared<const TextMap>(opts.MergeData);
     f.mergeRecords = std::make_shared<const std::vector<TextMap>>(opts.MergeRecords);
     f.allImages = borrow(doc.Images);

@@ -16,6 +16,7 @@
 #include "render/fields/numeric_switch.h"
 #include "render/fields/prescan.h"
 #include "render/fields/seq_if_merge.h"
+#include "render/fields/toc.h"
 
 namespace tessaro::render {
 namespace {

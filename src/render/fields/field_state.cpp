@@ -62,6 +62,7 @@ fieldVars perPageFieldVars(const fieldVars& body, std::int64_t page, int numPage
     v.tcEntries = nullptr;
     v.xeEntries = nullptr;
     v.taEntries = nullptr;
+    v.seqCaptions = nullptr;
     v.altChunks = nullptr;
     v.allImages = nullptr;
     v.imageTargets = nullptr;
