@@ -1,6 +1,8 @@
 #include "render/fields/fields.h"
 
+#include <algorithm>
 #include <chrono>
+#include <limits>
 #include <string_view>
 
 #include <fmt/format.h>
@@ -9,6 +11,7 @@
 #include "render/fields/field_args.h"
 #include "render/fields/field_codes.h"
 #include "render/fields/general_switch.h"
+#include "render/fields/prescan.h"
 #include "render/fields/toc.h"
 
 namespace tessaro::render {
@@ -121,6 +124,14 @@ private:
         if (isGeneratedTable(c) && !f.endsInList) f.lockResult = true;
         if (c == "TC" || c == "TA" || c == "XE" || c == "RD" || c == "PRIVATE" || c == "ADVANCE") {
             f.suppress = true;
+            // An index entry records the page it is met on, where the record knows the page
+            // and keeps the index's page table (the entry lists come from the pre-scans).
+            if (c == "XE" && vars_.xePages && vars_.page > 0) {
+                if (std::string entry = parseXEInstr(f.instrFull); !entry.empty()) {
+                    (*vars_.xePages)[entry].push_back(static_cast<int>(
+                        std::min<std::int64_t>(vars_.page, std::numeric_limits<int>::max())));
+                }
+            }
         } else if (c == "SET") {
             auto [name, value] = setFieldInstr(f.instrFull);
             if (!name.empty()) (*vars_.setVars)[name] = std::move(value);
@@ -203,9 +214,16 @@ private:
                 base.Props.FontSize = size;
             }
         }
-        // "TOC \h": every line links to its entry's heading.
+        // A table of contents: the first result run's link belonged to the first stored entry;
+        // with "\h" every line links to its own entry's heading instead.
+        const bool toc = f.code == "TOC";
+        if (toc) {
+            base.LinkURL.clear();
+            base.LinkAnchor.clear();
+            base.LinkTooltip.clear();
+        }
         const std::vector<std::string> anchors =
-            f.code == "TOC" ? tocLineAnchors(f.instrFull, vars_) : std::vector<std::string>();
+            toc ? tocLineAnchors(f.instrFull, vars_) : std::vector<std::string>();
         const std::string_view text = formatted;
         std::size_t start = 0;
         for (std::size_t line = 0;; ++line) {
@@ -213,10 +231,7 @@ private:
             model::Run piece = base;
             piece.Text = std::string(text.substr(
                 start, lf == std::string_view::npos ? std::string_view::npos : lf - start));
-            if (line < anchors.size() && !anchors[line].empty()) {
-                piece.LinkURL.clear();
-                piece.LinkAnchor = anchors[line];
-            }
+            if (line < anchors.size()) piece.LinkAnchor = anchors[line];
             deliver(std::move(piece));
             if (lf == std::string_view::npos) break;
             model::Run br;

@@ -117,7 +117,9 @@ TEST(FlattenFields, TablesOfContents) {
     fv.headings = std::make_shared<const std::vector<tocEntry>>(std::vector<tocEntry>{intro, scope});
     (*fv.bookmarkPages)["_Toc1"] = 2;
 
-    const Runs out = flattenFields(field(" TOC \\o \"1-3\" \\h ", {text("Update me")}), fv);
+    model::Run storedEntry = text("Stored entry");
+    storedEntry.LinkAnchor = "_TocStored";  // the first entry of the stored table
+    const Runs out = flattenFields(field(" TOC \\o \"1-3\" \\h ", {storedEntry}), fv);
     ASSERT_EQ(out.size(), 3u);
     EXPECT_EQ(texts(out), "Intro " + std::string(52, '.') + " 2|  Scope");
     EXPECT_EQ(out[0].LinkAnchor, "_Toc1");
@@ -129,6 +131,17 @@ TEST(FlattenFields, TablesOfContents) {
     EXPECT_EQ(texts(flattenFields(first, fv)), "Cached entry2");
     // Its last paragraph: the end run closes nothing here and is dropped.
     EXPECT_EQ(texts(flattenFields({text("Last entry"), end()}, fv)), "Last entry");
+}
+
+// Only a record that knows its page and holds the index's page table records an entry's page.
+TEST(FlattenFields, IndexEntriesRecordTheirPage) {
+    fieldVars page;
+    page.page = 4;
+    EXPECT_EQ(texts(flattenFields(field(" XE \"apple:red\" \\b ", {text("x")}), page)), "");
+    EXPECT_EQ(page.xePages->at("apple:red"), std::vector<int>{4});
+    fieldVars body;
+    flattenFields(field(" XE \"pear\" ", {}), body);
+    EXPECT_TRUE(body.xePages->empty());
 }
 
 TEST(FlattenFields, LineFeedsBecomeBreaks) {
