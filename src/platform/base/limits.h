@@ -52,4 +52,20 @@ inline constexpr int kMaxColumnSeparators = 45;
 // The count is read from the file and could otherwise be 4,294,967,295: hours of CPU.
 inline constexpr std::uint64_t kMaxAgileSpinCount = 10'000'000;
 
+// Deepest nesting of embedded word-processing packages that is parsed (a document embedding a
+// document embedding a document). Each level is a whole package parse; real documents embed
+// one level, rarely two. A package nested deeper shows as an object that did not parse.
+inline constexpr int kMaxEmbeddedPackageNesting = 3;
+
+// Deepest nesting of tables built from imported HTML. The layout draws a cell's tables by
+// recursion; HTML nests tables with no bound of its own, and a few bytes of "<table><td>"
+// per level would otherwise reach any depth. Deeper table tags only end paragraphs.
+inline constexpr int kMaxTableNesting = 64;
+
+// Most bytes of cell text kept from one embedded workbook, which is shown as one run of text.
+// Cells of shared strings repeat one stored text, so a small sheet whose 5,000 cells all name
+// one long shared string would otherwise hold it 5,000 times over; a real grid of 100 x 50
+// cells stays far below. Reading the sheet stops at the cap.
+inline constexpr std::size_t kMaxEmbeddedGridBytes = 1 << 20;
+
 }  // namespace tessaro::limits
