@@ -51,7 +51,8 @@ Blocks extractEmbeddedDocxBlocks(const zip::Entry& part, const embedNesting& out
         throw Error(fmt::format("embedded documents nested more than {} deep",
                                 limits::kMaxEmbeddedPackageNesting));
     const std::string bytes = part.read();
-    const embedNesting inner{outer.depth + 1, outer.parsed, part.archive().budget()};
+    const embedNesting inner{outer.depth + 1, outer.parsed, part.archive().budget(),
+                             outer.content};
     auto [it, fresh] = outer.parsed->try_emplace(embedKey(bytes, inner.depth));
     parsedEmbed& result = it->second;
     if (fresh) {

@@ -59,6 +59,16 @@ void dropOnFailure(Fn&& fn) {
     }
 }
 
+// What a stored copy of a workbook grid holds, for the conversion's budget of embedded content.
+std::uint64_t gridBytes(const ExcelEmbed& grid) {
+    std::uint64_t n = 0;
+    for (const auto& row : grid.Cells) {
+        n += sizeof(row);
+        for (const auto& cell : row) n += sizeof(cell) + cell.size();
+    }
+    return n;
+}
+
 bool isHeaderOrFooter(std::string_view type) {
     return type.ends_with("/header") || type.ends_with("/footer");
 }
@@ -75,7 +85,9 @@ std::string_view mainRelative(std::string_view target) {
 class Loader {
 public:
     Loader(const partIndex& parts, Document& doc, const embedNesting& nesting)
-        : parts_(parts), doc_(doc), nesting_(nesting) {}
+        : parts_(parts), doc_(doc), nesting_(nesting) {
+        session_.embedded = nesting.content;
+    }
 
     void run() {
         const std::string mainFile = mainPartFile();
@@ -316,11 +328,15 @@ private:
         if (lower.ends_with(".xlsx") || lower.ends_with(".xlsm")) {
             auto [it, fresh] = workbooks_.try_emplace(e.name());
             if (fresh) dropOnFailure([&] { it->second = extractExcelEmbed(e); });
-            if (!it->second.Cells.empty()) doc_.OLEEmbeds[id] = it->second;
+            const ExcelEmbed& grid = it->second;
+            if (!grid.Cells.empty() && nesting_.content->take(gridBytes(grid)))
+                doc_.OLEEmbeds[id] = grid;
         } else if (lower.ends_with(".docx") || lower.ends_with(".docm")) {
             auto [it, fresh] = embeddedDocs_.try_emplace(e.name());
             if (fresh) dropOnFailure([&] { it->second = extractEmbeddedDocxBlocks(e, nesting_); });
-            if (!it->second.empty()) doc_.EmbeddedDocs[id] = it->second;
+            const Blocks& blocks = it->second;
+            if (!blocks.empty() && nesting_.content->take(blocks.size() * sizeof(blocks[0])))
+                doc_.EmbeddedDocs[id] = blocks;
         }
     }
 

@@ -32,6 +32,8 @@ struct embedNesting {
     // The budget of the package that embeds this one; null for the converted package, whose
     // archive opens the conversion's budget.
     std::shared_ptr<zip::InflateBudget> budget;
+    // What embedded documents and workbooks have added to the conversion so far.
+    std::shared_ptr<embeddedContentBudget> content = std::make_shared<embeddedContentBudget>();
 };
 
 // ParseWithPassword with the given caps instead of the program's limits. `nesting` places the

@@ -68,4 +68,13 @@ inline constexpr int kMaxTableNesting = 64;
 // cells stays far below. Reading the sheet stops at the cap.
 inline constexpr std::size_t kMaxEmbeddedGridBytes = 1 << 20;
 
+// Most bytes that embedded documents and workbooks may add to one conversion, the packages
+// nested in it included: the grids and block lists stored for their relationships (one part
+// can be named by any number of them) and the texts their objects show (one relationship by
+// any number of objects, and an embedded document shows the objects embedded in it, so text
+// multiplies with every level). 8 MiB is some 6,000 pages of text, far more than real
+// documents embed, and what a small package can make the layout do stays a few seconds; past
+// the cap an object shows its picture or placeholder.
+inline constexpr std::uint64_t kMaxEmbeddedContentBytes = 8ull << 20;
+
 }  // namespace tessaro::limits

@@ -7,6 +7,7 @@
 #include "docx/embed/embed_fixture.h"
 #include "docx/package/package.h"
 #include "docx/reader_fixture.h"
+#include "platform/base/limits.h"
 
 namespace tessaro::docx {
 namespace {
@@ -132,6 +133,22 @@ TEST(EmbeddedDocx, ManyReferencesParseOnce) {
         ASSERT_EQ(p.Runs.size(), 1u);
         ASSERT_EQ(p.Runs[0].Text, want);
     }
+}
+
+// The texts that objects show count against the conversion's budget of embedded content:
+// past it, objects show their placeholder.
+TEST(EmbeddedDocx, ShownTextIsCapped) {
+    const std::string big(1 << 20, 'x');
+    std::string body;
+    for (int i = 0; i < 20; ++i) body += objectPara("rE");
+    auto doc = parseDocx(embedding(body, "rE", "d.docx", docxBytes(para(big))));
+    int shown = 0;
+    for (const auto& b : doc->Body) {
+        const std::string& text = std::get<Paragraph>(*b).Runs.at(0).Text;
+        if (text == big) ++shown;
+        else EXPECT_EQ(text, "[Embedded Word document]");
+    }
+    EXPECT_EQ(shown, static_cast<int>(limits::kMaxEmbeddedContentBytes >> 20) - 1);
 }
 
 // The inflated bytes of embedded packages count against the conversion's budget: two inner
