@@ -417,6 +417,22 @@ private:
     int ignoredTables_ = 0;  // tables open beyond the nesting cap
 };
 
+// CR LF and a lone CR become LF, as an HTML reader takes its input: a carriage return kept in
+// run text would be drawn as a character of its own.
+std::string normalizeNewlines(std::string s) {
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\r') {
+            s[out++] = '\n';
+            if (i + 1 < s.size() && s[i + 1] == '\n') ++i;
+        } else {
+            s[out++] = s[i];
+        }
+    }
+    s.resize(out);
+    return s;
+}
+
 }  // namespace
 
 std::string normalizeColorWord(std::string_view value) {
@@ -466,9 +482,9 @@ void applyHTMLStyle(std::string_view css, RunProps& props) {
 }
 
 Blocks parseHTMLAltChunk(std::string_view text, const RunProps& props) {
-    const std::string valid = text::toValidUtf8(text);
+    const std::string input = normalizeNewlines(text::toValidUtf8(text));
     htmlBuilder builder(props);
-    htmlTokenizer tokens(valid);
+    htmlTokenizer tokens(input);
     htmlToken tok;
     while (tokens.next(tok)) {
         switch (tok.kind) {

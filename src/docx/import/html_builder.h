@@ -11,7 +11,8 @@ namespace tessaro::docx {
 
 // The blocks of an HTML text, each run's properties derived from `props` (the document
 // defaults). Never fails; text without content gives no blocks. The text is made valid UTF-8
-// first (no character set is applied; a malformed byte becomes U+FFFD).
+// first (no character set is applied; a malformed byte becomes U+FFFD), and its line breaks
+// (CR LF, CR) become LF.
 //
 // - Text is kept as decoded, white space included; white space outside a paragraph is
 //   dropped. Unknown tags are ignored and their text kept.

@@ -22,6 +22,7 @@ TEST(HtmlChunk, ParagraphsRunsAndFormatting) {
         {"Hello <b>big</b> world", "{'Hello ' 'big'+b ' world'}"},
         {"<p>a</p><div>b</div><blockquote>c</blockquote><li>d</li>", "{'a'}{'b'}{'c'}{'d'}"},
         {"<p>two\n lines</p>", "{'two\n lines'}"},  // white space is kept as written
+        {"<p>a\r\nb\rc\r</p>\r\n", "{'a\nb\nc\n'}"},  // line breaks as LF
         {"\n  <p>x</p>\n  ", "{'x'}"},  // white space outside a paragraph is dropped
         {"<p>x <i></i></p>", "{'x '}"},
         {"<b><i>x</b>y</i>z", "{'x'+b+i 'y'+b 'z'}"},  // a pop restores the latest push
