@@ -87,6 +87,16 @@ std::optional<std::size_t> referenceColumn(std::string_view ref) {
     return n - 1;
 }
 
+// The number of a row element: its decimal "r", saturating far beyond any row limit instead
+// of overflowing; 0 when absent or not a number.
+std::int64_t rowNumber(std::string_view r) {
+    if (auto n = xml::parseInt(r)) return *n;
+    if (r.starts_with('+')) r.remove_prefix(1);
+    if (!r.empty() && std::all_of(r.begin(), r.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::numeric_limits<std::int64_t>::max();
+    return 0;
+}
+
 std::string typedValue(std::string value, std::string_view type,
                        const std::vector<std::string>& shared) {
     if (type == "s") {
@@ -129,7 +139,7 @@ std::vector<std::vector<std::string>> parseExcelSheet(const zip::Entry& part,
     std::size_t textBytes = 0;
 
     auto startRow = [&](pugi::xml_node el) {
-        std::int64_t number = xml::intAttr(el, "r").value_or(0);
+        std::int64_t number = rowNumber(xml::attrValue(el, "r"));
         while (number > 0 && static_cast<std::int64_t>(grid.size()) < number - 1 &&
                grid.size() < rowLimit)
             grid.emplace_back();

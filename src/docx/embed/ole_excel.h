@@ -30,7 +30,8 @@ std::vector<std::string> parseSharedStrings(const zip::Entry& part);
 
 // The grid of a worksheet part: rows of cell texts, row i placed by the "r" of the row
 // elements (empty rows fill skipped row numbers), column j from the letters of the cell's
-// "r" (A = 0; no letters: the next column). A cell's text is its last "v" or "t" element
+// "r" (A = 0; no letters: the next column); row numbers and column letters too large for any
+// integer count as beyond every row or column. A cell's text is its last "v" or "t" element
 // (any depth); type "s" looks the number up in `shared` (an index out of range stays as
 // written), type "b" gives "TRUE" for "1" and "FALSE" otherwise. Rows past `rowLimit` and
 // cells at or past `colLimit` are dropped; rows are not padded to one length. Reading ends

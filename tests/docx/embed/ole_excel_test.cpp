@@ -74,6 +74,13 @@ TEST(ExcelEmbed, CellsOfTheFirstSheet) {
          R"(<row><c r="AAAAAAAAAAAAAAA1"><v>no</v></c><c r="ZZZZZZZZZZZZZZZZZZZZZZZZZZ1"><v>no</v></c>)"
          R"(<c><v>a</v></c></row>)",
          {{"a"}}},
+        {"a row number beyond every row saturates: the row is dropped",
+         R"(<row r="1"><c><v>a</v></c></row><row r="99999999999999999999999"><c><v>b</v></c></row>)",
+         [] {
+             Grid g(100);
+             g[0] = {"a"};
+             return g;
+         }()},
         {"rows outside sheetData", "", {}},
     };
     for (const auto& c : cases) EXPECT_EQ(gridOf(c.sheetData, sst), c.want) << c.what;
