@@ -150,8 +150,10 @@ std::vector<std::vector<std::string>> parseExcelSheet(const zip::Entry& part,
     auto readCell = [&](pugi::xml_node c) {
         if (cutShort(xmlPart, c)) return false;
         std::size_t column = referenceColumn(xml::attrValue(c, "r")).value_or(nextColumn);
+        // A cell that is dropped (beyond the columns, or in a row past the limit) is not
+        // read, so no shared string is copied for it.
+        if (column >= colLimit || grid.size() >= rowLimit) return true;
         std::string value = typedValue(cellValue(c), xml::attrValue(c, "t"), shared);
-        if (column >= colLimit) return true;
         textBytes += value.size();
         if (textBytes > limits::kMaxEmbeddedGridBytes) return false;
         if (row.size() < column + 1) row.resize(column + 1);

@@ -1,5 +1,6 @@
 #include "docx/import/altchunk.h"
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 
