@@ -140,6 +140,7 @@ void put(Json& j, const ParagraphStyle& v) {
     F(LineHeight);
     F(LinkedCharStyle);
     F(NumPr);
+    F(NumPrOff);
     F(Props);
     F(Name);
     F(Aliases);

@@ -37,6 +37,9 @@ const Document& styledDoc() {
                          <w:style w:type="paragraph" w:styleId="Listed">
                            <w:pPr><w:numPr><w:ilvl w:val="0"/><w:numId w:val="3"/></w:numPr>
                            </w:pPr></w:style>
+                         <w:style w:type="paragraph" w:styleId="Unlisted">
+                           <w:basedOn w:val="Listed"/>
+                           <w:pPr><w:numPr><w:numId w:val="0"/></w:numPr></w:pPr></w:style>
                          <w:style w:type="paragraph" w:styleId="Heading1">
                            <w:pPr><w:keepNext/><w:ind w:left="720"/><w:outlineLvl w:val="0"/>
                              <w:tabs><w:tab w:val="left" w:pos="1440"/></w:tabs></w:pPr>
@@ -118,9 +121,14 @@ TEST(ParagraphProps, StylesListsAndDirectValues) {
          }},
         {"style's own list", R"(<w:pStyle w:val="Listed"/>)",
          [](const Paragraph& p) { expectList(p, 3, 0); }},
-        {"numId 0 keeps the style's list",
+        {"numId 0 switches the style's list off",
          R"(<w:pStyle w:val="Listed"/><w:numPr><w:ilvl w:val="1"/><w:numId w:val="0"/></w:numPr>)",
-         [](const Paragraph& p) { expectList(p, 3, 0); }},
+         [](const Paragraph& p) { EXPECT_FALSE(p.List.has_value()); }},
+        {"a style's numId 0 switches its parent's list off", R"(<w:pStyle w:val="Unlisted"/>)",
+         [](const Paragraph& p) { EXPECT_FALSE(p.List.has_value()); }},
+        {"direct numbering still numbers under such a style",
+         R"(<w:pStyle w:val="Unlisted"/><w:numPr><w:numId w:val="5"/></w:numPr>)",
+         [](const Paragraph& p) { expectList(p, 5, 0); }},
         {"ilvl alone keeps the style's level",
          R"(<w:pStyle w:val="Listed"/><w:numPr><w:ilvl w:val="2"/></w:numPr>)",
          [](const Paragraph& p) { expectList(p, 3, 0); }},
