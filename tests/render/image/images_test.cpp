@@ -375,8 +375,9 @@ TEST(PicturesInDocuments, OneProcessingIsMadeOnceAndEachProcessingHasItsOwnPixel
     const std::string cropped = inlineDrawing(
         picGraphic("<a:blip r:embed=\"rId9\"/><a:srcRect l=\"50000\"/>"), 254000, 127000);
     std::string body;
-    // A hundred paragraphs with the same tinted picture over two pages, and one cropped copy.
-    for (int i = 0; i < 100; ++i) body += "<w:p>" + tinted + "</w:p>";
+    // A hundred paragraphs with the same tinted picture over two pages, each kept with the
+    // next one (so each is measured again before it is drawn), and one cropped copy.
+    for (int i = 0; i < 100; ++i) body += "<w:p><w:pPr><w:keepNext/></w:pPr>" + tinted + "</w:p>";
     body += "<w:p>" + cropped + "</w:p>";
     const std::string pdf = renderDocx(withPicture(body, halves()));
     const test::PdfReader reader(pdf);
