@@ -32,9 +32,9 @@ inline std::shared_ptr<image::Picture> picture(int w, int h,
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             const unsigned c = colour(x, y);
-            p->Rgba.insert(p->Rgba.end(), {static_cast<std::uint8_t>(c >> 16),
-                                          static_cast<std::uint8_t>(c >> 8),
-                                          static_cast<std::uint8_t>(c), 255});
+            p->Rgba.insert(p->Rgba.end(),
+                           {static_cast<std::uint8_t>(c >> 16), static_cast<std::uint8_t>(c >> 8),
+                            static_cast<std::uint8_t>(c), 255});
         }
     }
     return p;
@@ -43,7 +43,8 @@ inline std::shared_ptr<image::Picture> picture(int w, int h,
 // The colour of pixel (x, y) as 0xRRGGBB.
 inline unsigned pixel(const image::Picture& p, int x, int y) {
     const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(p.Width) +
-                           static_cast<std::size_t>(x)) * 4;
+                           static_cast<std::size_t>(x)) *
+                          4;
     return (unsigned{p.Rgba[i]} << 16) | (unsigned{p.Rgba[i + 1]} << 8) | p.Rgba[i + 2];
 }
 

@@ -15,8 +15,8 @@ struct Matrix {
     PdfPoint apply(double x, double y) const { return {a * x + c * y + e, b * x + d * y + f}; }
     // This matrix applied first, then `then`.
     Matrix before(const Matrix& t) const {
-        return {a * t.a + b * t.c,     a * t.b + b * t.d,     c * t.a + d * t.c,
-                c * t.b + d * t.d,     e * t.a + f * t.c + t.e, e * t.b + f * t.d + t.f};
+        return {a * t.a + b * t.c, a * t.b + b * t.d,       c * t.a + d * t.c,
+                c * t.b + d * t.d, e * t.a + f * t.c + t.e, e * t.b + f * t.d + t.f};
     }
 };
 
@@ -113,7 +113,9 @@ struct State {
 
 }  // namespace
 
-bool PdfPath::stroked() const { return Paint != "f" && Paint != "F" && Paint != "f*" && Paint != "n"; }
+bool PdfPath::stroked() const {
+    return Paint != "f" && Paint != "F" && Paint != "f*" && Paint != "n";
+}
 bool PdfPath::filled() const { return Paint != "S" && Paint != "s" && Paint != "n"; }
 
 std::vector<PdfPoint> PdfPath::points() const {
@@ -225,8 +227,8 @@ PdfDrawing pageDrawing(const PdfReader& pdf, int page) {
             if (op == "v") c1 = p0;
             if (op == "y") c2 = p3;
             for (int i = 1; i <= kCurveSamples; ++i) {
-                const double t = static_cast<double>(i) / kCurveSamples, u = 1 - t;
-                const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
+                const double s = static_cast<double>(i) / kCurveSamples, u = 1 - s;
+                const double a = u * u * u, b = 3 * u * u * s, c = 3 * u * s * s, d = s * s * s;
                 current.push_back({a * p0.X + b * c1.X + c * c2.X + d * p3.X,
                                    a * p0.Y + b * c1.Y + c * c2.Y + d * p3.Y});
             }

@@ -154,16 +154,16 @@ void applyEffect(std::vector<std::uint8_t>& rgba, const model::ImageEffect& e) {
 // Kinds that change pixels; a list of none of them (only "blur", say) keeps the picture as
 // it is, with its JPEG bytes.
 bool changesPixels(const model::ImageEffect& e) {
-    static constexpr std::string_view kKinds[] = {"hsl",     "lum",     "tint",     "shade",
-                                                  "sepia",   "biLevel", "duotone",  "grayscl",
+    static constexpr std::string_view kKinds[] = {"hsl",      "lum",       "tint",       "shade",
+                                                  "sepia",    "biLevel",   "duotone",    "grayscl",
                                                   "alphaInv", "clrChange", "alphaModFix"};
     return std::find(std::begin(kKinds), std::end(kKinds), e.Kind) != std::end(kKinds);
 }
 
 }  // namespace
 
-std::array<std::uint8_t, 3> adjustLum(std::uint8_t r, std::uint8_t g, std::uint8_t b,
-                                      double bright, double contrast) {
+std::array<std::uint8_t, 3> adjustLum(std::uint8_t r, std::uint8_t g, std::uint8_t b, double bright,
+                                      double contrast) {
     const auto one = [&](std::uint8_t c) {
         const double v = (c / 255.0 - 0.5) * (contrast + 1) + 0.5 + bright;
         return channel(clampTo(v, 0, 1) * 255);
@@ -182,8 +182,10 @@ std::array<std::uint8_t, 4> mustHex(std::string_view text, std::array<std::uint8
     return out;
 }
 
-PicturePtr applyImageEffects(const PicturePtr& pic, const std::vector<model::ImageEffect>& effects) {
-    if (!pic || std::none_of(effects.begin(), effects.end(), changesPixels) || pic->Width <= 0 || pic->Height <= 0 ||
+PicturePtr applyImageEffects(const PicturePtr& pic,
+                             const std::vector<model::ImageEffect>& effects) {
+    if (!pic || std::none_of(effects.begin(), effects.end(), changesPixels) || pic->Width <= 0 ||
+        pic->Height <= 0 ||
         pic->Rgba.size() !=
             static_cast<std::size_t>(pic->Width) * static_cast<std::size_t>(pic->Height) * 4) {
         return pic;

@@ -39,8 +39,8 @@ PicturePtr applyImageEffects(const PicturePtr& pic, const std::vector<model::Ima
 
 // Brightness and contrast of one pixel: each channel c becomes
 // trunc(min(max((c / 255 - 0.5) * (contrast + 1) + 0.5 + bright, 0), 1) * 255).
-std::array<std::uint8_t, 3> adjustLum(std::uint8_t r, std::uint8_t g, std::uint8_t b,
-                                      double bright, double contrast);
+std::array<std::uint8_t, 3> adjustLum(std::uint8_t r, std::uint8_t g, std::uint8_t b, double bright,
+                                      double contrast);
 
 // Red, green, blue and alpha (255) of a text whose first six characters are hexadecimal
 // digits; `fallback` for anything else.

@@ -28,7 +28,8 @@ int cutPixels(double pct, int side) {
     return static_cast<int>(std::clamp(px, 0.0, static_cast<double>(side)));
 }
 
-// A new picture of the same size whose pixel (x, y) is the source's (mapX(x), mapY(y)).
+// A new picture of the same size whose pixel (x, y) is the source's (W - 1 - x, y) when
+// mirrored left to right and (x, H - 1 - y) when mirrored top to bottom (both: both).
 PicturePtr remapped(const image::Picture& src, bool mirrorX, bool mirrorY) {
     const int w = src.Width, h = src.Height;
     auto out = std::make_shared<image::Picture>();
@@ -37,7 +38,8 @@ PicturePtr remapped(const image::Picture& src, bool mirrorX, bool mirrorY) {
     out->Rgba.resize(src.Rgba.size());
     const std::size_t row = static_cast<std::size_t>(w) * 4;
     for (int y = 0; y < h; ++y) {
-        const std::uint8_t* from = src.Rgba.data() + static_cast<std::size_t>(mirrorY ? h - 1 - y : y) * row;
+        const std::uint8_t* from =
+            src.Rgba.data() + static_cast<std::size_t>(mirrorY ? h - 1 - y : y) * row;
         std::uint8_t* to = out->Rgba.data() + static_cast<std::size_t>(y) * row;
         if (!mirrorX) {
             std::memcpy(to, from, row);
@@ -76,11 +78,13 @@ PicturePtr cropImage(const PicturePtr& pic, double top, double bottom, double le
     auto out = std::make_shared<image::Picture>();
     out->Width = x1 - x0;
     out->Height = y1 - y0;
-    out->Rgba.resize(static_cast<std::size_t>(out->Width) * static_cast<std::size_t>(out->Height) * 4);
+    out->Rgba.resize(static_cast<std::size_t>(out->Width) * static_cast<std::size_t>(out->Height) *
+                     4);
     const std::size_t rowBytes = static_cast<std::size_t>(out->Width) * 4;
     for (int y = y0; y < y1; ++y) {
         const std::size_t src = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
-                                 static_cast<std::size_t>(x0)) * 4;
+                                 static_cast<std::size_t>(x0)) *
+                                4;
         std::memcpy(out->Rgba.data() + static_cast<std::size_t>(y - y0) * rowBytes,
                     pic->Rgba.data() + src, rowBytes);
     }

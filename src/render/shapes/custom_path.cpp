@@ -14,7 +14,9 @@ namespace {
 
 using pdf::Point;
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
 
 // The tokens of a path text, read one at a time.
 class tokenCursor {
@@ -70,11 +72,17 @@ bool readPairs(tokenCursor& cur, const shapeBox& b, int n, std::array<Point, 3>&
 // Tokens a command takes after itself; -1 for a token that is not a command.
 int argumentTokens(char cmd) {
     switch (cmd) {
-        case 'M': case 'L': return 2;
-        case 'Q': return 4;
-        case 'C': return 6;
-        case 'Z': return 0;
-        default: return -1;
+        case 'M':
+        case 'L':
+            return 2;
+        case 'Q':
+            return 4;
+        case 'C':
+            return 6;
+        case 'Z':
+            return 0;
+        default:
+            return -1;
     }
 }
 
@@ -128,7 +136,8 @@ void drawCustomPath(renderer& r, std::string_view path, bool fill, bool stroke, 
     std::array<Point, 3> p{};
     for (std::string_view tok = cur.next(); !tok.empty(); tok = cur.next()) {
         if (tok.size() != 1) continue;
-        const char cmd = static_cast<char>(tok[0] >= 'a' && tok[0] <= 'z' ? tok[0] - 'a' + 'A' : tok[0]);
+        const char cmd =
+            static_cast<char>(tok[0] >= 'a' && tok[0] <= 'z' ? tok[0] - 'a' + 'A' : tok[0]);
         const int need = argumentTokens(cmd);
         if (need < 0) continue;
         if (!cur.has(need)) {
@@ -147,14 +156,18 @@ void drawCustomPath(renderer& r, std::string_view path, bool fill, bool stroke, 
                 if (readPairs(cur, b, 2, p)) {
                     // The quadratic curve raised to a cubic one with the same shape.
                     const Point p0 = *painter.current();
-                    const Point c1{p0.X + 2.0 / 3 * (p[0].X - p0.X), p0.Y + 2.0 / 3 * (p[0].Y - p0.Y)};
-                    const Point c2{p[1].X + 2.0 / 3 * (p[0].X - p[1].X), p[1].Y + 2.0 / 3 * (p[0].Y - p[1].Y)};
+                    const Point c1{p0.X + 2.0 / 3 * (p[0].X - p0.X),
+                                   p0.Y + 2.0 / 3 * (p[0].Y - p0.Y)};
+                    const Point c2{p[1].X + 2.0 / 3 * (p[0].X - p[1].X),
+                                   p[1].Y + 2.0 / 3 * (p[0].Y - p[1].Y)};
                     for (const Point& q : flattenCubic(p0, c1, c2, p[1], 6)) painter.add(q);
                 }
                 break;
             case 'C':
                 if (readPairs(cur, b, 3, p)) {
-                    for (const Point& q : flattenCubic(*painter.current(), p[0], p[1], p[2], 8)) painter.add(q);
+                    for (const Point& q : flattenCubic(*painter.current(), p[0], p[1], p[2], 8)) {
+                        painter.add(q);
+                    }
                 }
                 break;
             default:  // 'Z'

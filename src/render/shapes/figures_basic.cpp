@@ -4,8 +4,8 @@
 #include <array>
 
 #include "render/shapes/figure_table.h"
-#include "render/text/colours.h"
 #include "render/shapes/line_ends.h"
+#include "render/text/colours.h"
 
 namespace tessaro::render::figures {
 
@@ -47,23 +47,22 @@ constexpr fracPoint kRightTriangle[] = {{0, 0}, {1, 1}, {0, 1}};
 constexpr fracPoint kDiamond[] = {{0.5, 0}, {1, 0.5}, {0.5, 1}, {0, 0.5}};
 constexpr fracPoint kParallelogram[] = {{0.25, 0}, {1, 0}, {0.75, 1}, {0, 1}};
 constexpr fracPoint kTrapezoid[] = {{0.2, 0}, {0.8, 0}, {1, 1}, {0, 1}};
-constexpr fracPoint kLightning[] = {{0.4, 0},  {1, 0.45},    {0.55, 0.5},
-                                    {0.7, 1},  {0, 0.55},    {0.45, 0.5}};
+constexpr fracPoint kLightning[] = {{0.4, 0}, {1, 0.45}, {0.55, 0.5},
+                                    {0.7, 1}, {0, 0.55}, {0.45, 0.5}};
 constexpr fracPoint kTeardrop[] = {{1, 0},   {1, 0.4}, {0.95, 0.6}, {0.8, 1},
                                    {0.4, 1}, {0, 0.7}, {0, 0.4},    {0.4, 0}};
-constexpr fracPoint kFunnel[] = {{0, 0},    {1, 0},    {0.58, 0.6},
-                                 {0.58, 1}, {0.42, 1}, {0.42, 0.6}};
-constexpr fracPoint kWave[] = {{0, 0.2}, {0.25, 0},   {0.75, 0.2}, {1, 0},
-                               {1, 0.8}, {0.75, 1},   {0.25, 0.8}, {0, 1}};
+constexpr fracPoint kFunnel[] = {{0, 0}, {1, 0}, {0.58, 0.6}, {0.58, 1}, {0.42, 1}, {0.42, 0.6}};
+constexpr fracPoint kWave[] = {{0, 0.2}, {0.25, 0}, {0.75, 0.2}, {1, 0},
+                               {1, 0.8}, {0.75, 1}, {0.25, 0.8}, {0, 1}};
 constexpr fracPoint kChevron[] = {{0, 0}, {0.8, 0}, {1, 0.5}, {0.8, 1}, {0, 1}};
 // Ribbons: side tails 0.08 W deep, the banner from 0.16 W to 0.84 W; the tails hang from the
 // rows a (where they meet the banner) and b (where they end).
-constexpr fracPoint kRibbon[] = {{0, 0.7},    {0.08, 0.5}, {0, 0.4},    {0.16, 0.4}, {0.16, 0},
-                                 {0.84, 0},   {0.84, 0.4}, {1, 0.4},    {0.92, 0.5}, {1, 0.7},
-                                 {0.84, 0.7}, {0.84, 1},   {0.16, 1},   {0.16, 0.7}};
-constexpr fracPoint kRibbon2[] = {{0, 0.3},    {0.08, 0.5}, {0, 0.6},    {0.16, 0.6}, {0.16, 0},
-                                  {0.84, 0},   {0.84, 0.6}, {1, 0.6},    {0.92, 0.5}, {1, 0.3},
-                                  {0.84, 0.3}, {0.84, 1},   {0.16, 1},   {0.16, 0.3}};
+constexpr fracPoint kRibbon[] = {{0, 0.7},    {0.08, 0.5}, {0, 0.4},  {0.16, 0.4}, {0.16, 0},
+                                 {0.84, 0},   {0.84, 0.4}, {1, 0.4},  {0.92, 0.5}, {1, 0.7},
+                                 {0.84, 0.7}, {0.84, 1},   {0.16, 1}, {0.16, 0.7}};
+constexpr fracPoint kRibbon2[] = {{0, 0.3},    {0.08, 0.5}, {0, 0.6},  {0.16, 0.6}, {0.16, 0},
+                                  {0.84, 0},   {0.84, 0.6}, {1, 0.6},  {0.92, 0.5}, {1, 0.3},
+                                  {0.84, 0.3}, {0.84, 1},   {0.16, 1}, {0.16, 0.3}};
 
 // A square inset 0.15 x min(W, H) outlined inside the box.
 void bevel(renderer& r, const model::VMLShape&, bool fill, bool stroke, const shapeBox& b) {

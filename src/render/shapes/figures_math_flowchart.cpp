@@ -40,14 +40,14 @@ void divide(renderer& r, const model::VMLShape&, bool fill, bool stroke, const s
     drawCircleOutline(r, b.cx(), b.y1 - 0.2 * b.h(), radius);
 }
 
-constexpr fracPoint kMultiply[] = {{0.25, 0}, {0.5, 0.25}, {0.75, 0},   {1, 0.25},
-                                   {0.75, 0.5}, {1, 0.75}, {0.75, 1},   {0.5, 0.75},
-                                   {0.25, 1}, {0, 0.75},   {0.25, 0.5}, {0, 0.25}};
+constexpr fracPoint kMultiply[] = {{0.25, 0},   {0.5, 0.25}, {0.75, 0},   {1, 0.25},
+                                   {0.75, 0.5}, {1, 0.75},   {0.75, 1},   {0.5, 0.75},
+                                   {0.25, 1},   {0, 0.75},   {0.25, 0.5}, {0, 0.25}};
 
 constexpr fracPoint kDiamond[] = {{0.5, 0}, {1, 0.5}, {0.5, 1}, {0, 0.5}};
 constexpr fracPoint kData[] = {{0.15, 0}, {1, 0}, {0.85, 1}, {0, 1}};
-constexpr fracPoint kDocument[] = {{0, 0},          {1, 0},           {1, 0.82},
-                                   {1.0 / 3, 1},    {2.0 / 3, 0.85},  {0, 0.92}};
+constexpr fracPoint kDocument[] = {{0, 0},       {1, 0},          {1, 0.82},
+                                   {1.0 / 3, 1}, {2.0 / 3, 0.85}, {0, 0.92}};
 constexpr fracPoint kManualInput[] = {{0, 0.3}, {1, 0}, {1, 1}, {0, 1}};
 constexpr fracPoint kManualOp[] = {{0, 0}, {1, 0}, {0.85, 1}, {0.15, 1}};
 constexpr fracPoint kDisplay[] = {{0.2, 0}, {0.85, 0}, {1, 0.5}, {0.85, 1}, {0.2, 1}, {0, 0.5}};

@@ -86,8 +86,8 @@ void drawShapeStar(renderer& r, int n, bool fill, bool stroke, const shapeBox& b
 }
 
 void drawShapeExplosion(renderer& r, bool fill, bool stroke, const shapeBox& b) {
-    static constexpr std::array<double, 16> kRadius = {1, 0.85,   1, 0.82, 1, 0.7075, 1, 0.595,
-                                                       1, 1,      1, 0.9325, 1, 0.82, 1, 0.7075};
+    static constexpr std::array<double, 16> kRadius = {1, 0.85, 1, 0.82,   1, 0.7075, 1, 0.595,
+                                                       1, 1,    1, 0.9325, 1, 0.82,   1, 0.7075};
     std::array<Point, 16> pts;
     for (std::size_t i = 0; i < pts.size(); ++i) {
         const double a = static_cast<double>(i) * 2 * 3.14159265 / 16;
@@ -144,9 +144,9 @@ void drawArrow(renderer& r, std::string_view direction, bool fill, bool stroke, 
 void drawShapePlus(renderer& r, bool fill, bool stroke, const shapeBox& b) {
     const double s = 0.15 * std::min(b.w(), b.h());
     const double x0 = b.x0, y0 = b.y0, x1 = b.x1, y1 = b.y1, cx = b.cx(), cy = b.cy();
-    const Point pts[] = {{cx - s, y0}, {cx + s, y0}, {cx + s, cy - s}, {x1, cy - s},
-                         {x1, cy + s}, {cx + s, cy + s}, {cx + s, y1}, {cx - s, y1},
-                         {cx - s, cy + s}, {x0, cy + s}, {x0, cy - s}, {cx - s, cy - s}};
+    const Point pts[] = {{cx - s, y0},     {cx + s, y0},     {cx + s, cy - s}, {x1, cy - s},
+                         {x1, cy + s},     {cx + s, cy + s}, {cx + s, y1},     {cx - s, y1},
+                         {cx - s, cy + s}, {x0, cy + s},     {x0, cy - s},     {cx - s, cy - s}};
     drawShapePolygon(r, fill, stroke, pts);
 }
 
@@ -207,7 +207,8 @@ std::vector<Point> polylinePoints(std::string_view text, double x0, double y0) {
     }
     std::vector<Point> pts;
     pts.reserve(nums.size() / 2);
-    for (std::size_t k = 0; k + 1 < nums.size(); k += 2) pts.push_back({x0 + nums[k], y0 + nums[k + 1]});
+    for (std::size_t k = 0; k + 1 < nums.size(); k += 2)
+        pts.push_back({x0 + nums[k], y0 + nums[k + 1]});
     return pts;
 }
 

@@ -13,7 +13,7 @@ namespace tessaro::render {
 namespace {
 
 struct dashPreset {
-    std::string_view name;  // lower case
+    std::string_view name;        // lower case
     std::array<double, 6> units;  // multiples of the line width; 0 ends the pattern
 };
 
@@ -72,7 +72,8 @@ void drawLineArrowHead(renderer& r, std::string_view mark, double fromX, double 
     std::string_view width = "med", length = "med";
     for (std::size_t at = bar; at != std::string_view::npos;) {
         const std::size_t next = mark.find('|', at + 1);
-        const std::string_view item = mark.substr(at + 1, next == std::string_view::npos ? next : next - at - 1);
+        const std::string_view item =
+            mark.substr(at + 1, next == std::string_view::npos ? next : next - at - 1);
         if (item.starts_with("w=")) width = item.substr(2);
         if (item.starts_with("len=")) length = item.substr(4);
         at = next;

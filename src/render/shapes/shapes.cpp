@@ -95,7 +95,8 @@ void drawVMLShape(renderer& r, const model::VMLShape& shape, double x, double y,
         return;
     }
 
-    if (shape.Pattern && (shape.Kind == "rect" || shape.Kind == "roundrect" || shape.Kind.empty())) {
+    if (shape.Pattern &&
+        (shape.Kind == "rect" || shape.Kind == "roundrect" || shape.Kind.empty())) {
         // The pattern stands in for the fill; the outline goes over it.
         drawPatternTile(r, *shape.Pattern, box);
         pdf.setStrokeColor(strokeColor);

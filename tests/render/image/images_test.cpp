@@ -1,5 +1,7 @@
 // Pictures: crops, colour effects, flips, sizes and placement, unit by unit and read back
 // from converted documents.
+#include "render/image/images.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +9,6 @@
 
 #include "platform/base/error.h"
 #include "render/drawing_fixture.h"
-#include "render/image/images.h"
 
 namespace tessaro::render {
 namespace {
@@ -18,7 +19,8 @@ constexpr unsigned kRed = 0xFF0000, kBlue = 0x0000FF;
 
 // 10 x 4 pixels, column x coloured x * 20 in red, row y coloured y * 50 in green.
 std::shared_ptr<image::Picture> ramp() {
-    return picture(10, 4, [](int x, int y) { return unsigned(x * 20) << 16 | unsigned(y * 50) << 8; });
+    return picture(10, 4,
+                   [](int x, int y) { return unsigned(x * 20) << 16 | unsigned(y * 50) << 8; });
 }
 
 TEST(CropImage, KeepsTheRectangleLeftByTheCuts) {
@@ -79,17 +81,33 @@ TEST(ImageEffects, ChangeEachPixelAsTheirKindSays) {
         // L = 0.299 * 200 + 0.587 * 100 + 0.114 * 50 = 124.2
         {"grayscale", fx("grayscl"), 0xC86432, 0x7C7C7C},
         {"duotone with black alone: white stays white",
-         with(fx("duotone"), [](auto& e) { e.FgHex = "000000"; e.BgHex = "FFFFFF"; }), 0xFFFFFF,
-         0xFFFFFF},
+         with(fx("duotone"),
+              [](auto& e) {
+                  e.FgHex = "000000";
+                  e.BgHex = "FFFFFF";
+              }),
+         0xFFFFFF, 0xFFFFFF},
         {"duotone with black alone: black stays black",
-         with(fx("duotone"), [](auto& e) { e.FgHex = "000000"; e.BgHex = "FFFFFF"; }), 0x000000,
-         0x000000},
+         with(fx("duotone"),
+              [](auto& e) {
+                  e.FgHex = "000000";
+                  e.BgHex = "FFFFFF";
+              }),
+         0x000000, 0x000000},
         {"duotone: black takes the dark colour",
-         with(fx("duotone"), [](auto& e) { e.FgHex = "0000FF"; e.BgHex = "FFFF00"; }), 0x000000,
-         0x0000FF},
+         with(fx("duotone"),
+              [](auto& e) {
+                  e.FgHex = "0000FF";
+                  e.BgHex = "FFFF00";
+              }),
+         0x000000, 0x0000FF},
         {"duotone: white takes the light colour",
-         with(fx("duotone"), [](auto& e) { e.FgHex = "0000FF"; e.BgHex = "FFFF00"; }), 0xFFFFFF,
-         0xFFFF00},
+         with(fx("duotone"),
+              [](auto& e) {
+                  e.FgHex = "0000FF";
+                  e.BgHex = "FFFF00";
+              }),
+         0xFFFFFF, 0xFFFF00},
         {"duotone with unusable colours runs black to white (black)",
          with(fx("duotone"), [](auto& e) { e.FgHex = "zz"; }), 0x000000, 0x000000},
         {"duotone with unusable colours runs black to white (white)",
@@ -103,16 +121,24 @@ TEST(ImageEffects, ChangeEachPixelAsTheirKindSays) {
         {"sepia", fx("sepia"), 0x646464, 0x87785D},
         {"lum brighter", with(fx("lum"), [](auto& e) { e.Bright = 0.2; }), 0x000000, 0x333333},
         {"lum contrast", with(fx("lum"), [](auto& e) { e.Contrast = 1; }), 0x40C080, 0x00FF80},
-        {"hsl turns the hue a third", with(fx("hsl"), [](auto& e) { e.HueDeg = 120; }),
-         0xFF0000, 0x00FF00},
-        {"hsl drops the saturation", with(fx("hsl"), [](auto& e) { e.Saturation = -1; }),
-         0xFF0000, 0x808080},
-        {"clrChange hits the exact colour",
-         with(fx("clrChange"), [](auto& e) { e.FgHex = "FF0000"; e.BgHex = "00FF00"; }), 0xFF0000,
+        {"hsl turns the hue a third", with(fx("hsl"), [](auto& e) { e.HueDeg = 120; }), 0xFF0000,
          0x00FF00},
+        {"hsl drops the saturation", with(fx("hsl"), [](auto& e) { e.Saturation = -1; }), 0xFF0000,
+         0x808080},
+        {"clrChange hits the exact colour",
+         with(fx("clrChange"),
+              [](auto& e) {
+                  e.FgHex = "FF0000";
+                  e.BgHex = "00FF00";
+              }),
+         0xFF0000, 0x00FF00},
         {"clrChange misses another colour",
-         with(fx("clrChange"), [](auto& e) { e.FgHex = "FF0000"; e.BgHex = "00FF00"; }), 0xFE0000,
-         0xFE0000},
+         with(fx("clrChange"),
+              [](auto& e) {
+                  e.FgHex = "FF0000";
+                  e.BgHex = "00FF00";
+              }),
+         0xFE0000, 0xFE0000},
         {"alphaInv", fx("alphaInv"), 0x123456, 0x123456, 0},
         {"alphaModFix 40%", with(fx("alphaModFix"), [](auto& e) { e.Amount = 40; }), 0x123456,
          0x123456, 102},
@@ -186,12 +212,12 @@ TEST(PictureSizes, RelativeSizesFollowTheirReference) {
         bool horizontal;
         double expect;  // for 50%
     } cases[] = {
-        {"page", true, 297.65},         {"page", false, 420.95},
-        {"margin", true, 200},          {"margin", false, (841.9 - 36 - 18) / 2},
-        {"insideMargin", true, 200},    {"outsideMargin", false, (841.9 - 36 - 18) / 2},
-        {"topMargin", true, 18},        {"leftMargin", false, 45},
-        {"rightMargin", true, 27},      {"bottomMargin", true, 9},
-        {"column", true, 297.65},       {"", false, 420.95},
+        {"page", true, 297.65},      {"page", false, 420.95},
+        {"margin", true, 200},       {"margin", false, (841.9 - 36 - 18) / 2},
+        {"insideMargin", true, 200}, {"outsideMargin", false, (841.9 - 36 - 18) / 2},
+        {"topMargin", true, 18},     {"leftMargin", false, 45},
+        {"rightMargin", true, 27},   {"bottomMargin", true, 9},
+        {"column", true, 297.65},    {"", false, 420.95},
     };
     for (const Case& c : cases) {
         EXPECT_NEAR(resolvePctSize(r, 50000, c.from, c.horizontal), c.expect, 1e-9)
@@ -212,7 +238,8 @@ TEST(PictureSizes, RelativeSizesFollowTheirReference) {
 TEST(DrawImage, MirroredPicturesAreMadeOncePerPass) {
     DrawPass p;
     const PicturePtr src = picture(2, 1, [](int x, int) { return x == 0 ? kRed : kBlue; });
-    for (int i = 0; i < 3; ++i) drawTransformedImage(*p.r, src, true, false, 100, 100 + 50 * i, 40, 20, 0);
+    for (int i = 0; i < 3; ++i)
+        drawTransformedImage(*p.r, src, true, false, 100, 100 + 50 * i, 40, 20, 0);
     drawTransformedImage(*p.r, src, false, true, 100, 300, 40, 20, 0);
     EXPECT_EQ(p.r->res.mirroredCache.size(), 2u);
     const test::PdfReader pdf(p.bytes());
@@ -269,7 +296,8 @@ TEST(PicturesInDocuments, ACroppedPictureShowsTheCropAtTheRunsSize) {
 TEST(PicturesInDocuments, ACropOfMoreThanTheWholePictureConverts) {
     const std::string body =
         "<w:p>" +
-        inlineDrawing(picGraphic("<a:blip r:embed=\"rId9\"/><a:srcRect l=\"150000\" t=\"-20000\"/>")) +
+        inlineDrawing(
+            picGraphic("<a:blip r:embed=\"rId9\"/><a:srcRect l=\"150000\" t=\"-20000\"/>")) +
         "<w:r><w:t>after</w:t></w:r></w:p>";
     const std::string pdf = renderDocx(withPicture(body, halves()));
     const test::PdfReader reader(pdf);
@@ -279,12 +307,12 @@ TEST(PicturesInDocuments, ACropOfMoreThanTheWholePictureConverts) {
 }
 
 TEST(PicturesInDocuments, GrayscaleAndDuotoneRecolourThePixels) {
-    const std::string gray =
-        inlineDrawing(picGraphic("<a:blip r:embed=\"rId9\"><a:grayscl/></a:blip>"), 1270000, 635000);
-    const std::string duo = inlineDrawing(
-        picGraphic("<a:blip r:embed=\"rId9\"><a:duotone><a:srgbClr val=\"000080\"/>"
-                   "<a:srgbClr val=\"FFFF00\"/></a:duotone></a:blip>"),
-        1270000, 635000);
+    const std::string gray = inlineDrawing(
+        picGraphic("<a:blip r:embed=\"rId9\"><a:grayscl/></a:blip>"), 1270000, 635000);
+    const std::string duo =
+        inlineDrawing(picGraphic("<a:blip r:embed=\"rId9\"><a:duotone><a:srgbClr val=\"000080\"/>"
+                                 "<a:srgbClr val=\"FFFF00\"/></a:duotone></a:blip>"),
+                      1270000, 635000);
     const std::string pdf =
         renderDocx(withPicture("<w:p>" + gray + "</w:p><w:p>" + duo + "</w:p>", halves()));
     const test::PdfReader reader(pdf);
@@ -311,10 +339,10 @@ TEST(PicturesInDocuments, GrayscaleAndDuotoneRecolourThePixels) {
 TEST(PicturesInDocuments, FlipsAndRotationTurnThePicture) {
     // 200 x 100 pt at x 72 on the first line.
     const auto drawn = [](const std::string& xfrm) {
-        const std::string body = "<w:p>" +
-                                 inlineDrawing(picGraphic("<a:blip r:embed=\"rId9\"/>", xfrm),
-                                               2540000, 1270000) +
-                                 "</w:p>";
+        const std::string body =
+            "<w:p>" +
+            inlineDrawing(picGraphic("<a:blip r:embed=\"rId9\"/>", xfrm), 2540000, 1270000) +
+            "</w:p>";
         const std::string pdf = renderDocx(withPicture(body, halves()));
         const test::PdfReader reader(pdf);
         const auto at = placed(pdf);
@@ -348,7 +376,8 @@ TEST(PicturesInDocuments, ARelativeWidthOfHalfThePage) {
     const std::string sizeRel =
         "<wp14:sizeRelH relativeFrom=\"page\"><wp14:pctWidth>50000</wp14:pctWidth></wp14:sizeRelH>";
     const std::string body =
-        "<w:p>" + inlineDrawing(picGraphic("<a:blip r:embed=\"rId9\"/>"), 1270000, 635000, sizeRel) +
+        "<w:p>" +
+        inlineDrawing(picGraphic("<a:blip r:embed=\"rId9\"/>"), 1270000, 635000, sizeRel) +
         "</w:p>";
     const auto at = placed(renderDocx(withPicture(body, halves())));
     ASSERT_EQ(at.size(), 1u);

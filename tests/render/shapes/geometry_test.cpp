@@ -1,5 +1,7 @@
 // Geometry primitives, custom paths, polylines, dash patterns and line end marks, read back
 // from the page they draw on.
+#include "render/shapes/geometry.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +10,6 @@
 
 #include "render/drawing_fixture.h"
 #include "render/shapes/custom_path.h"
-#include "render/shapes/geometry.h"
 #include "render/shapes/line_ends.h"
 
 namespace tessaro::render {
@@ -40,8 +41,10 @@ TEST(Geometry, FlagsChooseThePaint) {
         bool fill, stroke;
         const char* rectPaint;
         const char* ovalPaint;  // "" = nothing drawn
-    } cases[] = {
-        {true, true, "B", "B"}, {true, false, "f", "f"}, {false, true, "S", "S"}, {false, false, "S", ""}};
+    } cases[] = {{true, true, "B", "B"},
+                 {true, false, "f", "f"},
+                 {false, true, "S", "S"},
+                 {false, false, "S", ""}};
     for (const Case& c : cases) {
         const auto rect = drawnBy([&](renderer& r) { drawShapeRect(r, c.fill, c.stroke, kBox); });
         ASSERT_EQ(rect.size(), 1u);
@@ -58,7 +61,8 @@ TEST(Geometry, FlagsChooseThePaint) {
 }
 
 TEST(Geometry, RegularPolygonsAndStarsStartAtTheTopCentre) {
-    const auto square = drawnBy([](renderer& r) { drawShapeRegularPolygon(r, 4, false, true, kBox); });
+    const auto square =
+        drawnBy([](renderer& r) { drawShapeRegularPolygon(r, 4, false, true, kBox); });
     ASSERT_EQ(square.size(), 1u);
     expectPoints(square[0].Subpaths[0], {{150, 100}, {200, 150}, {150, 200}, {100, 150}},
                  "four corners make a diamond");
@@ -70,7 +74,8 @@ TEST(Geometry, RegularPolygonsAndStarsStartAtTheTopCentre) {
         EXPECT_NEAR(std::hypot(pts[i].X - 150, pts[i].Y - 150), i % 2 == 0 ? 50 : 20, 0.01) << i;
     }
     EXPECT_TRUE(drawnBy([](renderer& r) { drawShapeStar(r, 2, true, true, kBox); }).empty());
-    EXPECT_TRUE(drawnBy([](renderer& r) { drawShapeRegularPolygon(r, 2, true, true, kBox); }).empty());
+    EXPECT_TRUE(
+        drawnBy([](renderer& r) { drawShapeRegularPolygon(r, 2, true, true, kBox); }).empty());
 }
 
 TEST(Geometry, ExplosionUsesItsRadiusTable) {
@@ -78,7 +83,8 @@ TEST(Geometry, ExplosionUsesItsRadiusTable) {
     ASSERT_EQ(paths.size(), 1u);
     const auto pts = paths[0].Subpaths[0];
     ASSERT_EQ(pts.size(), 16u);
-    const double radius[] = {1, 0.85, 1, 0.82, 1, 0.7075, 1, 0.595, 1, 1, 1, 0.9325, 1, 0.82, 1, 0.7075};
+    const double radius[] = {1, 0.85, 1, 0.82,   1, 0.7075, 1, 0.595,
+                             1, 1,    1, 0.9325, 1, 0.82,   1, 0.7075};
     for (std::size_t i = 0; i < 16; ++i) {
         EXPECT_NEAR(std::hypot(pts[i].X - 150, pts[i].Y - 150), 50 * radius[i], 0.01) << i;
     }
@@ -94,9 +100,27 @@ TEST(Geometry, ArrowsInEveryDirection) {
         {"up", {{30, 50}, {30, 15}, {0, 15}, {50, 0}, {100, 15}, {70, 15}, {70, 50}}},
         {"down", {{30, 0}, {30, 35}, {0, 35}, {50, 50}, {100, 35}, {70, 35}, {70, 0}}},
         {"leftRight",
-         {{0, 25}, {20, 0}, {20, 15}, {80, 15}, {80, 0}, {100, 25}, {80, 50}, {80, 35}, {20, 35}, {20, 50}}},
+         {{0, 25},
+          {20, 0},
+          {20, 15},
+          {80, 15},
+          {80, 0},
+          {100, 25},
+          {80, 50},
+          {80, 35},
+          {20, 35},
+          {20, 50}}},
         {"upDown",
-         {{50, 0}, {0, 10}, {30, 10}, {30, 40}, {0, 40}, {50, 50}, {100, 40}, {70, 40}, {70, 10}, {100, 10}}},
+         {{50, 0},
+          {0, 10},
+          {30, 10},
+          {30, 40},
+          {0, 40},
+          {50, 50},
+          {100, 40},
+          {70, 40},
+          {70, 10},
+          {100, 10}}},
     };
     for (const Case& c : cases) {
         const auto paths = drawnBy([&](renderer& r) {
@@ -108,7 +132,9 @@ TEST(Geometry, ArrowsInEveryDirection) {
         expectPoints(paths[0].Subpaths[0], want, c.dir);
     }
     EXPECT_TRUE(drawnBy([](renderer& r) { drawArrow(r, "sideways", true, true, kBox); }).empty());
-    EXPECT_TRUE(drawnBy([](renderer& r) { drawArrow(r, "right", true, true, {100, 100, 100, 150}); }).empty());
+    EXPECT_TRUE(drawnBy([](renderer& r) {
+                    drawArrow(r, "right", true, true, {100, 100, 100, 150});
+                }).empty());
 }
 
 TEST(Geometry, SpecialOutlines) {
@@ -171,13 +197,15 @@ class CustomPath : public ::testing::TestWithParam<PathCase> {};
 
 TEST_P(CustomPath, DrawsItsSubpaths) {
     const PathCase& c = GetParam();
-    const auto paths = drawnBy([&](renderer& r) { drawCustomPath(r, c.path, c.fill, c.stroke, kBox); });
+    const auto paths =
+        drawnBy([&](renderer& r) { drawCustomPath(r, c.path, c.fill, c.stroke, kBox); });
     std::vector<std::pair<std::string, std::vector<PdfPoint>>> got;
     for (const PdfPath& p : paths) got.emplace_back(p.Paint, p.points());
     ASSERT_EQ(got.size(), c.want.size()) << c.name;
     for (std::size_t i = 0; i < got.size(); ++i) {
         EXPECT_EQ(got[i].first, c.want[i].first) << c.name << " path " << i;
-        expectPoints(got[i].second, c.want[i].second, std::string(c.name) + " path " + std::to_string(i));
+        expectPoints(got[i].second, c.want[i].second,
+                     std::string(c.name) + " path " + std::to_string(i));
     }
 }
 
@@ -188,30 +216,60 @@ const std::vector<PdfPoint> kTriangle = {{100, 100}, {200, 100}, {200, 200}};
 INSTANTIATE_TEST_SUITE_P(
     Paths, CustomPath,
     ::testing::Values(
-        PathCase{"open: two lines", "M 0 0 L 1 0 L 1 1", false, true,
+        PathCase{"open: two lines",
+                 "M 0 0 L 1 0 L 1 1",
+                 false,
+                 true,
                  {{"S", {{100, 100}, {200, 100}}}, {"S", {{200, 100}, {200, 200}}}}},
         PathCase{"closed: a triangle", "M 0 0 L 1 0 L 1 1 Z", false, true, {{"S", kTriangle}}},
-        PathCase{"lower case reads the same", "m 0 0 l 1 0 l 1 1 z", false, true, {{"S", kTriangle}}},
+        PathCase{
+            "lower case reads the same", "m 0 0 l 1 0 l 1 1 z", false, true, {{"S", kTriangle}}},
         PathCase{"closed and filled", "M 0 0 L 1 0 L 1 1 Z", true, true, {{"B", kTriangle}}},
         PathCase{"closed, fill only", "M 0 0 L 1 0 L 1 1 Z", true, false, {{"f", kTriangle}}},
-        PathCase{"open and filled: area, then the open outline", "M 0 0 L 1 0 L 1 1", true, true,
-                 {{"f", kOpenCorner}, {"S", {{100, 100}, {200, 100}}}, {"S", {{200, 100}, {200, 200}}}}},
-        PathCase{"one line with the stroke flag", "M 0 0 L 1 1", false, true,
+        PathCase{
+            "open and filled: area, then the open outline",
+            "M 0 0 L 1 0 L 1 1",
+            true,
+            true,
+            {{"f", kOpenCorner}, {"S", {{100, 100}, {200, 100}}}, {"S", {{200, 100}, {200, 200}}}}},
+        PathCase{"one line with the stroke flag",
+                 "M 0 0 L 1 1",
+                 false,
+                 true,
                  {{"S", {{100, 100}, {200, 200}}}}},
         PathCase{"one line without it", "M 0 0 L 1 1", true, false, {}},
-        PathCase{"a curve before any point is skipped", "C 0 0 1 1 1 0 M 0 0 L 1 1", false, true,
+        PathCase{"a curve before any point is skipped",
+                 "C 0 0 1 1 1 0 M 0 0 L 1 1",
+                 false,
+                 true,
                  {{"S", {{100, 100}, {200, 200}}}}},
-        PathCase{"a short curve is skipped, then its numbers", "M 0 0 L 1 0 C 0.5 0.5 1 1", false, true,
+        PathCase{"a short curve is skipped, then its numbers",
+                 "M 0 0 L 1 0 C 0.5 0.5 1 1",
+                 false,
+                 true,
                  {{"S", {{100, 100}, {200, 100}}}}},
-        PathCase{"an unreadable pair sets no point", "M 0 0 L w h L 1 1", false, true,
+        PathCase{"an unreadable pair sets no point",
+                 "M 0 0 L w h L 1 1",
+                 false,
+                 true,
                  {{"S", {{100, 100}, {200, 200}}}}},
-        PathCase{"an M without its pair ends the subpath", "M 0 0 L 1 1 L 1 0 M", true, false,
+        PathCase{"an M without its pair ends the subpath",
+                 "M 0 0 L 1 1 L 1 0 M",
+                 true,
+                 false,
                  {{"f", {{100, 100}, {200, 200}, {200, 100}}}}},
-        PathCase{"words and stray numbers are skipped", "foo M 0 0 7 L 1 1 X", false, true,
+        PathCase{"words and stray numbers are skipped",
+                 "foo M 0 0 7 L 1 1 X",
+                 false,
+                 true,
                  {{"S", {{100, 100}, {200, 200}}}}},
-        PathCase{"numbers beyond the page draw nothing", "M 0 0 L 1e300 1 L 1 1 Z", false, true, {}},
-        PathCase{"a closed path of two subpaths", "M 0 0 L 1 0 L 1 1 Z M 0 0 L 0 1 L 1 1 Z", false,
-                 true, {{"S", kTriangle}, {"S", {{100, 100}, {100, 200}, {200, 200}}}}}),
+        PathCase{
+            "numbers beyond the page draw nothing", "M 0 0 L 1e300 1 L 1 1 Z", false, true, {}},
+        PathCase{"a closed path of two subpaths",
+                 "M 0 0 L 1 0 L 1 1 Z M 0 0 L 0 1 L 1 1 Z",
+                 false,
+                 true,
+                 {{"S", kTriangle}, {"S", {{100, 100}, {100, 200}, {200, 200}}}}}),
     [](const auto& param) {
         std::string n = param.param.name;
         for (char& ch : n) {
@@ -221,14 +279,16 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(CustomPathCurves, AreFlattenedIntoSixAndEightLines) {
-    const auto quad = drawnBy([](renderer& r) { drawCustomPath(r, "M 0 1 Q 0.5 -1 1 1 Z", false, true, kBox); });
+    const auto quad =
+        drawnBy([](renderer& r) { drawCustomPath(r, "M 0 1 Q 0.5 -1 1 1 Z", false, true, kBox); });
     ASSERT_EQ(quad.size(), 1u);
     const auto q = quad[0].points();
     ASSERT_EQ(q.size(), 1u + 6) << "the start and six points along the curve";
     // At t = 1/2 the quadratic curve is at 1/4 p0 + 1/2 c + 1/4 p1: (150, 100).
     EXPECT_NEAR(q[3].X, 150, 1e-6);
     EXPECT_NEAR(q[3].Y, 100, 1e-6);
-    const auto cubic = drawnBy([](renderer& r) { drawCustomPath(r, "M 0 0 C 0 1 1 1 1 0", false, true, kBox); });
+    const auto cubic =
+        drawnBy([](renderer& r) { drawCustomPath(r, "M 0 0 C 0 1 1 1 1 0", false, true, kBox); });
     ASSERT_EQ(cubic.size(), 8u) << "an open curve: eight lines";
     // At t = 1/2: 1/8 p0 + 3/8 c1 + 3/8 c2 + 1/8 p3 = (150, 175).
     EXPECT_NEAR(cubic[3].points()[1].X, 150, 1e-6);
@@ -290,7 +350,8 @@ TEST(LineEnds, MarksSizedByTheirItems) {
         {"", "", {}},
     };
     for (const Case& c : cases) {
-        const auto paths = drawnBy([&](renderer& r) { drawLineArrowHead(r, c.mark, 100, 100, 200, 100); });
+        const auto paths =
+            drawnBy([&](renderer& r) { drawLineArrowHead(r, c.mark, 100, 100, 200, 100); });
         if (c.paint.empty()) {
             EXPECT_TRUE(paths.empty()) << c.mark;
             continue;
@@ -300,7 +361,8 @@ TEST(LineEnds, MarksSizedByTheirItems) {
         expectPoints(paths[0].Subpaths[0], c.pts, c.mark);
     }
     // An oval is a circle outline of radius 4 round the tip, whatever the length item.
-    const auto oval = drawnBy([](renderer& r) { drawLineArrowHead(r, "oval|len=lg", 100, 100, 200, 100); });
+    const auto oval =
+        drawnBy([](renderer& r) { drawLineArrowHead(r, "oval|len=lg", 100, 100, 200, 100); });
     ASSERT_EQ(oval.size(), 1u);
     EXPECT_EQ(oval[0].Paint, "S");
     const test::PdfBox b = oval[0].bounds();

@@ -1,4 +1,6 @@
 // The shape drawer's steps and shapes read back from converted documents.
+#include "render/shapes/shapes.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +9,6 @@
 
 #include "model/chart.h"
 #include "render/drawing_fixture.h"
-#include "render/shapes/shapes.h"
 
 namespace tessaro::render {
 namespace {
@@ -25,8 +26,8 @@ model::VMLShape shapeOf(const std::string& kind, const std::string& fill = "",
     return s;
 }
 
-std::vector<PdfPath> drawn(const model::VMLShape& s, double x = 100, double y = 100,
-                           double w = 200, double h = 100) {
+std::vector<PdfPath> drawn(const model::VMLShape& s, double x = 100, double y = 100, double w = 200,
+                           double h = 100) {
     DrawPass p;
     drawVMLShape(*p.r, s, x, y, w, h);
     return p.drawing().Paths;
@@ -53,9 +54,12 @@ TEST(ShapeDrawer, BoxesWithoutSizeOrWithUnusableNumbersDrawNothing) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     model::VMLShape s = shapeOf("star5", "FF0000", "0000FF");
     s.Shadow = model::ShadowEffect{};
-    for (const auto& [x, y, w, h] : std::vector<std::array<double, 4>>{
-             {100, 100, 0, 50}, {100, 100, 50, -1}, {inf, 100, 50, 50}, {100, nan, 50, 50},
-             {100, 100, nan, 50}, {100, 100, 50, 1e300}}) {
+    for (const auto& [x, y, w, h] : std::vector<std::array<double, 4>>{{100, 100, 0, 50},
+                                                                       {100, 100, 50, -1},
+                                                                       {inf, 100, 50, 50},
+                                                                       {100, nan, 50, 50},
+                                                                       {100, 100, nan, 50},
+                                                                       {100, 100, 50, 1e300}}) {
         EXPECT_TRUE(drawn(s, x, y, w, h).empty()) << x << " " << y << " " << w << " " << h;
     }
 }
@@ -133,7 +137,9 @@ TEST(ShapeDrawer, ACustomPathReplacesTheFigure) {
 
 TEST(ShapeDrawer, FlipVTurnsHalfRoundAndFlipHAloneChangesNothing) {
     model::VMLShape s = shapeOf("triangle", "FF0000");
-    const auto apex = [](const std::vector<PdfPath>& paths) { return paths.at(0).Subpaths.at(0).at(0); };
+    const auto apex = [](const std::vector<PdfPath>& paths) {
+        return paths.at(0).Subpaths.at(0).at(0);
+    };
     const PdfPoint plain = apex(drawn(s));
     EXPECT_NEAR(plain.X, 200, 0.01);
     EXPECT_NEAR(plain.Y, 100, 0.01);
@@ -236,8 +242,7 @@ TEST(ShapeDrawer, PlainTextIsWrittenInTheBox) {
 // The paths of page 1 for a paragraph holding one DrawingML shape of 100 x `hEmu` at the
 // line's top-left corner, (72, 72).
 std::vector<PdfPath> documentShape(const std::string& spPr, long hEmu = 1270000) {
-    const std::string body =
-        "<w:p>" + inlineDrawing(shapeGraphic(spPr), 1270000, hEmu) + "</w:p>";
+    const std::string body = "<w:p>" + inlineDrawing(shapeGraphic(spPr), 1270000, hEmu) + "</w:p>";
     return test::pageDrawing(test::PdfReader(renderDocx(test::DocxBuilder::withBody(body))), 1)
         .Paths;
 }
@@ -308,11 +313,26 @@ TEST(ShapesInDocuments, ADashedLineWithAnArrowHead) {
     // The head: tip at the line's end, 8 pt long and 8 pt wide, filled in the line's colour.
     const double len = std::hypot(100, 50), ux = 100 / len, uy = 50 / len;
     const PdfPoint base{172 - 8 * ux, 122 - 8 * uy};
-    expectPoints(paths[1].Subpaths.at(0),
-                 {{172, 122}, {base.X - 4 * uy, base.Y + 4 * ux}, {base.X + 4 * uy, base.Y - 4 * ux}},
-                 "head");
+    expectPoints(
+        paths[1].Subpaths.at(0),
+        {{172, 122}, {base.X - 4 * uy, base.Y + 4 * ux}, {base.X + 4 * uy, base.Y - 4 * ux}},
+        "head");
     EXPECT_EQ(paths[1].Paint, "B");
     EXPECT_EQ(paths[1].FillRgb, 0x0000FFu);
+}
+
+TEST(ShapesInDocuments, AGroupOfShapesWithoutGeometryShowsItsPlaceholder) {
+    const std::string group =
+        "<wpg:wgp "
+        "xmlns:wpg=\"http://schemas.microsoft.com/office/word/2010/wordprocessingGroup\">" +
+        shapeGraphic("") + shapeGraphic("") + "</wpg:wgp>";
+    const std::string body = "<w:p>" + inlineDrawing(group, 0, 0) + "</w:p>";
+    const test::PdfReader pdf(renderDocx(test::DocxBuilder::withBody(body)));
+    EXPECT_NE(pdf.text(1).find("[Group: 2 shapes]"), std::string::npos);
+    const auto paths = test::pageDrawing(pdf, 1).Paths;
+    ASSERT_EQ(paths.size(), 1u);
+    expectBox(paths[0].bounds(), 72, 72, 192, 96, "placeholder");
+    EXPECT_EQ(paths[0].StrokeRgb, 0x808080u);
 }
 
 }  // namespace
