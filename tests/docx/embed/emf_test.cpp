@@ -73,6 +73,10 @@ TEST(EmfPictures, BitmapRecordsChooseTheFirstThatDecodes) {
         {"width 0", stretchDIBits(dibHeader(0, 1, 24), bytes({0, 0, 0, 0})), "none"},
         {"width past 16384", stretchDIBits(dibHeader(16385, 1, 1, 0, 2, {0, 0}), std::string(2052, '\0')),
          "none"},
+        {"over 100 megapixels, every row present",  // 16384 x 6104 1-bit rows of 2048 bytes
+         stretchDIBits(dibHeader(16384, 6104, 1, 0, 2, {0, 0xFFFFFF}),
+                       std::string(std::size_t{2048} * 6104, '\x55')),
+         "none"},
         {"24 bits with bit fields", stretchDIBits(dibHeader(1, 1, 24, 3), bytes({0, 0, 0, 0})),
          "none"},
         {"no bitmap record", header(0, 0, 10, 10), "none"},
