@@ -107,7 +107,8 @@ BENCHMARK(BM_EpsPreview)->Unit(benchmark::kMillisecond);
 
 void BM_SmartArtLayouts(benchmark::State& state) {
     std::string text;
-    for (int i = 0; i < 40; ++i) text += (i ? " → " : "") + std::string("Step ") + std::to_string(i);
+    for (int i = 0; i < 40; ++i)
+        text += (i ? " → " : "") + std::string("Step ") + std::to_string(i);
     const char* kinds[] = {"process", "list", "cycle", "hierarchy", "pyramid", "matrix", "radial"};
     for (auto _ : state)
         for (const char* kind : kinds)

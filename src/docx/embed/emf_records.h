@@ -36,14 +36,18 @@ inline constexpr std::uint32_t kPolyline16 = 87;
 
 // Little-endian fields; the caller has checked that they lie within `d`.
 inline std::uint32_t u32(std::string_view d, std::size_t at) {
-    const auto b = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(d[at + i])); };
+    const auto b = [&](std::size_t i) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(d[at + i]));
+    };
     return b(0) | b(1) << 8 | b(2) << 16 | b(3) << 24;
 }
 inline std::int32_t s32(std::string_view d, std::size_t at) {
     return static_cast<std::int32_t>(u32(d, at));
 }
 inline std::int16_t s16(std::string_view d, std::size_t at) {
-    const auto b = [&](std::size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(d[at + i])); };
+    const auto b = [&](std::size_t i) {
+        return static_cast<unsigned>(static_cast<unsigned char>(d[at + i]));
+    };
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(b(0) | b(1) << 8));
 }
 

@@ -214,7 +214,8 @@ std::string drawingPart(const std::string& shapes) {
 std::string plainSp(long x, long y, long cx, long cy, const std::string& text = "") {
     return "<dsp:sp><dsp:spPr>" + xfrm(x, y, cx, cy) +
            "<a:prstGeom prst='rect'/></dsp:spPr>" +
-           (text.empty() ? "" : "<dsp:txBody><a:p><a:r><a:t>" + text + "</a:t></a:r></a:p></dsp:txBody>") +
+           (text.empty() ? ""
+                         : "<dsp:txBody><a:p><a:r><a:t>" + text + "</a:t></a:r></a:p></dsp:txBody>") +
            "</dsp:sp>";
 }
 

@@ -71,7 +71,8 @@ TEST(EmfPictures, BitmapRecordsChooseTheFirstThatDecodes) {
         {"pixel data shorter than the rows",
          stretchDIBits(dibHeader(2, 2, 24), bytes({0, 0, 255, 0, 0, 0, 0, 0})), "none"},
         {"width 0", stretchDIBits(dibHeader(0, 1, 24), bytes({0, 0, 0, 0})), "none"},
-        {"width past 16384", stretchDIBits(dibHeader(16385, 1, 1, 0, 2, {0, 0}), std::string(2052, '\0')),
+        {"width past 16384",
+         stretchDIBits(dibHeader(16385, 1, 1, 0, 2, {0, 0}), std::string(2052, '\0')),
          "none"},
         {"over 100 megapixels, every row present",  // 16384 x 6104 1-bit rows of 2048 bytes
          stretchDIBits(dibHeader(16384, 6104, 1, 0, 2, {0, 0xFFFFFF}),
@@ -226,10 +227,12 @@ TEST(EmfPictures, DrawingRecordsBecomeAnOutlineGroup) {
 // as far as the data goes.
 TEST(EmfPictures, CountsAndSizesAreNotTrusted) {
     std::string huge = polyRecord(4, 0xFFFFFFFFu, {{1, 1}, {2, 2}}, false);
-    EXPECT_EQ(describe(emfBytesToVMLShape(huge)), "320x240 (320x240); polyline 1,1 2,2 000000 0.75");
+    EXPECT_EQ(describe(emfBytesToVMLShape(huge)),
+              "320x240 (320x240); polyline 1,1 2,2 000000 0.75");
     std::string pastEnd = record(43, ints({0, 0, 1, 1})) + record(43, ints({0, 0, 2, 2}));
     set32(pastEnd, 28, 0xFFFFFFF0u);  // the second record's size
-    EXPECT_EQ(describe(emfBytesToVMLShape(pastEnd)), "320x240 (320x240); rect 0,0 1x1 000000 0.75");
+    EXPECT_EQ(describe(emfBytesToVMLShape(pastEnd)),
+              "320x240 (320x240); rect 0,0 1x1 000000 0.75");
     std::string tooSmall = record(43, ints({0, 0, 1, 1}));
     set32(tooSmall, 4, 4);  // a size below 8 ends the walk at once
     EXPECT_EQ(describe(emfBytesToVMLShape(tooSmall)), "none");
