@@ -1,6 +1,5 @@
 // Titles, axes, legend and data-label flags of a classic chart part.
 #include "docx/chart/chart_elements.h"
-
 #include "platform/base/strings.h"
 #include "platform/xml/xml.h"
 

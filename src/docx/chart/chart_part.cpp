@@ -1,12 +1,11 @@
 // The walk over a classic chart part (c:chartSpace) and its chart-type elements.
-#include "docx/chart/chart_elements.h"
-
 #include <array>
 #include <limits>
 #include <set>
 #include <utility>
 
 #include "docx/chart/chart.h"
+#include "docx/chart/chart_elements.h"
 #include "platform/base/limits.h"
 #include "platform/base/strings.h"
 #include "platform/xml/xml.h"

@@ -1,7 +1,6 @@
 // One series of a classic chart part: its name, categories, values, colour, labels, marker,
 // smoothing, error bars and trendline, and the cached texts and numbers behind them.
 #include "docx/chart/chart_elements.h"
-
 #include "platform/base/limits.h"
 #include "platform/base/strings.h"
 #include "platform/xml/xml.h"
@@ -45,7 +44,8 @@ std::vector<std::string> parseChartRefStrings(pugi::xml_node el) {
 
 std::vector<double> parseChartRefNumbers(pugi::xml_node el) {
     std::vector<double> out;
-    forEachCachedText(el, [&](std::string_view t) { out.push_back(parseChartReal(t).value_or(0)); });
+    forEachCachedText(el,
+                      [&](std::string_view t) { out.push_back(parseChartReal(t).value_or(0)); });
     return out;
 }
 

@@ -1,11 +1,11 @@
 // The value axis, its ranges and gridlines (see the header).
 #include "render/chart/axes.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
-
-#include <fmt/format.h>
 
 #include "render/chart/chart_text.h"
 

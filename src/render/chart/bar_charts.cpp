@@ -122,9 +122,8 @@ std::string cutCategoryLabel(std::string_view text, double slot) {
     const double whole = std::floor(slot / 3);
     if (!(whole >= 1)) return {};
     // A slot this wide holds any label: no count needs to go further.
-    const std::size_t m = whole >= static_cast<double>(text.size())
-                              ? text.size()
-                              : static_cast<std::size_t>(whole);
+    const std::size_t m =
+        whole >= static_cast<double>(text.size()) ? text.size() : static_cast<std::size_t>(whole);
     auto [head, more] = leadingChars(text, m);
     if (!more) return std::string(text);
     if (m == 1) return std::string(head);
@@ -153,8 +152,8 @@ void drawColumnChart(renderer& r, const model::ChartData& chart, double left, do
     drawAxes(r, f, range.min, range.max);
 
     const std::size_t nSer = chart.Series.size();
-    const columnSlots g = columnSlotGeometry(f.width(), nCat, nSer, chart.GapWidthPct,
-                                             chart.OverlapPct, !stacked);
+    const columnSlots g =
+        columnSlotGeometry(f.width(), nCat, nSer, chart.GapWidthPct, chart.OverlapPct, !stacked);
     const std::vector<pdf::Rgb> colors = seriesColors(r, chart);
     std::vector<pdf::Rgb> varied;
     if (chart.VaryColors && nSer == 1 && !stacked)
@@ -222,8 +221,8 @@ void drawColumnChart(renderer& r, const model::ChartData& chart, double left, do
     }
 }
 
-void drawBarChart(renderer& r, const model::ChartData& chart, double left, double top,
-                  double right, double bottom) {
+void drawBarChart(renderer& r, const model::ChartData& chart, double left, double top, double right,
+                  double bottom) {
     if (chart.Series.empty()) return;
     const std::size_t nCat = chartCategoryCount(chart);
     if (nCat == 0) return;

@@ -50,7 +50,7 @@ void drawColumnChart(renderer& r, const model::ChartData& chart, double left, do
 // Horizontal bars in the plot box with plain axis lines and category labels; no gridlines,
 // value labels, data labels, error bars or trendlines, and the chart's fixed axis ends, gap
 // width, overlap and vary-colours flag play no part.
-void drawBarChart(renderer& r, const model::ChartData& chart, double left, double top,
-                  double right, double bottom);
+void drawBarChart(renderer& r, const model::ChartData& chart, double left, double top, double right,
+                  double bottom);
 
 }  // namespace tessaro::render

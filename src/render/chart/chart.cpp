@@ -51,10 +51,10 @@ bool takePlotBudget(renderer& r, const model::ChartData& chart) {
 
 void drawTitle(renderer& r, const model::ChartData& chart, const chartBox& box) {
     const double fs = chartFontSize(r);
-    const double size = chart.StyleSummary.TitleFontSizePt > 0 &&
-                                std::isfinite(chart.StyleSummary.TitleFontSizePt)
-                            ? chart.StyleSummary.TitleFontSizePt
-                            : fs;
+    const double size =
+        chart.StyleSummary.TitleFontSizePt > 0 && std::isfinite(chart.StyleSummary.TitleFontSizePt)
+            ? chart.StyleSummary.TitleFontSizePt
+            : fs;
     selectChartFont(r, size);
     r.pdf.setTextColor({0, 0, 0});
     const double tw = r.pdf.textWidth(chart.Title);

@@ -1,9 +1,9 @@
 // Data labels (see the header).
 #include "render/chart/data_labels.h"
 
-#include <cmath>
-
 #include <fmt/format.h>
+
+#include <cmath>
 
 #include "render/chart/chart_text.h"
 
@@ -16,8 +16,7 @@ const model::DataLabelOptions& dataLabelFlags(const model::ChartData& chart,
 
 std::string composeDataLabel(const model::DataLabelOptions& flags, std::string_view seriesName,
                              double value, double fraction, std::string_view category) {
-    if (!flags.ShowVal && !flags.ShowCatName && !flags.ShowSerName && !flags.ShowPercent)
-        return {};
+    if (!flags.ShowVal && !flags.ShowCatName && !flags.ShowSerName && !flags.ShowPercent) return {};
     std::string out;
     const auto add = [&out](std::string_view part) {
         if (!out.empty()) out += ' ';

@@ -1,18 +1,17 @@
-#include "docx/chart/chart.h"
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
-#include <gtest/gtest.h>
-
 #include "docx/archive_fixture.h"
+#include "docx/chart/chart.h"
 #include "docx/chart/chart_elements.h"
 #include "docx/docx.h"
-#include "platform/base/source.h"
-#include "support/docx_builder.h"
 #include "platform/base/error.h"
 #include "platform/base/limits.h"
+#include "platform/base/source.h"
 #include "platform/xml/xml.h"
+#include "support/docx_builder.h"
 
 namespace tessaro::docx {
 namespace {
@@ -82,10 +81,10 @@ TEST(ChartReader, KindsFromTheChartTypeElements) {
 }
 
 TEST(ChartReader, ACombinationChartTakesTheLastKindAndEverySeries) {
-    ChartData chart = readChart(
-        "<c:plotArea><c:barChart><c:barDir val=\"col\"/>" + ser("A", "1,2") + ser("B", "3") +
-        "<c:smooth val=\"0\"/></c:barChart><c:lineChart>" + ser("C", "4") +
-        "<c:smooth val=\"1\"/></c:lineChart></c:plotArea>");
+    ChartData chart =
+        readChart("<c:plotArea><c:barChart><c:barDir val=\"col\"/>" + ser("A", "1,2") +
+                  ser("B", "3") + "<c:smooth val=\"0\"/></c:barChart><c:lineChart>" +
+                  ser("C", "4") + "<c:smooth val=\"1\"/></c:lineChart></c:plotArea>");
     EXPECT_EQ(chart.Kind, "line");
     ASSERT_EQ(chart.Series.size(), 3u);
     EXPECT_EQ(chart.Series[0].Name, "A");
@@ -125,12 +124,14 @@ TEST(ChartReader, CachedValuesAndCategories) {
         "<c:pt><c:v>abc</c:v></c:pt><c:pt><c:v>NaN</c:v></c:pt><c:pt><c:v>-inf</c:v></c:pt>"
         "</c:numCache></c:numRef></c:val></c:ser>"
         // Five categories replace three; five more of equal count keep the first five.
-        + ser("b", "1", "<c:cat><c:strLit><c:pt><c:v>1</c:v></c:pt><c:pt><c:v>2</c:v></c:pt>"
-                        "<c:pt><c:v>3</c:v></c:pt><c:pt><c:v>4</c:v></c:pt><c:pt><c:v>5</c:v>"
-                        "</c:pt></c:strLit></c:cat>") +
-        ser("c", "1", "<c:cat><c:strLit><c:pt><c:v>a</c:v></c:pt><c:pt><c:v>b</c:v></c:pt>"
-                      "<c:pt><c:v>c</c:v></c:pt><c:pt><c:v>d</c:v></c:pt><c:pt><c:v>e</c:v>"
-                      "</c:pt></c:strLit></c:cat>") +
+        + ser("b", "1",
+              "<c:cat><c:strLit><c:pt><c:v>1</c:v></c:pt><c:pt><c:v>2</c:v></c:pt>"
+              "<c:pt><c:v>3</c:v></c:pt><c:pt><c:v>4</c:v></c:pt><c:pt><c:v>5</c:v>"
+              "</c:pt></c:strLit></c:cat>") +
+        ser("c", "1",
+            "<c:cat><c:strLit><c:pt><c:v>a</c:v></c:pt><c:pt><c:v>b</c:v></c:pt>"
+            "<c:pt><c:v>c</c:v></c:pt><c:pt><c:v>d</c:v></c:pt><c:pt><c:v>e</c:v>"
+            "</c:pt></c:strLit></c:cat>") +
         "</c:barChart></c:plotArea>");
     ASSERT_EQ(chart.Series.size(), 3u);
     // The empty text is dropped, the word reads 0, NaN is a blank point.
@@ -190,8 +191,10 @@ TEST(ChartReader, PlotVisOnlyIsOffOnlyForZero) {
         const char* element;
         bool on;
     } cases[] = {
-        {"<c:plotVisOnly val=\"1\"/>", true},      {"<c:plotVisOnly val=\"false\"/>", true},
-        {"<c:plotVisOnly/>", true},                {"<c:plotVisOnly val=\"0\"/>", false},
+        {"<c:plotVisOnly val=\"1\"/>", true},
+        {"<c:plotVisOnly val=\"false\"/>", true},
+        {"<c:plotVisOnly/>", true},
+        {"<c:plotVisOnly val=\"0\"/>", false},
         {"", false},
     };
     for (const auto& c : cases)
@@ -272,19 +275,19 @@ TEST(ChartReader, SeriesDetails) {
 }
 
 TEST(ChartReader, EmptySeriesAreDroppedAndLargeChartsCut) {
-    EXPECT_TRUE(readChart("<c:plotArea><c:barChart><c:ser/></c:barChart></c:plotArea>")
-                    .Series.empty());
+    EXPECT_TRUE(
+        readChart("<c:plotArea><c:barChart><c:ser/></c:barChart></c:plotArea>").Series.empty());
 
     std::string many;
     for (std::size_t i = 0; i < limits::kMaxChartSeries + 3; ++i) many += ser("s", "1");
-    EXPECT_EQ(readChart("<c:plotArea><c:barChart>" + many + "</c:barChart></c:plotArea>")
-                  .Series.size(),
-              limits::kMaxChartSeries);
+    EXPECT_EQ(
+        readChart("<c:plotArea><c:barChart>" + many + "</c:barChart></c:plotArea>").Series.size(),
+        limits::kMaxChartSeries);
 
     std::string values = "1";
     for (std::size_t i = 1; i < limits::kMaxChartPoints - 1; ++i) values += ",1";
-    ChartData big = readChart("<c:plotArea><c:barChart>" + ser("a", values) +
-                              ser("b", "1,2,3,4") + "</c:barChart></c:plotArea>");
+    ChartData big = readChart("<c:plotArea><c:barChart>" + ser("a", values) + ser("b", "1,2,3,4") +
+                              "</c:barChart></c:plotArea>");
     ASSERT_EQ(big.Series.size(), 2u);
     EXPECT_EQ(big.Series[0].Values.size(), limits::kMaxChartPoints - 1);
     EXPECT_EQ(big.Series[1].Values, (std::vector<double>{1})) << "cut to the chart's budget";
@@ -303,8 +306,9 @@ TEST(ChartReader, RealNumbers) {
         const char* text;
         std::optional<double> want;  // nullopt: does not parse; NaN compared by isnan
     } cases[] = {
-        {" 2.5 ", 2.5}, {"-1e3", -1000}, {"+4", 4}, {"Infinity", HUGE_VAL},
-        {"-INF", -HUGE_VAL}, {"1e999", std::nullopt}, {"abc", std::nullopt}, {"", std::nullopt},
+        {" 2.5 ", 2.5},         {"-1e3", -1000},     {"+4", 4},
+        {"Infinity", HUGE_VAL}, {"-INF", -HUGE_VAL}, {"1e999", std::nullopt},
+        {"abc", std::nullopt},  {"", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(parseChartReal(c.text), c.want) << c.text;
     EXPECT_TRUE(std::isnan(*parseChartReal("nan")));
@@ -316,8 +320,12 @@ TEST(ChartReader, OnValues) {
         const char* xml;
         bool on;
     } cases[] = {
-        {"<x/>", true},           {"<x val=\"\"/>", true},   {"<x val=\"1\"/>", true},
-        {"<x val=\"true\"/>", true}, {"<x val=\"True\"/>", false}, {"<x val=\"on\"/>", false},
+        {"<x/>", true},
+        {"<x val=\"\"/>", true},
+        {"<x val=\"1\"/>", true},
+        {"<x val=\"true\"/>", true},
+        {"<x val=\"True\"/>", false},
+        {"<x val=\"on\"/>", false},
         {"<x val=\"0\"/>", false},
     };
     for (const auto& c : cases) EXPECT_EQ(chartOnValue(Snippet(c.xml).root()), c.on) << c.xml;
@@ -334,8 +342,8 @@ std::string chartDrawing(const std::string& id) {
 TEST(ChartLoader, OneSharedModelPerRelationshipAndPlaceholdersForUnreadableCharts) {
     const std::string column =
         chartPart("<c:plotArea><c:barChart>" + ser("A", "1") + "</c:barChart></c:plotArea>");
-    const std::string bar3D = chartPart(
-        "<c:plotArea><c:bar3DChart>" + ser("Q", "7") + "</c:bar3DChart></c:plotArea>");
+    const std::string bar3D =
+        chartPart("<c:plotArea><c:bar3DChart>" + ser("Q", "7") + "</c:bar3DChart></c:plotArea>");
     const std::string body = chartDrawing("rC1") + chartDrawing("rC2") + chartDrawing("rC3");
     const std::string bytes = test::DocxBuilder::withBody(body)
                                   .part("word/charts/chart1.xml", column)

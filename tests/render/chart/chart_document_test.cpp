@@ -86,8 +86,8 @@ TEST(ChartDocument, AClusteredColumnChartShowsItsTextsAndBarsInSeriesColours) {
                "<c:spPr><a:solidFill><a:schemeClr val=\"accent2\"/></a:solidFill></c:spPr>") +
         "<c:gapWidth val=\"219\"/><c:overlap val=\"-27\"/><c:axId val=\"1\"/><c:axId val=\"2\"/>"
         "</c:barChart>";
-    const std::string pdfBytes = renderDocx(
-        chartDocument(chartPart(plot, "<c:legend><c:legendPos val=\"b\"/></c:legend>")));
+    const std::string pdfBytes =
+        renderDocx(chartDocument(chartPart(plot, "<c:legend><c:legendPos val=\"b\"/></c:legend>")));
     test::PdfReader pdf(pdfBytes);
     const std::string text = pdf.text(1);
     for (const char* want : {"Quarterly Sales", "Q1", "Q2", "Q3", "Q4", "North", "South"})
@@ -109,10 +109,9 @@ TEST(ChartDocument, TrendlineAndErrorBars) {
         "<c:dispEq val=\"0\"/></c:trendline><c:errBars><c:errDir val=\"y\"/>"
         "<c:errBarType val=\"both\"/><c:errValType val=\"percentage\"/><c:noEndCap val=\"0\"/>"
         "<c:val val=\"5\"/></c:errBars>";
-    const std::string plot =
-        "<c:barChart><c:barDir val=\"col\"/><c:grouping val=\"clustered\"/>" +
-        series(0, "North", "B", "4.3,2.5,3.5,4.5", "", extra) +
-        "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>";
+    const std::string plot = "<c:barChart><c:barDir val=\"col\"/><c:grouping val=\"clustered\"/>" +
+                             series(0, "North", "B", "4.3,2.5,3.5,4.5", "", extra) +
+                             "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>";
     test::PdfReader pdf(renderDocx(chartDocument(chartPart(plot))));
     const test::PdfDrawing drawing = test::pageDrawing(pdf, 1);
     EXPECT_EQ(countStroked(drawing, 0x0070C0), 1u) << "the trendline in its own colour";

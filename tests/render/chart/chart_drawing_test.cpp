@@ -1,13 +1,12 @@
 // Charts drawn into a page and read back: the frame's layout, the column and bar drawers,
 // trendlines and error bars.
-#include "render/chart/chart.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
 #include "platform/base/limits.h"
+#include "render/chart/chart.h"
 #include "render/chart/legend.h"
 #include "render/drawing_fixture.h"
 
@@ -108,19 +107,61 @@ TEST(ChartFrame, LegendPlacement) {
         bool shown, vertical;
         chartBox plot, legend;
     } cases[] = {
-        {"right", "r", "Sales", false, true, true, {100, 100, 400 - sideWidth, 300},
+        {"right",
+         "r",
+         "Sales",
+         false,
+         true,
+         true,
+         {100, 100, 400 - sideWidth, 300},
          {400 - sideWidth, 100, 400, 300}},
-        {"top right lays out as right", "tr", "Sales", false, true, true,
-         {100, 100, 400 - sideWidth, 300}, {400 - sideWidth, 100, 400, 300}},
-        {"left", "l", "Sales", false, true, true, {100 + sideWidth, 100, 400, 300},
+        {"top right lays out as right",
+         "tr",
+         "Sales",
+         false,
+         true,
+         true,
+         {100, 100, 400 - sideWidth, 300},
+         {400 - sideWidth, 100, 400, 300}},
+        {"left",
+         "l",
+         "Sales",
+         false,
+         true,
+         true,
+         {100 + sideWidth, 100, 400, 300},
          {100, 100, 100 + sideWidth, 300}},
-        {"top", "t", "Sales", false, true, false, {100, 100 + strip, 400, 300},
+        {"top",
+         "t",
+         "Sales",
+         false,
+         true,
+         false,
+         {100, 100 + strip, 400, 300},
          {100, 100, 400, 100 + strip}},
-        {"bottom", "b", "Sales", false, true, false, {100, 100, 400, 300 - strip},
+        {"bottom",
+         "b",
+         "Sales",
+         false,
+         true,
+         false,
+         {100, 100, 400, 300 - strip},
          {100, 300 - strip, 400, 300}},
-        {"no position", "", "Sales", false, true, false, {100, 100, 400, 300 - strip},
+        {"no position",
+         "",
+         "Sales",
+         false,
+         true,
+         false,
+         {100, 100, 400, 300 - strip},
          {100, 300 - strip, 400, 300}},
-        {"unknown position", "x", "Sales", false, true, false, {100, 100, 400, 300 - strip},
+        {"unknown position",
+         "x",
+         "Sales",
+         false,
+         true,
+         false,
+         {100, 100, 400, 300 - strip},
          {100, 300 - strip, 400, 300}},
         {"deleted", "r", "Sales", true, false, false, {100, 100, 400, 300}, {}},
         {"no names", "r", "", false, false, false, {100, 100, 400, 300}, {}},
@@ -204,8 +245,8 @@ TEST(ColumnChart, NegativeColumnsHangBelowTheZeroLine) {
 }
 
 TEST(ColumnChart, ClusteredSeriesStepByTheOverlap) {
-    model::ChartData chart =
-        columnChart({series({1}, "", "FF0000"), series({2}, "", "00FF00"), series({3}, "", "0000FF")});
+    model::ChartData chart = columnChart(
+        {series({1}, "", "FF0000"), series({2}, "", "00FF00"), series({3}, "", "0000FF")});
     chart.OverlapPct = 100;
     const Drawn d = draw(chart);
     // One slot of 268: a = 80.4, G = 107.2, step G / 1.1.
@@ -250,8 +291,7 @@ TEST(ColumnChart, BlankAndInfinitePointsGetNoColumn) {
     const Drawn d = draw(chart);
     EXPECT_EQ(d.filled(0x4472C4).size(), 2u);
     for (const PdfPath& p : d.paths)
-        for (const auto& pt : p.points())
-            ASSERT_TRUE(std::isfinite(pt.X) && std::isfinite(pt.Y));
+        for (const auto& pt : p.points()) ASSERT_TRUE(std::isfinite(pt.X) && std::isfinite(pt.Y));
     EXPECT_EQ(d.text.find("inf"), std::string::npos);
     EXPECT_EQ(d.text.find("nan"), std::string::npos);
 }

@@ -32,10 +32,20 @@ TEST(ChartValues, FormatChartValue) {
         double value;
         const char* text;
     } cases[] = {
-        {0, "0"},           {-0.0, "0"},          {1234567, "1.23e+06"}, {-2500000, "-2.50e+06"},
-        {-42, "-42"},       {12, "12"},           {2.5, "2.5"},          {3.14159, "3.14"},
-        {0.001, "0"},       {-0.001, "0"},        {999999.5, "999999.5"}, {3.999, "4"},
-        {1000000, "1.00e+06"}, {0.1, "0.1"},
+        {0, "0"},
+        {-0.0, "0"},
+        {1234567, "1.23e+06"},
+        {-2500000, "-2.50e+06"},
+        {-42, "-42"},
+        {12, "12"},
+        {2.5, "2.5"},
+        {3.14159, "3.14"},
+        {0.001, "0"},
+        {-0.001, "0"},
+        {999999.5, "999999.5"},
+        {3.999, "4"},
+        {1000000, "1.00e+06"},
+        {0.1, "0.1"},
     };
     for (const auto& c : cases) EXPECT_EQ(formatChartValue(c.value), c.text) << c.value;
 }
@@ -109,7 +119,10 @@ TEST(ChartValues, StackedValueRange) {
         {"all positive", {{1, 2}, {3}}, false, 0, 4},
         {"percent", {{1, 2}}, true, 0, 100},
         {"blanks skipped", {{kNaN, 1}, {2, kInf}}, false, 0, 2},
-        {"sums beyond a double stay finite", {{1e308}, {1e308}}, false, 0,
+        {"sums beyond a double stay finite",
+         {{1e308}, {1e308}},
+         false,
+         0,
          std::numeric_limits<double>::max()},
     };
     for (const auto& c : cases) {
@@ -207,10 +220,10 @@ TEST(ChartValues, ErrorBarAmounts) {
         double v;
         double amount;
     } cases[] = {
-        {bars("percentage", 10), 50, 5},   {bars("percentage", 10), -50, 5},
-        {bars("percentage", 10), 0, 0},    {bars("stdDev", 0), 42, 5},
-        {bars("stdErr", 2), 42, 2},        {bars("cust", 0), 1, 5},
-        {bars("fixedVal", 3), 9, 3},       {bars("other", 0), 9, 0},
+        {bars("percentage", 10), 50, 5}, {bars("percentage", 10), -50, 5},
+        {bars("percentage", 10), 0, 0},  {bars("stdDev", 0), 42, 5},
+        {bars("stdErr", 2), 42, 2},      {bars("cust", 0), 1, 5},
+        {bars("fixedVal", 3), 9, 3},     {bars("other", 0), 9, 0},
     };
     for (const auto& c : cases)
         EXPECT_NEAR(errorBarAmount(c.bars, c.v, 0, 100), c.amount, 1e-9) << c.bars.ErrValType;
