@@ -11,6 +11,7 @@
 #include "render/chart/data_labels.h"
 #include "render/chart/error_bars.h"
 #include "render/chart/palette.h"
+#include "render/chart/series_points.h"
 #include "render/chart/trendline.h"
 #include "render/text/colours.h"
 
@@ -34,12 +35,6 @@ std::pair<std::string_view, bool> leadingChars(std::string_view text, std::size_
     return {text.substr(0, pos), pos < text.size()};
 }
 
-// The value of series s at category i, when it has a finite one.
-std::optional<double> valueAt(const model::ChartSeries& s, std::size_t i) {
-    if (i >= s.Values.size() || !usableValue(s.Values[i])) return std::nullopt;
-    return s.Values[i];
-}
-
 // The sum of the finite values at category i over all series (percent stacking).
 double categorySum(const model::ChartData& chart, std::size_t i) {
     double sum = 0;
@@ -51,19 +46,6 @@ double categorySum(const model::ChartData& chart, std::size_t i) {
 // A stacked segment's value: its share of the category's sum in percent, or itself.
 double stackedValue(double v, bool percent, double sum) {
     return percent && sum != 0 ? v / sum * 100 : v;
-}
-
-std::string_view categoryText(const model::ChartData& chart, std::size_t i) {
-    return i < chart.Categories.size() ? std::string_view(chart.Categories[i]) : std::string_view();
-}
-
-// The colours of the series, in order.
-std::vector<pdf::Rgb> seriesColors(const renderer& r, const model::ChartData& chart) {
-    std::vector<pdf::Rgb> out;
-    out.reserve(chart.Series.size());
-    for (std::size_t j = 0; j < chart.Series.size(); ++j)
-        out.push_back(parseHexColor(themedSeriesColor(r, static_cast<int>(j), chart.Series[j])));
-    return out;
 }
 
 // A filled rectangle between two x and two y, in either order, with no outline.
@@ -110,12 +92,6 @@ columnSlots columnSlotGeometry(double width, std::size_t categories, std::size_t
         g.step = g.group / std::max(n + (n - 1) * o, 0.5);
     }
     return g;
-}
-
-std::size_t chartCategoryCount(const model::ChartData& chart) {
-    std::size_t n = chart.Categories.size();
-    for (const model::ChartSeries& s : chart.Series) n = std::max(n, s.Values.size());
-    return n;
 }
 
 std::string cutCategoryLabel(std::string_view text, double slot) {

@@ -29,9 +29,6 @@ struct columnSlots {
 columnSlots columnSlotGeometry(double width, std::size_t categories, std::size_t seriesCount,
                                int gapWidthPct, int overlapPct, bool clustered);
 
-// N: the larger of the number of categories and the longest series.
-std::size_t chartCategoryCount(const model::ChartData& chart);
-
 // A column chart's category label cut to the slot by character count: m = whole part of
 // slot / 3; nothing when m < 1; a longer text becomes its first m - 1 characters and "…"
 // (its first character alone when m = 1).

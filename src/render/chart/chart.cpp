@@ -1,7 +1,6 @@
 // The chart frame and the dispatch to the drawer of each kind (see the header).
 #include "render/chart/chart.h"
 
-#include <array>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -19,13 +18,13 @@ namespace {
 
 namespace kind = model::chartKind;
 
-// The kinds that have a plot drawer. The drawers of the other kinds join this table as they
-// are written; until then those charts show their frame, title and legend.
-constexpr std::array<std::pair<std::string_view, chartPlotDrawer>, 3> kPlotDrawers{{
+// The kinds that have a plot drawer. A new kind's drawer lives in a file of its own and joins
+// this table with one row; kinds without a row show their frame, title and legend.
+constexpr std::pair<std::string_view, chartPlotDrawer> kPlotDrawers[] = {
     {kind::Column, drawColumnChart},
     {kind::Histogram, drawColumnChart},  // drawn exactly as a column chart
     {kind::Bar, drawBarChart},
-}};
+};
 
 bool hasNamedSeries(const model::ChartData& chart) {
     for (const model::ChartSeries& s : chart.Series)
