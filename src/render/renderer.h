@@ -204,6 +204,9 @@ struct outlineTree {
 struct drawContext {
     double fitTextScale = 0;          // horizontal fit factor; used when > 0 and not 1
     const model::ChartData* curChart = nullptr;  // the chart being drawn (palette)
+    // Points (values and categories) the chart plots of this pass have drawn, against
+    // limits::kMaxChartPointsDrawn. Only ever grows.
+    std::uint64_t chartPointsDrawn = 0;
     int tableDepth = 0;  // tables being drawn or measured around the current cell content
 };
 

@@ -178,9 +178,10 @@ void appendChartRuns(const drawingInfo& d, const Document& doc, const RunProps& 
     const std::string* textPtr = lookup(doc.Charts, d.chartID);
     std::string text = textPtr ? *textPtr : std::string();
     auto box = placeholderBox("808080", "Chart", d.widthPt, d.heightPt, 240, 160);
-    const ChartData* data = lookup(doc.ChartsData, d.chartID);
+    const auto* stored = lookup(doc.ChartsData, d.chartID);
+    const bool data = stored && *stored;
     if (data) {
-        box->Chart = std::make_shared<const ChartData>(*data);
+        box->Chart = *stored;  // shared: the stored model is never changed
         box->TextBox.clear();
     } else if (!text.empty()) {
         auto [head, cut] = firstCodePoints(text, 80);

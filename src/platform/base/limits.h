@@ -209,6 +209,25 @@ inline constexpr std::size_t kMaxEmfPoints = 2'000'000;
 // create a pen under an index of its own.
 inline constexpr std::uint32_t kMaxEmfObjects = 65'536;
 
+// ---- Charts
+
+// Most series kept from one chart part. Spreadsheet charts hold at most 255 series; every
+// series costs a record, a legend entry and a pass over the categories when drawn, and a
+// series of a name alone is some 40 bytes of XML. Series past the cap are dropped.
+inline constexpr std::size_t kMaxChartSeries = 1024;
+
+// Most values one chart keeps over all its series, and most category texts it keeps. A chart
+// 7 inches wide gives 100,000 points half a hundredth of a point each, far finer than any
+// page shows; values and categories past the cap are dropped.
+inline constexpr std::size_t kMaxChartPoints = 100'000;
+
+// Most chart points (values and categories) that the charts of one render pass may draw. A
+// stored chart is shared by every drawing that names it, so a few hundred bytes of XML per
+// drawing could otherwise make the layout draw the same large chart hundreds of thousands of
+// times; a million points are a thousand charts of a thousand points. Past the budget a
+// chart shows its frame, title and legend without its plot.
+inline constexpr std::uint64_t kMaxChartPointsDrawn = 1'000'000;
+
 // ---- Encrypted packages
 
 // Most hash rounds an Agile-encrypted package may ask for when its password key is made.

@@ -339,11 +339,14 @@ TEST(DrawingRuns, ChartWithoutDataShowsItsTextCut) {
     EXPECT_EQ(out[1].Text, "[Chart: " + text + "]");
     EXPECT_TRUE(out[1].Props.Italic);
 
-    doc.ChartsData["rIdC"].Kind = "bar";
+    auto chart = std::make_shared<ChartData>();
+    chart->Kind = "bar";
+    doc.ChartsData["rIdC"] = chart;
     out.clear();
     appendDrawingRuns(d, &doc, {}, out);
     ASSERT_EQ(out.size(), 1u);
     ASSERT_TRUE(out[0].VMLShape->Chart);
+    EXPECT_EQ(out[0].VMLShape->Chart.get(), chart.get()) << "the frame shares the stored model";
     EXPECT_EQ(out[0].VMLShape->TextBox, "");
 }
 
