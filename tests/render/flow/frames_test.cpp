@@ -278,6 +278,53 @@ TEST(Frames, WatermarkInTheHeaderLiesBeneathTheBody) {
     EXPECT_TRUE(darkIn(raster, 72, 80, 72 + 120, 106));   // and the body text shows over it
 }
 
+TEST(Frames, AnchoredShapesWrapLikePictures) {
+    // A 100-point square shape at the right of an A4 text box (x 72 to pageW - 72), as a
+    // shape of its own and as a drawn metafile group.
+    struct Case {
+        const char* name;
+        bool metafile;
+    };
+    const Case cases[] = {{"shape", false}, {"metafile group", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto shape = std::make_shared<model::VMLShape>();
+        shape->Kind = "rect";
+        shape->WidthPt = shape->HeightPt = 100;
+        shape->FillColor = "00FF00";
+        model::Paragraph p;
+        model::Run object;
+        if (c.metafile) {
+            object.ImageID = "rIdEmf";
+        } else {
+            object.VMLShape = shape;
+        }
+        object.ImageWidthPt = object.ImageHeightPt = 100;
+        object.ImageAnchored = true;
+        object.AnchorWrap = "square";
+        object.AnchorAlignH = "right";
+        p.Runs.push_back(std::move(object));
+        model::Run text;
+        text.Text = words("w", 200);
+        p.Runs.push_back(std::move(text));
+        auto doc = document({section("", {std::make_shared<model::Block>(std::move(p))})});
+        if (c.metafile) doc.EMFShapes["rIdEmf"] = shape;
+        test::PdfReader pdf(renderBytes(doc));
+        const double right = doc.Sections[0].PageSize.WidthTwips / 20.0 - 72;
+        const auto ws = wordsOf(pdf.words(1), "w");
+        ASSERT_GT(ws.size(), 50u);
+        double widestBeside = 0, widestBelow = 0;
+        for (const auto& w : ws) {
+            double& widest = w.Box.Y + w.Box.H <= 72 + 100 ? widestBeside : widestBelow;
+            widest = std::max(widest, w.Box.X + w.Box.W);
+        }
+        EXPECT_LE(widestBeside, right - 100 - 6 + 0.5);
+        EXPECT_GT(widestBelow, right - 100);
+        // The shape itself is drawn at the right edge of the text box.
+        EXPECT_EQ(pdf.render(1).at(static_cast<int>(right) - 50, 72 + 50), 0x00FF00u);
+    }
+}
+
 // ---- framed paragraphs --------------------------------------------------------------------
 
 std::string framed(const std::string& framePr, const std::string& text) {
