@@ -137,7 +137,8 @@ void drawLineNumbers(renderer& r, const model::Section& s) {
             r.pdf.textCell(std::to_string(r.lineNums.lineNumCounter));
         }
         // Held at the limit: a million pages of slots would overflow an int.
-        if (r.lineNums.lineNumCounter < std::numeric_limits<int>::max()) ++r.lineNums.lineNumCounter;
+        int& counter = r.lineNums.lineNumCounter;
+        if (counter < std::numeric_limits<int>::max()) ++counter;
     }
 }
 

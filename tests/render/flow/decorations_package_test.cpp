@@ -24,7 +24,8 @@ std::string para(const std::string& content, const std::string& pPr = "") {
 
 // A complex PAGE field whose stored result is "0".
 const char* const kPageField =
-    R"(<w:r><w:fldChar w:fldCharType="begin"/></w:r><w:r><w:instrText xml:space="preserve"> PAGE </w:instrText></w:r>)"
+    R"(<w:r><w:fldChar w:fldCharType="begin"/></w:r>)"
+    R"(<w:r><w:instrText xml:space="preserve"> PAGE </w:instrText></w:r>)"
     R"(<w:r><w:fldChar w:fldCharType="separate"/></w:r><w:r><w:t>0</w:t></w:r>)"
     R"(<w:r><w:fldChar w:fldCharType="end"/></w:r>)";
 
@@ -141,7 +142,8 @@ TEST(DecorationsPackage, PageBreaksInHeadersAndFootersAddNoPages) {
         std::string story;
     };
     const Case cases[] = {
-        {"a page break run", para(run("Head") + R"(<w:r><w:br w:type="page"/></w:r>)" + run("After"))},
+        {"a page break run",
+         para(run("Head") + R"(<w:r><w:br w:type="page"/></w:r>)" + run("After"))},
         {"page break before", para(run("Head")) + para(run("After"), kPageBreakBefore)},
     };
     for (const auto& c : cases) {

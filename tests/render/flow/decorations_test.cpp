@@ -523,7 +523,8 @@ TEST(Decorations, LineNumberSlotsWithAnUnusableDefaultSize) {
         std::size_t wantNumbers;
     };
     // Zero or less: no slots at all (they would never move down); a tiny size: a bounded count.
-    const Case cases[] = {{0, 0}, {-4, 0}, {1e-9, static_cast<std::size_t>(limits::kMaxLineNumberSlots)}};
+    const Case cases[] = {
+        {0, 0}, {-4, 0}, {1e-9, static_cast<std::size_t>(limits::kMaxLineNumberSlots)}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.size);
         model::Document doc = document({pagedSection(1)});

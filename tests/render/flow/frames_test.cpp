@@ -86,8 +86,8 @@ std::vector<test::PdfWord> wordsOf(const std::vector<test::PdfWord>& ws, const s
 std::vector<std::pair<double, double>> lineStarts(const std::vector<test::PdfWord>& ws) {
     std::vector<std::pair<double, double>> out;  // (top, left)
     for (const auto& w : ws) {
-        auto it = std::find_if(out.begin(), out.end(),
-                               [&](const auto& line) { return std::abs(line.first - w.Box.Y) < 1; });
+        const auto sameLine = [&](const auto& line) { return std::abs(line.first - w.Box.Y) < 1; };
+        auto it = std::find_if(out.begin(), out.end(), sameLine);
         if (it == out.end()) {
             out.emplace_back(w.Box.Y, w.Box.X);
         } else {
@@ -325,6 +325,58 @@ TEST(Frames, AnchoredShapesWrapLikePictures) {
     }
 }
 
+TEST(Frames, TopAndBottomObjectsTakeTheirAlignment) {
+    // A 100-point picture or shape on a line of its own, aligned in an A4 text box.
+    struct Case {
+        const char* name;
+        bool picture;
+        const char* align;
+        double wantLeft;  // relative to the text box's left edge; < 0: its right end
+    };
+    const double boxW = model::DefaultPageSize.WidthTwips / 20.0 - 144;
+    const Case cases[] = {
+        {"centred shape", false, "center", (boxW - 100) / 2},
+        {"shape at the right", false, "right", boxW - 100},
+        {"centred picture", true, "center", (boxW - 100) / 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto shape = std::make_shared<model::VMLShape>();
+        shape->Kind = "rect";
+        shape->WidthPt = shape->HeightPt = 100;
+        shape->FillColor = "0000FF";
+        shape->StrokeColor = "0000FF";
+        model::Paragraph p;
+        model::Run object;
+        if (c.picture) {
+            object.ImageID = "rIdPic";
+        } else {
+            object.VMLShape = shape;
+        }
+        object.ImageWidthPt = object.ImageHeightPt = 100;
+        object.ImageAnchored = true;
+        object.AnchorWrap = "topAndBottom";
+        object.AnchorAlignH = c.align;
+        p.Runs.push_back(std::move(object));
+        model::Run text;
+        text.Text = "After";
+        p.Runs.push_back(std::move(text));
+        auto doc = document({section("", {std::make_shared<model::Block>(std::move(p))})});
+        auto blue = std::make_shared<image::Picture>();
+        blue->Width = blue->Height = 8;
+        for (int i = 0; i < 64; ++i) blue->Rgba.insert(blue->Rgba.end(), {0, 0, 255, 255});
+        doc.Images["rIdPic"] = blue;
+        test::PdfReader pdf(renderBytes(doc));
+        const auto raster = pdf.render(1);
+        const int left = static_cast<int>(72 + c.wantLeft);
+        EXPECT_EQ(raster.at(left + 3, 72 + 50), 0x0000FFu);
+        EXPECT_NE(raster.at(left - 3, 72 + 50), 0x0000FFu);
+        const auto after = find(pdf.words(1), "After");
+        ASSERT_TRUE(after);
+        EXPECT_GE(after->Box.Y, 72 + 100 - 0.5);
+    }
+}
+
 // ---- framed paragraphs --------------------------------------------------------------------
 
 std::string framed(const std::string& framePr, const std::string& text) {
@@ -454,7 +506,8 @@ TEST(Frames, NoRoomBesideAnObjectPutsTheTextBelowIt) {
 TEST(Frames, AnObjectFurtherDownLeavesTheLinesAboveIt) {
     // A frame at the foot of the page, almost as wide as it.
     const std::string body =
-        framed(R"(w:w="9792" w:h="432" w:wrap="around" w:hAnchor="page" w:x="1196" w:yAlign="bottom")",
+        framed(R"(w:w="9792" w:h="432" w:wrap="around" w:hAnchor="page" w:x="1196" )"
+               R"(w:yAlign="bottom")",
                "Foot") +
         "<w:p>" + run(words("w", 40)) + "</w:p>";
     test::PdfReader pdf(renderPackage(test::DocxBuilder::withBody(body + kSectPr)));
