@@ -500,6 +500,7 @@ void put(Json& j, const Document& v) {
     F(Defaults);
     F(ParaDefaults);
     F(Styles);
+    F(DefaultParagraphStyle);
     F(CharStyles);
     F(LatentStyles);
     F(PageSize);

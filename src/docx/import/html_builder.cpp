@@ -39,10 +39,11 @@ enum class tag {
     Row,         // tr
     Cell,        // td
     HeaderCell,  // th
+    Hidden,      // style, script, title: their text is not content
 };
 
 tag tagOf(std::string_view name) {
-    static constexpr std::array<std::pair<std::string_view, tag>, 37> kTags = {{
+    static constexpr std::array<std::pair<std::string_view, tag>, 40> kTags = {{
         {"p", tag::Block},         {"div", tag::Block},       {"li", tag::Block},
         {"blockquote", tag::Block}, {"h1", tag::Heading},     {"h2", tag::Heading},
         {"h3", tag::Heading},      {"h4", tag::Heading},      {"h5", tag::Heading},
@@ -55,7 +56,8 @@ tag tagOf(std::string_view name) {
         {"a", tag::Link},          {"br", tag::Break},        {"img", tag::Image},
         {"hr", tag::Rule},         {"ol", tag::List},         {"ul", tag::List},
         {"table", tag::Table},     {"tr", tag::Row},          {"td", tag::Cell},
-        {"th", tag::HeaderCell},
+        {"th", tag::HeaderCell},   {"style", tag::Hidden},    {"script", tag::Hidden},
+        {"title", tag::Hidden},
     }};
     for (const auto& [n, t] : kTags)
         if (n == name) return t;
@@ -85,7 +87,7 @@ public:
     explicit htmlBuilder(const RunProps& base) : base_(base), cur_(base) {}
 
     void text(std::string_view raw) {
-        if (raw.empty()) return;
+        if (raw.empty() || hiddenDepth_ > 0) return;
         std::string decoded = decodeHTMLEntities(raw);
         if (decoded.empty()) return;
         if (!inPara_ && text::trimSpace(decoded).empty()) return;
@@ -194,6 +196,9 @@ public:
             push();
             cur_.Bold = true;
             break;
+        case tag::Hidden:
+            ++hiddenDepth_;
+            break;
         case tag::Other:
             break;
         }
@@ -245,6 +250,9 @@ public:
             endCell();
             break;
         case tag::Break:
+        case tag::Hidden:
+            if (hiddenDepth_ > 0) --hiddenDepth_;
+            break;
         case tag::Image:
         case tag::Rule:
         case tag::Other:
@@ -408,6 +416,9 @@ private:
     std::vector<RunProps> propStack_;
     std::vector<Run> runs_;  // the paragraph being collected
     bool inPara_ = false;
+    // Open style, script and title elements: a browser shows none of their text (style sheets,
+    // programs, the window's title), so neither does the import.
+    int hiddenDepth_ = 0;
     Blocks out_;
     int heading_ = 0;  // 1 to 6 inside a heading
     std::vector<std::string> listKinds_;  // "ol" or "ul", innermost last

@@ -23,6 +23,22 @@ std::string_view dropLeadingSpaces(std::string_view s) {
     return i == std::string_view::npos ? std::string_view() : s.substr(i);
 }
 
+// The first place in `text` where `lowerNeedle` stands in any ASCII letter case; the text's
+// size when it stands nowhere.
+std::size_t findAsciiCaseless(std::string_view text, std::string_view lowerNeedle) {
+    for (std::size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
+        if (text.size() - at < lowerNeedle.size()) break;
+        bool same = true;
+        for (std::size_t k = 0; k < lowerNeedle.size() && same; ++k) {
+            char c = text[at + k];
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+            same = c == lowerNeedle[k];
+        }
+        if (same) return at;
+    }
+    return text.size();
+}
+
 }  // namespace
 
 bool htmlTokenizer::next(htmlToken& tok) {
@@ -31,6 +47,15 @@ bool htmlTokenizer::next(htmlToken& tok) {
     tok.attrs.clear();
     while (pos_ < text_.size()) {
         std::string_view rest = text_.substr(pos_);
+        if (!rawTextEnd_.empty()) {
+            std::size_t end = findAsciiCaseless(rest, rawTextEnd_);
+            rawTextEnd_.clear();
+            if (end == 0) continue;
+            tok.kind = htmlTokenKind::Text;
+            tok.text = rest.substr(0, end);
+            pos_ += end;
+            return true;
+        }
         if (rest[0] != '<') {
             std::size_t lt = rest.find('<');
             if (lt == std::string_view::npos) lt = rest.size();
@@ -80,6 +105,8 @@ bool htmlTokenizer::next(htmlToken& tok) {
         tok.name = text::asciiLower(name);
         tok.kind = selfClosing || isVoidTag(tok.name) ? htmlTokenKind::SelfClosingTag
                                                       : htmlTokenKind::StartTag;
+        if (tok.kind == htmlTokenKind::StartTag && (tok.name == "script" || tok.name == "style"))
+            rawTextEnd_ = "</" + tok.name;
         return true;
     }
     return false;

@@ -43,7 +43,10 @@ public:
     // - "</name ...>": an end tag named by the body's first word, trimmed and lower-cased;
     // - otherwise a start tag, self-closing when its body ends with "/" or it is a void tag
     //   (br, hr, img, link, meta, input); its name ends at the first space, tab, CR or LF and
-    //   the rest is its attribute text (a body that starts with white space is all name).
+    //   the rest is its attribute text (a body that starts with white space is all name);
+    // - after a "script" or "style" start tag, everything up to the matching end tag (its
+    //   name in any letter case) is one text token, as HTML reads those elements: a "<" in a
+    //   program or a style sheet starts no tag.
     bool next(htmlToken& tok);
 
     // The read position, a byte index into the input.
@@ -52,6 +55,7 @@ public:
 private:
     std::string_view text_;
     std::size_t pos_ = 0;
+    std::string rawTextEnd_;  // "</script" or "</style" while inside one; else empty
 };
 
 // Adds the attributes of `attrText` to `attrs`: bare names (empty value), name=value,

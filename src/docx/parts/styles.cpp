@@ -308,6 +308,7 @@ void parseStyles(const zip::Entry& part, Document& doc) {
             doc.TableStyles.insert_or_assign(std::move(id), std::move(ts));
         } else if (type == "paragraph") {
             ParaStyleEntry e{readParagraphStyle(st, id), xml::child(st, "pPr")};
+            if (e.style.IsDefault) doc.DefaultParagraphStyle = id;
             e.style.Props = doc.ParaDefaults.Props;
             decodeStylePPr(e.pPr, e.style.Props, doc);
             paraTable.insert_or_assign(std::move(id), std::move(e));

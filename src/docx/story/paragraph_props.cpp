@@ -38,8 +38,10 @@ std::string_view lastAttrValue(pugi::xml_node n, std::string_view local) {
     return v;
 }
 
-void applyStyle(pugi::xml_node pStyle, Paragraph& para, RunProps& base, const Document& doc) {
-    std::string_view id = xml::attrValue(pStyle, "val");
+}  // namespace
+
+void applyParagraphStyle(std::string_view id, Paragraph& para, RunProps& base,
+                         const Document& doc) {
     if (id.empty()) return;
     para.StyleID = id;
     auto it = doc.Styles.find(para.StyleID);
@@ -66,6 +68,8 @@ void applyStyle(pugi::xml_node pStyle, Paragraph& para, RunProps& base, const Do
         para.List = ListInfo{link->second.NumID, link->second.Level};
     }
 }
+
+namespace {
 
 // w:numPr. Direct numbering replaces a list taken from the style; a numId of 0 switches the
 // list off (ECMA-376 17.9.18), and an ilvl alone leaves the list as it is.
@@ -206,7 +210,7 @@ bool applyProperty(pugi::xml_node c, std::string_view name, Paragraph& para,
 void decodePPr(pugi::xml_node pPr, Paragraph& para, RunProps& base, parseDocContext& ctx) {
     const Document& doc = *ctx.doc;
     for (pugi::xml_node c = pPr.first_child(); c; c = c.next_sibling()) {
-        if (xml::is(c, "pStyle")) applyStyle(c, para, base, doc);
+        if (xml::is(c, "pStyle")) applyParagraphStyle(xml::attrValue(c, "val"), para, base, doc);
     }
     for (pugi::xml_node c = pPr.first_child(); c; c = c.next_sibling()) {
         if (c.type() != pugi::node_element) continue;

@@ -42,7 +42,8 @@ TEST(HtmlChunk, ParagraphsRunsAndFormatting) {
          "\u2014\u2014\u2014'}{'b'}"},
         {"<p>x &amp; y&nbsp;z</p>", "{'x & y z'}"},
         {"<html><head><title>T</title><style>p{color:red}</style></head><body><p>x</p></body></html>",
-         "{'T' 'p{color:red}'}{'x'}"},
+         "{'x'}"},  // the title, style sheets and scripts are not content
+        {"<p>a<script>if (a<b) x()</script>b</p>", "{'a' 'b'}"},
         {"", ""},
         {"   \n ", ""},
         {"<p></p><div> </div>", ""},

@@ -55,7 +55,9 @@ TEST(HtmlTokenizer, CutsTextAndTags) {
         {"<a href='unclosed x=1>", "<a href=unclosed x=1>"},
         {"<p A=1 a=2>", "<p a=2>"},  // names are lower-cased; the later one wins
         {"<p\tid=x\r\nclass=\"c\">", "<p class=c id=x>"},
-        {"<script>if (a<b) x()</script>", "<script> 'if (a' <b) x()</script=>"},
+        {"<script>if (a<b) x()</SCRIPT>z", "<script> 'if (a<b) x()' </script> 'z'"},
+        {"<style>p<q{}</style>", "<style> 'p<q{}' </style>"},
+        {"<style>unclosed <b>", "<style> 'unclosed <b>'"},
     };
     for (const auto& c : cases) EXPECT_EQ(tokens(c.html), c.want) << c.html;
 }
@@ -85,6 +87,8 @@ TEST(HtmlEntities, NamedAndNumericReferences) {
         {"&copy;&reg;&trade;&hellip;", "\u00A9\u00AE\u2122\u2026"},
         {"&ndash;&mdash;&lsquo;&rsquo;&ldquo;&rdquo;", "\u2013\u2014\u2018\u2019\u201C\u201D"},
         {"&lt;&gt;&quot;&apos;", "<>\"'"},
+        {"G&ouml;teborg &aring; &Auml;&szlig;", "G\u00F6teborg \u00E5 \u00C4\u00DF"},  // HTML 4
+        {"&euro;&alpha;&Omega;&rarr;&hearts;", "\u20AC\u03B1\u03A9\u2192\u2665"},
         {"&verylongname12;", "&verylongname12;"},
         {"&toolongname&amp;", "&toolongname&"},  // no ";" within reach: "&" is plain text
         {"&abcdefghijk;", "&abcdefghijk;"},  // 11 bytes of name: looked up, unknown

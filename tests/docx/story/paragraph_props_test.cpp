@@ -401,6 +401,38 @@ TEST(ParagraphProps, StyleChainGivesEveryPropertyBeneathTheParagraphsOwn) {
     }
 }
 
+TEST(ParagraphProps, ParagraphsWithoutAStyleTakeTheDefaultStyle) {
+    const std::unique_ptr<Document> doc = parseDocx(
+        DocxBuilder::withBody(R"(<w:p><w:r><w:t>none</w:t></w:r></w:p>
+                                 <w:p><w:pPr><w:jc w:val="right"/></w:pPr></w:p>
+                                 <w:p><w:pPr><w:pStyle w:val="Other"/></w:pPr></w:p>)")
+            .part("word/styles.xml",
+                  partXml("w:styles",
+                          R"(<w:style w:type="paragraph" w:default="1" w:styleId="Normal">
+                               <w:pPr><w:spacing w:after="120"/><w:ind w:left="360"/></w:pPr>
+                               <w:rPr><w:sz w:val="22"/></w:rPr></w:style>
+                             <w:style w:type="paragraph" w:styleId="Other">
+                               <w:pPr><w:spacing w:before="240"/></w:pPr></w:style>)")));
+    ASSERT_EQ(doc->DefaultParagraphStyle, "Normal");
+    ASSERT_EQ(doc->Body.size(), 3u);
+    const auto& none = std::get<Paragraph>(*doc->Body[0]);
+    EXPECT_EQ(none.StyleID, "Normal");
+    EXPECT_DOUBLE_EQ(none.SpacingAfter, 6);
+    EXPECT_DOUBLE_EQ(none.IndentLeftPt, 18);
+    ASSERT_FALSE(none.Runs.empty());
+    EXPECT_DOUBLE_EQ(none.Runs[0].Props.FontSize, 11);
+    // Direct properties still win over the default style.
+    const auto& right = std::get<Paragraph>(*doc->Body[1]);
+    EXPECT_EQ(right.StyleID, "Normal");
+    EXPECT_EQ(right.Alignment, Alignment::Right);
+    EXPECT_DOUBLE_EQ(right.IndentLeftPt, 18);
+    // A named style replaces the default one; it does not stack on it.
+    const auto& other = std::get<Paragraph>(*doc->Body[2]);
+    EXPECT_EQ(other.StyleID, "Other");
+    EXPECT_DOUBLE_EQ(other.IndentLeftPt, 0);
+    EXPECT_DOUBLE_EQ(other.SpacingBefore, 12);
+}
+
 TEST(ParagraphProps, SectPrEndsTheSectionAndFillsTheContextSection) {
     Decoded d = decode(R"(<w:sectPr><w:pgSz w:w="16838" w:h="11906" w:orient="landscape"/>
                           </w:sectPr>)");
