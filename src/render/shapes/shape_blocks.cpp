@@ -15,7 +15,8 @@ namespace tessaro::render {
 
 namespace {
 
-constexpr double kBlockPadding = 2;
+// Rounding in the sums of line heights, far below anything visible.
+constexpr double kFitTolerance = 1e-6;
 
 double defaultSize(const renderer& r) {
     return r.opts.DefaultFontSize > 0 ? r.opts.DefaultFontSize : 11;
@@ -83,10 +84,10 @@ std::string cellText(const model::TableCell& cell) {
 }  // namespace
 
 void stampShapeBlocks(renderer& r, const model::Blocks& blocks, const shapeBox& area) {
-    const double left = area.x0 + kBlockPadding, right = area.x1 - kBlockPadding;
+    const double left = area.x0 + kShapeBlockPadding, right = area.x1 - kShapeBlockPadding;
     if (!(left < right)) return;
-    double top = area.y0 + kBlockPadding;
-    const double bottom = area.y1 - kBlockPadding;
+    double top = area.y0 + kShapeBlockPadding;
+    const double bottom = area.y1 - kShapeBlockPadding;
     for (const auto& block : blocks) {
         if (!(top < bottom)) return;
         if (!block) continue;
@@ -128,7 +129,8 @@ double drawShapeParagraph(renderer& r, double left, double top, double right, do
             height = std::max(height, size * 1.2);
             used += lr.width;
         }
-        if (top + height > bottom) return top;
+        // A line that ends on the bottom fits (the anchor puts the last line exactly there).
+        if (top + height > bottom + kFitTolerance) return top;
         double x = left;
         if (p.Alignment == model::Alignment::Center)
             x = left + (width - used) / 2;

@@ -87,7 +87,10 @@ void drawShapeBoxContent(renderer& r, const model::VMLShape& shape, const shapeB
     if (!(area.x0 < area.x1) || !(area.y0 < area.y1)) return;
 
     if (shape.TextAnchor == "ctr" || shape.TextAnchor == "b") {
-        const double h = predictShapeContentHeight(r, shape, area.w());
+        double h = predictShapeContentHeight(r, shape, area.w());
+        // The forecast is of the content alone; blocks are drawn inside a padding, and a
+        // bottom-anchored box that left it out would lose its last line.
+        if (!shape.TextBoxBlocks.empty()) h += 2 * kShapeBlockPadding;
         if (h < area.h()) {
             if (shape.TextAnchor == "b")
                 area.y0 = area.y1 - h;

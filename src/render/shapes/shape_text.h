@@ -17,10 +17,15 @@
 
 namespace tessaro::render {
 
+// Blocks are drawn this far inside the text area on every side.
+inline constexpr double kShapeBlockPadding = 2;
+
 // Draws the shape's text into its box: the text area is the box less the insets (each inset
 // that is exactly 0 takes its default: 7.2 left and right, 3.6 top and bottom), nothing when
 // it is empty. With TextAnchor "b" or "ctr" and content predicted lower than the area, the
-// text starts that much lower (all of it, or half of it); otherwise at the area's top.
+// text starts that much lower (all of it, or half of it); otherwise at the area's top. Blocks
+// count with their padding above and below, so that bottom-anchored blocks keep their last
+// line.
 void drawShapeBoxContent(renderer& r, const model::VMLShape& shape, const shapeBox& b);
 
 // The height the shape's text is expected to take in an area `width` wide (a rough forecast
