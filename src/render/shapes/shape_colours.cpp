@@ -211,7 +211,6 @@ std::optional<Rgb> shapeColour(std::string_view colour) {
     if (s.starts_with('#')) s.remove_prefix(1);
     if (s.size() == 6 && allHex(s)) return parseHexColor(s);
     if (auto named = namedColourValue(s)) return named;
-    if (s.size() == 6) return parseHexColor(s);
     if (s.size() == 3 && allHex(s)) {
         const char doubled[6] = {s[0], s[0], s[1], s[1], s[2], s[2]};
         return parseHexColor(std::string_view(doubled, 6));

@@ -16,12 +16,12 @@ namespace tessaro::render {
 // The colour a shape's colour text stands for, or nullopt when it names none:
 //   - surrounding white space and a trailing palette index ("[n]") are dropped, then one
 //     leading "#";
-//   - six characters read as parseHexColor reads them (so a pair that is not hexadecimal
-//     gives 0 for its channel, exactly as for DrawingML colours);
+//   - six hexadecimal digits give their colour;
 //   - three hexadecimal digits double each digit ("F80" is FF8800);
 //   - a CSS / VML colour name in any letter case ("silver", "NAVY", "lightGray") gives its
 //     colour;
-//   - anything else ("", "auto", "fill darken(118)", "buttonFace") gives nullopt.
+//   - anything else ("", "auto", "fill darken(118)", the system colours "window" and
+//     "buttonFace") gives nullopt: read pair by pair, "window" would be a black box.
 std::optional<Rgb> shapeColour(std::string_view colour);
 
 // shapeColour, or black when the text names no colour: for outlines, gradient stops and

@@ -58,7 +58,9 @@ TEST(ShapeColours, WrittenFormsResolve) {
         {"lightGray", 0xD3D3D3},
         {"F80", 0xFF8800},
         {"#abc", 0xAABBCC},
-        {"FFZZ00", 0xFF0000},  // six characters read pair by pair, as DrawingML colours
+        {"FFZZ00", std::nullopt},
+        {"window", std::nullopt},
+        {"window [3201]", std::nullopt},
         {"", std::nullopt},
         {"auto", std::nullopt},
         {"fill darken(118)", std::nullopt},

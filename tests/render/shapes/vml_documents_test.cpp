@@ -56,6 +56,7 @@ TEST(VmlInDocuments, ColoursAsWritten) {
         {"white [3212]", true, 0xFFFFFF},
         {"#f80", true, 0xFF8800},
         {"buttonFace", false, 0},
+        {"window", false, 0},
         {"fill darken(118)", false, 0},
     };
     for (const Case& c : cases) {
