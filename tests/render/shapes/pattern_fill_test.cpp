@@ -166,19 +166,27 @@ TEST(PatternFill, OnlyThePartOnThePageIsDrawn) {
     }
 }
 
+// Only the drawing is timed: reading a page of many thousand marks back is slow in itself
+// under the sanitizers.
 TEST(PatternFill, HugeBoxesEndQuickly) {
-    const auto start = std::chrono::steady_clock::now();
+    const shapeBox huge{-1e12, -1e12, 1e12, 1e12};
+    std::chrono::steady_clock::duration spent{};
     for (const char* preset : {"horz", "vert", "upDiag", "dnDiag", "pct50", "pct5", "horzBrick"}) {
-        const auto paths = patternPaths(preset, {-1e12, -1e12, 1e12, 1e12});
-        EXPECT_LE(paths.size(), 100'000u) << preset << ": marks on the page only";
+        DrawPass p;
+        const auto start = std::chrono::steady_clock::now();
+        drawPatternTile(*p.r, model::PatternFill{preset, "", ""}, huge);
+        spent += std::chrono::steady_clock::now() - start;
+        EXPECT_LE(p.drawing().Paths.size(), 100'000u) << preset << ": marks on the page only";
     }
     // Under a rotation the page cannot tell what is visible: the whole box is drawn, up to the
     // cap.
     DrawPass p;
     p.r->drawing.shapeRotations = 1;
+    const auto start = std::chrono::steady_clock::now();
     drawPatternTile(*p.r, model::PatternFill{"pct50", "", ""}, {0, 0, 1e12, 1e12});
     drawPatternTile(*p.r, model::PatternFill{"dnDiag", "", ""}, {0, 0, 1e12, 1e12});
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    spent += std::chrono::steady_clock::now() - start;
+    EXPECT_LT(spent, std::chrono::seconds(20));
 }
 
 }  // namespace
