@@ -225,6 +225,9 @@ struct drawContext {
     // limits::kMaxChartPointsDrawn. Only ever grows.
     std::uint64_t chartPointsDrawn = 0;
     int tableDepth = 0;  // tables being drawn or measured around the current cell content
+    // Rotations that the shapes being drawn around the current one have turned the page by;
+    // while one is in force, a shape's page coordinates are not where it lands on the page.
+    int shapeRotations = 0;
 };
 
 // A mirrored copy of a picture and the picture it was made from, held so that the source's

@@ -1,5 +1,6 @@
 #include "docx/drawing/effects.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <tuple>
@@ -107,6 +108,10 @@ model::ShadowEffect parseShadowElem(pugi::xml_node shadow, const ThemeColors& th
     s.OffsetXPt = std::cos(dir) * dist;
     s.OffsetYPt = std::sin(dir) * dist;
     if (std::string color = ScanColor(shadow, theme); !color.empty()) s.Color = std::move(color);
+    // Shadows are nearly always written translucent (black at 35 to 60 percent): the colour's
+    // alpha is the shadow's opacity, which the drawer imitates by blending over white.
+    if (const rawColor raw = scanColorRaw(shadow, theme); raw.found && raw.mods.alpha > 0)
+        s.Alpha = std::min(raw.mods.alpha, 1.0);
     return s;
 }
 

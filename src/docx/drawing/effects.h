@@ -26,7 +26,8 @@ struct effectList {
 effectList parseEffectListExt(pugi::xml_node effectLst, const ThemeColors& theme);
 
 // An a:outerShdw, a:prstShdw or a:innerShdw: offset from dist and dir (0 degrees points
-// right, 90 down the page), blur radius, colour (black when none); opacity is always 1.
+// right, 90 down the page), blur radius, colour (black when none); opacity from the colour's
+// a:alpha (at most 1), 1 when it has none.
 model::ShadowEffect parseShadowElem(pugi::xml_node shadow, const ThemeColors& theme);
 
 // The colour effects of an a:blip in document order, recognised by local name at any depth

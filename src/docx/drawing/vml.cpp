@@ -13,8 +13,106 @@
 namespace tessaro::docx {
 namespace {
 
-// A CSS length in points: a number with an optional unit (pt, pc, in, cm, mm, px); any
-// other unit, or no number, gives 0.
+void appendText(std::string& to, std::string_view text) {
+    if (text.empty()) return;
+    if (!to.empty()) to += ' ';
+    to += text;
+}
+
+bool isTrue(std::string_view v) { return v == "t" || v == "true"; }
+
+// v:fill: colour, gradient kind, second colour and angle, read in that order.
+void readFill(pugi::xml_node fill, VMLShape& shape) {
+    if (auto color = xml::attr(fill, "color")) shape.FillColor = vmlColor(color.value());
+    const std::string_view type = xml::attrValue(fill, "type");
+    if (type == "gradient")
+        shape.GradientKind = "linear";
+    else if (type == "gradientRadial")
+        shape.GradientKind = "radial";
+    if (auto color2 = xml::attr(fill, "color2"); color2 && !shape.GradientKind.empty()) {
+        model::GradientStop first;
+        first.Pos = 0;
+        first.Color = shape.FillColor.empty() ? "FFFFFF" : shape.FillColor;
+        model::GradientStop second;
+        second.Pos = 1;
+        second.Color = vmlColor(color2.value());
+        shape.GradientStops = {std::move(first), std::move(second)};
+    }
+    if (shape.GradientKind == "linear") {
+        if (auto angle = xml::floatAttr(fill, "angle")) shape.GradientAngle = *angle;
+    }
+}
+
+void readStroke(pugi::xml_node stroke, VMLShape& shape) {
+    if (auto color = xml::attr(stroke, "color")) shape.StrokeColor = vmlColor(color.value());
+    if (auto weight = xml::attr(stroke, "weight"))
+        shape.StrokeWeightPt = parseCSSLength(weight.value());
+    if (auto dash = xml::attr(stroke, "dashstyle")) shape.StrokeDash = dash.value();
+    if (auto style = xml::attr(stroke, "linestyle")) shape.StrokeLineStyle = style.value();
+}
+
+// v:textpath: WordArt.
+void readTextPath(pugi::xml_node path, VMLShape& shape) {
+    if (std::string_view text = xml::attrValue(path, "string"); !text.empty()) {
+        appendText(shape.TextBox, text);
+        shape.WordArt = true;
+    }
+    if (isTrue(xml::attrValue(path, "fitshape"))) shape.WordArtFitShape = true;
+    if (isTrue(xml::attrValue(path, "fitpath"))) shape.WordArtFitPath = true;
+    if (auto style = xml::attr(path, "style")) shape.WordArtStyle = style.value();
+}
+
+void readImageData(pugi::xml_node data, vmlShapeResult& out) {
+    for (pugi::xml_attribute a : data.attributes()) {
+        std::string_view an = xml::localName(a);
+        if (an == "id" || an == "relid") {
+            if (out.imageID.empty()) out.imageID = a.value();
+        } else if (an == "croptop") {
+            out.cropTop = parseVMLCropPct(a.value());
+        } else if (an == "cropbottom") {
+            out.cropBottom = parseVMLCropPct(a.value());
+        } else if (an == "cropleft") {
+            out.cropLeft = parseVMLCropPct(a.value());
+        } else if (an == "cropright") {
+            out.cropRight = parseVMLCropPct(a.value());
+        } else if (an == "chromakey") {
+            out.chromaKey = vmlColor(a.value());
+        }
+    }
+}
+
+// The content of a VML shape element: nested shapes, fill, stroke, text box, text path and
+// picture, wherever they stand below it.
+void walkVMLContent(pugi::xml_node el, const Document& doc, parseSession* session,
+                    VMLShape& shape, vmlShapeResult& out) {
+    for (pugi::xml_node c : el.children()) {
+        if (c.type() != pugi::node_element) continue;
+        std::string_view name = xml::localName(c);
+        if (isVMLShapeElement(name)) {
+            vmlShapeResult child = decodeVMLShape(c, doc, session);
+            if (child.shape) shape.Children.push_back(std::move(*child.shape));
+            if (child.horizontalRule) out.horizontalRule = true;
+            if (out.imageID.empty()) out.imageID = std::move(child.imageID);
+        } else if (name == "fill") {
+            readFill(c, shape);
+        } else if (name == "stroke") {
+            readStroke(c, shape);
+        } else if (name == "textbox") {
+            vmlTextbox box = readVMLTextbox(c, doc, session);
+            appendText(shape.TextBox, box.text);
+            for (auto& b : box.blocks) shape.TextBoxBlocks.push_back(std::move(b));
+        } else if (name == "textpath") {
+            readTextPath(c, shape);
+        } else if (name == "imagedata") {
+            readImageData(c, out);
+        } else {
+            walkVMLContent(c, doc, session, shape, out);
+        }
+    }
+}
+
+}  // namespace
+
 double parseCSSLength(std::string_view s) {
     s = text::trimSpace(s);
     std::size_t n = 0;
@@ -33,7 +131,6 @@ double parseCSSLength(std::string_view s) {
     return 0;
 }
 
-// The width and height declarations of a VML style attribute, in points (0 when absent).
 std::pair<double, double> parseVMLSize(std::string_view style) {
     double width = 0, height = 0;
     while (!style.empty()) {
@@ -50,21 +147,14 @@ std::pair<double, double> parseVMLSize(std::string_view style) {
     return {width, height};
 }
 
-void appendText(std::string& to, std::string_view text) {
-    if (text.empty()) return;
-    if (!to.empty()) to += ' ';
-    to += text;
-}
-
-// v:textbox: character data outside w:txbxContent, then each text box story.
-void readVMLTextbox(pugi::xml_node textbox, const Document& doc, parseSession* session,
-                    VMLShape& shape) {
+vmlTextbox readVMLTextbox(pugi::xml_node textbox, const Document& doc, parseSession* session) {
+    vmlTextbox out;
     std::string buffer;
     struct Walk {
         const Document& doc;
         parseSession* session;
         std::string& buffer;
-        VMLShape& shape;
+        Blocks& blocks;
         void operator()(pugi::xml_node el) {
             for (pugi::xml_node c : el.children()) {
                 if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) {
@@ -74,7 +164,7 @@ void readVMLTextbox(pugi::xml_node textbox, const Document& doc, parseSession* s
                     if (xml::is(c, "txbxContent")) {
                         TextBoxContent box = extractTxbxRich(c, &doc, session);
                         appendText(buffer, box.text);
-                        for (auto& b : box.blocks) shape.TextBoxBlocks.push_back(std::move(b));
+                        for (auto& b : box.blocks) blocks.push_back(std::move(b));
                     } else {
                         (*this)(c);
                     }
@@ -82,55 +172,10 @@ void readVMLTextbox(pugi::xml_node textbox, const Document& doc, parseSession* s
             }
         }
     };
-    Walk{doc, session, buffer, shape}(textbox);
-    appendText(shape.TextBox, text::trimSpace(buffer));
+    Walk{doc, session, buffer, out.blocks}(textbox);
+    out.text = text::trimSpace(buffer);
+    return out;
 }
-
-// The content of a VML shape element: nested shapes, fill, stroke, text box and picture.
-void walkVMLContent(pugi::xml_node el, const Document& doc, parseSession* session,
-                    VMLShape& shape, vmlShapeResult& out) {
-    for (pugi::xml_node c : el.children()) {
-        if (c.type() != pugi::node_element) continue;
-        std::string_view name = xml::localName(c);
-        if (isVMLShapeElement(name)) {
-            vmlShapeResult child = decodeVMLShape(c, doc, session);
-            if (child.shape) shape.Children.push_back(std::move(*child.shape));
-            if (child.horizontalRule) out.horizontalRule = true;
-            if (out.imageID.empty()) out.imageID = std::move(child.imageID);
-        } else if (name == "fill") {
-            if (auto color = xml::attr(c, "color")) shape.FillColor = vmlColor(color.value());
-        } else if (name == "stroke") {
-            if (auto color = xml::attr(c, "color")) shape.StrokeColor = vmlColor(color.value());
-            if (auto weight = xml::attr(c, "weight"))
-                shape.StrokeWeightPt = parseCSSLength(weight.value());
-            if (auto dash = xml::attr(c, "dashstyle")) shape.StrokeDash = dash.value();
-            if (auto style = xml::attr(c, "linestyle")) shape.StrokeLineStyle = style.value();
-        } else if (name == "textbox") {
-            readVMLTextbox(c, doc, session, shape);
-        } else if (name == "imagedata") {
-            for (pugi::xml_attribute a : c.attributes()) {
-                std::string_view an = xml::localName(a);
-                if (an == "id" || an == "relid") {
-                    if (out.imageID.empty()) out.imageID = a.value();
-                } else if (an == "croptop") {
-                    out.cropTop = parseVMLCropPct(a.value());
-                } else if (an == "cropbottom") {
-                    out.cropBottom = parseVMLCropPct(a.value());
-                } else if (an == "cropleft") {
-                    out.cropLeft = parseVMLCropPct(a.value());
-                } else if (an == "cropright") {
-                    out.cropRight = parseVMLCropPct(a.value());
-                } else if (an == "chromakey") {
-                    out.chromaKey = vmlColor(a.value());
-                }
-            }
-        } else {
-            walkVMLContent(c, doc, session, shape, out);
-        }
-    }
-}
-
-}  // namespace
 
 bool isVMLShapeElement(std::string_view name) {
     return name == "shape" || name == "rect" || name == "roundrect" || name == "oval" ||
@@ -155,6 +200,7 @@ vmlShapeResult decodeVMLShape(pugi::xml_node el, const Document& doc, parseSessi
     std::string_view stroked = xml::attrValue(el, "stroked");
     if (stroked == "false" || stroked == "f") shape.StrokeColor.clear();
     shape.Points = xml::attrValue(el, "points");
+    if (auto arc = xml::floatAttr(el, "arcsize")) shape.CornerArc = *arc > 1 ? *arc / 65536 : *arc;
 
     walkVMLContent(el, doc, session, shape, out);
     out.widthPt = shape.WidthPt;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <pugixml.hpp>
 
@@ -17,9 +18,28 @@ bool isVMLShapeElement(std::string_view name);
 
 // What a VML shape element (shape, rect, roundrect, oval, line, polyline, group) yields: a
 // picture (imageID set, no shape) or a vector shape with its kind ("shape" reads as "rect"),
-// style size, fill and stroke colours and weight, points, stroke dash and line style, text
-// box and nested shapes. Gradients, WordArt and corner arcs are not read yet. A text box is
+// style size, fill and stroke colours and weight, points, corner arc, two-stop gradient,
+// stroke dash and line style, text box and text path (WordArt), and nested shapes (in
+// document order, without positions). Everything else VML says is not read. A text box is
 // decoded as a story of `doc` (see findDrawingInfo in drawing.h).
+//
+//   - Attributes of the element: href, style (width and height, see parseVMLSize), hr,
+//     fillcolor, strokecolor (vmlColor), strokeweight (parseCSSLength), filled and stroked
+//     ("false" or "f" empty the colour, whatever the attribute order), points, arcsize (a
+//     plain number; above 1 it is in 1/65536).
+//   - v:fill: color, then type ("gradient" is linear, "gradientRadial" radial), then color2
+//     (with a gradient kind: stops 0 = the fill colour or "FFFFFF", 1 = color2), then angle
+//     (linear only, degrees). v:stroke: color, weight, dashstyle, linestyle. Neither is
+//     entered.
+//   - v:textbox text and v:textpath strings join TextBox in document order, one space apart;
+//     a text path sets WordArt, fitshape / fitpath ("t" or "true") and WordArtStyle.
+//   - v:imagedata: the first id / relid (here or in a nested shape) is the picture; crops
+//     (parseVMLCropPct) and chromakey of this element's own v:imagedata, a later one
+//     replacing what it carries.
+//   - A nested shape element adds its shape to Children, its hr flag and, when none is set
+//     yet, its picture id; its size, crops, chroma key and link stay with it. Other elements
+//     are entered.
+// Nesting is bounded by the XML reader's depth cap.
 struct vmlShapeResult {
     std::optional<VMLShape> shape;
     bool horizontalRule = false;  // hr attribute exactly "t"
@@ -35,6 +55,26 @@ struct vmlShapeResult {
 };
 vmlShapeResult decodeVMLShape(pugi::xml_node el, const Document& doc,
                               parseSession* session = nullptr);
+
+// The text of a v:textbox: its character data outside w:txbxContent, then the flattened text
+// of each w:txbxContent, one space apart and trimmed; and the blocks of those stories.
+struct vmlTextbox {
+    std::string text;
+    Blocks blocks;
+};
+vmlTextbox readVMLTextbox(pugi::xml_node textbox, const Document& doc,
+                          parseSession* session = nullptr);
+
+// A CSS length in points: the longest leading run of digits, ".", "+" and "-" as a number,
+// then a unit (trimmed, any letter case): none or "pt" as is, "pc" x 12, "in" x 72, "cm" x
+// 72 / 2.54, "mm" x 72 / 25.4, "px" x 0.75. Any other unit ("%", "em", an exponent) or no
+// number gives 0.
+double parseCSSLength(std::string_view value);
+
+// The width and height declarations of a VML style attribute ("width:1in;height:72px"), in
+// points through parseCSSLength; names in any letter case, a later declaration winning; 0
+// when absent.
+std::pair<double, double> parseVMLSize(std::string_view style);
 
 // A VML colour attribute as the model keeps it: upper-cased, one leading "#" removed; nothing
 // else is translated (a colour name stays a name).

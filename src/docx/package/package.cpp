@@ -32,6 +32,7 @@
 #include "docx/parse_state.h"
 #include "docx/parts/readers.h"
 #include "platform/base/error.h"
+#include "platform/base/limits.h"
 #include "platform/base/strings.h"
 #include "platform/image/image.h"
 #include "platform/zip/zip.h"
@@ -227,7 +228,7 @@ private:
     void loadInk(const std::string& id, const zip::Entry& e) {
         std::vector<InkStroke> strokes;
         try {
-            extractInkStrokes(e, strokes);
+            extractInkStrokes(e, strokes, inkPointsLeft_);
         } catch (const Error&) {
             return;  // a broken ink part is dropped whole
         }
@@ -409,6 +410,7 @@ private:
     std::map<std::string, std::shared_ptr<const image::Picture>> pictures_;  // by part name
     std::map<std::string, ExcelEmbed> workbooks_;  // embedded workbooks by part name
     std::map<std::string, Blocks> embeddedDocs_;   // embedded documents by part name
+    std::size_t inkPointsLeft_ = limits::kMaxInkPoints;  // shared by every ink part
 };
 
 }  // namespace

@@ -200,6 +200,19 @@ inline constexpr int kMaxArcSegments = 7160;
 // paths are empty.
 inline constexpr std::uint64_t kMaxCustomPathBytes = 16ull << 20;
 
+// Most steps (lines, dot grid points, rows) that one pattern fill takes. Patterns are drawn as
+// marks every few points over the part of the shape that lies on the page, and a page may be
+// up to a million points wide: a dot grid of 2.5 points over such a page has 1.6e11 points. A
+// full A3 page of the densest dots takes about 160,000 steps; marks past the cap are not
+// drawn.
+inline constexpr std::int64_t kMaxPatternMarks = 200'000;
+
+// Most points kept from the ink parts of one document. Ink is drawn as one path through all
+// points of a part; a real page of handwriting holds a few tens of thousands, while a part of
+// hundreds of megabytes could hold a hundred million (gigabytes of points and path text).
+// Points past the budget are dropped.
+inline constexpr std::size_t kMaxInkPoints = 1'000'000;
+
 // Most child shapes of one group built by the reader: the drawing records of an EMF picture,
 // the shapes of a SmartArt drawing part, the boxes and lines of a diagram laid out from its
 // node texts. Each child is a whole shape record (near a kilobyte) drawn on its own, and a

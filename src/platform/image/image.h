@@ -57,8 +57,9 @@ Picture decodeDib(std::span<const std::byte> header, std::span<const std::byte> 
 // work). The raster is twice the view box (the root's width and height in CSS pixels at 96 dpi
 // when it has no viewBox), each side truncated; when either side is not above 0 both become
 // 512, and each side is then limited to limits::kMaxSvgRasterSide. The view box fills the
-// raster, each axis scaled on its own. A document with no usable size is drawn unscaled into
-// 512 x 512.
+// raster, each axis scaled on its own. A document with no usable size (zero, negative, not a
+// number, infinite), or whose scale onto the raster is too small to be represented, gives a
+// transparent raster (512 x 512 for the former) with nothing drawn.
 // Throws Error ("svg: ...") when the bytes do not parse as SVG or do not render.
 Picture rasterizeSvg(std::span<const std::byte> data);
 

@@ -125,22 +125,27 @@ Picture rasterizeSvg(std::span<const std::byte> data) {
     int height = rasterSide(boxHeight);
     const bool sized = width > 0 && height > 0;
     if (!sized) width = height = kFallbackSide;
+    // The scales that map the view box onto the raster. A document without a usable size has
+    // none (nothing maps its units onto the raster), and the scale of a view box of
+    // astronomical size (1e300 units onto 4096 pixels) may leave cairo a matrix it cannot
+    // invert: such documents draw nothing, leaving the raster transparent.
+    const double sx = sized ? width / boxWidth : 0;
+    const double sy = sized ? height / boxHeight : 0;
+    const bool drawable = sized && std::isfinite(sx * sy) && sx * sy > 0;
 
     Picture picture = detail::makePicture("svg", std::uint64_t(width), std::uint64_t(height));
     Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
     Context cr(cairo_create(surface.get()));
     if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) throw Error("svg: out of memory");
-    // Rendering the document into a viewport the size of its view box maps the view box onto
-    // it exactly (whatever preserveAspectRatio says); the scale then stretches each axis on
-    // its own to the raster. Unsized documents are drawn in their own units.
-    RsvgRectangle viewport{0, 0, double(width), double(height)};
-    if (sized) {
-        cairo_scale(cr.get(), width / boxWidth, height / boxHeight);
-        viewport.width = boxWidth;
-        viewport.height = boxHeight;
+    if (drawable) {
+        // Rendering the document into a viewport the size of its view box maps the view box
+        // onto it exactly (whatever preserveAspectRatio says); the scale then stretches each
+        // axis on its own to the raster.
+        cairo_scale(cr.get(), sx, sy);
+        const RsvgRectangle viewport{0, 0, boxWidth, boxHeight};
+        if (!api.renderDocument(handle.get(), cr.get(), &viewport, &error))
+            throw Error("svg: " + takeMessage(api, error, "cannot render"));
     }
-    if (!api.renderDocument(handle.get(), cr.get(), &viewport, &error))
-        throw Error("svg: " + takeMessage(api, error, "cannot render"));
     cairo_surface_flush(surface.get());
 
     // cairo's ARGB32 is premultiplied, one native-endian word per pixel.

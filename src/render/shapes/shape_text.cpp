@@ -1,23 +1,152 @@
-// Shape text: the plain text only, so far (see the header).
+// Shape text: the text area, the anchor, plain text and WordArt. Blocks are in
+// shape_blocks.cpp.
 #include "render/shapes/shape_text.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <variant>
 
 #include "platform/base/error.h"
+#include "platform/base/strings.h"
+#include "render/shapes/shape_colours.h"
 #include "render/text/fonts.h"
 
 namespace tessaro::render {
 
-void drawShapeBoxContent(renderer& r, const model::VMLShape& shape, const shapeBox& b) {
-    if (shape.TextBox.empty()) return;
+namespace {
+
+constexpr double kLeftInset = 7.2, kTopInset = 3.6, kRightInset = 7.2, kBottomInset = 3.6;
+constexpr const char* kRegularFont = "doc";
+
+double defaultSize(const renderer& r) {
+    return r.opts.DefaultFontSize > 0 ? r.opts.DefaultFontSize : 11;
+}
+
+double insetOr(double inset, double fallback) { return inset == 0 ? fallback : inset; }
+
+// The regular font at `size` and the text colour; false (after logging) when the writer
+// refuses the font.
+bool selectRegular(renderer& r, double size, Rgb colour) {
     try {
-        applyRunFont(r, model::RunProps{});
-        r.pdf.setX(b.x0 + 2);
-        r.pdf.setY(b.y0 + 2);
-        r.pdf.textCell(shape.TextBox);
+        r.pdf.setFont(kRegularFont, size);
+    } catch (const Error& e) {
+        r.log("shape text: " + std::string(e.what()));
+        return false;
+    }
+    r.pdf.setTextColor(colour);
+    return true;
+}
+
+// One text cell with its top-left corner at (x, y).
+void textAt(renderer& r, double x, double y, std::string_view text) {
+    r.pdf.setX(x);
+    r.pdf.setY(y);
+    try {
+        r.pdf.textCell(text);
     } catch (const Error& e) {
         r.log("shape text: " + std::string(e.what()));
     }
+}
+
+double paragraphHeight(const model::Paragraph& p, double lineHeight, double defSize,
+                       double width) {
+    double sum = 0;
+    for (const model::Run& run : p.Runs) {
+        const double size = run.Props.FontSize != 0 ? run.Props.FontSize : defSize;
+        sum += size * static_cast<double>(run.Text.size()) * 0.45;
+    }
+    const double lines = std::trunc(sum / width) + 1;
+    return lineHeight * lines;
+}
+
+}  // namespace
+
+double predictShapeContentHeight(const renderer& r, const model::VMLShape& shape, double width) {
+    const double defSize = defaultSize(r);
+    const double lineHeight = defSize * 1.2;
+    if (!shape.TextBoxBlocks.empty()) {
+        if (!(width > 0)) width = 100;
+        double h = 0;
+        for (const auto& block : shape.TextBoxBlocks) {
+            const auto* p = block ? std::get_if<model::Paragraph>(block.get()) : nullptr;
+            h += p ? paragraphHeight(*p, lineHeight, defSize, width) : lineHeight;
+        }
+        return h;
+    }
+    if (shape.TextBox.empty()) return 0;
+    return lineHeight * static_cast<double>(1 + std::ranges::count(shape.TextBox, '\n'));
+}
+
+void drawShapeBoxContent(renderer& r, const model::VMLShape& shape, const shapeBox& b) {
+    if (shape.TextBoxBlocks.empty() && shape.TextBox.empty()) return;
+    shapeBox area{b.x0 + insetOr(shape.TextLeftInsetPt, kLeftInset),
+                  b.y0 + insetOr(shape.TextTopInsetPt, kTopInset),
+                  b.x1 - insetOr(shape.TextRightInsetPt, kRightInset),
+                  b.y1 - insetOr(shape.TextBottomInsetPt, kBottomInset)};
+    if (!(area.x0 < area.x1) || !(area.y0 < area.y1)) return;
+
+    if (shape.TextAnchor == "ctr" || shape.TextAnchor == "b") {
+        double h = predictShapeContentHeight(r, shape, area.w());
+        // The forecast is of the content alone; blocks are drawn inside a padding, and a
+        // bottom-anchored box that left it out would lose its last line.
+        if (!shape.TextBoxBlocks.empty()) h += 2 * kShapeBlockPadding;
+        if (h < area.h()) {
+            if (shape.TextAnchor == "b")
+                area.y0 = area.y1 - h;
+            else
+                area.y0 += (area.h() - h) / 2;
+        }
+    }
+
+    if (!shape.TextBoxBlocks.empty())
+        stampShapeBlocks(r, shape.TextBoxBlocks, area);
+    else if (shape.WordArt)
+        stampWordArtText(r, shape, area);
+    else
+        stampShapeText(r, shape.TextBox, area);
+}
+
+void stampShapeText(renderer& r, std::string_view text, const shapeBox& area) {
+    const double size = defaultSize(r);
+    if (!selectRegular(r, size, Rgb{})) return;
+    const double tw = r.pdf.textWidth(text);
+    const double x = std::max(area.x0 + 2, area.x0 + (area.w() - tw) / 2);
+    const double y = std::max(area.y0 + 2, area.y0 + (area.h() - size) / 2);
+    textAt(r, x, y, text);
+}
+
+void stampWordArtText(renderer& r, const model::VMLShape& shape, const shapeBox& area) {
+    const double w = area.w(), h = area.h();
+    if (!(w > 0) || !(h > 0) || shape.TextBox.empty()) return;
+    const double defSize = defaultSize(r);
+
+    double size = 1.6 * defSize;
+    if (shape.WordArtFitShape || shape.WordArtFitPath) {
+        size = 0.7 * h;
+        if (!selectRegular(r, size, Rgb{})) return;
+        const double width = r.pdf.textWidth(shape.TextBox);
+        if (width > w) size = size * w / width * 0.95;
+    }
+    size = std::clamp(size, 6.0, 96.0);
+
+    // VML keeps colours upper-cased, so "auto" arrives as "AUTO".
+    const bool noColour = shape.FillColor.empty() || text::asciiLower(shape.FillColor) == "auto";
+    const Rgb colour = shapeColourOrBlack(noColour ? std::string_view("C00000") : shape.FillColor);
+    if (!selectRegular(r, size, colour)) return;
+    const double tw = r.pdf.textWidth(shape.TextBox);
+    textAt(r, std::max(area.x0, area.x0 + (w - tw) / 2), std::max(area.y0, area.y0 + (h - size) / 2),
+           shape.TextBox);
+    selectRegular(r, defSize, Rgb{});
+}
+
+double measureRunText(renderer& r, std::string_view text, const model::RunProps& props) {
+    try {
+        applyFontFamily(r, "", props);
+    } catch (const Error&) {
+        return 0;
+    }
+    return r.pdf.textWidth(text);
 }
 
 }  // namespace tessaro::render

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "render/chart/chart.h"
 #include "render/scope_guard.h"
@@ -13,6 +14,7 @@
 #include "render/shapes/line_ends.h"
 #include "render/shapes/pattern_fill.h"
 #include "render/shapes/preset_figures.h"
+#include "render/shapes/shape_colours.h"
 #include "render/shapes/shape_effects.h"
 #include "render/shapes/shape_text.h"
 #include "render/text/colours.h"
@@ -62,6 +64,7 @@ void drawShapeScaled(renderer& r, const model::VMLShape& shape, double x, double
     const scopeExit unrotate([&pdf, rotated] {
         if (rotated) pdf.endRotation();
     });
+    const saved rotations(r.drawing.shapeRotations, r.drawing.shapeRotations + (rotated ? 1 : 0));
 
     const shapeBox box{x, y, x + w, y + h, sx, sy};
 
@@ -76,9 +79,10 @@ void drawShapeScaled(renderer& r, const model::VMLShape& shape, double x, double
     drawShapeGlow(r, shape, box);
     drawShapeShadow(r, shape, box);
 
-    // Outline.
-    const bool stroke = !shape.StrokeColor.empty() || shape.FillColor.empty();
-    const Rgb strokeColor = parseHexColor(shape.StrokeColor);  // black when empty
+    // Outline. A fill colour that names no colour counts as no fill.
+    const std::optional<Rgb> fillColor = shapeColour(shape.FillColor);
+    const bool stroke = !shape.StrokeColor.empty() || !fillColor;
+    const Rgb strokeColor = shapeColourOrBlack(shape.StrokeColor);  // black when empty
     const double lineWidth = shape.StrokeWeightPt > 0 ? shape.StrokeWeightPt : 0.5;
     pdf.setStrokeColor(strokeColor);
     pdf.setLineWidth(lineWidth);
@@ -92,11 +96,11 @@ void drawShapeScaled(renderer& r, const model::VMLShape& shape, double x, double
 
     // Fill.
     bool fill = false;
-    if (!shape.FillColor.empty()) {
-        pdf.setFillColor(parseHexColor(shape.FillColor));
+    if (fillColor) {
+        pdf.setFillColor(*fillColor);
         fill = true;
     } else if (hasGradient(shape)) {
-        pdf.setFillColor(parseHexColor(shape.GradientStops.front().Color));
+        pdf.setFillColor(shapeColourOrBlack(shape.GradientStops.front().Color));
         fill = true;
     }
 

@@ -16,9 +16,11 @@ namespace tessaro::render {
 // Draws the shape into the box with top-left (x, y) and size w x h (page points, y down).
 // Nothing for a box whose size is not positive or whose numbers are not finite (or beyond the
 // page coordinates a PDF can hold). Never throws for the shape's content.
+//   - Colours are read with shapeColour (hexadecimal forms, VML colour names, palette
+//     indexes dropped); a fill colour that names no colour counts as no fill colour.
 //   - Outline: drawn when the shape has a stroke colour or has no fill colour; black when it
-//     has none; StrokeWeightPt wide, 0.5 pt when not positive; dashed by DashStyle, else by
-//     StrokeDash.
+//     has none or it names none; StrokeWeightPt wide, 0.5 pt when not positive; dashed by
+//     DashStyle, else by StrokeDash.
 //   - Fill: FillColor, else the first stop of a gradient (a kind and at least two stops).
 //   - Rotation: RotationDeg clockwise about the box centre, plus 180 degrees with FlipV.
 //   - A shape with a chart is only framed (grey, 0.5 pt) and the chart drawn inside.

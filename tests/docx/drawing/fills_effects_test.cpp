@@ -102,8 +102,9 @@ TEST(EffectList, ShadowsGlowSoftEdgeAndReflection) {
     EXPECT_NEAR(fx.outerShadow->OffsetYPt, 2.1213, 1e-4);
     EXPECT_DOUBLE_EQ(fx.outerShadow->BlurPt, 4);
     EXPECT_EQ(fx.outerShadow->Color, "000000");
-    EXPECT_DOUBLE_EQ(fx.outerShadow->Alpha, 1);  // the colour's alpha does not reach it
+    EXPECT_DOUBLE_EQ(fx.outerShadow->Alpha, 0.4);  // the colour's alpha
     ASSERT_TRUE(fx.innerShadow);
+    EXPECT_DOUBLE_EQ(fx.innerShadow->Alpha, 1);  // a colour without alpha is opaque
     EXPECT_DOUBLE_EQ(fx.innerShadow->OffsetXPt, 3);  // no direction: straight right
     EXPECT_DOUBLE_EQ(fx.innerShadow->OffsetYPt, 0);
     EXPECT_EQ(fx.innerShadow->Color, "FF0000");

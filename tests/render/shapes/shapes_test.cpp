@@ -77,7 +77,10 @@ TEST(ShapeDrawer, FillAndOutlineFollowTheColours) {
         {"neither: black outline at 0.5 pt", "", "", 0, "S", 0, 0x000000, 0.5},
         {"both", "00FF00", "FF0000", 3, "B", 0x00FF00, 0xFF0000, 3},
         {"stroke alone, weight not positive", "", "FF0000", -2, "S", 0, 0xFF0000, 0.5},
-        {"unreadable colours are black", "xyz", "12345", 1, "B", 0, 0, 1},
+        {"a fill naming no colour is not painted; an unreadable stroke is black", "xyz",
+         "12345", 1, "S", 0, 0, 1},
+        {"VML colour names and palette indexes", "SILVER", "#daeef3 [664]", 1, "B", 0xC0C0C0,
+         0xDAEEF3, 1},
     };
     for (const Case& c : cases) {
         model::VMLShape s = shapeOf("rect", c.fill, c.stroke);
@@ -116,12 +119,13 @@ TEST(ShapeDrawer, AGradientFillsWithItsFirstStopAndOutlinesTheBox) {
     s.GradientKind = "linear";
     s.GradientStops = {{0, "FF0000", 1}, {1, "00FF00", 1}};
     const auto paths = drawn(s);
-    ASSERT_EQ(paths.size(), 2u);
+    ASSERT_EQ(paths.size(), 65u) << "the ellipse, 63 bands, the outline";
     EXPECT_EQ(paths[0].Paint, "B") << "the ellipse, filled with the first stop";
     EXPECT_EQ(paths[0].FillRgb, 0xFF0000u);
-    EXPECT_EQ(paths[1].Paint, "S") << "then the box's outline, whatever the kind";
-    EXPECT_EQ(paths[1].Subpaths.at(0).size(), 4u);
-    expectBox(paths[1].bounds(), 100, 100, 200, 100, "outline");
+    for (std::size_t i = 1; i < 64; ++i) EXPECT_EQ(paths[i].Paint, "f") << "band " << i;
+    EXPECT_EQ(paths[64].Paint, "S") << "then the box's outline, whatever the kind";
+    EXPECT_EQ(paths[64].Subpaths.at(0).size(), 4u);
+    expectBox(paths[64].bounds(), 100, 100, 200, 100, "outline");
 }
 
 TEST(ShapeDrawer, ACustomPathReplacesTheFigure) {

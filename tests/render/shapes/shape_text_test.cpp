@@ -1,0 +1,260 @@
+// Text inside shapes, read back from the page: the text area and its anchor, WordArt,
+// wrapped paragraphs and tables summed up as grids.
+#include "render/shapes/shape_text.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "render/drawing_fixture.h"
+
+namespace tessaro::render {
+namespace {
+
+using namespace drawtest;
+
+constexpr shapeBox kBox{100, 100, 300, 200};
+
+std::shared_ptr<model::Block> paragraph(std::vector<std::string> runs,
+                                        model::Alignment align = model::Alignment::Left,
+                                        bool list = false) {
+    model::Paragraph p;
+    for (std::string& text : runs) {
+        model::Run r;
+        r.Text = std::move(text);
+        p.Runs.push_back(std::move(r));
+    }
+    p.Alignment = align;
+    if (list) p.List = model::ListInfo{};
+    return std::make_shared<model::Block>(std::move(p));
+}
+
+struct drawnText {
+    std::vector<test::PdfWord> words;
+    std::string content;
+};
+
+template <class Draw>
+drawnText drawText(Draw draw) {
+    DrawPass p;
+    draw(*p.r);
+    const test::PdfReader pdf(p.bytes());
+    return {pdf.words(1), pdf.pageContent(1)};
+}
+
+drawnText boxContent(const model::VMLShape& s, const shapeBox& b = kBox) {
+    return drawText([&](renderer& r) { drawShapeBoxContent(r, s, b); });
+}
+
+// The fill colours the page sets (rg operators), as 0xRRGGBB.
+std::vector<unsigned> fillColours(const std::string& content) {
+    std::vector<unsigned> out;
+    static const std::regex rg(R"(([0-9.]+) ([0-9.]+) ([0-9.]+) rg)");
+    for (std::sregex_iterator it(content.begin(), content.end(), rg), end; it != end; ++it) {
+        unsigned c = 0;
+        for (int i = 1; i <= 3; ++i)
+            c = (c << 8) | static_cast<unsigned>(std::stod((*it)[i]) * 255 + 0.5);
+        out.push_back(c);
+    }
+    return out;
+}
+
+TEST(ShapeText, InsetsAndAnchor) {
+    // One short paragraph: forecast 1.2 x 11 = 13.2 pt high.
+    struct Case {
+        const char* name;
+        std::string anchor;
+        double left = 0, top = 0, right = 0, bottom = 0;  // insets; 0 = default
+        int paragraphs = 1;
+        double dx, dy;  // from the word of the default top-anchored case
+    };
+    const Case cases[] = {
+        {"explicit defaults are the defaults", "", 7.2, 3.6, 7.2, 3.6, 1, 0, 0},
+        {"left and top insets move the text", "", 20, 10, 0, 0, 1, 12.8, 6.4},
+        // Blocks are padded 2 pt at the top and at the bottom: 17.2 pt in all.
+        {"bottom: the area's height less the blocks", "b", 0, 0, 0, 0, 1, 0, 100 - 7.2 - 17.2},
+        {"bottom inside the insets", "b", 0, 10, 0, 20, 1, 0, 200 - 20 - 17.2 - 103.6},
+        {"centre: half of it", "ctr", 0, 0, 0, 0, 1, 0, (100 - 7.2 - 17.2) / 2},
+        {"content taller than the area starts at the top", "b", 0, 0, 0, 0, 8, 0, 0},
+        {"an anchor the drawer does not know is the top", "t", 0, 0, 0, 0, 1, 0, 0},
+    };
+    const auto render = [](const std::string& anchor, double l, double t, double r, double b,
+                           int paragraphs) {
+        model::VMLShape s;
+        s.TextAnchor = anchor;
+        s.TextLeftInsetPt = l;
+        s.TextTopInsetPt = t;
+        s.TextRightInsetPt = r;
+        s.TextBottomInsetPt = b;
+        for (int i = 0; i < paragraphs; ++i) s.TextBoxBlocks.push_back(paragraph({"Hello"}));
+        return boxContent(s).words;
+    };
+    const auto base = render("", 0, 0, 0, 0, 1);
+    ASSERT_EQ(base.size(), 1u);
+    EXPECT_NEAR(base[0].Box.X, 100 + 7.2 + 2, 1.0) << "left inset and padding";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto words = render(c.anchor, c.left, c.top, c.right, c.bottom, c.paragraphs);
+        ASSERT_FALSE(words.empty());
+        EXPECT_NEAR(words[0].Box.X - base[0].Box.X, c.dx, 0.01);
+        EXPECT_NEAR(words[0].Box.Y - base[0].Box.Y, c.dy, 0.01);
+        EXPECT_LT(words.back().Box.Y + words.back().Box.H, kBox.y1) << "cut at the bottom";
+    }
+}
+
+TEST(ShapeText, PlainTextAndBlocks) {
+    model::VMLShape plain;
+    plain.TextBox = "Plain words";
+    const auto p = boxContent(plain).words;
+    ASSERT_EQ(p.size(), 2u);
+    const double centre = (p[0].Box.X + p[1].Box.X + p[1].Box.W) / 2;
+    EXPECT_NEAR(centre, 200, 1.0) << "centred in the box";
+
+    model::VMLShape both = plain;
+    both.TextBoxBlocks.push_back(paragraph({"Blocks"}));
+    const auto b = boxContent(both).words;
+    ASSERT_EQ(b.size(), 1u);
+    EXPECT_EQ(b[0].Text, "Blocks") << "the blocks win over the plain text";
+
+    model::VMLShape squeezed = plain;
+    squeezed.TextLeftInsetPt = 150;
+    squeezed.TextRightInsetPt = 60;
+    EXPECT_TRUE(boxContent(squeezed).words.empty()) << "no room between the insets";
+}
+
+TEST(ShapeText, WordArt) {
+    struct Case {
+        const char* name;
+        std::string fill;
+        bool fit;
+        unsigned colour;
+        double size;  // glyph box height relative to 1.6 x 11
+    };
+    const Case cases[] = {
+        {"no fill is dark red", "", false, 0xC00000, 1},
+        {"auto is dark red", "AUTO", false, 0xC00000, 1},
+        {"a named VML colour", "NAVY", false, 0x000080, 1},
+        {"fitted to the shape: 0.7 x the area", "#00ff00", true, 0x00FF00, 0.7 * (100 - 7.2) / 17.6},
+    };
+    double unitHeight = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model::VMLShape s;
+        s.TextBox = "Art";
+        s.WordArt = true;
+        s.WordArtFitShape = c.fit;
+        s.FillColor = c.fill;
+        const drawnText t = boxContent(s);
+        ASSERT_EQ(t.words.size(), 1u);
+        EXPECT_EQ(t.words[0].Text, "Art");
+        const auto colours = fillColours(t.content);
+        EXPECT_NE(std::ranges::find(colours, c.colour), colours.end());
+        if (unitHeight == 0) unitHeight = t.words[0].Box.H;
+        EXPECT_NEAR(t.words[0].Box.H / unitHeight, c.size, 0.02);
+        const double mid = t.words[0].Box.X + t.words[0].Box.W / 2;
+        EXPECT_NEAR(mid, 200, 1.5) << "centred";
+    }
+}
+
+TEST(ShapeText, ParagraphLines) {
+    struct Case {
+        const char* name;
+        std::shared_ptr<model::Block> block;
+        std::vector<std::string> words;
+        int lines;
+        const char* where;  // "left", "centre", "right" of the first line
+    };
+    const Case cases[] = {
+        {"left", paragraph({"one two"}), {"one", "two"}, 1, "left"},
+        {"centred", paragraph({"one two"}, model::Alignment::Center), {"one", "two"}, 1, "centre"},
+        {"right", paragraph({"one two"}, model::Alignment::Right), {"one", "two"}, 1, "right"},
+        {"a list paragraph starts with a bullet", paragraph({"item"}, model::Alignment::Left, true),
+         {"•", "item"}, 1, "left"},
+        {"words wider than the area take a line each, overflowing",
+         paragraph({"Supercalifragilistic Antidisestablishment"}),
+         {"Supercalifragilistic", "Antidisestablishment"}, 2, "left"},
+        {"runs join one line, each in its place", paragraph({"ab ", "cd ", "ef"}),
+         {"ab", "cd", "ef"}, 1, "left"},
+    };
+    // A narrow area: 60 pt between the padding.
+    const double left = 100, right = 164;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto words = drawText([&](renderer& r) {
+                               stampShapeBlocks(r, {c.block}, shapeBox{left, 100, right, 200});
+                           }).words;
+        ASSERT_EQ(words.size(), c.words.size());
+        std::vector<double> tops;
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            EXPECT_EQ(words[i].Text, c.words[i]);
+            if (tops.empty() || words[i].Box.Y > tops.back() + 1) tops.push_back(words[i].Box.Y);
+        }
+        EXPECT_EQ(int(tops.size()), c.lines);
+        std::size_t lastOfLine = 0;
+        while (lastOfLine + 1 < words.size() && words[lastOfLine + 1].Box.Y < tops[0] + 1)
+            ++lastOfLine;
+        const double l = words[0].Box.X;
+        const double r = words[lastOfLine].Box.X + words[lastOfLine].Box.W;
+        const std::string where = c.where;
+        if (where == "left") {
+            EXPECT_NEAR(l, left + 2, 1.0);
+        } else if (where == "centre") {
+            EXPECT_NEAR((l + r) / 2, (left + right) / 2, 2.0);
+        } else {
+            EXPECT_NEAR(r, right - 2, 3.0);  // the trailing space counts
+        }
+    }
+}
+
+TEST(ShapeText, TablesShowCutCellTexts) {
+    model::Table t;
+    auto row = std::make_shared<model::TableRow>();
+    for (const char* text : {"abcdefg", "abcdef", ""}) {
+        auto cell = std::make_shared<model::TableCell>();
+        cell->Blocks.push_back(paragraph({text}));
+        row->Cells.push_back(cell);
+    }
+    t.Rows = {row, row};
+    // Three columns of 30 pt: at most trunc(0.25 x 26) = 6 characters.
+    DrawPass p;
+    const double bottom = drawShapeTableSummary(*p.r, 100, 100, 190, 300, t);
+    EXPECT_NEAR(bottom, 100 + 2 * 1.4 * 11, 1e-9);
+    const test::PdfReader pdf(p.bytes());
+    std::vector<std::string> texts;
+    for (const auto& w : pdf.words(1)) texts.push_back(w.Text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"abcde…", "abcdef", "abcde…", "abcdef"}));
+    const auto grid = test::pageDrawing(pdf, 1).Paths;
+    ASSERT_EQ(grid.size(), 6u);
+    for (const auto& cell : grid) {
+        EXPECT_EQ(cell.StrokeRgb, 0x808080u);
+        EXPECT_NEAR(cell.bounds().W, 30, 0.01);
+    }
+
+    // Rows that do not fit are left out; a table without cells draws nothing.
+    DrawPass q;
+    EXPECT_NEAR(drawShapeTableSummary(*q.r, 100, 100, 190, 120, t), 100 + 1.4 * 11, 1e-9);
+    model::Table empty;
+    empty.Rows = {std::make_shared<model::TableRow>()};
+    EXPECT_EQ(drawShapeTableSummary(*q.r, 100, 100, 190, 300, empty), 100);
+}
+
+TEST(ShapeText, ForecastHeights) {
+    DrawPass p;
+    model::VMLShape lines;
+    lines.TextBox = "a\nb\nc";
+    EXPECT_DOUBLE_EQ(predictShapeContentHeight(*p.r, lines, 100), 3 * 13.2);
+    model::VMLShape blocks;
+    // 20 bytes at 11 pt: 99 pt of text, one line in 100 pt, two in 50 pt.
+    blocks.TextBoxBlocks = {paragraph({"abcdefghijklmnopqrst"}),
+                            std::make_shared<model::Block>(model::Table{})};
+    EXPECT_DOUBLE_EQ(predictShapeContentHeight(*p.r, blocks, 100), 2 * 13.2);
+    EXPECT_DOUBLE_EQ(predictShapeContentHeight(*p.r, blocks, 50), 3 * 13.2);
+    EXPECT_DOUBLE_EQ(predictShapeContentHeight(*p.r, blocks, 0), 2 * 13.2) << "width 100";
+    EXPECT_DOUBLE_EQ(predictShapeContentHeight(*p.r, model::VMLShape{}, 100), 0);
+}
+
+}  // namespace
+}  // namespace tessaro::render
