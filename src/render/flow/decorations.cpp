@@ -61,6 +61,15 @@ void setPageGeometry(renderer& r, const model::Section& s, int page) {
     applyPageBorderMargins(r, s.Borders);
 }
 
+// Whether the section's page borders show on page `page`, by their display rule.
+bool showsPageBorders(const std::string& display, int page, const PagePlace& place) {
+    if (display == "firstPage") return page == place.start;
+    if (display == "notFirstPage") return page != place.start;
+    if (display == "lastPage") return page == place.last;
+    if (display == "notLastPage") return page != place.last;
+    return true;
+}
+
 const model::Blocks& orDefault(const model::Blocks& special, const model::Blocks& fallback) {
     return special.empty() ? fallback : special;
 }
@@ -193,6 +202,8 @@ void stampPageDecorations(renderer& r, const std::vector<model::Section>& sectio
             r.pdf.rect(0, 0, r.page.pageW, r.page.pageH, pdf::Paint::Fill);
             r.pdf.endBackground();
         }
+
+        if (showsPageBorders(s.Borders.Display, i, place)) drawPageBorders(r, s.Borders);
 
         if (s.LineNumbering.CountBy > 0) {
             // "newPage" numbering restarts on every page; otherwise the count runs on through
