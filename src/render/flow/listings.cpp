@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <set>
 
@@ -118,7 +119,10 @@ void drawComment(renderer& r, const model::Document& doc, const std::string& id,
     if (!meta.Initials.empty()) header += " (" + meta.Initials + ")";
     if (!meta.Date.empty()) header += " \u2022 " + meta.Date;
     if (resolved) header += " (resolved)";
-    const double indent = depth * kThreadIndentPt;
+    // Deep threads stop indenting at half the text width: a reply chain indented by its full
+    // depth would push its text off the page.
+    const double maxLevels = std::max(0.0, std::floor(r.page.contentW / 2 / kThreadIndentPt));
+    const double indent = std::min<double>(depth, maxLevels) * kThreadIndentPt;
     model::Paragraph head = listingParagraph(
         header, true, 0, resolved ? kResolvedGrey : authorColour(doc, meta.Author));
     head.Runs.front().Props.Strike = resolved;

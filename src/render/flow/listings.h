@@ -7,7 +7,8 @@
 //
 // Ids are listed in the order of their values as decimal integers (a sign allowed; an id that
 // is not an integer counts as 0), ties in the order given. Comments follow their threads:
-// replies after their parent, depth first, each indented 18 points per level.
+// replies after their parent, depth first, each indented 18 points per level (at most half
+// the text width, so that deep threads stay on the page).
 #pragma once
 
 #include <map>

@@ -135,6 +135,29 @@ TEST(ListingsInPdf, CommentsWithTheirReplies) {
     EXPECT_NEAR(replyBodyX - parentBodyX, 18, 0.5);
 }
 
+// A thread deeper than half the text width keeps its replies on the page.
+TEST(ListingsInPdf, DeepThreadsStayOnThePage) {
+    model::Document doc = document({section("nextPage", {para("Body")})});
+    for (int i = 0; i < 60; ++i) {
+        const std::string id = std::to_string(i);
+        doc.Comments[id] = {para("Remark" + id)};
+        doc.CommentMeta[id] = {"Ann", "", "", "p" + id};
+        doc.CommentsExtended["p" + id] = {"p" + id, i ? "p" + std::to_string(i - 1) : "", false,
+                                          ""};
+    }
+    const test::PdfReader pdf(renderBytes(doc));
+    std::string text;
+    for (int p = 1; p <= pdf.pageCount(); ++p) {
+        for (const auto& w : pdf.words(p)) {
+            if (w.Text.starts_with("Remark")) {
+                EXPECT_LT(w.Box.X + w.Box.W, 612 - 72 + 1) << w.Text;
+                text += w.Text + " ";
+            }
+        }
+    }
+    EXPECT_NE(text.find("Remark59 "), std::string::npos) << text;
+}
+
 TEST(ListingsInPdf, NotesAndProtectedRanges) {
     const std::string body =
         "<w:p>" + run("Text") + R"(<w:r><w:endnoteReference w:id="2"/></w:r></w:p>)";
