@@ -121,6 +121,11 @@ struct fieldVars {
         std::make_shared<std::map<std::string, std::int64_t>>();
     std::shared_ptr<std::map<std::string, int>> bookmarkPages =
         std::make_shared<std::map<std::string, int>>();  // bookmark name -> physical page
+    // Bookmark name -> the number printed on its page ("iv" in a section numbered in lower-case
+    // roman numerals, "1" where a section restarts), from the pass before; PAGEREF and tables
+    // of contents print it, falling back to the physical page where it has no entry.
+    std::shared_ptr<const std::map<std::string, std::string>> bookmarkPageLabels =
+        std::make_shared<const std::map<std::string, std::string>>();
     std::shared_ptr<TextMap> setVars = std::make_shared<TextMap>();
     std::shared_ptr<std::map<std::string, std::int64_t>> listNumCounters =
         std::make_shared<std::map<std::string, std::int64_t>>();

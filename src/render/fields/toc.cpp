@@ -97,6 +97,57 @@ std::vector<tocEntry> chosenEntries(const tocSwitches& sw, const fieldVars& fv) 
     return entries;
 }
 
+// The page each entry prints: as the bookmark's section numbers it where `labels` knows that
+// ("iv"), else the page in decimal; empty for an entry without a page.
+std::vector<std::string> pageTexts(const std::vector<tocEntry>& entries,
+                                   const std::map<std::string, std::string>& labels) {
+    std::vector<std::string> out;
+    out.reserve(entries.size());
+    for (const auto& e : entries) {
+        if (e.PageNum <= 0) {
+            out.emplace_back();
+            continue;
+        }
+        const auto it = e.Bookmark.empty() ? labels.end() : labels.find(e.Bookmark);
+        out.push_back(it != labels.end() && !it->second.empty() ? it->second
+                                                                 : std::to_string(e.PageNum));
+    }
+    return out;
+}
+
+// The lines of the entries (see toc.h), entry i showing the page pages[i].
+std::string formatLines(const std::vector<tocEntry>& entries, const std::vector<std::string>& pages,
+                        const tocSwitches& sw) {
+    const unsigned char first = sw.leader.empty() ? 0 : static_cast<unsigned char>(sw.leader[0]);
+    const char leader = first >= 32 && first <= 126 ? static_cast<char>(first) : '.';
+    std::string out;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const tocEntry& e = entries[i];
+        if (i > 0) out += '\n';
+        std::string line(2 * static_cast<std::size_t>(std::clamp(e.Level - 1, 0, 8)), ' ');
+        line += text::trimSpace(e.Text);
+        // One entry, one line: a line feed inside an entry's text would split it.
+        std::replace(line.begin(), line.end(), '\n', ' ');
+        const bool pageless = sw.noPageNumbers || e.PageNum <= 0 ||
+                              (sw.pagelessTo > 0 && e.Level >= sw.pagelessFrom &&
+                               e.Level <= sw.pagelessTo);
+        if (pageless) {
+            out += line;
+            continue;
+        }
+        const std::string& page = pages[i];
+        if (!sw.separator.empty()) {
+            out += line + sw.separator + page;
+        } else if (line.size() + page.size() + 4 > kLineBytes) {
+            out += line + " " + page;
+        } else {
+            out += line + " " + std::string(kLineBytes - 2 - line.size() - page.size(), leader) +
+                   " " + page;
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 std::string normalisedStyleId(std::string_view id) {
@@ -216,41 +267,14 @@ std::vector<tocEntry> filterTOCEntries(const std::vector<tocEntry>& headings,
 }
 
 std::string formatTOCWithSwitches(const std::vector<tocEntry>& entries, const tocSwitches& sw) {
-    const unsigned char first = sw.leader.empty() ? 0 : static_cast<unsigned char>(sw.leader[0]);
-    const char leader = first >= 32 && first <= 126 ? static_cast<char>(first) : '.';
-    std::string out;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const tocEntry& e = entries[i];
-        if (i > 0) out += '\n';
-        std::string line(2 * static_cast<std::size_t>(std::clamp(e.Level - 1, 0, 8)), ' ');
-        line += text::trimSpace(e.Text);
-        // One entry, one line: a line feed inside an entry's text would split it.
-        std::replace(line.begin(), line.end(), '\n', ' ');
-        const bool pageless = sw.noPageNumbers || e.PageNum <= 0 ||
-                              (sw.pagelessTo > 0 && e.Level >= sw.pagelessFrom &&
-                               e.Level <= sw.pagelessTo);
-        if (pageless) {
-            out += line;
-            continue;
-        }
-        const std::string page = std::to_string(e.PageNum);
-        if (!sw.separator.empty()) {
-            out += line + sw.separator + page;
-        } else if (line.size() + page.size() + 4 > kLineBytes) {
-            out += line + " " + page;
-        } else {
-            out += line + " " + std::string(kLineBytes - 2 - line.size() - page.size(), leader) +
-                   " " + page;
-        }
-    }
-    return out;
+    return formatLines(entries, pageTexts(entries, {}), sw);
 }
 
 std::optional<std::string> tocFieldValue(std::string_view instr, const fieldVars& fv) {
     const tocSwitches sw = parseTOCSwitches(instr);
     const auto entries = chosenEntries(sw, fv);
     if (entries.empty()) return std::nullopt;
-    return formatTOCWithSwitches(entries, sw);
+    return formatLines(entries, pageTexts(entries, orEmpty(fv.bookmarkPageLabels)), sw);
 }
 
 std::vector<std::string> tocLineAnchors(std::string_view instr, const fieldVars& fv) {

@@ -77,8 +77,8 @@ std::vector<tocEntry> filterTOCEntries(const std::vector<tocEntry>& headings,
 std::string formatTOCWithSwitches(const std::vector<tocEntry>& entries, const tocSwitches& sw);
 
 // TOC: the text of the entries chosen by the instruction, with the pages `fv.bookmarkPages`
-// holds for their bookmarks; nothing when no entry is chosen (the field keeps its cached
-// result).
+// holds for their bookmarks, printed as `fv.bookmarkPageLabels` numbers them where it has
+// them; nothing when no entry is chosen (the field keeps its cached result).
 std::optional<std::string> tocFieldValue(std::string_view instr, const fieldVars& fv);
 
 // With "\h": the bookmark each line of tocFieldValue's text links to (empty where an entry

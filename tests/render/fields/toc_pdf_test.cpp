@@ -136,5 +136,33 @@ TEST(TocInPdf, PagesMovedByTheTableItself) {
     }
 }
 
+// Front matter numbered in roman numerals, then a section that restarts at 1: the table and
+// the page references print the numbers the pages show, not their places in the file.
+TEST(TocInPdf, PagesAsTheirSectionsNumberThem) {
+    const std::string frontEnd =
+        R"(<w:p><w:pPr><w:pStyle w:val="Heading1"/><w:pageBreakBefore/><w:sectPr>)"
+        R"(<w:pgNumType w:fmt="lowerRoman"/></w:sectPr></w:pPr>)"
+        R"(<w:bookmarkStart w:id="1" w:name="_Toc1"/>)" +
+        run("Preface") + R"(<w:bookmarkEnd w:id="1"/></w:p>)";
+    const std::string body =
+        heading("Heading1", "Introduction", "_Toc2", 2) +
+        R"(<w:p><w:r><w:fldChar w:fldCharType="begin"/></w:r>)"
+        R"(<w:r><w:instrText xml:space="preserve"> PAGEREF _Toc2 \h </w:instrText></w:r>)"
+        R"(<w:r><w:fldChar w:fldCharType="separate"/></w:r>)" +
+        run("99") + R"(<w:r><w:fldChar w:fldCharType="end"/></w:r>)" + run(" and ") +
+        R"(<w:r><w:fldChar w:fldCharType="begin"/></w:r>)"
+        R"(<w:r><w:instrText xml:space="preserve"> PAGEREF _Toc1 </w:instrText></w:r>)"
+        R"(<w:r><w:fldChar w:fldCharType="separate"/></w:r>)" +
+        run("99") + R"(<w:r><w:fldChar w:fldCharType="end"/></w:r></w:p>)" +
+        R"(<w:sectPr><w:pgNumType w:start="1"/></w:sectPr>)";
+    const test::PdfReader pdf(renderPackage(
+        test::DocxBuilder::withBody(tocField(R"(TOC \o "1-1")") + frontEnd + body)));
+    ASSERT_EQ(pdf.pageCount(), 3);
+    const std::string toc = pdf.text(1);
+    EXPECT_NE(toc.find("Preface " + std::string(49, '.') + " ii"), std::string::npos) << toc;
+    EXPECT_NE(toc.find("Introduction " + std::string(45, '.') + " 1"), std::string::npos) << toc;
+    EXPECT_NE(pdf.text(3).find("1 and ii"), std::string::npos) << pdf.text(3);
+}
+
 }  // namespace
 }  // namespace tessaro::render

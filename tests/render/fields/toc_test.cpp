@@ -186,6 +186,12 @@ TEST(Toc, FieldValueWithPagesCaptionsAndLinks) {
               "Figure 1: Cat " + std::string(44, '.') + " 5");
     EXPECT_EQ(tocFieldValue("TOC \\c \"Equation\"", fv), std::nullopt);
 
+    // Pages print as their sections number them where the pass before recorded that.
+    fv.bookmarkPageLabels = std::make_shared<const std::map<std::string, std::string>>(
+        std::map<std::string, std::string>{{"_Toc1", "iii"}});
+    EXPECT_EQ(lines(*tocFieldValue("TOC \\o \"1-1\"", fv)).front(),
+              "Intro " + std::string(50, '.') + " iii");
+
     // Nothing to list: no value, the cached result stays.
     EXPECT_EQ(tocFieldValue("TOC \\o \"4-5\"", fv), std::nullopt);
     EXPECT_EQ(tocFieldValue("TOC", fieldVars{}), std::nullopt);
