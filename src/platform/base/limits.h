@@ -275,4 +275,11 @@ inline constexpr std::size_t kMaxEmbeddedGridBytes = 1 << 20;
 // the cap an object shows its picture or placeholder.
 inline constexpr std::uint64_t kMaxEmbeddedContentBytes = 8ull << 20;
 
+// ---- Fields
+
+// Deepest nesting of a table formula: brackets, signs and function calls ("((((1))))",
+// "- - -1", "SUM(ABS(...))"), each one recursion of the evaluator. Real formulas nest a few
+// levels; a formula nested deeper fails and its field keeps the result stored with it.
+inline constexpr int kMaxFormulaNesting = 200;
+
 }  // namespace tessaro::limits

@@ -1,7 +1,8 @@
 // Field results generated from whole-document lists: indexes, tables of authorities,
 // bibliographies, and the "=" formulas of table cells (tables of contents: toc.h).
-//
-// Not built yet: each gives no value, so these fields keep their cached results.
+// Each gives no value when its list is empty (or, for a formula, when it fails), so the
+// field keeps its cached result. The texts are built by index_field.h, toa.h, bibliography.h
+// and table_formula.h.
 #pragma once
 
 #include <optional>
@@ -12,7 +13,7 @@
 
 namespace tessaro::render {
 
-// INDEX: the XE entries, without page numbers; nothing without entries.
+// INDEX: the XE entries, with the pages that fv.xePages holds; nothing without entries.
 std::optional<std::string> indexFieldValue(std::string_view instr, const fieldVars& fv);
 
 // TOA: the TA entries chosen by the instruction's switches; nothing without entries.

@@ -13,6 +13,7 @@
 #include <limits>
 
 #include "pdf/writer.h"
+#include "render/flow/revisions.h"
 #include "render/layout.h"
 #include "render/scope_guard.h"
 #include "render/table/cell_geometry.h"
@@ -241,6 +242,14 @@ void drawRowWith(renderer& r, const std::vector<double>& widths, const model::Ta
         edges.addCell(*pc.cell, boxOf(layout, pc, top, top + drawn), edgeSet{});
     for (const phantomCell& p : layout.phantoms) edges.addPhantom(p, top, top + drawn, edgeSet{});
     drawRowEdges(r, edges, table);
+    if (r.opts.ShowRevisions) {
+        for (const placedCell& pc : layout.cells) {
+            if (!pc.cell->CellRevision) continue;
+            const cellBox box = boxOf(layout, pc, top, top + drawn);
+            drawCellRevisionMarker(r, *pc.cell->CellRevision, box.left, box.top,
+                                   box.right - box.left, box.bottom - box.top);
+        }
+    }
     r.page.cursorY = top + drawn;
 }
 

@@ -69,7 +69,8 @@ TEST(FieldCodes, DocumentValuesAndFallbacks) {
         {"FORMCHECKBOX", "☐"},
         {"PRINT 27", ""},
         {"UNKNOWNCODE", std::nullopt},
-        {"=SUM(ABOVE)", std::nullopt},
+        {"=SUM(ABOVE)", "0"},  // outside a table the list is empty
+        {"=A1", std::nullopt},  // a reference needs a table
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.instr);
