@@ -10,6 +10,8 @@
 
 namespace tessaro::render {
 
+class pictureStore;
+
 // Polled before each section; returning a non-empty message ends rendering with that error.
 using CancelCheck = std::function<std::string()>;
 
@@ -33,6 +35,9 @@ struct Options {
     // fills it; the real pass reads and updates the same table).
     std::shared_ptr<std::map<std::string, int>> prepopulatedBookmarkPages;
     bool skipWrite = false;
+    // The pictures decoded and made so far, shared by the passes of one conversion (made by
+    // RenderWriter when empty).
+    std::shared_ptr<pictureStore> pictures;
 
     std::string FontRegular;
     std::string FontBold;

@@ -5,9 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
+
+#include <fmt/format.h>
 
 #include "platform/base/error.h"
 #include "platform/image/image.h"
+#include "render/image/picture_store.h"
 #include "render/scope_guard.h"
 
 namespace tessaro::render {
@@ -53,15 +57,27 @@ PicturePtr remapped(const image::Picture& src, bool mirrorX, bool mirrorY) {
     return out;
 }
 
-// The picture mirrored as asked, made once per pass and source picture.
-PicturePtr mirroredOnce(renderer& r, const PicturePtr& pic, bool flipH, bool flipV) {
-    if (!pic || (!flipH && !flipV) || !hasPixels(*pic)) return pic;
-    mirroredPicture& entry = r.res.mirroredCache[{pic.get(), (flipH ? 1 : 0) | (flipV ? 2 : 0)}];
-    if (entry.source != pic || !entry.mirrored) {
-        entry.source = pic;
-        entry.mirrored = remapped(*pic, flipH, flipV);
-    }
-    return entry.mirrored;
+// The picture mirrored as asked, made once per conversion and source picture from its pixels
+// (decoded for it when the source has none). Null, with the reason in `why`, when the pixels
+// cannot be had.
+PicturePtr mirroredOnce(renderer& r, const PicturePtr& pic, bool flipH, bool flipV,
+                        std::string& why) {
+    if (!pic || (!flipH && !flipV)) return pic;
+    const PicturePtr pixels = r.res.pictures->pixels(pic, why);
+    if (!pixels) return nullptr;
+    const int flips = (flipH ? 1 : 0) | (flipV ? 2 : 0);
+    return r.res.pictures->derived(pixels, fmt::format("mirrored {}", flips), pixels->Width,
+                                   pixels->Height,
+                                   [&] { return remapped(*pixels, flipH, flipV); }, why);
+}
+
+// The outline drawn where a picture that cannot be shown would stand, with a log line.
+void drawPlaceholder(renderer& r, const std::string& why, double x, double y, double w,
+                     double h) {
+    r.log("picture not drawn: " + why);
+    r.pdf.setStrokeColor(pdf::Rgb{0x88, 0x88, 0x88});
+    r.pdf.setLineWidth(0.5);
+    r.pdf.rect(x, y, w, h, pdf::Paint::Stroke);
 }
 
 }  // namespace
@@ -133,20 +149,31 @@ PicturePtr flipImageV(const PicturePtr& pic) {
 
 void drawTransformedImage(renderer& r, const PicturePtr& pic, bool flipH, bool flipV, double x,
                           double y, double w, double h, double rotationDeg) {
-    const PicturePtr shown = mirroredOnce(r, pic, flipH, flipV);
-    if (rotationDeg == 0 || !std::isfinite(rotationDeg)) {
-        drawImage(r, shown, x, y, w, h);
+    if (!pic) throw Error("no picture");
+    const bool rotated = rotationDeg != 0 && std::isfinite(rotationDeg);
+    // The document's angle turns clockwise; the writer's positive angles turn counter-clockwise.
+    if (rotated) r.pdf.rotate(-rotationDeg, x + w / 2, y + h / 2);
+    const scopeExit unrotate([&r, rotated] {
+        if (rotated) r.pdf.endRotation();
+    });
+    std::string why;
+    const PicturePtr mirrored = mirroredOnce(r, pic, flipH, flipV, why);
+    if (!mirrored) {
+        drawPlaceholder(r, why, x, y, w, h);
         return;
     }
-    // The document's angle turns clockwise; the writer's positive angles turn counter-clockwise.
-    r.pdf.rotate(-rotationDeg, x + w / 2, y + h / 2);
-    const scopeExit unrotate([&r] { r.pdf.endRotation(); });
-    drawImage(r, shown, x, y, w, h);
+    drawImage(r, mirrored, x, y, w, h);
 }
 
 void drawImage(renderer& r, const PicturePtr& pic, double x, double y, double w, double h) {
     if (!pic) throw Error("no picture");
-    r.pdf.image(pic, x, y, w, h);
+    std::string why;
+    const PicturePtr shown = r.res.pictures->shown(pic, w, h, why);
+    if (!shown) {
+        drawPlaceholder(r, why, x, y, w, h);
+        return;
+    }
+    r.pdf.image(shown, x, y, w, h);
 }
 
 }  // namespace tessaro::render

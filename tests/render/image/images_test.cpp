@@ -8,6 +8,8 @@
 #include <limits>
 
 #include "platform/base/error.h"
+#include "platform/base/limits.h"
+#include "render/image/picture_store.h"
 #include "render/drawing_fixture.h"
 
 namespace tessaro::render {
@@ -235,13 +237,14 @@ TEST(PictureSizes, RelativeSizesFollowTheirReference) {
     EXPECT_NEAR(w.h, 75 * 400 / 799.5, 1e-9);
 }
 
-TEST(DrawImage, MirroredPicturesAreMadeOncePerPass) {
+TEST(DrawImage, MirroredPicturesAreMadeOncePerConversion) {
     DrawPass p;
     const PicturePtr src = picture(2, 1, [](int x, int) { return x == 0 ? kRed : kBlue; });
     for (int i = 0; i < 3; ++i)
         drawTransformedImage(*p.r, src, true, false, 100, 100 + 50 * i, 40, 20, 0);
     drawTransformedImage(*p.r, src, false, true, 100, 300, 40, 20, 0);
-    EXPECT_EQ(p.r->res.mirroredCache.size(), 2u);
+    // Two mirrored copies of two pixels each were made.
+    EXPECT_EQ(limits::kMaxConversionPixels - p.r->res.pictures->pixelsLeft(), 4u);
     const test::PdfReader pdf(p.bytes());
     EXPECT_EQ(pdf.images().size(), 2u) << "one mirrored copy per kind of flip";
 }
