@@ -35,12 +35,14 @@ inline constexpr int kMaxEmbedNesting = 3;
 inline constexpr std::uint64_t kMaxPicturePixels = 100'000'000;
 
 // Most pixels that the pictures of one conversion may decode together: decoded rasters,
-// rasterised SVGs and recoloured copies, each counted once however often it is drawn (JPEG
-// data embedded as it is decodes nothing). The pixels are held until the PDF is written, four
-// bytes each, so this keeps a conversion within about 512 MiB of pictures however many a
-// package holds; real documents stay far below (the largest of the test corpus decodes about
-// ten million). A picture past the budget is drawn as its placeholder, with a log line.
-inline constexpr std::uint64_t kMaxConversionPixels = 128ull << 20;
+// rasterised SVGs, cropped, mirrored and recoloured copies, each counted once however often
+// it is drawn (JPEG data embedded as it is decodes nothing). The pixels are held until the
+// PDF is written, four bytes each, and cairo copies each into a surface while writing, so
+// this keeps a conversion within about 512 MiB of pictures however many a package holds, far
+// from a 2 GiB address-space limit; real documents stay far below (the largest of the test
+// corpus decodes about ten million). A picture past the budget is drawn as its placeholder,
+// with a log line.
+inline constexpr std::uint64_t kMaxConversionPixels = 64ull << 20;
 
 // cairo cannot hold a surface wider or taller than this.
 inline constexpr int kMaxImageSide = 32767;
