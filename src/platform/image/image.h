@@ -32,6 +32,12 @@ struct Picture {
     // The data of a picture not decoded yet, and its format.
     std::shared_ptr<const std::string> Encoded;
     Format EncodedFormat = Format::Unknown;
+    // A picture that shows the Width x Height rectangle of CropOf whose top-left pixel is
+    // (CropLeft, CropTop), without pixels of its own: a crop is drawn by placing and clipping
+    // CropOf, so the source stays as it is (its JPEG data embedded unchanged).
+    std::shared_ptr<const Picture> CropOf;
+    int CropLeft = 0;
+    int CropTop = 0;
 
     // Whether Rgba holds the Width x Height pixels (false for a picture not decoded).
     bool hasPixels() const {

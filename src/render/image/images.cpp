@@ -3,6 +3,7 @@
 #include "render/image/images.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -82,29 +83,57 @@ void drawPlaceholder(renderer& r, const std::string& why, double x, double y, do
 
 }  // namespace
 
-PicturePtr cropImage(const PicturePtr& pic, double top, double bottom, double left, double right) {
-    if (!pic || !hasPixels(*pic)) return pic;
-    const int w = pic->Width, h = pic->Height;
+namespace {
+
+// The rectangle left by the cuts (see cropImage): x0, y0, x1, y1.
+std::array<int, 4> keptRect(int w, int h, double top, double bottom, double left, double right) {
     // At least one pixel each way, even when the cuts meet or cross.
     const int x0 = std::min(cutPixels(left, w), w - 1);
     const int y0 = std::min(cutPixels(top, h), h - 1);
     const int x1 = std::max(w - cutPixels(right, w), x0 + 1);
     const int y1 = std::max(h - cutPixels(bottom, h), y0 + 1);
-    if (x0 == 0 && y0 == 0 && x1 == w && y1 == h) return pic;
+    return {x0, y0, x1, y1};
+}
+
+}  // namespace
+
+PicturePtr copyRect(const image::Picture& src, int x0, int y0, int w, int h) {
+    if (x0 < 0 || y0 < 0 || w <= 0 || h <= 0 || x0 + w > src.Width || y0 + h > src.Height ||
+        !hasPixels(src))
+        throw Error("crop lies outside the picture");
+    auto out = std::make_shared<image::Picture>();
+    out->Width = w;
+    out->Height = h;
+    out->Rgba.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    const std::size_t rowBytes = static_cast<std::size_t>(w) * 4;
+    for (int y = 0; y < h; ++y) {
+        const std::size_t from = (static_cast<std::size_t>(y0 + y) * std::size_t(src.Width) +
+                                  static_cast<std::size_t>(x0)) *
+                                 4;
+        std::memcpy(out->Rgba.data() + static_cast<std::size_t>(y) * rowBytes,
+                    src.Rgba.data() + from, rowBytes);
+    }
+    return out;  // new pixels: the original JPEG bytes no longer describe them
+}
+
+PicturePtr cropImage(const PicturePtr& pic, double top, double bottom, double left, double right) {
+    if (!pic || !hasPixels(*pic)) return pic;
+    const auto [x0, y0, x1, y1] = keptRect(pic->Width, pic->Height, top, bottom, left, right);
+    if (x0 == 0 && y0 == 0 && x1 == pic->Width && y1 == pic->Height) return pic;
+    return copyRect(*pic, x0, y0, x1 - x0, y1 - y0);
+}
+
+PicturePtr cropView(const PicturePtr& pic, double top, double bottom, double left, double right) {
+    if (!pic || pic->Width <= 0 || pic->Height <= 0) return pic;
+    const auto [x0, y0, x1, y1] = keptRect(pic->Width, pic->Height, top, bottom, left, right);
+    if (x0 == 0 && y0 == 0 && x1 == pic->Width && y1 == pic->Height) return pic;
     auto out = std::make_shared<image::Picture>();
     out->Width = x1 - x0;
     out->Height = y1 - y0;
-    out->Rgba.resize(static_cast<std::size_t>(out->Width) * static_cast<std::size_t>(out->Height) *
-                     4);
-    const std::size_t rowBytes = static_cast<std::size_t>(out->Width) * 4;
-    for (int y = y0; y < y1; ++y) {
-        const std::size_t src = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
-                                 static_cast<std::size_t>(x0)) *
-                                4;
-        std::memcpy(out->Rgba.data() + static_cast<std::size_t>(y - y0) * rowBytes,
-                    pic->Rgba.data() + src, rowBytes);
-    }
-    return out;  // new pixels: the original JPEG bytes no longer describe them
+    out->CropOf = pic;
+    out->CropLeft = x0;
+    out->CropTop = y0;
+    return out;
 }
 
 double resolvePctSize(const renderer& r, std::uint32_t pct, const std::string& relativeFrom,
@@ -168,6 +197,23 @@ void drawTransformedImage(renderer& r, const PicturePtr& pic, bool flipH, bool f
 void drawImage(renderer& r, const PicturePtr& pic, double x, double y, double w, double h) {
     if (!pic) throw Error("no picture");
     std::string why;
+    if (const PicturePtr& whole = pic->CropOf) {
+        // The whole picture, scaled so that the kept rectangle fills the box, clipped to it.
+        const double sx = w / pic->Width;
+        const double sy = h / pic->Height;
+        const double wholeW = whole->Width * sx;
+        const double wholeH = whole->Height * sy;
+        const PicturePtr shown = r.res.pictures->shown(whole, wholeW, wholeH, why);
+        if (!shown) {
+            drawPlaceholder(r, why, x, y, w, h);
+            return;
+        }
+        const pdf::Point box[] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
+        r.pdf.beginClip(box);
+        const scopeExit unclip([&r] { r.pdf.endClip(); });
+        r.pdf.image(shown, x - pic->CropLeft * sx, y - pic->CropTop * sy, wholeW, wholeH);
+        return;
+    }
     const PicturePtr shown = r.res.pictures->shown(pic, w, h, why);
     if (!shown) {
         drawPlaceholder(r, why, x, y, w, h);

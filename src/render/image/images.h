@@ -33,6 +33,16 @@ namespace tessaro::render {
 // not numbers cut nothing. The picture itself when nothing is cut or it has no usable pixels.
 PicturePtr cropImage(const PicturePtr& pic, double top, double bottom, double left, double right);
 
+// The same rectangle as cropImage keeps, as a picture without pixels that shows it
+// (image::Picture::CropOf): drawImage places and clips the source, which needs no pixels of
+// its own (JPEG data stays embedded as it is). The picture itself when nothing is cut or it
+// has no size.
+PicturePtr cropView(const PicturePtr& pic, double top, double bottom, double left, double right);
+
+// The w x h pixels of `src` whose top-left is (x0, y0): a new picture without the source's
+// JPEG data. Throws Error when the rectangle does not lie inside the pixels.
+PicturePtr copyRect(const image::Picture& src, int x0, int y0, int w, int h);
+
 // A relative size (thousandths of a percent) of the reference length that `relativeFrom`
 // names: "margin", "insideMargin", "outsideMargin" the text width (horizontal) or the page
 // height less the top and bottom margins (vertical); "topMargin", "leftMargin", "rightMargin",

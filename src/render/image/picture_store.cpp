@@ -8,6 +8,7 @@
 
 #include "platform/base/error.h"
 #include "platform/image/image.h"
+#include "render/image/images.h"
 
 namespace tessaro::render {
 
@@ -72,6 +73,19 @@ pictureStore::PicturePtr pictureStore::pixels(const PicturePtr& source, std::str
         return nullptr;
     }
     if (source->hasPixels()) return source;
+    if (const PicturePtr& whole = source->CropOf) {
+        const PicturePtr all = pixels(whole, why);
+        if (!all) return nullptr;
+        const image::Picture& view = *source;
+        return derived(all, fmt::format("crop {},{},{},{}", view.CropLeft, view.CropTop,
+                                        view.Width, view.Height),
+                       view.Width, view.Height,
+                       [&] {
+                           return copyRect(*all, view.CropLeft, view.CropTop, view.Width,
+                                           view.Height);
+                       },
+                       why);
+    }
     const entry& e = decoded(source, source->Width, source->Height);
     why = e.why;
     return e.picture;

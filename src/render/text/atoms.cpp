@@ -263,7 +263,13 @@ void AtomBuilder::picture(const model::Run& run) {
             // The key names the whole processing, so an entry made earlier in the pass holds
             // the same pixels; reusing it also lets the writer embed the picture once.
             auto& cached = r_.res.croppedCache[key];
-            if (!cached) {
+            if (!cached && run.ImageEffects.empty() && pic->Jpeg) {
+                // A crop alone of JPEG data needs no pixels: the writer places and clips the
+                // picture, whose data is embedded as it is. (Other pictures are decoded anyway,
+                // and their cut pixels are left out of the file.)
+                cached = cropView(pic, run.CropTopPct, run.CropBottomPct, run.CropLeftPct,
+                                  run.CropRightPct);
+            } else if (!cached) {
                 // Made from the decoded pixels, against the conversion's pixel budget; a
                 // picture whose pixels cannot be had stays as it is, and drawing shows its
                 // placeholder.
