@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tessaro::image {
@@ -22,6 +23,12 @@ Format sniffFormat(std::span<const std::byte> data);
 // 4 bytes in Rgba; or read but not decoded yet (see probe): Rgba is empty, Encoded holds the
 // data and EncodedFormat its format, and Width and Height are the size decoding would give.
 struct Picture {
+    Picture() = default;
+    // Decoded pixels (and JPEG data that shows exactly them, for the writer to embed).
+    Picture(int width, int height, std::vector<std::uint8_t> rgba,
+            std::shared_ptr<const std::string> jpeg = {})
+        : Width(width), Height(height), Rgba(std::move(rgba)), Jpeg(std::move(jpeg)) {}
+
     int Width = 0;
     int Height = 0;
     std::vector<std::uint8_t> Rgba;
