@@ -1,13 +1,44 @@
 // One embedded chart as plain data, filled from a chart part and its colour-style and style
 // side parts. Colours are six upper-case hexadecimal digits without "#"; texts are empty,
-// numbers 0 and flags false when the part does not give them.
+// numbers 0 and flags false when the part does not give them. A series value that is NaN is
+// a blank point; values read from a part may also be infinite, so every drawer screens out
+// values that are not finite numbers.
+//
+// A stored model is never changed after the loader stores it: every chart frame that shows it
+// shares it read-only.
 #pragma once
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tessaro::model {
+
+// The chart kinds (ChartData::Kind), as the readers set them and the chart frame dispatches
+// on them (exact, case-sensitive texts).
+namespace chartKind {
+inline constexpr std::string_view Column = "column";        // c:barChart, any direction but "bar"
+inline constexpr std::string_view Bar = "bar";              // c:barChart with c:barDir "bar"
+inline constexpr std::string_view Line = "line";            // c:lineChart
+inline constexpr std::string_view Area = "area";            // c:areaChart, c:area3DChart
+inline constexpr std::string_view Pie = "pie";              // c:pieChart, c:pie3DChart
+inline constexpr std::string_view Doughnut = "doughnut";    // c:doughnutChart
+inline constexpr std::string_view OfPie = "ofPie";          // c:ofPieChart
+inline constexpr std::string_view Radar = "radar";          // c:radarChart
+inline constexpr std::string_view Stock = "stock";          // c:stockChart
+inline constexpr std::string_view Scatter = "scatter";      // c:scatterChart
+inline constexpr std::string_view Bubble = "bubble";        // c:bubbleChart
+inline constexpr std::string_view Surface = "surface";      // c:surfaceChart, c:surface3DChart
+// Layout ids of extended charts (cx:chartSpace).
+inline constexpr std::string_view Waterfall = "waterfall";
+inline constexpr std::string_view Treemap = "treemap";
+inline constexpr std::string_view Sunburst = "sunburst";
+inline constexpr std::string_view Funnel = "funnel";
+inline constexpr std::string_view Histogram = "histogram";  // drawn as a column chart
+inline constexpr std::string_view RegionMap = "regionMap";  // no plot: title and legend only
+inline constexpr std::string_view BoxWhisker = "boxWhisker";  // no plot: title and legend only
+}  // namespace chartKind
 
 // Data-label flags; readers only ever turn a flag on.
 struct DataLabelOptions {

@@ -76,7 +76,9 @@ struct Document {
     std::map<std::string, Blocks> Endnotes;
     std::map<std::string, Blocks> Comments;  // comment id -> body
     std::map<std::string, std::string> Charts;  // chart relationship id -> plain text
-    std::map<std::string, ChartData> ChartsData;
+    // Chart relationship id -> model, shared read-only by every frame that shows the chart (a
+    // chart named by many drawings is held once).
+    std::map<std::string, std::shared_ptr<const ChartData>> ChartsData;
     std::map<std::string, std::string> Diagrams;  // node texts joined by " → "
     std::map<std::string, std::shared_ptr<const VMLShape>> DiagramShapes;
     std::map<std::string, std::string> DiagramLayouts;  // "cycle", "process", ...

@@ -82,7 +82,7 @@ Document sampleDocument() {
     ChartSeries series;
     series.Values = {1.5, std::numeric_limits<double>::quiet_NaN(), 3, 1e21};
     chart.Series.push_back(series);
-    doc.ChartsData["rId9"] = chart;
+    doc.ChartsData["rId9"] = std::make_shared<const ChartData>(chart);
 
     auto picture = std::make_shared<image::Picture>();
     picture->Width = 3;

@@ -2,9 +2,6 @@
 
 namespace tessaro::docx {
 
-// Charts are not decoded until the chart reader is written: Kind stays empty.
-void extractChartStruct(const zip::Entry&, ChartData&) {}
-
 // Likewise for the newer chart kinds.
 void extractChartExStruct(const zip::Entry&, ChartData&) {}
 

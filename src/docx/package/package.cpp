@@ -364,7 +364,7 @@ private:
                 ChartStyleSummary summary = extractChartStyleSummary(*style);
                 if (summary.HasAny()) chart.StyleSummary = summary;
             }
-            doc_.ChartsData[id] = std::move(chart);
+            doc_.ChartsData[id] = std::make_shared<const ChartData>(std::move(chart));
         });
     }
 
@@ -376,7 +376,8 @@ private:
         dropOnFailure([&] {
             ChartData chart;
             extractChartExStruct(e, chart);
-            if (!chart.Kind.empty()) doc_.ChartsData[id] = std::move(chart);
+            if (!chart.Kind.empty())
+                doc_.ChartsData[id] = std::make_shared<const ChartData>(std::move(chart));
         });
     }
 

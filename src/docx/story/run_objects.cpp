@@ -75,8 +75,11 @@ std::pair<std::string_view, bool> firstCodePoints(std::string_view s, std::size_
     return {s, false};
 }
 
-// The anchor fields that pictures, groups and shapes share.
-void setAnchor(Run& r, const drawingInfo& d, std::string wrap) {
+// The anchor fields that pictures, groups and shapes share. An object without wrapping that
+// lies behind the text (behindDoc) wraps as "behind".
+void setAnchor(Run& r, const drawingInfo& d) {
+    std::string wrap = d.wrapKind;
+    if (d.behindDoc && (wrap.empty() || wrap == "none")) wrap = "behind";
     r.AltText = d.altText;
     r.ImageAnchored = d.anchored;
     r.AnchorAlignH = d.alignH;
@@ -110,9 +113,7 @@ Run pictureRun(const drawingInfo& d, const RunProps& props) {
     r.CropLeftPct = d.cropLeftPct;
     r.CropRightPct = d.cropRightPct;
     r.ImageEffects = d.imageEffects;
-    std::string wrap = d.wrapKind;
-    if (d.behindDoc && (wrap.empty() || wrap == "none")) wrap = "behind";
-    setAnchor(r, d, std::move(wrap));
+    setAnchor(r, d);
     setPlacement(r, d);
     r.ImagePctWidth = d.pctWidth;
     r.ImagePctHeight = d.pctHeight;
@@ -178,9 +179,10 @@ void appendChartRuns(const drawingInfo& d, const Document& doc, const RunProps& 
     const std::string* textPtr = lookup(doc.Charts, d.chartID);
     std::string text = textPtr ? *textPtr : std::string();
     auto box = placeholderBox("808080", "Chart", d.widthPt, d.heightPt, 240, 160);
-    const ChartData* data = lookup(doc.ChartsData, d.chartID);
+    const auto* stored = lookup(doc.ChartsData, d.chartID);
+    const bool data = stored && *stored;
     if (data) {
-        box->Chart = std::make_shared<const ChartData>(*data);
+        box->Chart = *stored;  // shared: the stored model is never changed
         box->TextBox.clear();
     } else if (!text.empty()) {
         auto [head, cut] = firstCodePoints(text, 80);
@@ -310,12 +312,12 @@ void appendDrawingRuns(drawingInfo d, const Document* docPtr, const RunProps& pr
                                         fmt::format("[Group: {} shapes]", d.groupShapeCount),
                                         d.widthPt, d.heightPt, 192, 96),
                          props);
-        setAnchor(r, d, d.wrapKind);
+        setAnchor(r, d);
         out.push_back(std::move(r));
         d.textBoxText.clear();
     } else if (!d.presetGeometry.empty() || !d.customPath.empty()) {
         Run r = shapeRun(drawingShape(d), props);
-        setAnchor(r, d, d.wrapKind);
+        setAnchor(r, d);
         setPlacement(r, d);
         out.push_back(std::move(r));
         d.textBoxText.clear();

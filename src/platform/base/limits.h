@@ -198,6 +198,16 @@ inline constexpr double kMaxDrawnFontSize = 10'000;
 // (22 inches) with a character 0.8 pt wide.
 inline constexpr std::size_t kMaxLeaderBytes = 4096;
 
+// Most line-number slots on one page. A slot is one default line tall, so a page of the
+// largest size (22 inches) at a 1-point default size has about 1,300; a default size far
+// below any readable one would otherwise make millions of slots on every page.
+inline constexpr int kMaxLineNumberSlots = 10'000;
+
+// Most vertices of a wrap outline that lines are fitted against. Every line beside the object
+// crosses each edge five times; Word writes a few dozen vertices, so a longer outline is
+// replaced by the object's box rather than making every line cost millions of steps.
+inline constexpr std::size_t kMaxWrapPolygonVertices = 4096;
+
 // ---- Drawings
 
 // Most line segments that one DrawingML arc (a:arcTo) is flattened into. Arcs are written
@@ -231,6 +241,25 @@ inline constexpr std::size_t kMaxEmfPoints = 2'000'000;
 // table in 16 bits, so no real picture selects an index beyond; every record could otherwise
 // create a pen under an index of its own.
 inline constexpr std::uint32_t kMaxEmfObjects = 65'536;
+
+// ---- Charts
+
+// Most series kept from one chart part. Spreadsheet charts hold at most 255 series; every
+// series costs a record, a legend entry and a pass over the categories when drawn, and a
+// series of a name alone is some 40 bytes of XML. Series past the cap are dropped.
+inline constexpr std::size_t kMaxChartSeries = 1024;
+
+// Most values one chart keeps over all its series, and most category texts it keeps. A chart
+// 7 inches wide gives 100,000 points half a hundredth of a point each, far finer than any
+// page shows; values and categories past the cap are dropped.
+inline constexpr std::size_t kMaxChartPoints = 100'000;
+
+// Most chart points (values and categories) that the charts of one render pass may draw. A
+// stored chart is shared by every drawing that names it, so a few hundred bytes of XML per
+// drawing could otherwise make the layout draw the same large chart hundreds of thousands of
+// times; a million points are a thousand charts of a thousand points. Past the budget a
+// chart shows its frame, title and legend without its plot.
+inline constexpr std::uint64_t kMaxChartPointsDrawn = 1'000'000;
 
 // ---- Encrypted packages
 

@@ -1,8 +1,123 @@
-// Charts: only the frame is drawn so far (see the header).
+// The chart frame and the dispatch to the drawer of each kind (see the header).
 #include "render/chart/chart.h"
+
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "platform/base/error.h"
+#include "platform/base/limits.h"
+#include "render/chart/bar_charts.h"
+#include "render/chart/chart_text.h"
+#include "render/chart/legend.h"
+#include "render/scope_guard.h"
 
 namespace tessaro::render {
 
-void drawChart(renderer&, const model::ChartData&, double, double, double, double) {}
+namespace {
+
+namespace kind = model::chartKind;
+
+// The kinds that have a plot drawer. A new kind's drawer lives in a file of its own and joins
+// this table with one row; kinds without a row show their frame, title and legend.
+constexpr std::pair<std::string_view, chartPlotDrawer> kPlotDrawers[] = {
+    {kind::Column, drawColumnChart},
+    {kind::Histogram, drawColumnChart},  // drawn exactly as a column chart
+    {kind::Bar, drawBarChart},
+};
+
+bool hasNamedSeries(const model::ChartData& chart) {
+    for (const model::ChartSeries& s : chart.Series)
+        if (!s.Name.empty()) return true;
+    return false;
+}
+
+// The points a chart's plot draws: its values and categories.
+std::uint64_t plotPoints(const model::ChartData& chart) {
+    std::uint64_t n = chart.Categories.size();
+    for (const model::ChartSeries& s : chart.Series) n += s.Values.size();
+    return n;
+}
+
+// Takes the chart's points from the pass's budget; false, taking nothing, when they do not fit.
+bool takePlotBudget(renderer& r, const model::ChartData& chart) {
+    const std::uint64_t n = plotPoints(chart);
+    std::uint64_t& spent = r.drawing.chartPointsDrawn;
+    if (n > limits::kMaxChartPointsDrawn - spent) return false;
+    spent += n;
+    return true;
+}
+
+void drawTitle(renderer& r, const model::ChartData& chart, const chartBox& box) {
+    const double fs = chartFontSize(r);
+    const double size =
+        chart.StyleSummary.TitleFontSizePt > 0 && std::isfinite(chart.StyleSummary.TitleFontSizePt)
+            ? chart.StyleSummary.TitleFontSizePt
+            : fs;
+    selectChartFont(r, size);
+    r.pdf.setTextColor({0, 0, 0});
+    const double tw = r.pdf.textWidth(chart.Title);
+    chartTextCell(r, chart.Title, box.left + (box.width() - tw) / 2, box.top + 2);
+    selectChartFont(r, fs);
+}
+
+}  // namespace
+
+chartPlotDrawer plotDrawerFor(std::string_view k) {
+    for (const auto& [name, drawer] : kPlotDrawers)
+        if (name == k) return drawer;
+    return nullptr;
+}
+
+chartLayout layoutChart(renderer& r, const model::ChartData& chart, const chartBox& box) {
+    const double fs = chartFontSize(r);
+    const double strip = 1.4 * fs;
+    chartLayout l;
+    l.titleHeight = chart.Title.empty() ? 0 : strip;
+    l.legendShown = !chart.LegendDeleted && hasNamedSeries(chart);
+    const std::string_view pos = l.legendShown ? std::string_view(chart.LegendPos) : "";
+    const chartBox full{box.left, box.top + l.titleHeight, box.right, box.bottom};
+    l.plot = full;
+    double side = 0;
+    if (pos == "l" || pos == "r" || pos == "tr") {
+        side = std::min(0.25 * box.width(), 12 + measureLegendWidth(r, chart.Series));
+        if (pos == "l")
+            l.plot.left += side;
+        else
+            l.plot.right -= side;
+    } else if (pos == "t") {
+        l.plot.top += strip;
+    } else if (l.legendShown) {
+        l.plot.bottom -= strip;
+    }
+    if (!(l.plot.height() >= 20) || !(l.plot.width() >= 20)) l.plot = full;
+
+    if (pos == "l" || pos == "r" || pos == "tr") {
+        l.legendVertical = true;
+        l.legend = pos == "l" ? chartBox{box.left, l.plot.top, box.left + side, l.plot.bottom}
+                              : chartBox{box.right - side, l.plot.top, box.right, l.plot.bottom};
+    } else if (pos == "t") {
+        l.legend = {box.left, full.top, box.right, full.top + strip};
+    } else {
+        l.legend = {box.left, l.plot.bottom, box.right, box.bottom};
+    }
+    return l;
+}
+
+void drawChart(renderer& r, const model::ChartData& chart, double x0, double y0, double x1,
+               double y1) {
+    const chartBox box{x0, y0, x1, y1};
+    if (!(box.width() >= 30) || !(box.height() >= 30)) return;
+    const saved current(r.drawing.curChart, &chart);
+    try {
+        const chartLayout l = layoutChart(r, chart, box);
+        if (!chart.Title.empty()) drawTitle(r, chart, box);
+        if (chartPlotDrawer draw = plotDrawerFor(chart.Kind); draw && takePlotBudget(r, chart))
+            draw(r, chart, l.plot.left, l.plot.top, l.plot.right, l.plot.bottom);
+        if (l.legendShown) drawChartLegend(r, chart.Series, l.legendVertical, l.legend);
+    } catch (const Error& e) {
+        r.log("chart: " + std::string(e.what()));
+    }
+}
 
 }  // namespace tessaro::render

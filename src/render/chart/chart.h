@@ -1,14 +1,56 @@
-// Charts drawn inside the frame shape that carries them (VMLShape::Chart).
+// Charts drawn inside the frame shape that carries them (VMLShape::Chart): the chart frame
+// lays out the title strip, the legend space and the plot box, and hands the plot box to the
+// drawer of the chart's kind.
+//
+// Lengths are page points, y growing downwards; fs is chartFontSize (chart_text.h), the
+// renderer's default font size.
 #pragma once
 
+#include <string_view>
+
 #include "model/chart.h"
+#include "render/chart/axes.h"
 #include "render/renderer.h"
 
 namespace tessaro::render {
 
-// Draws the chart into the box with corners (x0, y0) and (x1, y1), page points, y downwards.
-// The shape drawer has already stroked the frame. Today nothing is drawn inside the frame.
+// Draws the chart into the box with corners (x0, y0) and (x1, y1). The shape drawer has
+// already stroked the frame. Nothing at all when either side is under 30 pt. Otherwise, in
+// this order: the title centred across the box in a strip 1.4 fs high (at the style part's
+// title size when it gives one, else fs); the plot of the chart's kind (plotDrawerFor) in what
+// the title and the legend leave; the legend, one entry per series, when a series has a name
+// and the legend is not deleted. While it runs, r.drawing.curChart is this chart (the palette
+// and the secondary axis read it); the previous value is put back on every way out. Failures
+// of the writer are logged, never thrown; colours, line width and font stay as the last step
+// left them. Once the pass has drawn limits::kMaxChartPointsDrawn points, further charts show
+// their title and legend without a plot.
 void drawChart(renderer& r, const model::ChartData& chart, double x0, double y0, double x1,
                double y1);
+
+// Draws the plot of one kind of chart into the plot box (left, top, right, bottom), which it
+// insets further for its axes and labels as it needs.
+using chartPlotDrawer = void (*)(renderer& r, const model::ChartData& chart, double left,
+                                 double top, double right, double bottom);
+
+// The plot drawer of a kind (exact, case-sensitive), or null for a kind without one (the
+// chart then shows its title and legend only). Column, bar and histogram charts are drawn;
+// pie, doughnut, pie-of-pie, line, area, radar, stock, scatter, bubble, surface, waterfall,
+// treemap, sunburst and funnel charts have no drawer yet; region maps and box-and-whisker
+// charts never have one.
+chartPlotDrawer plotDrawerFor(std::string_view kind);
+
+// Where drawChart puts the title, the legend and the plot.
+struct chartLayout {
+    double titleHeight = 0;  // 1.4 fs when the chart has a title, else 0
+    bool legendShown = false;
+    bool legendVertical = false;  // a side legend ("l", "r", "tr"), else a strip
+    chartBox legend;              // the legend's box, when shown
+    chartBox plot;
+};
+// The layout of a box: a side legend takes min(w / 4, 12 + measureLegendWidth) at the left
+// ("l") or right ("r", "tr"); a top strip ("t") or a bottom strip (any other position) takes
+// 1.4 fs. When the plot box left would be under 20 pt in either direction it becomes the box
+// below the title, and the legend is drawn over it. Selects the legend font when it measures.
+chartLayout layoutChart(renderer& r, const model::ChartData& chart, const chartBox& box);
 
 }  // namespace tessaro::render

@@ -1,0 +1,136 @@
+// The element readers of a classic chart part (c:chartSpace), used by extractChartStruct and
+// exposed for their tests.
+//
+// Each reader is handed one element and reads its whole subtree; elements and attributes are
+// matched by local name at any depth the reader owns, so namespace prefixes, alternate content
+// and extension lists do not matter. Numbers that do not parse never fail a read: an attribute
+// leaves its field unchanged and a cached value becomes 0.
+//
+// An "on value" is a `val` attribute that is absent or empty, or exactly "1" or "true";
+// every other text ("0", "false", "True", "on") is off. Flags only ever turn on.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <pugixml.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "docx/parse_state.h"
+
+namespace tessaro::docx {
+
+// Visits the elements below `n` in document order without recursion. `fn(el)` returns true
+// when it has read `el` whole, whose subtree is then not entered; false enters it.
+template <class Fn>
+void visitChartElements(pugi::xml_node n, Fn&& fn) {
+    pugi::xml_node cur = n.first_child();
+    while (cur) {
+        if (cur.type() == pugi::node_element && !fn(cur) && cur.first_child()) {
+            cur = cur.first_child();
+            continue;
+        }
+        while (cur != n && !cur.next_sibling()) cur = cur.parent();
+        if (cur == n) return;
+        cur = cur.next_sibling();
+    }
+}
+
+// What one c:valAx says, before it is merged into the chart.
+struct valAxisInfo {
+    std::string title;
+    bool deleted = false;
+    double min = 0;
+    double max = 0;
+    bool hasMin = false;
+    bool hasMax = false;
+    double logBase = 0;  // set only from a value greater than 1
+    double majorUnit = 0;
+    double minorUnit = 0;
+    double crossesAt = 0;
+    bool hasCrossesAt = false;
+    std::int64_t axisID = 0;
+};
+
+// The on-value test of an element's `val` attribute (see above).
+bool chartOnValue(pugi::xml_node el);
+
+// The `val` attribute as a decimal integer with an optional sign; nothing when it does not
+// parse or does not fit an int.
+std::optional<int> chartIntValue(pugi::xml_node el);
+
+// A real number: a decimal number with an optional sign and exponent, or the texts of
+// not-a-number and infinity in any letter case ("NaN", "-INF", "Infinity"); surrounding white
+// space is ignored. Nothing for any other text, and for decimals beyond the range of a double.
+std::optional<double> parseChartReal(std::string_view text);
+
+// Every piece of character data below the element, each trimmed, empty ones dropped, joined
+// by single spaces. A title given as a cell reference shows its cached text: the reference
+// formula (c:f) counts only when the title has no other text.
+std::string extractChartTitle(pugi::xml_node title);
+
+// The first piece of character data below the element that is not empty after trimming,
+// trimmed; empty when there is none.
+std::string extractFirstText(pugi::xml_node el);
+
+// A series name (c:tx): the cached or literal name (the first non-empty c:v below it), else,
+// without one, the first non-empty text (a reference formula, or rich text).
+std::string extractSeriesName(pugi::xml_node tx);
+
+// c:catAx: the last title and the on-value test of the last c:delete.
+struct catAxisInfo {
+    std::string title;
+    bool deleted = false;
+};
+catAxisInfo parseAxisInfo(pugi::xml_node axis);
+
+// c:valAx: axis id, title, deletion, scaling, crossing value and units.
+valAxisInfo parseValAxScaling(pugi::xml_node axis);
+// c:scaling: c:max, c:min and c:logBase (only a base greater than 1) into `info`.
+void parseAxScaling(pugi::xml_node scaling, valAxisInfo& info);
+
+// c:legend: the `val` of the last c:legendPos (may be empty) and the on-value test of the last
+// c:delete at any depth (a hidden legend entry counts as a hidden legend).
+struct legendInfo {
+    std::string pos;
+    bool deleted = false;
+};
+legendInfo parseLegendInfo(pugi::xml_node legend);
+
+// c:dLbls: turns on the flags whose c:showVal, c:showCatName, ... element at any depth has an
+// on value.
+void parseDLbls(pugi::xml_node dLbls, DataLabelOptions& flags);
+
+// A chart-type element (c:barChart, c:lineChart, ...): its series, labels, bar direction,
+// smoothing, overlap, gap width, grouping, line decorations and vary-colours flag into
+// `chart`. Series past limits::kMaxChartSeries, and values past limits::kMaxChartPoints over
+// the whole chart, are dropped.
+void parseChartTypeBody(pugi::xml_node chartType, ChartData& chart);
+
+// c:ser into `series`; returns the series' category texts (c:cat or c:xVal).
+std::vector<std::string> parseChartSeries(pugi::xml_node ser, ChartSeries& series);
+
+// c:marker: the `val` of the last c:symbol with a non-empty one.
+std::string parseSeriesMarker(pugi::xml_node marker);
+
+// c:trendline: kind ("linear" unless c:trendlineType names one), order or period, colour.
+ChartTrendline parseTrendline(pugi::xml_node trendline);
+
+// c:errBars: direction ("y" unless named), amount type ("fixedVal" unless named), amount.
+ChartErrBars parseErrBars(pugi::xml_node errBars);
+
+// The texts of every c:v below the element, trimmed, empty ones dropped, in document order
+// (point indexes are not read), at most limits::kMaxChartPoints of them.
+std::vector<std::string> parseChartRefStrings(pugi::xml_node el);
+
+// The same walk read as reals: a text that is not a number gives 0, "NaN" gives NaN (a blank
+// point), "INF" an infinity; at most limits::kMaxChartPoints values.
+std::vector<double> parseChartRefNumbers(pugi::xml_node el);
+
+// The `val` of the first a:srgbClr with a non-empty one anywhere below the shape properties
+// (fill, outline and effects alike), upper-cased; empty when there is none. Theme colours are
+// not read here.
+std::string parseFirstSolidFill(pugi::xml_node spPr);
+
+}  // namespace tessaro::docx

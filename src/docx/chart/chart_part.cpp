@@ -1,0 +1,185 @@
+// The walk over a classic chart part (c:chartSpace) and its chart-type elements.
+#include <array>
+#include <limits>
+#include <set>
+#include <utility>
+
+#include "docx/chart/chart.h"
+#include "docx/chart/chart_elements.h"
+#include "platform/base/limits.h"
+#include "platform/base/strings.h"
+#include "platform/xml/xml.h"
+
+namespace tessaro::docx {
+
+bool chartOnValue(pugi::xml_node el) {
+    const pugi::xml_attribute a = xml::attr(el, "val");
+    const std::string_view v = a ? std::string_view(a.value()) : std::string_view();
+    return v.empty() || v == "1" || v == "true";
+}
+
+std::optional<double> parseChartReal(std::string_view textIn) {
+    std::string_view t = text::trimSpace(textIn);
+    bool negative = false;
+    std::string_view body = t;
+    if (!body.empty() && (body[0] == '+' || body[0] == '-')) {
+        negative = body[0] == '-';
+        body.remove_prefix(1);
+    }
+    const std::string word = text::asciiLower(body);
+    if (word == "nan") return std::numeric_limits<double>::quiet_NaN();
+    if (word == "inf" || word == "infinity") {
+        const double inf = std::numeric_limits<double>::infinity();
+        return negative ? -inf : inf;
+    }
+    return xml::parseFloat(t);
+}
+
+std::optional<int> chartIntValue(pugi::xml_node el) {
+    const auto v = xml::intAttr(el, "val");
+    if (!v || *v < std::numeric_limits<int>::min() || *v > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return static_cast<int>(*v);
+}
+
+namespace {
+
+// The chart-type elements read, with the kind each sets. The 3-D bar and 3-D line chart
+// elements are not among them: they set no kind and contribute no series.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 14> kChartTypes{{
+    {"barChart", chartKind::Column},
+    {"lineChart", chartKind::Line},
+    {"areaChart", chartKind::Area},
+    {"area3DChart", chartKind::Area},
+    {"pieChart", chartKind::Pie},
+    {"pie3DChart", chartKind::Pie},
+    {"doughnutChart", chartKind::Doughnut},
+    {"ofPieChart", chartKind::OfPie},
+    {"radarChart", chartKind::Radar},
+    {"stockChart", chartKind::Stock},
+    {"scatterChart", chartKind::Scatter},
+    {"bubbleChart", chartKind::Bubble},
+    {"surfaceChart", chartKind::Surface},
+    {"surface3DChart", chartKind::Surface},
+}};
+
+std::optional<std::string_view> kindOfElement(std::string_view name) {
+    for (const auto& [element, kind] : kChartTypes)
+        if (element == name) return kind;
+    return std::nullopt;
+}
+
+std::size_t valueCount(const ChartData& chart) {
+    std::size_t n = 0;
+    for (const ChartSeries& s : chart.Series) n += s.Values.size();
+    return n;
+}
+
+// Merges one value axis into the chart: the first title, minimum, maximum, log base, units
+// and crossing value that an axis gives win; two distinct non-zero axis ids mean a secondary
+// axis.
+void mergeValueAxis(const valAxisInfo& a, ChartData& chart, std::set<std::int64_t>& axisIDs) {
+    if (chart.YAxisTitle.empty()) chart.YAxisTitle = a.title;
+    if (a.deleted) chart.ValueAxisDeleted = true;
+    if (a.hasMin && !chart.HasValMin) {
+        chart.ValMin = a.min;
+        chart.HasValMin = true;
+    }
+    if (a.hasMax && !chart.HasValMax) {
+        chart.ValMax = a.max;
+        chart.HasValMax = true;
+    }
+    if (!(chart.LogBase > 0) && a.logBase > 0) chart.LogBase = a.logBase;
+    if (!(chart.MajorUnit > 0) && a.majorUnit > 0) chart.MajorUnit = a.majorUnit;
+    if (!(chart.MinorUnit > 0) && a.minorUnit > 0) chart.MinorUnit = a.minorUnit;
+    if (a.hasCrossesAt && !chart.HasCrossesAt) {
+        chart.CrossesAt = a.crossesAt;
+        chart.HasCrossesAt = true;
+    }
+    if (a.axisID != 0) {
+        axisIDs.insert(a.axisID);
+        if (axisIDs.size() > 1) chart.HasSecondaryAxis = true;
+    }
+}
+
+}  // namespace
+
+void parseChartTypeBody(pugi::xml_node chartType, ChartData& chart) {
+    for (pugi::xml_node el = chartType.first_child(); el; el = el.next_sibling()) {
+        if (el.type() != pugi::node_element) continue;
+        const std::string_view name = xml::localName(el);
+        const std::string_view val = xml::attrValue(el, "val");
+        if (name == "ser") {
+            ChartSeries series;
+            std::vector<std::string> categories = parseChartSeries(el, series);
+            const std::size_t room = limits::kMaxChartPoints - valueCount(chart);
+            if (series.Values.size() > room) series.Values.resize(room);
+            if ((!series.Name.empty() || !series.Values.empty()) &&
+                chart.Series.size() < limits::kMaxChartSeries)
+                chart.Series.push_back(std::move(series));
+            if (categories.size() > chart.Categories.size())
+                chart.Categories = std::move(categories);
+        } else if (name == "dLbls") {
+            parseDLbls(el, chart.DataLabels);
+        } else if (name == "barDir") {
+            if (val == "bar" && chart.Kind == chartKind::Column) chart.Kind = chartKind::Bar;
+        } else if (name == "smooth") {
+            if (chartOnValue(el))
+                for (ChartSeries& s : chart.Series) s.Smooth = true;
+        } else if (name == "overlap") {
+            if (auto v = chartIntValue(el)) chart.OverlapPct = *v;
+        } else if (name == "gapWidth") {
+            if (auto v = chartIntValue(el)) chart.GapWidthPct = *v;
+        } else if (name == "grouping") {
+            if (!val.empty() && chart.Grouping.empty()) chart.Grouping = val;
+        } else if (name == "dropLines") {
+            chart.HasDropLines = true;
+        } else if (name == "hiLowLines") {
+            chart.HasHiLowLines = true;
+        } else if (name == "upDownBars") {
+            chart.HasUpDownBars = true;
+        } else if (name == "varyColors") {
+            if (chartOnValue(el)) chart.VaryColors = true;
+        }
+    }
+}
+
+void extractChartStruct(const zip::Entry& entry, ChartData& chart) {
+    const xml::Part part(entry.read());
+    std::set<std::int64_t> axisIDs;
+    // A malformed part still gives what was parsed before the fault; the error is reported
+    // after it, and the loader keeps nothing.
+    visitChartElements(part.document(), [&](pugi::xml_node el) {
+        const std::string_view name = xml::localName(el);
+        const std::string_view val = xml::attrValue(el, "val");
+        if (name == "title") {
+            chart.Title = extractChartTitle(el);
+        } else if (name == "valAx") {
+            mergeValueAxis(parseValAxScaling(el), chart, axisIDs);
+        } else if (name == "catAx") {
+            catAxisInfo axis = parseAxisInfo(el);
+            if (!axis.title.empty()) chart.XAxisTitle = std::move(axis.title);
+            if (axis.deleted) chart.CategoryAxisDeleted = true;
+        } else if (name == "dLbls") {
+            parseDLbls(el, chart.DataLabels);
+        } else if (name == "legend") {
+            legendInfo legend = parseLegendInfo(el);
+            if (!legend.pos.empty()) chart.LegendPos = std::move(legend.pos);
+            if (legend.deleted) chart.LegendDeleted = true;
+        } else if (name == "plotVisOnly") {
+            // Only an explicit "0" turns it off: "false" counts as on.
+            if (val != "0") chart.PlotVisOnly = true;
+        } else if (name == "dispBlanksAs") {
+            if (!val.empty()) chart.DispBlanksAs = val;
+        } else if (auto kind = kindOfElement(name)) {
+            chart.Kind = *kind;
+            parseChartTypeBody(el, chart);
+        } else {
+            return false;  // entered: its children meet the same walk
+        }
+        return true;
+    });
+    part.throwIfError();
+}
+
+}  // namespace tessaro::docx

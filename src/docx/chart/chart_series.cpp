@@ -1,0 +1,137 @@
+// One series of a classic chart part: its name, categories, values, colour, labels, marker,
+// smoothing, error bars and trendline, and the cached texts and numbers behind them.
+#include "docx/chart/chart_elements.h"
+#include "platform/base/limits.h"
+#include "platform/base/strings.h"
+#include "platform/xml/xml.h"
+
+namespace tessaro::docx {
+
+namespace {
+
+// Calls `fn` with each trimmed, non-empty c:v text below `el`, in document order, until it has
+// been called limits::kMaxChartPoints times.
+template <class Fn>
+void forEachCachedText(pugi::xml_node el, Fn&& fn) {
+    std::size_t count = 0;
+    visitChartElements(el, [&](pugi::xml_node v) {
+        if (count >= limits::kMaxChartPoints) return true;
+        if (xml::localName(v) != "v") return false;
+        const std::string_view t = text::trimSpace(v.child_value());
+        if (!t.empty()) {
+            fn(t);
+            ++count;
+        }
+        return true;
+    });
+}
+
+}  // namespace
+
+std::string extractSeriesName(pugi::xml_node tx) {
+    std::string name;
+    forEachCachedText(tx, [&](std::string_view t) {
+        if (name.empty()) name = t;
+    });
+    return name.empty() ? extractFirstText(tx) : name;
+}
+
+std::vector<std::string> parseChartRefStrings(pugi::xml_node el) {
+    std::vector<std::string> out;
+    forEachCachedText(el, [&](std::string_view t) { out.emplace_back(t); });
+    return out;
+}
+
+std::vector<double> parseChartRefNumbers(pugi::xml_node el) {
+    std::vector<double> out;
+    forEachCachedText(el,
+                      [&](std::string_view t) { out.push_back(parseChartReal(t).value_or(0)); });
+    return out;
+}
+
+std::string parseFirstSolidFill(pugi::xml_node spPr) {
+    std::string color;
+    visitChartElements(spPr, [&](pugi::xml_node el) {
+        if (!color.empty()) return true;
+        if (xml::localName(el) == "srgbClr") color = text::asciiUpper(xml::attrValue(el, "val"));
+        return false;
+    });
+    return color;
+}
+
+std::string parseSeriesMarker(pugi::xml_node marker) {
+    std::string symbol;
+    visitChartElements(marker, [&](pugi::xml_node el) {
+        if (xml::localName(el) == "symbol") {
+            if (std::string_view val = xml::attrValue(el, "val"); !val.empty()) symbol = val;
+        }
+        return false;
+    });
+    return symbol;
+}
+
+ChartTrendline parseTrendline(pugi::xml_node trendline) {
+    ChartTrendline t;
+    t.Kind = "linear";
+    visitChartElements(trendline, [&](pugi::xml_node el) {
+        const std::string_view name = xml::localName(el);
+        if (name == "spPr") {
+            t.Color = parseFirstSolidFill(el);
+            return true;
+        }
+        if (name == "order" || name == "period") {
+            if (auto v = chartIntValue(el)) t.Order = *v;
+        } else if (name == "trendlineType") {
+            if (std::string_view val = xml::attrValue(el, "val"); !val.empty()) t.Kind = val;
+        }
+        return false;
+    });
+    return t;
+}
+
+ChartErrBars parseErrBars(pugi::xml_node errBars) {
+    ChartErrBars e;
+    e.Direction = "y";
+    e.ErrValType = "fixedVal";
+    visitChartElements(errBars, [&](pugi::xml_node el) {
+        const std::string_view name = xml::localName(el);
+        const std::string_view val = xml::attrValue(el, "val");
+        if (name == "errDir" && !val.empty())
+            e.Direction = val;
+        else if (name == "errValType" && !val.empty())
+            e.ErrValType = val;
+        else if (name == "val")
+            if (auto v = parseChartReal(val)) e.Value = *v;
+        return false;
+    });
+    return e;
+}
+
+std::vector<std::string> parseChartSeries(pugi::xml_node ser, ChartSeries& series) {
+    std::vector<std::string> categories;
+    for (pugi::xml_node el = ser.first_child(); el; el = el.next_sibling()) {
+        if (el.type() != pugi::node_element) continue;
+        const std::string_view name = xml::localName(el);
+        if (name == "tx")
+            series.Name = extractSeriesName(el);
+        else if (name == "cat" || name == "xVal")
+            categories = parseChartRefStrings(el);
+        else if (name == "val" || name == "yVal")
+            series.Values = parseChartRefNumbers(el);
+        else if (name == "spPr")
+            series.Color = parseFirstSolidFill(el);
+        else if (name == "dLbls")
+            parseDLbls(el, series.DataLabels.emplace());
+        else if (name == "marker")
+            series.MarkerSymbol = parseSeriesMarker(el);
+        else if (name == "smooth") {
+            if (chartOnValue(el)) series.Smooth = true;
+        } else if (name == "errBars")
+            series.ErrBars = parseErrBars(el);
+        else if (name == "trendline")
+            series.Trendline = parseTrendline(el);
+    }
+    return categories;
+}
+
+}  // namespace tessaro::docx

@@ -1,0 +1,270 @@
+// Column and bar charts (see the header).
+#include "render/chart/bar_charts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/base/utf8.h"
+#include "render/chart/axes.h"
+#include "render/chart/chart_text.h"
+#include "render/chart/data_labels.h"
+#include "render/chart/error_bars.h"
+#include "render/chart/palette.h"
+#include "render/chart/series_points.h"
+#include "render/chart/trendline.h"
+#include "render/text/colours.h"
+
+namespace tessaro::render {
+
+namespace {
+
+constexpr pdf::Rgb kAxisGrey{160, 160, 160};
+constexpr pdf::Rgb kCategoryGrey{80, 80, 80};
+constexpr std::string_view kEllipsis = "\u2026";
+
+bool stackedGrouping(const model::ChartData& chart) {
+    return chart.Grouping == "stacked" || chart.Grouping == "percentStacked";
+}
+
+// The first `count` characters of `text`, and whether any follow.
+std::pair<std::string_view, bool> leadingChars(std::string_view text, std::size_t count) {
+    std::size_t pos = 0;
+    for (std::size_t k = 0; k < count && pos < text.size(); ++k)
+        pos += text::decodeUtf8At(text, pos).second;
+    return {text.substr(0, pos), pos < text.size()};
+}
+
+// The sum of the finite values at category i over all series (percent stacking).
+double categorySum(const model::ChartData& chart, std::size_t i) {
+    double sum = 0;
+    for (const model::ChartSeries& s : chart.Series)
+        if (auto v = valueAt(s, i)) sum += *v;
+    return sum;
+}
+
+// A stacked segment's value: its share of the category's sum in percent, or itself.
+double stackedValue(double v, bool percent, double sum) {
+    return percent && sum != 0 ? v / sum * 100 : v;
+}
+
+// A filled rectangle between two x and two y, in either order, with no outline.
+void fillSpan(renderer& r, double xa, double xb, double ya, double yb) {
+    const double x = std::min(xa, xb), y = std::min(ya, yb);
+    const double w = std::abs(xb - xa), h = std::abs(yb - ya);
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(w) || !std::isfinite(h)) return;
+    r.pdf.rect(x, y, w, h, pdf::Paint::Fill);
+}
+
+// The column chart's value range: stacked or scanned, the chart's fixed ends, then a visible
+// zero line unless an end is fixed.
+valueRange columnRange(const model::ChartData& chart, bool stacked) {
+    const bool hasMin = chart.HasValMin && usableValue(chart.ValMin);
+    const bool hasMax = chart.HasValMax && usableValue(chart.ValMax);
+    valueRange v;
+    if (stacked) {
+        v = stackedValueRange(chart.Series, chart.Grouping == "percentStacked");
+        if (hasMin) v.min = chart.ValMin;
+        if (hasMax) v.max = chart.ValMax;
+    } else {
+        v = effectiveValueRange(chart);
+    }
+    if (v.min == v.max) v.max = v.min + 1;
+    if (v.min > 0 && !hasMin) v.min = 0;
+    if (v.max < 0 && !hasMax) v.max = 0;
+    return v;
+}
+
+}  // namespace
+
+columnSlots columnSlotGeometry(double width, std::size_t categories, std::size_t seriesCount,
+                               int gapWidthPct, int overlapPct, bool clustered) {
+    columnSlots g;
+    g.slot = width / static_cast<double>(std::max<std::size_t>(categories, 1));
+    const double gap = gapWidthPct > 0 ? gapWidthPct : 150;
+    const double q = std::clamp(gap / (100 + gap), 0.05, 0.85);
+    g.halfGap = q * g.slot / 2;
+    g.group = std::max(g.slot - 2 * g.halfGap, 1.0);
+    g.step = g.group;
+    if (clustered && seriesCount > 1) {
+        const double n = static_cast<double>(seriesCount);
+        const double o = std::clamp(-static_cast<double>(overlapPct) / 100, -0.95, 0.95);
+        g.step = g.group / std::max(n + (n - 1) * o, 0.5);
+    }
+    return g;
+}
+
+std::string cutCategoryLabel(std::string_view text, double slot) {
+    const double whole = std::floor(slot / 3);
+    if (!(whole >= 1)) return {};
+    // A slot this wide holds any label: no count needs to go further.
+    const std::size_t m =
+        whole >= static_cast<double>(text.size()) ? text.size() : static_cast<std::size_t>(whole);
+    auto [head, more] = leadingChars(text, m);
+    if (!more) return std::string(text);
+    if (m == 1) return std::string(head);
+    return std::string(leadingChars(text, m - 1).first) + std::string(kEllipsis);
+}
+
+std::string cutBarCategoryLabel(std::string_view text) {
+    auto [head, more] = leadingChars(text, 16);
+    if (!more) return std::string(text);
+    return std::string(leadingChars(text, 15).first) + std::string(kEllipsis);
+}
+
+void drawColumnChart(renderer& r, const model::ChartData& chart, double left, double top,
+                     double right, double bottom) {
+    if (chart.Series.empty()) return;
+    const std::optional<chartBox> framed = axisFrame(r, {left, top, right, bottom});
+    if (!framed) return;
+    const chartBox& f = *framed;
+    const std::size_t nCat = chartCategoryCount(chart);
+    if (nCat == 0) return;
+    const double fs = chartFontSize(r);
+    const bool stacked = stackedGrouping(chart);
+    const bool percent = chart.Grouping == "percentStacked";
+    const valueRange range = columnRange(chart, stacked);
+    const auto y = [&](double v) { return valueToY(v, range.min, range.max, f.top, f.bottom); };
+    drawAxes(r, f, range.min, range.max);
+
+    const std::size_t nSer = chart.Series.size();
+    const columnSlots g =
+        columnSlotGeometry(f.width(), nCat, nSer, chart.GapWidthPct, chart.OverlapPct, !stacked);
+    const std::vector<pdf::Rgb> colors = seriesColors(r, chart);
+    std::vector<pdf::Rgb> varied;
+    if (chart.VaryColors && nSer == 1 && !stacked)
+        for (const std::string& c : themedPalette(r)) varied.push_back(parseHexColor(c));
+    const auto paint = [&](pdf::Rgb c) {
+        r.pdf.setFillColor(c);
+        r.pdf.setStrokeColor(c);
+        r.pdf.setLineWidth(0);
+    };
+
+    for (std::size_t i = 0; i < nCat; ++i) {
+        const double x = f.left + static_cast<double>(i) * g.slot + g.halfGap;
+        const std::string_view category = categoryText(chart, i);
+        if (!stacked) {
+            for (std::size_t j = 0; j < nSer; ++j) {
+                const model::ChartSeries& s = chart.Series[j];
+                const std::optional<double> v = valueAt(s, i);
+                if (!v) continue;
+                paint(varied.empty() ? colors[j] : varied[i % varied.size()]);
+                const double bx = x + static_cast<double>(j) * g.step;
+                const double yv = y(*v), y0 = y(0);
+                fillSpan(r, bx, bx + 0.9 * g.step, yv, y0);
+                const std::string label =
+                    composeDataLabel(dataLabelFlags(chart, s), s.Name, *v, 0, category);
+                const bool above = *v >= 0;
+                drawValueLabel(r, label, above, bx + 0.45 * g.step,
+                               above ? std::min(yv, y0) : std::max(yv, y0));
+            }
+        } else {
+            const double sum = percent ? categorySum(chart, i) : 0;
+            double total = 0;
+            for (std::size_t j = 0; j < nSer; ++j) {
+                const model::ChartSeries& s = chart.Series[j];
+                const std::optional<double> raw = valueAt(s, i);
+                if (!raw) continue;
+                const double v = stackedValue(*raw, percent, sum);
+                const double ya = y(total), yb = y(total + v);
+                total += v;
+                paint(colors[j]);
+                fillSpan(r, x, x + 0.9 * g.group, ya, yb);
+                const std::string label =
+                    composeDataLabel(dataLabelFlags(chart, s), s.Name, v, 0, category);
+                drawValueLabel(r, label, false, x + 0.45 * g.group, (ya + yb) / 2 + 0.3 * fs);
+            }
+        }
+        if (category.empty()) continue;
+        selectChartFont(r, 0.8 * fs);
+        r.pdf.setTextColor(kCategoryGrey);
+        const double tw = r.pdf.textWidth(category);
+        const double lx =
+            std::max(f.left, f.left + static_cast<double>(i) * g.slot + (g.slot - tw) / 2);
+        chartTextCell(r, cutCategoryLabel(category, g.slot), lx, f.bottom + 2);
+    }
+    if (stacked) return;
+
+    std::vector<double> xs;
+    for (std::size_t k = 0; k < nSer; ++k) {
+        const model::ChartSeries& s = chart.Series[k];
+        xs.clear();
+        for (std::size_t j = 0; j < s.Values.size(); ++j)
+            xs.push_back(f.left + static_cast<double>(j) * g.slot + g.halfGap +
+                         static_cast<double>(k) * g.step + 0.45 * g.step);
+        drawErrorBars(r, xs, f.top, f.bottom, range.min, range.max, s);
+        drawTrendline(r, f, range.min, range.max, s);
+    }
+}
+
+void drawBarChart(renderer& r, const model::ChartData& chart, double left, double top, double right,
+                  double bottom) {
+    if (chart.Series.empty()) return;
+    const std::size_t nCat = chartCategoryCount(chart);
+    if (nCat == 0) return;
+    const chartBox f{left + 50, top + 4, right - 4, bottom - 4};
+    if (!(f.width() >= 20) || !(f.height() >= 20)) return;
+    const double fs = chartFontSize(r);
+    const bool stacked = stackedGrouping(chart);
+    const bool percent = chart.Grouping == "percentStacked";
+
+    valueRange range{0, 1};
+    if (stacked) {
+        range = stackedValueRange(chart.Series, percent);
+    } else {
+        bool any = false;
+        for (const model::ChartSeries& s : chart.Series) {
+            for (double v : s.Values) {
+                if (!usableValue(v)) continue;
+                range = any ? valueRange{std::min(range.min, v), std::max(range.max, v)}
+                            : valueRange{v, v};
+                any = true;
+            }
+        }
+    }
+    if (range.min == range.max) range.max = range.min + 1;
+    range.min = std::min(range.min, 0.0);
+    range.max = std::max(range.max, 0.0);
+
+    r.pdf.setStrokeColor(kAxisGrey);
+    r.pdf.setLineWidth(0.5);
+    r.pdf.line(f.left, f.top, f.left, f.bottom);
+    r.pdf.line(f.left, f.bottom, f.right, f.bottom);
+
+    const auto x = [&](double v) {
+        return f.left + valueFraction(v, range.min, range.max) * f.width();
+    };
+    const double slot = f.height() / static_cast<double>(nCat);
+    const double group = 0.7 * slot;
+    const std::size_t nSer = chart.Series.size();
+    const double thick = stacked ? group : group / static_cast<double>(nSer);
+    const std::vector<pdf::Rgb> colors = seriesColors(r, chart);
+    r.pdf.setLineWidth(0);
+
+    for (std::size_t i = 0; i < nCat; ++i) {
+        const double gy = f.top + static_cast<double>(i) * slot + 0.15 * slot;
+        const double sum = stacked && percent ? categorySum(chart, i) : 0;
+        double total = 0;
+        for (std::size_t j = 0; j < nSer; ++j) {
+            const std::optional<double> raw = valueAt(chart.Series[j], i);
+            if (!raw) continue;
+            r.pdf.setFillColor(colors[j]);
+            if (stacked) {
+                const double v = stackedValue(*raw, percent, sum);
+                fillSpan(r, x(total), x(total + v), gy, gy + 0.9 * group);
+                total += v;
+            } else {
+                const double by = gy + static_cast<double>(j) * thick;
+                fillSpan(r, x(0), x(*raw), by, by + 0.9 * thick);
+            }
+        }
+        const std::string_view category = categoryText(chart, i);
+        if (category.empty()) continue;
+        selectChartFont(r, 0.8 * fs);
+        r.pdf.setTextColor(kCategoryGrey);
+        chartTextCell(r, cutBarCategoryLabel(category), left + 2,
+                      f.top + static_cast<double>(i) * slot + slot / 2 - 0.4 * fs);
+    }
+}
+
+}  // namespace tessaro::render
