@@ -297,9 +297,8 @@ void Writer::image(std::shared_ptr<const image::Picture> picture, double x, doub
     if (p.Width > limits::kMaxImageSide || p.Height > limits::kMaxImageSide) {
         throw Error(fmt::format("image of {}x{} pixels is too large", p.Width, p.Height));
     }
-    if (p.Rgba.size() != static_cast<std::size_t>(p.Width) * static_cast<std::size_t>(p.Height) * 4) {
-        throw Error("image pixel data does not match its size");
-    }
+    // JPEG data is embedded as it is, so such a picture needs no pixels.
+    if (!p.Jpeg && !p.hasPixels()) throw Error("image pixel data does not match its size");
     if (!usable(x) || !usable(y) || !usable(w) || !usable(h) || w < kMinExtent || h < kMinExtent) {
         throw Error("invalid image box");
     }

@@ -10,6 +10,8 @@
 
 namespace tessaro::render {
 
+class pictureStore;
+
 // Polled before each section; returning a non-empty message ends rendering with that error.
 using CancelCheck = std::function<std::string()>;
 
@@ -36,6 +38,9 @@ struct Options {
     // "iv", "1"), filled at the end of every pass that holds it, for the next one to read.
     std::shared_ptr<std::map<std::string, std::string>> prepopulatedBookmarkLabels;
     bool skipWrite = false;
+    // The pictures decoded and made so far, shared by the passes of one conversion (made by
+    // RenderWriter when empty).
+    std::shared_ptr<pictureStore> pictures;
 
     std::string FontRegular;
     std::string FontBold;

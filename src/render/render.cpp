@@ -17,6 +17,7 @@
 #include "render/flow/note_labels.h"
 #include "render/flow/page_borders.h"
 #include "render/layout.h"
+#include "render/image/picture_store.h"
 #include "render/render_config.h"
 #include "render/renderer.h"
 #include "render/scope_guard.h"
@@ -290,6 +291,8 @@ void renderPass(const model::Document& doc, std::ostream& out, const Options& op
 }  // namespace
 
 void RenderWriter(const model::Document& doc, std::ostream& out, Options options) {
+    // Both passes draw the same pictures: they are decoded once, against one pixel budget.
+    if (!options.pictures) options.pictures = std::make_shared<pictureStore>();
     // A document that refers to pages of bookmarks further on is laid out once without
     // writing, with no caller callbacks, only to learn on which page every bookmark falls.
     if (!options.prepopulatedBookmarkPages && needsForwardPageRefPass(doc)) {

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "render/image/picture_store.h"
+
 namespace tessaro::render {
 
 LogSink effectiveLogger(const Options& opts) {
@@ -22,6 +24,8 @@ renderer::renderer(pdf::Writer& writer, const model::Document& document, Options
       doc(document),
       opts(std::move(options)),
       log(effectiveLogger(opts)),
-      fields(std::move(fieldState)) {}
+      fields(std::move(fieldState)) {
+    res.pictures = opts.pictures ? opts.pictures : std::make_shared<pictureStore>();
+}
 
 }  // namespace tessaro::render

@@ -112,8 +112,10 @@ TEST_F(Executable, LeavesTheInputAloneWhenItIsAlsoTheOutput) {
 TEST_F(Executable, ParseSummaryAndPackageErrors) {
     using test::DocxBuilder;
     using test::relType;
-    const std::string png =
-        image::encodePng(image::Picture{1, 1, std::vector<std::uint8_t>{0, 0, 0, 255}, {}});
+    image::Picture black;
+    black.Width = black.Height = 1;
+    black.Rgba = {0, 0, 0, 255};
+    const std::string png = image::encodePng(black);
     const std::string para = "<w:p><w:r><w:t>text</w:t></w:r></w:p>";
     const std::string table = "<w:tbl><w:tr><w:tc>" + para + "</w:tc></w:tr></w:tbl>";
     const std::string landscape =

@@ -182,19 +182,29 @@ TEST(Images, UnchangedJpegIsEmbeddedAsItsOwnBytes) {
     auto damaged = picture(16, 8, 200, 30, 30, 255);
     damaged->Jpeg = std::make_shared<const std::string>("\xFF\xD8 not a jpeg at all");
 
+    // Read without decoding: the JPEG data alone, no pixels.
+    const std::string green = encodeJpeg(*picture(16, 8, 30, 200, 30, 255));
+    const auto undecoded = std::make_shared<const image::Picture>(
+        image::probe(std::make_shared<const std::string>(green)));
+    ASSERT_FALSE(undecoded->hasPixels());
+
     Writer w = pageWriter();
     w.image(p, 10, 10, 160, 80);
     w.image(damaged, 10, 110, 160, 80);
+    w.image(undecoded, 175, 10, 20, 20);
     const std::string pdf = writeChecked(w);
     EXPECT_NE(pdf.find(jpeg), std::string::npos);  // byte for byte
+    EXPECT_NE(pdf.find(green), std::string::npos);
     test::PdfReader reader(pdf);
     const auto images = reader.images();
-    ASSERT_EQ(images.size(), 2u);
+    ASSERT_EQ(images.size(), 3u);
     EXPECT_EQ(images[0].Filter, "/DCTDecode");
     EXPECT_NE(images[1].Filter, "/DCTDecode");  // unusable bytes: the pixels are used
+    EXPECT_EQ(images[2].Filter, "/DCTDecode");
     const test::PdfRaster r = reader.render(1);
     EXPECT_NEAR(static_cast<int>(r.at(90, 50) >> 16), 200, 12);
     EXPECT_NEAR(static_cast<int>(r.at(90, 150) >> 16), 200, 2);
+    EXPECT_NEAR(static_cast<int>((r.at(185, 20) >> 8) & 0xFF), 200, 12);
 }
 
 TEST(Images, RefusesUnusablePictures) {

@@ -5,12 +5,14 @@
 
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "image_samples.h"
 #include "platform/base/error.h"
+#include "platform/base/limits.h"
 
 namespace tessaro::image {
 namespace {
@@ -184,14 +186,20 @@ TEST(ImageJpeg, DecodesColourSpacesToRgb) {
             samples::writeJpeg(16, 16, c.components, solid(16, 16, c.stored), c.adobe);
         const Picture picture = decode(bytesOf(jpeg));
         expectPicture(picture, 16, 16, solid(16, 16, {c.rgb[0], c.rgb[1], c.rgb[2], 255}), 3);
-        ASSERT_EQ(bool(picture.Jpeg), c.keepsBytes);
+        EXPECT_FALSE(picture.Jpeg) << "decoded pixels are not the JPEG data";
+        // Read without decoding, the picture carries the data to embed as it is.
+        const Picture probed = probe(std::make_shared<const std::string>(jpeg));
+        EXPECT_EQ(probed.Width, 16);
+        EXPECT_EQ(probed.Height, 16);
+        EXPECT_FALSE(probed.hasPixels());
+        ASSERT_EQ(bool(probed.Jpeg), c.keepsBytes);
         if (c.keepsBytes) {
-            EXPECT_EQ(*picture.Jpeg, jpeg);
+            EXPECT_EQ(*probed.Jpeg, jpeg);
         }
     }
 }
 
-TEST(ImageGif, DecodesTheFirstFrameOnItsScreen) {
+TEST(ImageGif, DecodesTheFirstFrameAlone) {
     const Pixels palette16 = [] {
         Pixels p;
         for (int i = 0; i < 16; ++i) p.insert(p.end(), {std::uint8_t(i * 10), 0, 0});
@@ -213,11 +221,16 @@ TEST(ImageGif, DecodesTheFirstFrameOnItsScreen) {
          2,
          1,
          {40, 50, 60, 255, 0, 0, 0, 0}},
-        {"frame inside a larger screen",
+        {"frame inside a larger screen: the screen is left out",
          {3, 2, 1, 1, 2, 1, false, {10, 20, 30, 40, 50, 60}, -1, {0, 1}},
-         3,
          2,
-         {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 10, 20, 30, 255, 40, 50, 60, 255}},
+         1,
+         {10, 20, 30, 255, 40, 50, 60, 255}},
+        {"one pixel on a screen of 10000 x 10000",
+         {10000, 10000, 5000, 5000, 1, 1, false, {10, 20, 30, 40, 50, 60}, -1, {1}},
+         1,
+         1,
+         {40, 50, 60, 255}},
         {"interlaced rows",
          {1, 9, 0, 0, 1, 9, true, palette16, -1, {0, 1, 2, 3, 4, 5, 6, 7, 8}},
          1,
@@ -468,7 +481,49 @@ TEST(ImageDecode, HugeDimensionsFailBeforeAnyPixelIsDecoded) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_NE(errorOf(c.data).find("picture too large"), std::string::npos) << errorOf(c.data);
+        // Reading the header alone refuses them the same way.
+        EXPECT_THROW(probe(std::make_shared<const std::string>(c.data)), Error);
     }
+}
+
+// Reading a picture without decoding it gives the size decoding would give, keeps the data
+// and makes no pixel; a GIF's size is its first frame's, whatever screen it sits on.
+TEST(ImageProbe, GivesTheDecodedSizeWithoutPixels) {
+    const struct {
+        const char* name;
+        std::string data;
+        Format format;
+        int width, height;
+    } cases[] = {
+        {"png",
+         samples::writePng(
+             {.width = 5, .height = 3, .colorType = PNG_COLOR_TYPE_RGB, .rows = noise(45)}),
+         Format::Png, 5, 3},
+        {"jpeg", samples::writeJpeg(24, 8, 3, noise(24 * 8 * 3)), Format::Jpeg, 24, 8},
+        {"gif frame on a large screen",
+         samples::writeGif({10000, 10000, 10, 20, 2, 1, false, {1, 2, 3, 4, 5, 6}, -1, {0, 1}}),
+         Format::Gif, 2, 1},
+        {"bmp", "BM" + bytesString({0, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0}) +
+                    dibHeader(3, -2, 24, 0) + std::string(2 * 12, '\0'),
+         Format::Bmp, 3, 2},
+        {"tiff", samples::writeTiff({6, 4, 3, noise(6 * 4 * 3)}), Format::Tiff, 6, 4},
+        {"webp", samples::writeWebpLossless(4, 2, noise(32)), Format::Webp, 4, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto data = std::make_shared<const std::string>(c.data);
+        const Picture probed = probe(data);
+        EXPECT_EQ(probed.EncodedFormat, c.format);
+        EXPECT_EQ(probed.Width, c.width);
+        EXPECT_EQ(probed.Height, c.height);
+        EXPECT_TRUE(probed.Rgba.empty());
+        EXPECT_EQ(probed.Encoded, data);
+        const Picture decoded = decode(bytesOf(c.data));
+        EXPECT_EQ(decoded.Width, c.width);
+        EXPECT_EQ(decoded.Height, c.height);
+    }
+    EXPECT_THROW(probe(std::make_shared<const std::string>("not a picture")), Error);
+    EXPECT_THROW(probe(nullptr), Error);
 }
 
 // Damage anywhere in a file (flipped bytes, cut tails) must end in a picture or an Error,
@@ -588,11 +643,71 @@ TEST(ImageSvg, RasterIsTwiceTheViewBoxWithEachAxisScaledOnItsOwn) {
         const Picture picture = rasterizeSvg(bytesOf(svg));
         ASSERT_EQ(picture.Width, c.width);
         ASSERT_EQ(picture.Height, c.height);
+        // Read without drawing, it has the size it would be drawn at.
+        const Picture probed = probeSvg(std::make_shared<const std::string>(svg));
+        EXPECT_EQ(probed.Width, c.width);
+        EXPECT_EQ(probed.Height, c.height);
+        EXPECT_EQ(probed.EncodedFormat, Format::Svg);
+        EXPECT_FALSE(probed.hasPixels());
         ASSERT_EQ(picture.Rgba.size(), std::size_t(c.width) * std::size_t(c.height) * 4);
         for (const auto& [at, colour] : c.probes)
             EXPECT_EQ(pixelAt(picture, at.first, at.second), colour)
                 << at.first << "," << at.second;
     }
+}
+
+// Drawn small, a picture is rasterised small; filters share a bounded number of pixel sweeps
+// however large the picture or the filter; work that grows without bound is refused.
+TEST(ImageSvg, RasterAndFilterWorkAreBounded) {
+    const std::string big = std::string(kSvgOpen) +
+                            "width='2048' height='2048'><rect width='2048' height='2048' "
+                            "fill='red'/></svg>";
+    const std::string blur = std::string(kSvgOpen) +
+                             "width='2048' height='2048'><filter id='b'><feGaussianBlur "
+                             "stdDeviation='1e9'/></filter><rect width='2048' height='2048' "
+                             "filter='url(#b)'/></svg>";
+    const std::string blurs = std::string(kSvgOpen) +
+                              "width='2048' height='1024'><filter id='b'><feGaussianBlur "
+                              "stdDeviation='5'/><feMorphology radius='9'/></filter>" +
+                              [] {
+                                  std::string rects;
+                                  for (int i = 0; i < 8; ++i)
+                                      rects += "<rect width='9' height='9' filter='url(#b)'/>";
+                                  return rects;
+                              }() +
+                              "</svg>";
+    const struct {
+        const char* name;
+        std::string svg;
+        int maxWidth, maxHeight;
+        int width, height;  // 0: at most kMaxSvgFilterPixels in all, proportions kept
+    } cases[] = {
+        {"drawn small", big, 300, 120, 300, 120},
+        {"asked larger than its own raster", big, 9000, 9000, 4096, 4096},
+        {"one huge blur", blur, 4096, 4096, 0, 0},
+        {"many filtered elements", blurs, 4096, 4096, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Picture picture = rasterizeSvg(bytesOf(c.svg), c.maxWidth, c.maxHeight);
+        EXPECT_TRUE(picture.hasPixels());
+        if (c.width > 0) {
+            EXPECT_EQ(picture.Width, c.width);
+            EXPECT_EQ(picture.Height, c.height);
+        } else {
+            EXPECT_LE(double(picture.Width) * picture.Height, limits::kMaxSvgFilterPixels);
+            EXPECT_GT(picture.Width, 0);
+            const Picture own = probeSvg(std::make_shared<const std::string>(c.svg));
+            EXPECT_NEAR(double(picture.Width) / picture.Height, double(own.Width) / own.Height,
+                        0.01);
+        }
+    }
+    const std::string turbulence = std::string(kSvgOpen) +
+                                   "width='10' height='10'><filter id='t'><feTurbulence "
+                                   "numOctaves='1000000000'/></filter><rect width='10' "
+                                   "height='10' filter='url(#t)'/></svg>";
+    EXPECT_THROW(probeSvg(std::make_shared<const std::string>(turbulence)), Error);
+    EXPECT_THROW(rasterizeSvg(bytesOf(turbulence)), Error);
 }
 
 TEST(ImageSvg, SemiTransparentPaintComesOutWithStraightAlpha) {

@@ -37,8 +37,7 @@ constexpr unsigned char kEmfSignature[4] = {0x20, 0x45, 0x4D, 0x46};
 }  // namespace
 
 image::Picture loadImage(const zip::Entry& part) {
-    std::string bytes = part.read();
-    return image::decode(std::as_bytes(std::span(bytes.data(), bytes.size())));
+    return image::probe(std::make_shared<const std::string>(part.read()));
 }
 
 std::optional<MediaSize> emfWmfDimensions(std::string_view kind,

@@ -14,9 +14,11 @@
 
 namespace tessaro::docx {
 
-// Decodes a raster picture (PNG, JPEG, GIF, BMP, TIFF, WebP) chosen by the data's own header,
-// never by the part name. Throws Error when the part cannot be read, the format is none of
-// these, the data is damaged or the picture is over the pixel limit.
+// Reads a raster picture (PNG, JPEG, GIF, BMP, TIFF, WebP), its format chosen by the data's own
+// header, never by the part name: the picture keeps the part's bytes and the size its header
+// gives, and is decoded when the layout shows it (image::probe). Throws Error when the part
+// cannot be read, the format is none of these, the header is damaged or the picture is over
+// the pixel limit.
 image::Picture loadImage(const zip::Entry& part);
 
 // The label kept for an EMF or WMF picture that is not shown as a picture: "EMF" or "WMF";

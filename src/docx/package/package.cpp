@@ -6,7 +6,8 @@
 // dropped. The main relationship table is walked twice, in the order its part lists the
 // relationships: the first walk records targets and loads ink and media, the second loads
 // charts, diagrams and embedded objects and then headers and footers, so that a header can
-// show any of them. Nothing is read lazily after the parse returns.
+// show any of them. Nothing is read lazily after the parse returns: pictures keep their bytes
+// and header facts, and the layout decodes those it shows.
 #include "docx/docx.h"
 #include "docx/package/package.h"
 
@@ -240,7 +241,7 @@ private:
         dropOnFailure([&] {
             if (lower.ends_with(".svg")) {
                 try {
-                    doc_.Images[id] = std::make_shared<const image::Picture>(rasterizeSVGAsset(e));
+                    doc_.Images[id] = std::make_shared<const image::Picture>(readSVGAsset(e));
                 } catch (const Error&) {
                     doc_.UnsupportedMedia[id] = "SVG";
                 }
@@ -252,7 +253,7 @@ private:
             } else if (auto label = vectorMediaFormat(target, &e)) {
                 doc_.UnsupportedMedia[id] = *label;
                 if (lower.ends_with(".emf")) loadEmf(id, e);
-            } else if (auto picture = decodedPicture(e)) {
+            } else if (auto picture = readPicture(e)) {
                 doc_.Images[id] = picture;
             }
         });
@@ -275,14 +276,14 @@ private:
         }
     }
 
-    // A raster picture decoded once per part, however many relationships point at it.
-    std::shared_ptr<const image::Picture> decodedPicture(const zip::Entry& e) {
+    // A raster picture read once per part, however many relationships point at it.
+    std::shared_ptr<const image::Picture> readPicture(const zip::Entry& e) {
         auto [it, fresh] = pictures_.try_emplace(e.name());
         if (fresh) {
             try {
                 it->second = std::make_shared<const image::Picture>(loadImage(e));
             } catch (const Error&) {
-                // Not a picture this program decodes: no entry anywhere.
+                // Not a picture this program reads: no entry anywhere.
             }
         }
         return it->second;

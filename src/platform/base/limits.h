@@ -34,6 +34,16 @@ inline constexpr int kMaxEmbedNesting = 3;
 // dropped like any picture that fails to decode.
 inline constexpr std::uint64_t kMaxPicturePixels = 100'000'000;
 
+// Most pixels that the pictures of one conversion may decode together: decoded rasters,
+// rasterised SVGs, cropped, mirrored and recoloured copies, each counted once however often
+// it is drawn (JPEG data embedded as it is decodes nothing). The pixels are held until the
+// PDF is written, four bytes each, and cairo copies each into a surface while writing, so
+// this keeps a conversion within about 512 MiB of pictures however many a package holds, far
+// from a 2 GiB address-space limit; real documents stay far below (the largest of the test
+// corpus decodes about ten million). A picture past the budget is drawn as its placeholder,
+// with a log line.
+inline constexpr std::uint64_t kMaxConversionPixels = 64ull << 20;
+
 // cairo cannot hold a surface wider or taller than this.
 inline constexpr int kMaxImageSide = 32767;
 
@@ -41,6 +51,19 @@ inline constexpr int kMaxImageSide = 32767;
 // likes, and it is drawn at twice that size so it stays sharp when scaled up on the page; at
 // this side one raster holds at most 64 MiB. Larger pictures are drawn at this side.
 inline constexpr int kMaxSvgRasterSide = 4096;
+
+// Most raster pixels that the filter passes of one SVG may sweep. librsvg runs each filter
+// primitive over the raster of every element that uses it, at about 0.15 microseconds a pixel
+// for a blur of any radius and 20 times that for a morphology; a raster of 4096 x 4096 with one
+// blur took 2.5 seconds. An SVG with filters is rasterised smaller (its proportions kept) so
+// that all its passes together sweep at most this many pixels: well under a second.
+inline constexpr double kMaxSvgFilterPixels = 2.0 * (1 << 20);
+
+// Most octaves of an SVG feTurbulence. Its work is the raster times the octaves, and each
+// octave doubles the frequency, so beyond a handful nothing visible is added; librsvg takes
+// whatever count is written (a billion octaves would run for days). An SVG asking for more
+// is not drawn.
+inline constexpr int kMaxSvgTurbulenceOctaves = 10;
 
 // Most scans of a progressive JPEG. Each scan runs again over the whole coefficient buffer;
 // real encoders write about ten, so thousands of tiny scans only burn time. The picture fails

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/base/error.h"
 #include "platform/base/limits.h"
@@ -141,15 +142,34 @@ Picture decodeDib(std::span<const std::byte> data) {
     return decodeDib(data.first(offset), data.subspan(offset));
 }
 
-Picture detail::decodeBmp(std::span<const std::byte> data) {
-    // BITMAPFILEHEADER: "BM", file size, two reserved words, offset of the pixel rows.
-    constexpr std::size_t kFileHeader = 14;
+namespace {
+
+// BITMAPFILEHEADER: "BM", file size, two reserved words, offset of the pixel rows.
+constexpr std::size_t kFileHeader = 14;
+
+// The file's info header and where its pixel rows start, checked.
+std::pair<DibHeader, std::uint64_t> fileHeader(std::span<const std::byte> data) {
     if (data.size() < kFileHeader + kHeaderBytes) throw Error("bmp: header is truncated");
     const std::uint64_t bitsAt = u32(data, 10);
-    const std::span<const std::byte> info = data.subspan(kFileHeader);
-    const DibHeader h = readHeader(info);
+    const DibHeader h = readHeader(data.subspan(kFileHeader));
     if (bitsAt < kFileHeader + std::max(h.size, kHeaderBytes) || bitsAt > data.size())
         throw Error("bmp: bad pixel data offset");
+    return {h, bitsAt};
+}
+
+}  // namespace
+
+detail::Size detail::sizeBmp(std::span<const std::byte> data) {
+    const DibHeader h = fileHeader(data).first;
+    const Size size{static_cast<std::uint64_t>(h.width),
+                    static_cast<std::uint64_t>(std::llabs(h.height))};
+    checkSize("bmp", size.width, size.height);
+    return size;
+}
+
+Picture detail::decodeBmp(std::span<const std::byte> data) {
+    const std::uint64_t bitsAt = fileHeader(data).second;
+    const std::span<const std::byte> info = data.subspan(kFileHeader);
     return decodeDib(info.first(bitsAt - kFileHeader), data.subspan(bitsAt));
 }
 

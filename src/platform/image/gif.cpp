@@ -61,42 +61,56 @@ int readExtension(GifFileType* gif, int transparent) {
     return transparent;
 }
 
-}  // namespace
-
-Picture detail::decodeGif(std::span<const std::byte> data) {
-    Reader reader{data};
-    int error = 0;
-    GifHandle gif(DGifOpen(&reader, readData, &error));
-    if (!gif) fail(error);
-
+// The file opened and read up to the first frame's image descriptor (gif->Image), with the
+// transparent colour index that the extensions before it name (NO_TRANSPARENT_COLOR if none).
+struct FirstFrame {
+    GifHandle gif;
     int transparent = NO_TRANSPARENT_COLOR;
+};
+
+FirstFrame openFirstFrame(Reader& reader) {
+    int error = 0;
+    FirstFrame f{GifHandle(DGifOpen(&reader, readData, &error))};
+    if (!f.gif) fail(error);
+    GifFileType* gif = f.gif.get();
     for (;;) {
         GifRecordType type = UNDEFINED_RECORD_TYPE;
-        if (DGifGetRecordType(gif.get(), &type) == GIF_ERROR) fail(gif->Error);
+        if (DGifGetRecordType(gif, &type) == GIF_ERROR) fail(gif->Error);
         if (type == EXTENSION_RECORD_TYPE) {
-            transparent = readExtension(gif.get(), transparent);
+            f.transparent = readExtension(gif, f.transparent);
         } else if (type == IMAGE_DESC_RECORD_TYPE) {
             break;
         } else {
             throw Error("gif: no image");
         }
     }
-    if (DGifGetImageDesc(gif.get()) == GIF_ERROR) fail(gif->Error);
+    if (DGifGetImageDesc(gif) == GIF_ERROR) fail(gif->Error);
+    const GifImageDesc& frame = gif->Image;
+    if (frame.Width <= 0 || frame.Height <= 0 || frame.Left < 0 || frame.Top < 0)
+        throw Error("gif: bad frame bounds");
+    detail::checkSize("gif", std::uint64_t(frame.Width), std::uint64_t(frame.Height));
+    return f;
+}
 
+}  // namespace
+
+detail::Size detail::sizeGif(std::span<const std::byte> data) {
+    Reader reader{data};
+    const FirstFrame f = openFirstFrame(reader);
+    return {std::uint64_t(f.gif->Image.Width), std::uint64_t(f.gif->Image.Height)};
+}
+
+// The picture is the frame itself: where the frame sits on the logical screen, and how large
+// that screen is, are left out (a 1 x 1 frame on a screen of 10,000 x 10,000 is one pixel).
+Picture detail::decodeGif(std::span<const std::byte> data) {
+    Reader reader{data};
+    FirstFrame f = openFirstFrame(reader);
+    GifFileType* gif = f.gif.get();
     const GifImageDesc& frame = gif->Image;
     const ColorMapObject* colors = frame.ColorMap ? frame.ColorMap : gif->SColorMap;
     if (!colors || !colors->Colors) throw Error("gif: no colour table");
-    if (frame.Width <= 0 || frame.Height <= 0 || frame.Left < 0 || frame.Top < 0)
-        throw Error("gif: bad frame bounds");
-    // The frame sits on the logical screen; a screen smaller than the frame (seen in damaged
-    // files) grows to hold it.
-    const std::uint64_t width =
-        std::max<std::uint64_t>(static_cast<std::uint64_t>(std::max(gif->SWidth, 0)),
-                                std::uint64_t(frame.Left) + std::uint64_t(frame.Width));
-    const std::uint64_t height =
-        std::max<std::uint64_t>(static_cast<std::uint64_t>(std::max(gif->SHeight, 0)),
-                                std::uint64_t(frame.Top) + std::uint64_t(frame.Height));
-    Picture picture = makePicture("gif", width, height);
+    const std::uint64_t width = std::uint64_t(frame.Width);
+    Picture picture = makePicture("gif", width, std::uint64_t(frame.Height));
 
     // Interlaced frames store rows in four passes: every 8th from 0, every 8th from 4, every
     // 4th from 2, every 2nd from 1.
@@ -104,13 +118,11 @@ Picture detail::decodeGif(std::span<const std::byte> data) {
     static constexpr int kPassStep[] = {8, 8, 4, 2};
     std::vector<GifPixelType> line(static_cast<std::size_t>(frame.Width));
     auto putRow = [&](int y) {
-        if (DGifGetLine(gif.get(), line.data(), frame.Width) == GIF_ERROR) fail(gif->Error);
-        std::uint8_t* out =
-            picture.Rgba.data() +
-            ((std::size_t(frame.Top) + std::size_t(y)) * width + std::size_t(frame.Left)) * 4;
+        if (DGifGetLine(gif, line.data(), frame.Width) == GIF_ERROR) fail(gif->Error);
+        std::uint8_t* out = picture.Rgba.data() + std::size_t(y) * width * 4;
         for (int x = 0; x < frame.Width; ++x, out += 4) {
             const int index = line[static_cast<std::size_t>(x)];
-            if (index == transparent) continue;  // stays transparent black
+            if (index == f.transparent) continue;  // stays transparent black
             if (index < colors->ColorCount) {
                 const GifColorType& c = colors->Colors[index];
                 out[0] = c.Red;

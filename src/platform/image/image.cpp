@@ -33,6 +33,38 @@ Format sniffFormat(std::span<const std::byte> data) {
     return Format::Unknown;
 }
 
+Picture probe(std::shared_ptr<const std::string> data) {
+    if (!data) throw Error("image: no data");
+    const std::span<const std::byte> bytes = std::as_bytes(std::span(data->data(), data->size()));
+    Picture picture;
+    detail::Size size;
+    picture.EncodedFormat = sniffFormat(bytes);
+    switch (picture.EncodedFormat) {
+        case Format::Png: size = detail::sizePng(bytes); break;
+        case Format::Jpeg:
+            // Four-component data stays to be decoded: the PDF writer (cairo) gives an
+            // embedded JPEG no decode array, so Adobe's inverted CMYK would print inverted.
+            if (const auto info = embeddableJpeg(bytes); info && info->Components != 4) {
+                size = {std::uint64_t(info->Width), std::uint64_t(info->Height)};
+                picture.Jpeg = data;
+            } else {
+                size = detail::sizeJpeg(bytes);
+            }
+            break;
+        case Format::Gif: size = detail::sizeGif(bytes); break;
+        case Format::Bmp: size = detail::sizeBmp(bytes); break;
+        case Format::Tiff: size = detail::sizeTiff(bytes); break;
+        case Format::Webp: size = detail::sizeWebp(bytes); break;
+        case Format::Svg:
+        case Format::Unknown: throw Error("image: unknown format");
+    }
+    // Every size has passed checkSize, so both sides fit an int.
+    picture.Width = static_cast<int>(size.width);
+    picture.Height = static_cast<int>(size.height);
+    picture.Encoded = std::move(data);
+    return picture;
+}
+
 Picture decode(std::span<const std::byte> data) {
     switch (sniffFormat(data)) {
         case Format::Png: return detail::decodePng(data);
@@ -41,6 +73,7 @@ Picture decode(std::span<const std::byte> data) {
         case Format::Bmp: return detail::decodeBmp(data);
         case Format::Tiff: return detail::decodeTiff(data);
         case Format::Webp: return detail::decodeWebp(data);
+        case Format::Svg:
         case Format::Unknown: break;
     }
     throw Error("image: unknown format");

@@ -18,6 +18,19 @@ Picture decodeBmp(std::span<const std::byte> data);
 Picture decodeTiff(std::span<const std::byte> data);
 Picture decodeWebp(std::span<const std::byte> data);
 
+// The size each decoder above gives, read from the header alone. Throws Error as the decoder
+// does for a header that is damaged or a size over the limit.
+struct Size {
+    std::uint64_t width = 0;
+    std::uint64_t height = 0;
+};
+Size sizePng(std::span<const std::byte> data);
+Size sizeJpeg(std::span<const std::byte> data);
+Size sizeGif(std::span<const std::byte> data);
+Size sizeBmp(std::span<const std::byte> data);
+Size sizeTiff(std::span<const std::byte> data);
+Size sizeWebp(std::span<const std::byte> data);
+
 // Throws Error("<format>: ...") unless both sides are positive and their product stays within
 // limits::kMaxPicturePixels.
 void checkSize(const char* format, std::uint64_t width, std::uint64_t height);

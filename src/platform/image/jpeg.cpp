@@ -1,4 +1,5 @@
-// JPEG decoding with libjpeg-turbo.
+// JPEG decoding with libjpeg-turbo, and a reader of the marker segments that tells whether the
+// data can go into a PDF as it is.
 //
 // libjpeg reports errors through error_exit, which here longjmps back into the one function
 // that called setjmp; that function keeps only trivially destructible locals, and the
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/base/error.h"
@@ -113,6 +115,134 @@ void cmykToRgba(std::span<std::uint8_t> pixels, bool inverted) {
 
 }  // namespace
 
+namespace {
+
+// The marker segments of a JPEG from the start of image to the end of image, walked without
+// decoding: the frame header's facts, whether the coding is one a DCTDecode filter reads, and
+// whether the walk reached the end of image.
+struct Markers {
+    std::optional<JpegInfo> frame;
+    bool dctCoding = false;  // baseline, extended or progressive Huffman, 8-bit samples
+    bool whole = false;      // reached EOI after a frame and a scan
+};
+
+Markers walkMarkers(std::span<const std::byte> data) {
+    Markers m;
+    const auto* d = reinterpret_cast<const unsigned char*>(data.data());
+    const std::size_t n = data.size();
+    if (n < 4 || d[0] != 0xFF || d[1] != 0xD8) return m;
+    std::size_t pos = 2;
+    bool scanned = false;
+    while (pos + 1 < n) {
+        if (d[pos] != 0xFF) return m;
+        const unsigned marker = d[pos + 1];
+        if (marker == 0xFF) {  // fill byte before a marker
+            ++pos;
+            continue;
+        }
+        if (marker == 0xD9) {
+            m.whole = m.frame && scanned;
+            return m;
+        }
+        if ((marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {  // no length follows
+            pos += 2;
+            continue;
+        }
+        if (pos + 4 > n) return m;
+        const std::size_t length = std::size_t{d[pos + 2]} << 8 | d[pos + 3];
+        if (length < 2 || pos + 2 + length > n) return m;
+        const unsigned char* body = d + pos + 4;
+        const std::size_t bodySize = length - 2;
+        const bool sof = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
+                         marker != 0xCC;
+        if (sof) {
+            if (m.frame || bodySize < 6) return m;  // a second frame: not a plain picture
+            JpegInfo info;
+            info.Height = int(body[1]) << 8 | body[2];
+            info.Width = int(body[3]) << 8 | body[4];
+            info.Components = body[5];
+            info.Progressive = marker == 0xC2;
+            m.frame = info;
+            m.dctCoding = marker <= 0xC2 && body[0] == 8;
+        }
+        pos += 2 + length;
+        if (marker != 0xDA) continue;
+        // Entropy-coded data runs to the next marker: a 0xFF not followed by a stuffed 0x00
+        // or a restart marker.
+        scanned = true;
+        for (;;) {
+            const void* ff = std::memchr(d + pos, 0xFF, n - pos);
+            if (!ff) return m;
+            pos = static_cast<std::size_t>(static_cast<const unsigned char*>(ff) - d);
+            if (pos + 1 >= n) return m;
+            const unsigned next = d[pos + 1];
+            if (next == 0x00 || (next >= 0xD0 && next <= 0xD7)) {
+                pos += 2;
+                continue;
+            }
+            if (next == 0xFF) {  // fill bytes: the marker follows them
+                ++pos;
+                continue;
+            }
+            break;
+        }
+    }
+    return m;
+}
+
+// Whether an Adobe APP14 segment stands anywhere before the first scan.
+bool hasAdobeMarker(std::span<const std::byte> data) {
+    const auto* d = reinterpret_cast<const unsigned char*>(data.data());
+    std::size_t pos = 2;
+    while (pos + 4 <= data.size() && d[pos] == 0xFF) {
+        const unsigned marker = d[pos + 1];
+        if (marker == 0xDA || marker == 0xD9) break;
+        const std::size_t length = std::size_t{d[pos + 2]} << 8 | d[pos + 3];
+        if (marker == 0xEE && length >= 7 && pos + 9 <= data.size() &&
+            std::memcmp(d + pos + 4, "Adobe", 5) == 0)
+            return true;
+        pos += 2 + length;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::optional<JpegInfo> embeddableJpeg(std::span<const std::byte> data) {
+    Markers m = walkMarkers(data);
+    if (!m.whole || !m.dctCoding || !m.frame) return std::nullopt;
+    JpegInfo& info = *m.frame;
+    if (info.Components != 1 && info.Components != 3 && info.Components != 4) return std::nullopt;
+    if (info.Width <= 0 || info.Height <= 0 ||
+        std::uint64_t(info.Width) * std::uint64_t(info.Height) > limits::kMaxPicturePixels)
+        return std::nullopt;
+    info.Adobe = hasAdobeMarker(data);
+    return info;
+}
+
+detail::Size detail::sizeJpeg(std::span<const std::byte> data) {
+    const Markers m = walkMarkers(data);
+    std::uint64_t width = 0;
+    std::uint64_t height = 0;
+    if (m.frame) {
+        width = std::uint64_t(std::max(m.frame->Width, 0));
+        height = std::uint64_t(std::max(m.frame->Height, 0));
+    } else {
+        // Segments that the walk cannot follow (stray bytes between markers) may still be
+        // read by libjpeg, which skips them with a warning.
+        auto d = std::make_unique<Decompressor>();
+        d->cinfo.err = jpeg_std_error(&d->error.mgr);
+        d->error.mgr.error_exit = onErrorExit;
+        d->error.mgr.emit_message = onMessage;
+        d->progress.progress_monitor = onProgress;
+        if (!readHeader(*d, data)) throw Error(std::string("jpeg: ") + d->error.message);
+        width = d->cinfo.image_width;
+        height = d->cinfo.image_height;
+    }
+    checkSize("jpeg", width, height);
+    return {width, height};
+}
+
 Picture detail::decodeJpeg(std::span<const std::byte> data) {
     auto d = std::make_unique<Decompressor>();
     d->cinfo.err = jpeg_std_error(&d->error.mgr);
@@ -125,11 +255,7 @@ Picture detail::decodeJpeg(std::span<const std::byte> data) {
     if (!readPixels(*d, picture.Rgba.data(), static_cast<std::size_t>(picture.Width) * 4))
         throw Error(std::string("jpeg: ") + d->error.message);
     if (d->error.truncated) throw Error("jpeg: truncated data");
-    if (cmyk)
-        cmykToRgba(picture.Rgba, d->cinfo.saw_Adobe_marker);
-    else
-        picture.Jpeg = std::make_shared<const std::string>(
-            reinterpret_cast<const char*>(data.data()), data.size());
+    if (cmyk) cmykToRgba(picture.Rgba, d->cinfo.saw_Adobe_marker);
     return picture;
 }
 

@@ -143,16 +143,22 @@ std::vector<png_bytep> rowPointers(std::uint8_t* pixels, int width, int height) 
 
 }  // namespace
 
-Picture detail::decodePng(std::span<const std::byte> data) {
-    // IHDR must come first; its size is checked before libpng reads the chunks that follow.
+detail::Size detail::sizePng(std::span<const std::byte> data) {
+    // IHDR comes first, right after the signature.
     constexpr std::size_t kIhdrEnd = 8 + 8 + 8;
-    if (data.size() >= kIhdrEnd && std::memcmp(data.data() + 12, "IHDR", 4) == 0) {
-        auto be32 = [&](std::size_t at) {
-            return std::uint32_t(data[at]) << 24 | std::uint32_t(data[at + 1]) << 16 |
-                   std::uint32_t(data[at + 2]) << 8 | std::uint32_t(data[at + 3]);
-        };
-        checkSize("png", be32(16), be32(20));
-    }
+    if (data.size() < kIhdrEnd || std::memcmp(data.data() + 12, "IHDR", 4) != 0)
+        throw Error("png: no header");
+    auto be32 = [&](std::size_t at) {
+        return std::uint32_t(data[at]) << 24 | std::uint32_t(data[at + 1]) << 16 |
+               std::uint32_t(data[at + 2]) << 8 | std::uint32_t(data[at + 3]);
+    };
+    checkSize("png", be32(16), be32(20));
+    return {be32(16), be32(20)};
+}
+
+Picture detail::decodePng(std::span<const std::byte> data) {
+    // The size is checked before libpng reads the chunks that follow IHDR.
+    sizePng(data);
     PngIo io;
     io.data = data.data();
     io.size = data.size();

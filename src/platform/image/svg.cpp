@@ -13,6 +13,9 @@
 #include <dlfcn.h>
 #include <librsvg/rsvg.h>
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -24,6 +27,7 @@
 #include "platform/base/limits.h"
 #include "platform/image/image.h"
 #include "platform/image/image_codecs.h"
+#include "platform/xml/xml.h"
 
 namespace tessaro::image {
 
@@ -100,50 +104,110 @@ int rasterSide(double side) {
     return scaled >= kMax ? kMax : static_cast<int>(scaled);
 }
 
-}  // namespace
-
-Picture rasterizeSvg(std::span<const std::byte> data) {
-    const Rsvg& api = rsvg();
+Handle openHandle(const Rsvg& api, std::span<const std::byte> data) {
     GError* error = nullptr;
     Handle handle(api.newFromData(reinterpret_cast<const guint8*>(data.data()), data.size(), &error));
     if (!handle) throw Error("svg: " + takeMessage(api, error, "cannot parse"));
     api.setDpi(handle.get(), kDpi);
+    return handle;
+}
 
-    // The view box, or the root's width and height when it has none.
-    gboolean hasViewBox = FALSE;
-    RsvgRectangle viewBox{};
-    api.intrinsicDimensions(handle.get(), nullptr, nullptr, nullptr, nullptr, &hasViewBox, &viewBox);
+// The raster of a document: twice its view box (or its width and height), or the fallback
+// square for a document with no usable size, which is then drawn in its own units.
+struct Raster {
+    int width = kFallbackSide;
+    int height = kFallbackSide;
+    bool sized = false;
     double boxWidth = 0;
     double boxHeight = 0;
-    if (hasViewBox) {
-        boxWidth = viewBox.width;
-        boxHeight = viewBox.height;
-    } else if (!api.intrinsicSizeInPixels(handle.get(), &boxWidth, &boxHeight)) {
-        boxWidth = boxHeight = 0;
-    }
-    int width = rasterSide(boxWidth);
-    int height = rasterSide(boxHeight);
-    const bool sized = width > 0 && height > 0;
-    if (!sized) width = height = kFallbackSide;
-    // The scales that map the view box onto the raster. A document without a usable size has
-    // none (nothing maps its units onto the raster), and the scale of a view box of
-    // astronomical size (1e300 units onto 4096 pixels) may leave cairo a matrix it cannot
-    // invert: such documents draw nothing, leaving the raster transparent.
-    const double sx = sized ? width / boxWidth : 0;
-    const double sy = sized ? height / boxHeight : 0;
-    const bool drawable = sized && std::isfinite(sx * sy) && sx * sy > 0;
+};
 
+Raster rasterOf(const Rsvg& api, RsvgHandle* handle) {
+    gboolean hasViewBox = FALSE;
+    RsvgRectangle viewBox{};
+    api.intrinsicDimensions(handle, nullptr, nullptr, nullptr, nullptr, &hasViewBox, &viewBox);
+    Raster r;
+    if (hasViewBox) {
+        r.boxWidth = viewBox.width;
+        r.boxHeight = viewBox.height;
+    } else if (!api.intrinsicSizeInPixels(handle, &r.boxWidth, &r.boxHeight)) {
+        r.boxWidth = r.boxHeight = 0;
+    }
+    const int width = rasterSide(r.boxWidth);
+    const int height = rasterSide(r.boxHeight);
+    r.sized = width > 0 && height > 0;
+    if (r.sized) {
+        r.width = width;
+        r.height = height;
+    }
+    return r;
+}
+
+// How many pixel sweeps of filter work a raster pixel costs: every filter primitive counts by
+// its kind, once for each element that may apply a filter. A <use> or a style sheet may apply
+// one too, so each counts as such an element. 0 for a document without filters. Throws for a
+// feTurbulence of more than kMaxSvgTurbulenceOctaves octaves. Reads the document with pugixml,
+// which expands no entity and keeps what it parsed of malformed data (librsvg judges that).
+double filterPasses(std::span<const std::byte> data) {
+    xml::Part part(std::string(reinterpret_cast<const char*>(data.data()), data.size()));
+    double primitives = 0;
+    double users = 0;
+    struct Walker {
+        double& primitives;
+        double& users;
+        void start(pugi::xml_node n) {
+            const std::string_view name = xml::localName(n);
+            if (name == "use" || name == "style" || !xml::attrValue(n, "filter").empty() ||
+                xml::attrValue(n, "style").find("filter") != std::string_view::npos) {
+                users += 1;
+            }
+            if (!name.starts_with("fe") || !xml::is(n.parent(), "filter")) return;
+            primitives += weight(n, name);
+        }
+        void end(pugi::xml_node) {}
+        void text(std::string_view) {}
+
+        static double weight(pugi::xml_node n, std::string_view name) {
+            if (name == "feMorphology") return 24;  // measured: 20 blurs and more
+            if (name == "feDiffuseLighting" || name == "feSpecularLighting") return 4;
+            if (name == "feTurbulence") {
+                const double octaves = xml::parseFloat(xml::attrValue(n, "numOctaves")).value_or(1);
+                if (octaves > limits::kMaxSvgTurbulenceOctaves)
+                    throw Error(fmt::format("svg: feTurbulence of {} octaves", octaves));
+                return std::max(1.0, octaves / 2);
+            }
+            if (name == "feConvolveMatrix") {
+                // "order" is one or two numbers; the kernel has their product of entries.
+                std::string_view order = xml::attrValue(n, "order");
+                const double first =
+                    xml::parseFloat(order.substr(0, order.find_first_of(" ,"))).value_or(3);
+                return std::clamp(first * first / 9, 1.0, 1e9);
+            }
+            return 1;
+        }
+    } walker{primitives, users};
+    xml::walk(part.document(), walker);
+    return primitives * std::max(1.0, users);
+}
+
+Picture render(const Rsvg& api, RsvgHandle* handle, const Raster& r, int width, int height) {
     Picture picture = detail::makePicture("svg", std::uint64_t(width), std::uint64_t(height));
     Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
     Context cr(cairo_create(surface.get()));
     if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) throw Error("svg: out of memory");
-    if (drawable) {
-        // Rendering the document into a viewport the size of its view box maps the view box
-        // onto it exactly (whatever preserveAspectRatio says); the scale then stretches each
-        // axis on its own to the raster.
+    // Rendering the document into a viewport the size of its view box maps the view box onto
+    // it exactly (whatever preserveAspectRatio says); the scale then stretches each axis on
+    // its own to the raster. A document without a usable size has no scale (nothing maps its
+    // units onto the raster), and the scale of a view box of astronomical size (1e300 units
+    // onto 4096 pixels) may leave cairo a matrix it cannot invert: such documents draw
+    // nothing, leaving the raster transparent.
+    const double sx = r.sized ? width / r.boxWidth : 0;
+    const double sy = r.sized ? height / r.boxHeight : 0;
+    if (std::isfinite(sx * sy) && sx * sy > 0) {
         cairo_scale(cr.get(), sx, sy);
-        const RsvgRectangle viewport{0, 0, boxWidth, boxHeight};
-        if (!api.renderDocument(handle.get(), cr.get(), &viewport, &error))
+        const RsvgRectangle viewport{0, 0, r.boxWidth, r.boxHeight};
+        GError* error = nullptr;
+        if (!api.renderDocument(handle, cr.get(), &viewport, &error))
             throw Error("svg: " + takeMessage(api, error, "cannot render"));
     }
     cairo_surface_flush(surface.get());
@@ -165,6 +229,42 @@ Picture rasterizeSvg(std::span<const std::byte> data) {
         }
     }
     detail::unpremultiply(picture.Rgba);
+    return picture;
+}
+
+}  // namespace
+
+Picture rasterizeSvg(std::span<const std::byte> data) {
+    return rasterizeSvg(data, limits::kMaxSvgRasterSide, limits::kMaxSvgRasterSide);
+}
+
+Picture rasterizeSvg(std::span<const std::byte> data, int maxWidth, int maxHeight) {
+    const Rsvg& api = rsvg();
+    const double passes = filterPasses(data);
+    Handle handle = openHandle(api, data);
+    const Raster r = rasterOf(api, handle.get());
+    double width = std::clamp(maxWidth, 1, r.width);
+    double height = std::clamp(maxHeight, 1, r.height);
+    if (passes > 0 && width * height * passes > limits::kMaxSvgFilterPixels) {
+        const double shrink = std::sqrt(limits::kMaxSvgFilterPixels / (width * height * passes));
+        width = std::max(1.0, std::floor(width * shrink));
+        height = std::max(1.0, std::floor(height * shrink));
+    }
+    return render(api, handle.get(), r, static_cast<int>(width), static_cast<int>(height));
+}
+
+Picture probeSvg(std::shared_ptr<const std::string> data) {
+    if (!data) throw Error("svg: no data");
+    const std::span<const std::byte> bytes = std::as_bytes(std::span(data->data(), data->size()));
+    const Rsvg& api = rsvg();
+    filterPasses(bytes);
+    Handle handle = openHandle(api, bytes);
+    const Raster r = rasterOf(api, handle.get());
+    Picture picture;
+    picture.Width = r.width;
+    picture.Height = r.height;
+    picture.Encoded = std::move(data);
+    picture.EncodedFormat = Format::Svg;
     return picture;
 }
 

@@ -77,10 +77,10 @@ int onWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
     throw Error(std::string("tiff: ") + (f.message[0] ? f.message : fallback));
 }
 
-}  // namespace
+using TiffHandle = std::unique_ptr<TIFF, Free<TIFFClose>>;
 
-Picture detail::decodeTiff(std::span<const std::byte> data) {
-    MemoryFile file{data};
+// Opens the file at its first page, which libtiff reads on opening.
+TiffHandle openTiff(MemoryFile& file) {
     std::unique_ptr<TIFFOpenOptions, Free<TIFFOpenOptionsFree>> options(TIFFOpenOptionsAlloc());
     if (!options) throw Error("tiff: out of memory");
     TIFFOpenOptionsSetErrorHandlerExtR(options.get(), onError, &file);
@@ -90,17 +90,36 @@ Picture detail::decodeTiff(std::span<const std::byte> data) {
     TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(),
                                         static_cast<tmsize_t>(limits::kMaxPicturePixels * 8));
     // "m" is not given, so libtiff reads strips straight from the mapped bytes.
-    std::unique_ptr<TIFF, Free<TIFFClose>> tif(TIFFClientOpenExt("memory", "r", &file, readProc,
-                                                           writeProc, seekProc, closeProc, sizeProc,
-                                                           mapProc, unmapProc, options.get()));
+    TiffHandle tif(TIFFClientOpenExt("memory", "r", &file, readProc, writeProc, seekProc,
+                                     closeProc, sizeProc, mapProc, unmapProc, options.get()));
     if (!tif) fail(file, "not a TIFF file");
+    return tif;
+}
 
+detail::Size pageSize(TIFF* tif, const MemoryFile& file) {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
-    if (!TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &width) ||
-        !TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &height))
+    if (!TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width) ||
+        !TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height))
         fail(file, "no image size");
-    checkSize("tiff", width, height);
+    detail::checkSize("tiff", width, height);
+    return {width, height};
+}
+
+}  // namespace
+
+detail::Size detail::sizeTiff(std::span<const std::byte> data) {
+    MemoryFile file{data};
+    const TiffHandle tif = openTiff(file);
+    return pageSize(tif.get(), file);
+}
+
+Picture detail::decodeTiff(std::span<const std::byte> data) {
+    MemoryFile file{data};
+    const TiffHandle tif = openTiff(file);
+    const Size size = pageSize(tif.get(), file);
+    const auto width = static_cast<std::uint32_t>(size.width);
+    const auto height = static_cast<std::uint32_t>(size.height);
     char reason[1024] = {};
     if (!TIFFRGBAImageOK(tif.get(), reason)) throw Error(std::string("tiff: ") + reason);
 

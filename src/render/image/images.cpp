@@ -3,11 +3,16 @@
 #include "render/image/images.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <string>
+
+#include <fmt/format.h>
 
 #include "platform/base/error.h"
 #include "platform/image/image.h"
+#include "render/image/picture_store.h"
 #include "render/scope_guard.h"
 
 namespace tessaro::render {
@@ -53,42 +58,82 @@ PicturePtr remapped(const image::Picture& src, bool mirrorX, bool mirrorY) {
     return out;
 }
 
-// The picture mirrored as asked, made once per pass and source picture.
-PicturePtr mirroredOnce(renderer& r, const PicturePtr& pic, bool flipH, bool flipV) {
-    if (!pic || (!flipH && !flipV) || !hasPixels(*pic)) return pic;
-    mirroredPicture& entry = r.res.mirroredCache[{pic.get(), (flipH ? 1 : 0) | (flipV ? 2 : 0)}];
-    if (entry.source != pic || !entry.mirrored) {
-        entry.source = pic;
-        entry.mirrored = remapped(*pic, flipH, flipV);
-    }
-    return entry.mirrored;
+// The picture mirrored as asked, made once per conversion and source picture from its pixels
+// (decoded for it when the source has none). Null, with the reason in `why`, when the pixels
+// cannot be had.
+PicturePtr mirroredOnce(renderer& r, const PicturePtr& pic, bool flipH, bool flipV,
+                        std::string& why) {
+    if (!pic || (!flipH && !flipV)) return pic;
+    const PicturePtr pixels = r.res.pictures->pixels(pic, why);
+    if (!pixels) return nullptr;
+    const int flips = (flipH ? 1 : 0) | (flipV ? 2 : 0);
+    return r.res.pictures->derived(pixels, fmt::format("mirrored {}", flips), pixels->Width,
+                                   pixels->Height,
+                                   [&] { return remapped(*pixels, flipH, flipV); }, why);
+}
+
+// The outline drawn where a picture that cannot be shown would stand, with a log line.
+void drawPlaceholder(renderer& r, const std::string& why, double x, double y, double w,
+                     double h) {
+    r.log("picture not drawn: " + why);
+    r.pdf.setStrokeColor(pdf::Rgb{0x88, 0x88, 0x88});
+    r.pdf.setLineWidth(0.5);
+    r.pdf.rect(x, y, w, h, pdf::Paint::Stroke);
 }
 
 }  // namespace
 
-PicturePtr cropImage(const PicturePtr& pic, double top, double bottom, double left, double right) {
-    if (!pic || !hasPixels(*pic)) return pic;
-    const int w = pic->Width, h = pic->Height;
+namespace {
+
+// The rectangle left by the cuts (see cropImage): x0, y0, x1, y1.
+std::array<int, 4> keptRect(int w, int h, double top, double bottom, double left, double right) {
     // At least one pixel each way, even when the cuts meet or cross.
     const int x0 = std::min(cutPixels(left, w), w - 1);
     const int y0 = std::min(cutPixels(top, h), h - 1);
     const int x1 = std::max(w - cutPixels(right, w), x0 + 1);
     const int y1 = std::max(h - cutPixels(bottom, h), y0 + 1);
-    if (x0 == 0 && y0 == 0 && x1 == w && y1 == h) return pic;
+    return {x0, y0, x1, y1};
+}
+
+}  // namespace
+
+PicturePtr copyRect(const image::Picture& src, int x0, int y0, int w, int h) {
+    if (x0 < 0 || y0 < 0 || w <= 0 || h <= 0 || x0 + w > src.Width || y0 + h > src.Height ||
+        !hasPixels(src))
+        throw Error("crop lies outside the picture");
+    auto out = std::make_shared<image::Picture>();
+    out->Width = w;
+    out->Height = h;
+    out->Rgba.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    const std::size_t rowBytes = static_cast<std::size_t>(w) * 4;
+    for (int y = 0; y < h; ++y) {
+        const std::size_t from = (static_cast<std::size_t>(y0 + y) * std::size_t(src.Width) +
+                                  static_cast<std::size_t>(x0)) *
+                                 4;
+        std::memcpy(out->Rgba.data() + static_cast<std::size_t>(y) * rowBytes,
+                    src.Rgba.data() + from, rowBytes);
+    }
+    return out;  // new pixels: the original JPEG bytes no longer describe them
+}
+
+PicturePtr cropImage(const PicturePtr& pic, double top, double bottom, double left, double right) {
+    if (!pic || !hasPixels(*pic)) return pic;
+    const auto [x0, y0, x1, y1] = keptRect(pic->Width, pic->Height, top, bottom, left, right);
+    if (x0 == 0 && y0 == 0 && x1 == pic->Width && y1 == pic->Height) return pic;
+    return copyRect(*pic, x0, y0, x1 - x0, y1 - y0);
+}
+
+PicturePtr cropView(const PicturePtr& pic, double top, double bottom, double left, double right) {
+    if (!pic || pic->Width <= 0 || pic->Height <= 0) return pic;
+    const auto [x0, y0, x1, y1] = keptRect(pic->Width, pic->Height, top, bottom, left, right);
+    if (x0 == 0 && y0 == 0 && x1 == pic->Width && y1 == pic->Height) return pic;
     auto out = std::make_shared<image::Picture>();
     out->Width = x1 - x0;
     out->Height = y1 - y0;
-    out->Rgba.resize(static_cast<std::size_t>(out->Width) * static_cast<std::size_t>(out->Height) *
-                     4);
-    const std::size_t rowBytes = static_cast<std::size_t>(out->Width) * 4;
-    for (int y = y0; y < y1; ++y) {
-        const std::size_t src = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
-                                 static_cast<std::size_t>(x0)) *
-                                4;
-        std::memcpy(out->Rgba.data() + static_cast<std::size_t>(y - y0) * rowBytes,
-                    pic->Rgba.data() + src, rowBytes);
-    }
-    return out;  // new pixels: the original JPEG bytes no longer describe them
+    out->CropOf = pic;
+    out->CropLeft = x0;
+    out->CropTop = y0;
+    return out;
 }
 
 double resolvePctSize(const renderer& r, std::uint32_t pct, const std::string& relativeFrom,
@@ -133,20 +178,48 @@ PicturePtr flipImageV(const PicturePtr& pic) {
 
 void drawTransformedImage(renderer& r, const PicturePtr& pic, bool flipH, bool flipV, double x,
                           double y, double w, double h, double rotationDeg) {
-    const PicturePtr shown = mirroredOnce(r, pic, flipH, flipV);
-    if (rotationDeg == 0 || !std::isfinite(rotationDeg)) {
-        drawImage(r, shown, x, y, w, h);
+    if (!pic) throw Error("no picture");
+    const bool rotated = rotationDeg != 0 && std::isfinite(rotationDeg);
+    // The document's angle turns clockwise; the writer's positive angles turn counter-clockwise.
+    if (rotated) r.pdf.rotate(-rotationDeg, x + w / 2, y + h / 2);
+    const scopeExit unrotate([&r, rotated] {
+        if (rotated) r.pdf.endRotation();
+    });
+    std::string why;
+    const PicturePtr mirrored = mirroredOnce(r, pic, flipH, flipV, why);
+    if (!mirrored) {
+        drawPlaceholder(r, why, x, y, w, h);
         return;
     }
-    // The document's angle turns clockwise; the writer's positive angles turn counter-clockwise.
-    r.pdf.rotate(-rotationDeg, x + w / 2, y + h / 2);
-    const scopeExit unrotate([&r] { r.pdf.endRotation(); });
-    drawImage(r, shown, x, y, w, h);
+    drawImage(r, mirrored, x, y, w, h);
 }
 
 void drawImage(renderer& r, const PicturePtr& pic, double x, double y, double w, double h) {
     if (!pic) throw Error("no picture");
-    r.pdf.image(pic, x, y, w, h);
+    std::string why;
+    if (const PicturePtr& whole = pic->CropOf) {
+        // The whole picture, scaled so that the kept rectangle fills the box, clipped to it.
+        const double sx = w / pic->Width;
+        const double sy = h / pic->Height;
+        const double wholeW = whole->Width * sx;
+        const double wholeH = whole->Height * sy;
+        const PicturePtr shown = r.res.pictures->shown(whole, wholeW, wholeH, why);
+        if (!shown) {
+            drawPlaceholder(r, why, x, y, w, h);
+            return;
+        }
+        const pdf::Point box[] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
+        r.pdf.beginClip(box);
+        const scopeExit unclip([&r] { r.pdf.endClip(); });
+        r.pdf.image(shown, x - pic->CropLeft * sx, y - pic->CropTop * sy, wholeW, wholeH);
+        return;
+    }
+    const PicturePtr shown = r.res.pictures->shown(pic, w, h, why);
+    if (!shown) {
+        drawPlaceholder(r, why, x, y, w, h);
+        return;
+    }
+    r.pdf.image(shown, x, y, w, h);
 }
 
 }  // namespace tessaro::render

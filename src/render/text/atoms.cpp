@@ -17,6 +17,7 @@
 #include "render/fields/fields.h"
 #include "render/flow/revisions.h"
 #include "render/image/images.h"
+#include "render/image/picture_store.h"
 #include "render/layout.h"
 #include "render/math/math_box.h"
 #include "render/text/bidi.h"
@@ -262,16 +263,34 @@ void AtomBuilder::picture(const model::Run& run) {
             // The key names the whole processing, so an entry made earlier in the pass holds
             // the same pixels; reusing it also lets the writer embed the picture once.
             auto& cached = r_.res.croppedCache[key];
-            if (!cached) {
+            if (!cached && run.ImageEffects.empty() && pic->Jpeg) {
+                // A crop alone of JPEG data needs no pixels: the writer places and clips the
+                // picture, whose data is embedded as it is. (Other pictures are decoded anyway,
+                // and their cut pixels are left out of the file.)
+                cached = cropView(pic, run.CropTopPct, run.CropBottomPct, run.CropLeftPct,
+                                  run.CropRightPct);
+            } else if (!cached) {
+                // Made from the decoded pixels, against the conversion's pixel budget; a
+                // picture whose pixels cannot be had stays as it is, and drawing shows its
+                // placeholder.
+                std::string why;
                 PicturePtr processed = pic;
-                if (crop) {
-                    processed = cropImage(processed, run.CropTopPct, run.CropBottomPct,
-                                          run.CropLeftPct, run.CropRightPct);
+                if (const PicturePtr pixels = r_.res.pictures->pixels(pic, why)) {
+                    processed = r_.res.pictures->derived(
+                        pixels, key, pixels->Width, pixels->Height,
+                        [&] {
+                            PicturePtr made = pixels;
+                            if (crop) {
+                                made = cropImage(made, run.CropTopPct, run.CropBottomPct,
+                                                 run.CropLeftPct, run.CropRightPct);
+                            }
+                            if (!run.ImageEffects.empty())
+                                made = applyImageEffects(made, run.ImageEffects);
+                            return made;
+                        },
+                        why);
                 }
-                if (!run.ImageEffects.empty()) {
-                    processed = applyImageEffects(processed, run.ImageEffects);
-                }
-                cached = processed;
+                cached = processed ? processed : pic;
             }
             pic = cached;
         }

@@ -225,9 +225,17 @@ TEST(ParseWithPassword, SecondWalkReadsChartAndDiagramText) {
     EXPECT_TRUE(o.doc->ChartsData.empty());
 }
 
+// A 2 x 2 grey PNG.
+std::string greyPng() {
+    image::Picture grey;
+    grey.Width = grey.Height = 2;
+    grey.Rgba.assign(16, 0x80);
+    return image::encodePng(grey);
+}
+
 TEST(ParseWithPassword, PicturesDecodeByContentUnderTheLowerCaseMediaFolder) {
     const std::string png =
-        image::encodePng(image::Picture{2, 2, std::vector<std::uint8_t>(16, 0x80), {}});
+        greyPng();
     std::string bytes = DocxBuilder::withBody("<w:p/>")
                             .rel("rId1", relType("image"), "media/a.PNG")
                             .rel("rId2", relType("image"), "media/a.PNG")
@@ -250,7 +258,7 @@ TEST(ParseWithPassword, PicturesDecodeByContentUnderTheLowerCaseMediaFolder) {
 // Producers built on System.IO.Packaging write targets from the package root.
 TEST(ParseWithPassword, AbsoluteTargetsUnderWordNameTheSameParts) {
     const std::string png =
-        image::encodePng(image::Picture{2, 2, std::vector<std::uint8_t>(16, 0x80), {}});
+        greyPng();
     std::string bytes =
         DocxBuilder::withBody("<w:p/><w:sectPr><w:footerReference w:type='default' r:id='rIdF'/>"
                               "</w:sectPr>")

@@ -8,6 +8,10 @@
 #include <limits>
 
 #include "platform/base/error.h"
+#include "platform/base/limits.h"
+#include "render/image/picture_store.h"
+#include "platform/base/limits.h"
+#include "render/image/picture_store.h"
 #include "render/drawing_fixture.h"
 
 namespace tessaro::render {
@@ -59,6 +63,36 @@ TEST(CropImage, ACropDropsTheJpegBytes) {
     auto src = ramp();
     src->Jpeg = std::make_shared<const std::string>("jpeg");
     EXPECT_FALSE(cropImage(src, 50, 0, 0, 0)->Jpeg);
+}
+
+// A crop of JPEG data is drawn by placing the whole picture and clipping it to the box.
+TEST(CropImage, AViewIsDrawnByPlacingAndClippingTheWholePicture) {
+    auto src = ramp();
+    src->Jpeg = std::make_shared<const std::string>("jpeg");
+    const PicturePtr view = cropView(src, 50, 0, 20, 0);  // rows 2-3, columns 2-9
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->CropOf, src);
+    EXPECT_EQ(view->Width, 8);
+    EXPECT_EQ(view->Height, 2);
+    EXPECT_EQ(view->CropLeft, 2);
+    EXPECT_EQ(view->CropTop, 2);
+    EXPECT_FALSE(view->hasPixels());
+    EXPECT_EQ(cropView(src, 0, 0, 0, 0), src) << "nothing cut";
+
+    src->Jpeg.reset();  // the fixture writer cannot read "jpeg": place the pixels
+    DrawPass p;
+    drawImage(*p.r, view, 100, 100, 80, 20);  // 10 pt per source pixel
+    std::string why;
+    const PicturePtr pixels = p.r->res.pictures->pixels(view, why);
+    ASSERT_TRUE(pixels) << why;
+    EXPECT_EQ(pixel(*pixels, 0, 0), pixel(*src, 2, 2));
+    const std::string bytes = p.bytes();
+    const auto at = test::pageDrawing(test::PdfReader(bytes), 1).Images;
+    ASSERT_EQ(at.size(), 1u);
+    EXPECT_NEAR(at[0].bounds().X, 80, 0.01);
+    EXPECT_NEAR(at[0].bounds().Y, 80, 0.01);
+    EXPECT_NEAR(at[0].bounds().W, 100, 0.01);
+    EXPECT_NEAR(at[0].bounds().H, 40, 0.01);
 }
 
 TEST(ImageEffects, ChangeEachPixelAsTheirKindSays) {
@@ -235,13 +269,14 @@ TEST(PictureSizes, RelativeSizesFollowTheirReference) {
     EXPECT_NEAR(w.h, 75 * 400 / 799.5, 1e-9);
 }
 
-TEST(DrawImage, MirroredPicturesAreMadeOncePerPass) {
+TEST(DrawImage, MirroredPicturesAreMadeOncePerConversion) {
     DrawPass p;
     const PicturePtr src = picture(2, 1, [](int x, int) { return x == 0 ? kRed : kBlue; });
     for (int i = 0; i < 3; ++i)
         drawTransformedImage(*p.r, src, true, false, 100, 100 + 50 * i, 40, 20, 0);
     drawTransformedImage(*p.r, src, false, true, 100, 300, 40, 20, 0);
-    EXPECT_EQ(p.r->res.mirroredCache.size(), 2u);
+    // Two mirrored copies of two pixels each were made.
+    EXPECT_EQ(limits::kMaxConversionPixels - p.r->res.pictures->pixelsLeft(), 4u);
     const test::PdfReader pdf(p.bytes());
     EXPECT_EQ(pdf.images().size(), 2u) << "one mirrored copy per kind of flip";
 }
