@@ -50,8 +50,9 @@ model::ChartData pieOf(const model::ChartData& chart, std::vector<double> values
 int pieSliceSteps(double start, double end) {
     const double sweep = std::abs(end - start);
     if (!std::isfinite(sweep)) return 12;
-    // A pie's slices never sweep more than a turn; the cap only guards callers.
-    const double steps = std::floor(std::min(sweep, 2 * kPi) / (kPi / 18));
+    // A pie's slices never sweep more than a turn; the cap only guards callers. The tolerance
+    // keeps a sweep of whole tens of degrees, computed in radians, from losing a step.
+    const double steps = std::floor(std::min(sweep, 2 * kPi) / (kPi / 18) + 1e-9);
     return std::max(12, static_cast<int>(steps));
 }
 
