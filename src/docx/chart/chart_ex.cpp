@@ -2,9 +2,11 @@
 // histogram, region map and box-and-whisker charts.
 #include "docx/chart/chart.h"
 
-#include <algorithm>
 #include <array>
+#include <functional>
+#include <map>
 #include <optional>
+#include <set>
 #include <utility>
 
 #include "docx/chart/chart_elements.h"
@@ -18,20 +20,17 @@ namespace {
 
 // One dimension of a data set: its texts (categories) or numbers (values and sizes).
 struct dimension {
-    std::string type;
     std::vector<std::string> strs;
     std::vector<double> nums;
 };
 
-// A data set (cx:data) and its dimensions by type, in document order.
+// A data set (cx:data): its dimensions by type.
 struct dataSet {
-    std::string id;
-    std::vector<dimension> dims;
+    std::map<std::string, dimension, std::less<>> dims;
 
     dimension* find(std::string_view type) {
-        for (dimension& d : dims)
-            if (d.type == type) return &d;
-        return nullptr;
+        auto it = dims.find(type);
+        return it == dims.end() ? nullptr : &it->second;
     }
 };
 
@@ -84,9 +83,12 @@ std::string seriesName(pugi::xml_node tx) {
 
 void extractChartExStruct(const zip::Entry& entry, ChartData& chart) {
     const xml::Part part(entry.read());
+    // The data sets in the order they first appear, and where each id's set is.
     std::vector<dataSet> sets;
+    std::map<std::string, std::size_t, std::less<>> setIndex;
     std::optional<std::size_t> currentSet;
     dimension* currentDim = nullptr;
+    std::string currentType;
     std::string pendingName, pendingLayout;
     std::vector<int> subtotals;
     std::size_t points = 0;
@@ -94,38 +96,30 @@ void extractChartExStruct(const zip::Entry& entry, ChartData& chart) {
     visitChartElements(part.document(), [&](pugi::xml_node el) {
         const std::string_view name = xml::localName(el);
         if (name == "data") {
-            const std::string id(xml::attrValue(el, "id"));
-            currentSet.reset();
             currentDim = nullptr;
-            for (std::size_t k = 0; k < sets.size(); ++k)
-                if (sets[k].id == id) currentSet = k;
-            if (!currentSet) {
-                sets.push_back({id, {}});
-                currentSet = sets.size() - 1;
-            }
+            const auto [it, fresh] = setIndex.try_emplace(std::string(xml::attrValue(el, "id")),
+                                                          sets.size());
+            if (fresh) sets.emplace_back();
+            currentSet = it->second;
             return false;
         }
         if (name == "numDim" || name == "strDim") {
             // A dimension outside every data set belongs to none and is not read.
             currentDim = nullptr;
             if (!currentSet) return true;
-            std::string type(xml::attrValue(el, "type"));
-            if (type.empty()) type = name == "numDim" ? "val" : "cat";
-            dataSet& set = sets[*currentSet];
-            if (dimension* old = set.find(type)) {
-                *old = dimension{type, {}, {}};
-                currentDim = old;
-            } else {
-                set.dims.push_back({type, {}, {}});
-                currentDim = &set.dims.back();
-            }
+            currentType = xml::attrValue(el, "type");
+            if (currentType.empty()) currentType = name == "numDim" ? "val" : "cat";
+            // A later dimension of the same type replaces the earlier one.
+            dimension& dim = sets[*currentSet].dims[currentType];
+            dim = dimension{};
+            currentDim = &dim;
             return false;
         }
         if (name == "pt") {
             if (!currentDim || points >= limits::kMaxChartPoints) return true;
             ++points;
             std::string t = directText(el);
-            if (currentDim->type == "val" || currentDim->type == "size") {
+            if (currentType == "val" || currentType == "size") {
                 // A text that is not a number is dropped, not kept as 0.
                 if (auto v = parseChartReal(t)) currentDim->nums.push_back(*v);
             } else {
@@ -181,10 +175,9 @@ void extractChartExStruct(const zip::Entry& entry, ChartData& chart) {
     }
     if (chart.Kind == chartKind::Waterfall) {
         // Indexes in document order, each once.
+        std::set<int> seen;
         for (int k : subtotals)
-            if (std::find(chart.WaterfallSubtotals.begin(), chart.WaterfallSubtotals.end(), k) ==
-                chart.WaterfallSubtotals.end())
-                chart.WaterfallSubtotals.push_back(k);
+            if (seen.insert(k).second) chart.WaterfallSubtotals.push_back(k);
     }
 }
 

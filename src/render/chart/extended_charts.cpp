@@ -49,6 +49,10 @@ double positiveTotal(const std::vector<double>& values) {
 std::vector<waterfallBar> waterfallBars(const std::vector<double>& values,
                                         const std::vector<std::string>& categories,
                                         const std::vector<int>& subtotals) {
+    std::vector<bool> isSubtotal(values.size(), false);
+    for (int k : subtotals)
+        if (k >= 0 && static_cast<std::size_t>(k) < values.size())
+            isSubtotal[static_cast<std::size_t>(k)] = true;
     std::vector<waterfallBar> bars;
     double running = 0;
     for (std::size_t i = 0; i < values.size(); ++i) {
@@ -56,10 +60,7 @@ std::vector<waterfallBar> waterfallBars(const std::vector<double>& values,
         if (!usableValue(v)) continue;
         const double t = running + v;
         waterfallBar b;
-        const bool subtotal = std::any_of(subtotals.begin(), subtotals.end(), [&](int k) {
-            return k >= 0 && static_cast<std::size_t>(k) == i;
-        });
-        if (subtotal) {
+        if (isSubtotal[i]) {
             b = {0, t, 's', {}};
         } else if (v >= 0) {
             b = {running, t, 'p', {}};
