@@ -32,6 +32,9 @@ struct Options {
     // Bookmark name -> physical page, filled by the layout pass that holds it (the pre-pass
     // fills it; the real pass reads and updates the same table).
     std::shared_ptr<std::map<std::string, int>> prepopulatedBookmarkPages;
+    // Bookmark name -> the number printed on its page (the section's numbering and format:
+    // "iv", "1"), filled at the end of every pass that holds it, for the next one to read.
+    std::shared_ptr<std::map<std::string, std::string>> prepopulatedBookmarkLabels;
     bool skipWrite = false;
 
     std::string FontRegular;

@@ -80,6 +80,7 @@ fieldVars initialFields(const model::Document& doc, const Options& opts) {
     f.printDate = parseDocDate(p.PrintDate);
     f.bookmarks = borrow(doc.Bookmarks);
     if (opts.prepopulatedBookmarkPages) f.bookmarkPages = opts.prepopulatedBookmarkPages;
+    if (opts.prepopulatedBookmarkLabels) f.bookmarkPageLabels = opts.prepopulatedBookmarkLabels;
     f.docProperties = std::make_shared<const TextMap>(buildDocProperties(doc));
     f.docVars = borrow(doc.DocVars);
     f.bibliography = borrow(doc.Bibliography);
@@ -91,6 +92,7 @@ fieldVars initialFields(const model::Document& doc, const Options& opts) {
     f.tcEntries = std::make_shared<const std::vector<tocEntry>>(collectTCEntries(doc));
     f.xeEntries = std::make_shared<const std::vector<std::string>>(collectXEEntries(doc));
     f.taEntries = std::make_shared<const std::vector<taEntry>>(collectTAEntries(doc));
+    f.seqCaptions = std::make_shared<const std::vector<seqCaption>>(collectSeqCaptions(doc));
     f.mergeData = std::make_shared<const TextMap>(opts.MergeData);
     f.mergeRecords = std::make_shared<const std::vector<TextMap>>(opts.MergeRecords);
     f.allImages = borrow(doc.Images);
@@ -268,6 +270,14 @@ void renderPass(const model::Document& doc, std::ostream& out, const Options& op
     appendCommentsSection(r, doc);
     appendPermissionRangesSection(r, doc);
 
+    // Every bookmark's page as its section numbers it, for the page references of the next
+    // pass (and of the headers and footers drawn below).
+    if (opts.prepopulatedBookmarkLabels && r.fields.bookmarkPages) {
+        for (const auto& [name, page] : *r.fields.bookmarkPages) {
+            (*opts.prepopulatedBookmarkLabels)[name] =
+                displayedPageLabel(sections, sectionStarts, page, writer.pageCount());
+        }
+    }
     stampPageDecorations(r, sections, sectionStarts);
     if (opts.PageNumbers) stampPageNumbers(r, sections, sectionStarts);
     for (const auto& root : r.outline.outlineRoots) {
@@ -285,12 +295,14 @@ void RenderWriter(const model::Document& doc, std::ostream& out, Options options
     if (!options.prepopulatedBookmarkPages && needsForwardPageRefPass(doc)) {
         Options pre = options;
         pre.prepopulatedBookmarkPages = std::make_shared<std::map<std::string, int>>();
+        pre.prepopulatedBookmarkLabels = std::make_shared<std::map<std::string, std::string>>();
         pre.skipWrite = true;
         pre.Logger = nullptr;
         pre.OnProgress = nullptr;
         std::ostringstream discard;
         RenderWriter(doc, discard, pre);
         options.prepopulatedBookmarkPages = pre.prepopulatedBookmarkPages;
+        options.prepopulatedBookmarkLabels = pre.prepopulatedBookmarkLabels;
     }
     resolveFontPaths(options, FontSearch::fromProcess());
     if (options.DefaultFontSize == 0) options.DefaultFontSize = 11;

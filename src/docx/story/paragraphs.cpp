@@ -114,9 +114,10 @@ Paragraph decodeParagraph(pugi::xml_node p, parseDocContext& ctx) {
             para.Runs.push_back(subDocRun(c, doc, base));
         } else if (name == "bookmarkStart") {
             std::string_view bm = openBookmark(c, ctx);
-            // Names beginning with "_" (hidden bookmarks such as _Toc...) gather text but
-            // are no link targets.
-            if (!bm.empty() && bm.front() != '_') {
+            // Names beginning with "_" (hidden bookmarks such as _GoBack) gather text but
+            // are no link targets, except the "_Toc" bookmarks that word processors put on
+            // headings: tables of contents find their pages and link to them through these.
+            if (!bm.empty() && (bm.front() != '_' || bm.starts_with("_Toc"))) {
                 Run r;
                 r.Bookmark = bm;
                 r.Props = base;

@@ -16,6 +16,7 @@
 #include "render/fields/numeric_switch.h"
 #include "render/fields/prescan.h"
 #include "render/fields/seq_if_merge.h"
+#include "render/fields/toc.h"
 
 namespace tessaro::render {
 namespace {
@@ -287,6 +288,13 @@ const std::unordered_map<std::string_view, Handler>& codeTable() {
             if (c.arg.empty() || !c.fv.bookmarkPages) return std::nullopt;
             const auto it = c.fv.bookmarkPages->find(c.arg);
             if (it == c.fv.bookmarkPages->end() || it->second <= 0) return std::nullopt;
+            // The number as the bookmark's section prints it, where the pass before knew it.
+            if (c.fv.bookmarkPageLabels) {
+                const auto label = c.fv.bookmarkPageLabels->find(c.arg);
+                if (label != c.fv.bookmarkPageLabels->end() && !label->second.empty()) {
+                    return label->second;
+                }
+            }
             return std::to_string(it->second);
         };
         t["REF"] = refValue;

@@ -44,6 +44,7 @@ fieldVars perPageFieldVars(const fieldVars& body, std::int64_t page, int numPage
     v.seqCounters = body.seqCounters;
     v.bookmarks = body.bookmarks;
     v.bookmarkPages = body.bookmarkPages;
+    v.bookmarkPageLabels = body.bookmarkPageLabels;
     v.docProperties = body.docProperties;
     // Not held by a page's record: evaluations there make their own where they need one.
     v.setVars = nullptr;
@@ -62,6 +63,7 @@ fieldVars perPageFieldVars(const fieldVars& body, std::int64_t page, int numPage
     v.tcEntries = nullptr;
     v.xeEntries = nullptr;
     v.taEntries = nullptr;
+    v.seqCaptions = nullptr;
     v.altChunks = nullptr;
     v.allImages = nullptr;
     v.imageTargets = nullptr;

@@ -53,14 +53,21 @@ struct tocEntry {
 
 // One citation of a table of authorities: a TA field.
 struct taEntry {
-    std::string Long;
-    std::string Short;
-    int Category = 1;
-    std::string Bookmark;
-    int PageNum = 0;
-    bool Bold = false;
-    bool Italic = false;
-    bool CategoryOnly = false;
+    std::string Long;      // the long citation ("\l", or the first plain word), never empty
+    std::string Short;     // the short citation ("\s")
+    int Category = 1;      // "\c"; 1 when not given
+    std::string Bookmark;  // never filled ("\r" is not read)
+    int PageNum = 0;       // 0 = none; the scan leaves it 0
+    bool Bold = false;          // "\b"
+    bool Italic = false;        // "\i"
+    bool CategoryOnly = false;  // "\f"
+};
+
+// One caption numbered by a SEQ field: a paragraph holding a SEQ field, for tables of figures.
+struct seqCaption {
+    std::string Seq;       // the sequence identifier, the SEQ field's first argument as written
+    std::string Text;      // the paragraph's plain text (the cached number included)
+    std::string Bookmark;  // the first "_Toc" bookmark of the paragraph, else its first one
 };
 
 // The table that "=" formulas see while a cell's content is drawn. drawTable
@@ -114,6 +121,11 @@ struct fieldVars {
         std::make_shared<std::map<std::string, std::int64_t>>();
     std::shared_ptr<std::map<std::string, int>> bookmarkPages =
         std::make_shared<std::map<std::string, int>>();  // bookmark name -> physical page
+    // Bookmark name -> the number printed on its page ("iv" in a section numbered in lower-case
+    // roman numerals, "1" where a section restarts), from the pass before; PAGEREF and tables
+    // of contents print it, falling back to the physical page where it has no entry.
+    std::shared_ptr<const std::map<std::string, std::string>> bookmarkPageLabels =
+        std::make_shared<const std::map<std::string, std::string>>();
     std::shared_ptr<TextMap> setVars = std::make_shared<TextMap>();
     std::shared_ptr<std::map<std::string, std::int64_t>> listNumCounters =
         std::make_shared<std::map<std::string, std::int64_t>>();
@@ -145,6 +157,8 @@ struct fieldVars {
         std::make_shared<const std::vector<std::string>>();
     std::shared_ptr<const std::vector<taEntry>> taEntries =
         std::make_shared<const std::vector<taEntry>>();
+    std::shared_ptr<const std::vector<seqCaption>> seqCaptions =
+        std::make_shared<const std::vector<seqCaption>>();
     std::shared_ptr<const std::map<std::string, model::Blocks>> altChunks =
         std::make_shared<const std::map<std::string, model::Blocks>>();
     std::shared_ptr<const std::map<std::string, std::shared_ptr<const image::Picture>>> allImages =

@@ -1,6 +1,8 @@
 #include "render/fields/fields.h"
 
+#include <algorithm>
 #include <chrono>
+#include <limits>
 #include <string_view>
 
 #include <fmt/format.h>
@@ -9,6 +11,8 @@
 #include "render/fields/field_args.h"
 #include "render/fields/field_codes.h"
 #include "render/fields/general_switch.h"
+#include "render/fields/prescan.h"
+#include "render/fields/toc.h"
 
 namespace tessaro::render {
 namespace {
@@ -33,6 +37,7 @@ struct frame {
     bool suppress = false;                            // the result part produces nothing
     bool lockResult = false;                          // "\!": the cached result is kept unevaluated
     const model::FormFieldInfo* formField = nullptr;  // the begin run's form-field data
+    bool endsInList = false;  // the field's end run is in this run list
     // The separator's formatting, for a value without result runs (points into the input).
     const model::RunProps* sepProps = nullptr;
     // Where its runs go. Only the top field of the stack changes state, so what the fields
@@ -57,13 +62,35 @@ model::Run formFieldRun(std::string text, const std::string& code, const model::
     return run;
 }
 
+// Codes whose value is a table generated from the whole document.
+bool isGeneratedTable(std::string_view code) {
+    return code == "TOC" || code == "INDEX" || code == "TOA" || code == "BIBLIOGRAPHY";
+}
+
+// For every begin run of the list, whether its end run is in the list too (matched as the
+// flattener's stack matches them).
+std::vector<bool> endsInList(const std::vector<model::Run>& runs) {
+    std::vector<bool> ends(runs.size(), false);
+    std::vector<std::size_t> open;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        if (runs[i].FieldBegin) {
+            open.push_back(i);
+        } else if (runs[i].FieldEnd && !open.empty()) {
+            ends[open.back()] = true;
+            open.pop_back();
+        }
+    }
+    return ends;
+}
+
 class flattener {
 public:
     flattener(std::vector<model::Run>& out, fieldVars& vars) : out_(out), vars_(vars) {}
 
-    void run(const model::Run& r) {
+    void run(const model::Run& r, bool endsHere) {
         if (r.FieldBegin) {
             frame f;
+            f.endsInList = endsHere;
             if (r.FormField) f.formField = &*r.FormField;
             f.to = routeInside();
             stack_.push_back(std::move(f));
@@ -90,8 +117,21 @@ private:
         f.sepProps = &r.Props;
         f.lockResult = hasSwitchWord(f.instrFull, "\\!");
         const std::string& c = f.code;
+        // A generated table whose cached result runs on into later paragraphs (one paragraph
+        // per entry, as word processors store them) keeps that result: the value would fill
+        // this paragraph while the later ones still showed their cached entries. Fields
+        // nested in the kept result, such as the entries' PAGEREFs, are still evaluated.
+        if (isGeneratedTable(c) && !f.endsInList) f.lockResult = true;
         if (c == "TC" || c == "TA" || c == "XE" || c == "RD" || c == "PRIVATE" || c == "ADVANCE") {
             f.suppress = true;
+            // An index entry records the page it is met on, where the record knows the page
+            // and keeps the index's page table (the entry lists come from the pre-scans).
+            if (c == "XE" && vars_.xePages && vars_.page > 0) {
+                if (std::string entry = parseXEInstr(f.instrFull); !entry.empty()) {
+                    (*vars_.xePages)[entry].push_back(static_cast<int>(
+                        std::min<std::int64_t>(vars_.page, std::numeric_limits<int>::max())));
+                }
+            }
         } else if (c == "SET") {
             auto [name, value] = setFieldInstr(f.instrFull);
             if (!name.empty()) (*vars_.setVars)[name] = std::move(value);
@@ -163,8 +203,7 @@ private:
     bool substitute(frame& f, const model::Run& first) {
         const auto value = lookupFieldValueFull(f.code, f.arg, f.instrFull, vars_);
         if (!value) return false;
-        const auto formatted = applyGeneralFormatSwitch(*value, f.instrFull);
-        if (!formatted) return false;
+        const std::string formatted = applyGeneralFormatSwitch(*value, f.instrFull);
         f.substituted = true;
         model::Run base = first;
         if (f.code == "SYMBOL") {
@@ -175,13 +214,24 @@ private:
                 base.Props.FontSize = size;
             }
         }
-        const std::string_view text = *formatted;
+        // A table of contents: the first result run's link belonged to the first stored entry;
+        // with "\h" every line links to its own entry's heading instead.
+        const bool toc = f.code == "TOC";
+        if (toc) {
+            base.LinkURL.clear();
+            base.LinkAnchor.clear();
+            base.LinkTooltip.clear();
+        }
+        const std::vector<std::string> anchors =
+            toc ? tocLineAnchors(f.instrFull, vars_) : std::vector<std::string>();
+        const std::string_view text = formatted;
         std::size_t start = 0;
-        while (true) {
+        for (std::size_t line = 0;; ++line) {
             const std::size_t lf = text.find('\n', start);
             model::Run piece = base;
             piece.Text = std::string(text.substr(
                 start, lf == std::string_view::npos ? std::string_view::npos : lf - start));
+            if (line < anchors.size()) piece.LinkAnchor = anchors[line];
             deliver(std::move(piece));
             if (lf == std::string_view::npos) break;
             model::Run br;
@@ -269,7 +319,8 @@ std::vector<model::Run> flattenFields(const std::vector<model::Run>& runs, field
     std::vector<model::Run> out;
     out.reserve(runs.size());
     flattener f(out, vars);
-    for (const auto& run : runs) f.run(run);
+    const std::vector<bool> ends = endsInList(runs);
+    for (std::size_t i = 0; i < runs.size(); ++i) f.run(runs[i], ends[i]);
     return out;
 }
 

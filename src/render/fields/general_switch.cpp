@@ -1,12 +1,78 @@
-// General formats are not applied yet: a value passes only where the formats named leave it
-// unchanged.
 #include "render/fields/general_switch.h"
 
-#include <array>
+#include <fmt/format.h>
 
+#include "platform/base/strings.h"
+#include "platform/base/utf8.h"
+#include "platform/unicode/case_mapping.h"
+#include "platform/unicode/letters.h"
 #include "render/fields/field_args.h"
+#include "render/fields/number_format.h"
 
 namespace tessaro::render {
+namespace {
+
+std::uint64_t magnitudeOf(std::int64_t n) {
+    return n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
+}
+
+std::string hexText(std::int64_t n) {
+    return (n < 0 ? "-" : "") + fmt::format("{:X}", magnitudeOf(n));
+}
+
+std::string fullWidthAsciiDigits(std::string_view value) {
+    std::string out;
+    out.reserve(value.size() * 3);
+    for (const char c : value) {
+        if (c >= '0' && c <= '9') {
+            text::appendUtf8(out, static_cast<char32_t>(0xFF10 + (c - '0')));
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// The formats that print the value's number, by name; null for the other names.
+using NumberFormat = std::string (*)(std::int64_t n, const std::string& value);
+
+NumberFormat numberFormat(std::string_view name) {
+    struct entry {
+        std::string_view name;
+        NumberFormat format;
+    };
+    static constexpr entry kFormats[] = {
+        {"Hex", [](std::int64_t n, const std::string&) { return hexText(n); }},
+        {"roman",
+         [](std::int64_t n, const std::string& v) { return n > 0 ? roman(n, false) : v; }},
+        {"Roman",
+         [](std::int64_t n, const std::string& v) { return n > 0 ? roman(n, true) : v; }},
+        {"arabic", [](std::int64_t n, const std::string&) { return std::to_string(n); }},
+        {"Arabic", [](std::int64_t n, const std::string&) { return std::to_string(n); }},
+        {"ARABIC", [](std::int64_t n, const std::string&) { return std::to_string(n); }},
+        {"ArabicDash",
+         [](std::int64_t n, const std::string&) { return "- " + std::to_string(n) + " -"; }},
+        {"alphabetic",
+         [](std::int64_t n, const std::string& v) {
+             return n > 0 ? alphabeticLabel(n, false) : v;
+         }},
+        {"ALPHABETIC",
+         [](std::int64_t n, const std::string& v) {
+             return n > 0 ? alphabeticLabel(n, true) : v;
+         }},
+        {"CardText", [](std::int64_t n, const std::string&) { return cardText(n); }},
+        {"DollarText",
+         [](std::int64_t n, const std::string&) { return cardText(n) + " and 00/100"; }},
+        {"OrdText", [](std::int64_t n, const std::string&) { return ordText(n); }},
+        {"Ordinal", [](std::int64_t n, const std::string&) { return ordinalSuffix(n); }},
+    };
+    for (const auto& e : kFormats) {
+        if (e.name == name) return e.format;
+    }
+    return nullptr;
+}
+
+}  // namespace
 
 std::vector<std::string> parseGeneralSwitchTokens(std::string_view instr) {
     std::vector<std::string> out;
@@ -21,55 +87,110 @@ std::vector<std::string> parseGeneralSwitchTokens(std::string_view instr) {
     return out;
 }
 
-namespace {
-
-bool allAsciiDigits(std::string_view v) {
-    return !v.empty() && v.find_first_not_of("0123456789") == std::string_view::npos;
+std::optional<std::int64_t> parseIntFlexible(std::string_view value) {
+    std::string_view t = text::trimSpace(value);
+    bool negative = false;
+    if (!t.empty() && (t.front() == '+' || t.front() == '-')) {
+        negative = t.front() == '-';
+        t.remove_prefix(1);
+    }
+    // The leading run of decimal digits, of any script; only ASCII digits read.
+    std::uint64_t n = 0;
+    bool any = false;
+    bool overflow = false;
+    for (std::size_t i = 0; i < t.size();) {
+        const auto [c, len] = text::decodeUtf8At(t, i);
+        if (!unicode::isDecimalDigit(c)) break;
+        if (c > U'9') return std::nullopt;
+        any = true;
+        const auto d = static_cast<std::uint64_t>(c - U'0');
+        if (n > (UINT64_MAX - d) / 10) overflow = true;
+        if (!overflow) n = n * 10 + d;
+        i += len;
+    }
+    // Beyond the range of a 64-bit integer the value is no number rather than a wrapped one.
+    constexpr std::uint64_t kMaxPositive = INT64_MAX;
+    if (!any || overflow || n > kMaxPositive + (negative ? 1 : 0)) return std::nullopt;
+    if (negative) return n == kMaxPositive + 1 ? INT64_MIN : -static_cast<std::int64_t>(n);
+    return static_cast<std::int64_t>(n);
 }
 
-bool hasLetterOrNonAscii(std::string_view v) {
-    for (const char c : v) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b >= 0x80 || (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z')) return true;
+std::string titleCase(std::string_view textIn) {
+    std::string out;
+    out.reserve(textIn.size());
+    std::size_t lowerFrom = 0;  // start of the stretch still to be lower-cased
+    bool afterSpace = true;     // the text's start counts as following white space
+    for (std::size_t i = 0; i < textIn.size();) {
+        const auto [c, len] = text::decodeUtf8At(textIn, i);
+        if (afterSpace && unicode::isLetter(c)) {
+            out += unicode::toLower(textIn.substr(lowerFrom, i - lowerFrom));
+            out += unicode::toUpper(textIn.substr(i, len));
+            lowerFrom = i + len;
+        }
+        afterSpace = text::isSpaceCodePoint(c);
+        i += len;
     }
-    return false;
+    out += unicode::toLower(textIn.substr(lowerFrom));
+    return out;
 }
 
-// Whether applying the format to `value` leaves it as it is, as far as that is known without
-// the format itself: case changes of a text without letters, and decimal reprinting of a
-// text that is a plain decimal number or does not begin with one.
-bool leavesUnchanged(std::string_view name, std::string_view value) {
-    if (name == "Upper" || name == "Lower" || name == "Caps" || name == "FirstCap") {
-        return !hasLetterOrNonAscii(value);
+std::string firstCap(std::string_view textIn) {
+    for (std::size_t i = 0; i < textIn.size();) {
+        const auto [c, len] = text::decodeUtf8At(textIn, i);
+        if (unicode::isLetter(c)) {
+            return std::string(textIn.substr(0, i)) + unicode::toUpper(textIn.substr(i, len)) +
+                   unicode::toLower(textIn.substr(i + len));
+        }
+        i += len;
     }
-    if (name == "arabic" || name == "Arabic" || name == "ARABIC") {
-        const char first = value.empty() ? ' ' : value.front();
-        return allAsciiDigits(value) || !((first >= '0' && first <= '9') || first == '+' ||
-                                          first == '-' || first == ' ' || first == '\t');
-    }
-    static constexpr std::array<std::string_view, 12> kChanging = {
-        "Hex",      "roman",      "Roman",   "ArabicDash", "alphabetic", "ALPHABETIC",
-        "CardText", "DollarText", "OrdText", "Ordinal",    "dbchar",     "DBCHAR"};
-    for (const auto known : kChanging) {
-        if (name == known) return false;
-    }
-    return true;  // "MERGEFORMAT", "CHARFORMAT" and names without a meaning
+    return std::string(textIn);
 }
 
-}  // namespace
+std::string applyOneGeneralFormat(const std::string& value, std::string_view name) {
+    if (name == "Upper") return unicode::toUpper(value);
+    if (name == "Lower") return unicode::toLower(value);
+    if (name == "Caps") return titleCase(value);
+    if (name == "FirstCap") return firstCap(value);
+    if (name == "dbchar" || name == "DBCHAR") return fullWidthAsciiDigits(value);
+    const NumberFormat format = numberFormat(name);
+    if (format == nullptr) return value;
+    const auto n = parseIntFlexible(value);
+    return n ? format(*n, value) : value;
+}
 
-std::optional<std::string> applyGeneralFormatSwitch(const std::string& value,
-                                                    std::string_view instr) {
+std::string applyGeneralFormatSwitch(const std::string& value, std::string_view instr) {
     if (value.empty() || instr.find("\\*") == std::string_view::npos) return value;
-    for (const auto& name : parseGeneralSwitchTokens(instr)) {
-        if (!leavesUnchanged(name, value)) return std::nullopt;
-    }
-    return value;
+    std::string out = value;
+    for (const auto& name : parseGeneralSwitchTokens(instr)) out = applyOneGeneralFormat(out, name);
+    return out;
 }
 
-std::optional<std::string> applyStyleRefSwitches(const std::string& text, std::string_view instr) {
-    if (hasSwitchWord(instr, "\\t") || hasSwitchWord(instr, "\\n")) return std::nullopt;
-    return text;
+std::string trimStyleRefPrefix(std::string_view textIn) {
+    const std::string_view t = text::trimSpace(textIn);
+    std::size_t i = 0;
+    const auto digit = [&](std::size_t at) { return t[at] >= '0' && t[at] <= '9'; };
+    while (i < t.size() && (digit(i) || (t[i] == '.' && i > 0 && digit(i - 1)))) ++i;
+    if (i == 0) return std::string(t);
+    std::size_t rest = i;
+    while (rest < t.size() && (t[rest] == ' ' || t[rest] == '\t')) ++rest;
+    return rest < t.size() ? std::string(t.substr(rest)) : std::string(t);
+}
+
+std::string onlyDigitsAndPunct(std::string_view textIn) {
+    std::string out;
+    for (std::size_t i = 0; i < textIn.size();) {
+        const auto [c, len] = text::decodeUtf8At(textIn, i);
+        if ((c >= U'0' && c <= U'9') || unicode::isPunctuation(c)) out += textIn.substr(i, len);
+        i += len;
+    }
+    return std::string(text::trimSpace(out));
+}
+
+std::string applyStyleRefSwitches(const std::string& textIn, std::string_view instr) {
+    std::string out = textIn;
+    if (hasSwitchWord(instr, "\\t")) out = trimStyleRefPrefix(out);
+    if (hasSwitchWord(instr, "\\n")) out = onlyDigitsAndPunct(out);
+    return out;
 }
 
 }  // namespace tessaro::render

@@ -3,7 +3,6 @@
 
 namespace tessaro::render {
 
-std::optional<std::string> tocFieldValue(std::string_view, const fieldVars&) { return {}; }
 std::optional<std::string> indexFieldValue(std::string_view, const fieldVars&) { return {}; }
 std::optional<std::string> toaFieldValue(std::string_view, const fieldVars&) { return {}; }
 std::optional<std::string> bibliographyFieldValue(const fieldVars&) { return {}; }

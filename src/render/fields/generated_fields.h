@@ -1,5 +1,5 @@
-// Field results generated from whole-document lists: tables of contents, indexes, tables of
-// authorities, bibliographies, and the "=" formulas of table cells.
+// Field results generated from whole-document lists: indexes, tables of authorities,
+// bibliographies, and the "=" formulas of table cells (tables of contents: toc.h).
 //
 // Not built yet: each gives no value, so these fields keep their cached results.
 #pragma once
@@ -11,10 +11,6 @@
 #include "render/fields/field_state.h"
 
 namespace tessaro::render {
-
-// TOC: the entries chosen by the instruction's switches from the headings and TC entries,
-// with their pages; nothing when no entry is chosen. Lines are separated by line feeds.
-std::optional<std::string> tocFieldValue(std::string_view instr, const fieldVars& fv);
 
 // INDEX: the XE entries, without page numbers; nothing without entries.
 std::optional<std::string> indexFieldValue(std::string_view instr, const fieldVars& fv);

@@ -1,24 +1,79 @@
-// Document pre-scans: nothing is collected yet (the lists stay empty); the forward-reference
-// test, INCLUDETEXT's plain text and the LISTNUM start switch are complete.
 #include "render/fields/prescan.h"
 
+#include <algorithm>
 #include <charconv>
+#include <functional>
 
 #include "platform/base/strings.h"
 #include "render/fields/field_args.h"
 
 namespace tessaro::render {
-
-TextMap buildDocProperties(const model::Document&) { return {}; }
-std::vector<tocEntry> collectHeadings(const model::Document&) { return {}; }
-std::map<std::string, std::vector<std::string>> collectStyleParagraphs(const model::Document&) {
-    return {};
-}
-std::vector<tocEntry> collectTCEntries(const model::Document&) { return {}; }
-std::vector<std::string> collectXEEntries(const model::Document&) { return {}; }
-std::vector<taEntry> collectTAEntries(const model::Document&) { return {}; }
-
 namespace {
+
+using paragraphVisitor = std::function<void(const model::Paragraph&)>;
+
+void walkBlocks(const model::Blocks& blocks, const paragraphVisitor& visit) {
+    for (const auto& block : blocks) {
+        if (!block) continue;
+        if (const auto* p = std::get_if<model::Paragraph>(block.get())) {
+            visit(*p);
+        } else if (const auto* t = std::get_if<model::Table>(block.get())) {
+            for (const auto& row : t->Rows) {
+                if (!row) continue;
+                for (const auto& cell : row->Cells) {
+                    if (cell) walkBlocks(cell->Blocks, visit);
+                }
+            }
+        }
+    }
+}
+
+// Every paragraph of the document walk (see the header).
+void walkParagraphs(const model::Document& doc, const paragraphVisitor& visit) {
+    if (doc.Sections.empty()) {
+        walkBlocks(doc.Body, visit);
+        return;
+    }
+    for (const auto& s : doc.Sections) walkBlocks(s.Blocks, visit);
+}
+
+// Every non-empty instruction run of the walk, by itself.
+void walkInstructions(const model::Document& doc,
+                      const std::function<void(const std::string&)>& visit) {
+    walkParagraphs(doc, [&](const model::Paragraph& p) {
+        for (const auto& run : p.Runs) {
+            if (!run.InstrText.empty()) visit(run.InstrText);
+        }
+    });
+}
+
+// The whole of `s` as a decimal integer (an optional "-"); nothing otherwise.
+std::optional<int> readInt(std::string_view s) {
+    int v = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (s.empty() || ec != std::errc{} || end != s.data() + s.size()) return std::nullopt;
+    return v;
+}
+
+// The instruction after its code when it begins with `code` in any letter case, trimmed.
+std::optional<std::string_view> afterCodePrefix(std::string_view instr, std::string_view code) {
+    const std::string_view t = text::trimSpace(instr);
+    if (t.size() < code.size() || text::asciiUpper(t.substr(0, code.size())) != code) {
+        return std::nullopt;
+    }
+    return text::trimSpace(t.substr(code.size()));
+}
+
+// The bookmark that names a heading or caption: the first "_Toc" one, else the first one.
+std::string paragraphBookmark(const model::Paragraph& p) {
+    const std::string* first = nullptr;
+    for (const auto& run : p.Runs) {
+        if (run.Bookmark.empty()) continue;
+        if (run.Bookmark.starts_with("_Toc")) return run.Bookmark;
+        if (first == nullptr) first = &run.Bookmark;
+    }
+    return first != nullptr ? *first : std::string();
+}
 
 bool refersForward(const std::string& instr) {
     const std::string upper = text::asciiUpper(instr);
@@ -27,22 +82,13 @@ bool refersForward(const std::string& instr) {
 }
 
 bool blocksReferForward(const model::Blocks& blocks) {
-    for (const auto& block : blocks) {
-        if (!block) continue;
-        if (const auto* p = std::get_if<model::Paragraph>(block.get())) {
-            for (const auto& run : p->Runs) {
-                if (!run.InstrText.empty() && refersForward(run.InstrText)) return true;
-            }
-        } else if (const auto* t = std::get_if<model::Table>(block.get())) {
-            for (const auto& row : t->Rows) {
-                if (!row) continue;
-                for (const auto& cell : row->Cells) {
-                    if (cell && blocksReferForward(cell->Blocks)) return true;
-                }
-            }
+    bool found = false;
+    walkBlocks(blocks, [&](const model::Paragraph& p) {
+        for (const auto& run : p.Runs) {
+            if (!found && !run.InstrText.empty() && refersForward(run.InstrText)) found = true;
         }
-    }
-    return false;
+    });
+    return found;
 }
 
 std::string tablePlainText(const model::Table& t) {
@@ -60,6 +106,192 @@ std::string tablePlainText(const model::Table& t) {
 }
 
 }  // namespace
+
+TextMap buildDocProperties(const model::Document& doc) {
+    const auto& p = doc.Properties;
+    TextMap out = {
+        {"Title", p.Title},
+        {"Author", p.Author},
+        {"Subject", p.Subject},
+        {"Company", p.Company},
+        {"Pages", std::to_string(p.Pages)},
+        {"Words", std::to_string(p.Words)},
+        {"Lines", std::to_string(p.Lines)},
+    };
+    for (const auto& [name, value] : doc.CustomProperties) {
+        if (!value.empty()) out[name] = value;
+    }
+    return out;
+}
+
+int headingLevel(const model::Paragraph& p) {
+    if (p.OutlineLvl >= 1 && p.OutlineLvl <= 9) return p.OutlineLvl;
+    if (p.StyleID.empty()) return 0;
+    const std::string id = text::asciiLower(p.StyleID);
+    if (id == "title") return 1;
+    constexpr std::string_view kHeading = "heading";
+    if (!id.starts_with(kHeading)) return 0;
+    const auto n = readInt(std::string_view(id).substr(kHeading.size()));
+    return n && *n >= 1 && *n <= 9 ? *n : 0;
+}
+
+std::string paragraphPlainText(const model::Paragraph& p) {
+    std::string out;
+    for (const auto& run : p.Runs) {
+        if (run.FieldBegin || run.FieldSep || run.FieldEnd || !run.InstrText.empty()) continue;
+        if (run.IsBreak) {
+            out += ' ';
+        } else {
+            out += run.Text;
+        }
+    }
+    return std::string(text::trimSpace(out));
+}
+
+std::vector<tocEntry> collectHeadings(const model::Document& doc) {
+    std::vector<tocEntry> out;
+    walkParagraphs(doc, [&](const model::Paragraph& p) {
+        const int level = headingLevel(p);
+        if (level == 0) return;
+        std::string text = paragraphPlainText(p);
+        if (text.empty()) return;
+        tocEntry e;
+        e.Level = level;
+        e.Text = std::move(text);
+        e.Style = p.StyleID;
+        e.Bookmark = paragraphBookmark(p);
+        out.push_back(std::move(e));
+    });
+    return out;
+}
+
+std::map<std::string, std::vector<std::string>> collectStyleParagraphs(const model::Document& doc) {
+    std::map<std::string, std::vector<std::string>> out;
+    walkParagraphs(doc, [&](const model::Paragraph& p) {
+        if (p.StyleID.empty()) return;
+        std::string text = paragraphPlainText(p);
+        if (!text.empty()) out[p.StyleID].push_back(std::move(text));
+    });
+    return out;
+}
+
+std::optional<tocEntry> parseTCInstr(std::string_view instr) {
+    const auto rest = afterCodePrefix(instr, "TC");
+    if (!rest) return std::nullopt;
+    tocEntry e;
+    e.Level = 1;
+    std::string_view switches;
+    if (rest->starts_with('"')) {
+        const std::size_t close = rest->find('"', 1);
+        if (close == std::string_view::npos) return std::nullopt;
+        e.Text = std::string(rest->substr(1, close - 1));
+        switches = rest->substr(close + 1);
+    } else {
+        const std::size_t slash = rest->find('\\');
+        e.Text = std::string(text::trimSpace(rest->substr(0, slash)));
+        if (slash != std::string_view::npos) switches = rest->substr(slash);
+    }
+    if (e.Text.empty()) return std::nullopt;
+    const auto words = fieldWords(switches);
+    for (std::size_t i = 0; i + 1 < words.size(); ++i) {
+        if (words[i] == "\\f") {
+            e.Seq = std::string(trimQuotes(words[i + 1]));
+        } else if (words[i] == "\\l") {
+            const auto level = readInt(trimQuotes(words[i + 1]));
+            if (level && *level >= 1 && *level <= 9) e.Level = *level;
+        }
+    }
+    return e;
+}
+
+std::string parseXEInstr(std::string_view instr) {
+    const auto rest = afterCodePrefix(instr, "XE");
+    if (!rest) return {};
+    if (rest->starts_with('"')) {
+        if (const std::size_t close = rest->find('"', 1); close != std::string_view::npos) {
+            return std::string(rest->substr(1, close - 1));
+        }
+    }
+    return std::string(text::trimSpace(rest->substr(0, rest->find('\\'))));
+}
+
+std::optional<taEntry> parseTAInstr(std::string_view instr) {
+    const auto rest = afterCodePrefix(instr, "TA");
+    if (!rest) return std::nullopt;
+    const auto words = tokenizeFieldArgs(*rest);
+    taEntry e;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::string sw = text::asciiLower(words[i]);
+        const bool hasNext = i + 1 < words.size();
+        if (sw == "\\l" || sw == "\\s") {
+            if (hasNext) (sw == "\\l" ? e.Long : e.Short) = std::string(trimQuotes(words[++i]));
+        } else if (sw == "\\c") {
+            if (hasNext) {
+                if (const auto n = readInt(words[i + 1])) {
+                    e.Category = *n;
+                    ++i;
+                }
+            }
+        } else if (sw == "\\b") {
+            e.Bold = true;
+        } else if (sw == "\\i") {
+            e.Italic = true;
+        } else if (sw == "\\f") {
+            e.CategoryOnly = true;
+        } else if (sw.starts_with('\\')) {
+            continue;  // "\r" and unknown switches; their value is read as an ordinary word
+        } else if (e.Long.empty()) {
+            e.Long = std::string(trimQuotes(words[i]));
+        }
+    }
+    if (e.Long.empty()) return std::nullopt;
+    return e;
+}
+
+std::vector<tocEntry> collectTCEntries(const model::Document& doc) {
+    std::vector<tocEntry> out;
+    walkInstructions(doc, [&](const std::string& instr) {
+        if (auto e = parseTCInstr(instr)) out.push_back(std::move(*e));
+    });
+    return out;
+}
+
+std::vector<std::string> collectXEEntries(const model::Document& doc) {
+    std::vector<std::string> out;
+    walkInstructions(doc, [&](const std::string& instr) {
+        if (std::string e = parseXEInstr(instr); !e.empty()) out.push_back(std::move(e));
+    });
+    return out;
+}
+
+std::vector<taEntry> collectTAEntries(const model::Document& doc) {
+    std::vector<taEntry> out;
+    walkInstructions(doc, [&](const std::string& instr) {
+        if (auto e = parseTAInstr(instr)) out.push_back(std::move(*e));
+    });
+    return out;
+}
+
+std::vector<seqCaption> collectSeqCaptions(const model::Document& doc) {
+    std::vector<seqCaption> out;
+    walkParagraphs(doc, [&](const model::Paragraph& p) {
+        std::vector<std::string> sequences;
+        for (const auto& run : p.Runs) {
+            if (run.InstrText.empty()) continue;
+            auto [code, name] = fieldCodeAndArgs(run.InstrText);
+            if (code != "SEQ" || name.empty() || hasSwitchWord(run.InstrText, "\\h")) continue;
+            if (std::find(sequences.begin(), sequences.end(), name) == sequences.end()) {
+                sequences.push_back(std::move(name));
+            }
+        }
+        if (sequences.empty()) return;
+        const std::string text = paragraphPlainText(p);
+        if (text.empty()) return;
+        const std::string bookmark = paragraphBookmark(p);
+        for (auto& seq : sequences) out.push_back({std::move(seq), text, bookmark});
+    });
+    return out;
+}
 
 bool needsForwardPageRefPass(const model::Document& doc) {
     for (const auto& s : doc.Sections) {

@@ -149,9 +149,8 @@ std::optional<std::string> mergeFieldValue(const std::string& name, std::string_
     if (record == nullptr) return std::nullopt;
     const auto found = mergeDataLookup(*record, name);
     if (!found) return std::nullopt;
-    const auto formatted = applyValueFormatters(*found, instr, fv);
-    if (!formatted) return std::nullopt;
-    return readQuotedSwitch(instr, "\\b") + *formatted + readQuotedSwitch(instr, "\\f");
+    return readQuotedSwitch(instr, "\\b") + applyValueFormatters(*found, instr, fv) +
+           readQuotedSwitch(instr, "\\f");
 }
 
 }  // namespace tessaro::render

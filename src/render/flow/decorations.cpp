@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "render/fields/number_format.h"
 #include "render/flow/page_borders.h"
 #include "render/layout.h"
 #include "render/scope_guard.h"
@@ -158,6 +159,15 @@ std::int64_t displayedPageNumber(const std::vector<model::Section>& sections,
         p = first - 1;
         k = section;
     }
+}
+
+std::string displayedPageLabel(const std::vector<model::Section>& sections,
+                               const std::vector<sectionStart>& sectionStarts, int page,
+                               int numPages) {
+    const std::int64_t n = displayedPageNumber(sections, sectionStarts, page);
+    if (sections.empty()) return std::to_string(n);
+    const PagePlace place = placeOf(sectionStarts, page, numPages);
+    return formatPageNumber(n, sections[std::min(place.section, sections.size() - 1)].PageNumber.Fmt);
 }
 
 fieldVars pageFieldVars(const renderer& r, const std::vector<model::Section>& sections,

@@ -43,6 +43,12 @@ void stampPageDecorations(renderer& r, const std::vector<model::Section>& sectio
 std::int64_t displayedPageNumber(const std::vector<model::Section>& sections,
                                  const std::vector<sectionStart>& sectionStarts, int page);
 
+// The page number printed on physical page `page` (1-based): displayedPageNumber in the number
+// format of the section in effect there ("iv" under w:pgNumType w:fmt="lowerRoman").
+std::string displayedPageLabel(const std::vector<model::Section>& sections,
+                               const std::vector<sectionStart>& sectionStarts, int page,
+                               int numPages);
+
 // The field record of page `page` (1-based) for its headers and footers: the displayed page
 // number (displayedPageNumber), page count, the section's page
 // count and 1-based position, its number format and chapter settings, and the document-wide

@@ -32,7 +32,9 @@ TEST(DecodeParagraph, InlineChildrenBecomeOneRunList) {
         {"bookmark run", R"(<w:bookmarkStart w:id="0" w:name="here"/><w:r><w:t>a</w:t></w:r>)"
                          R"(<w:bookmarkEnd w:id="0"/>)",
          "bm:here 'a'"},
-        {"hidden bookmark gives no run", R"(<w:bookmarkStart w:id="0" w:name="_Toc12"/>)", ""},
+        {"hidden bookmark gives no run", R"(<w:bookmarkStart w:id="0" w:name="_GoBack"/>)", ""},
+        {"heading bookmark of a table of contents",
+         R"(<w:bookmarkStart w:id="0" w:name="_Toc12"/>)", "bm:_Toc12"},
         {"bookmark without a name", R"(<w:bookmarkStart w:id="0"/>)", ""},
         {"comment reference", R"(<w:commentReference w:id="3"/>)", "'[3]'"},
         {"comment reference without id", R"(<w:commentReference/>)", ""},
@@ -66,13 +68,13 @@ TEST(DecodeParagraph, SubDocumentNamesItsTarget) {
 TEST(DecodeParagraph, BookmarksGatherTextAcrossParagraphs) {
     auto doc = parseBody(
         R"(<w:bookmarkStart w:id="9" w:name="between"/>)"
-        R"(<w:p><w:bookmarkStart w:id="1" w:name="span"/><w:bookmarkStart w:id="2" w:name="_Toc5"/>)"
+        R"(<w:p><w:bookmarkStart w:id="1" w:name="span"/><w:bookmarkStart w:id="2" w:name="_Ref5"/>)"
         R"(<w:r><w:t>A</w:t></w:r><w:bookmarkEnd w:id="2"/></w:p>)"
         R"(<w:p><w:r><w:t>B</w:t></w:r><w:bookmarkEnd w:id="1"/><w:bookmarkEnd w:id="77"/>)"
         R"(<w:r><w:t>C</w:t></w:r><w:bookmarkStart w:id="3" w:name="empty"/><w:bookmarkEnd w:id="3"/></w:p>)");
     EXPECT_EQ(describe(paragraphAt(*doc, 0).Runs), "bm:span 'A'");
     EXPECT_EQ(describe(paragraphAt(*doc, 1).Runs), "'B' 'C' bm:empty");
-    std::map<std::string, std::string> expected{{"span", "AB"}, {"_Toc5", "A"}};
+    std::map<std::string, std::string> expected{{"span", "AB"}, {"_Ref5", "A"}};
     EXPECT_EQ(doc->Bookmarks, expected);  // the body-level start and the empty one: no entry
 }
 

@@ -59,5 +59,27 @@ TEST(Letters, ClassesAndSimpleLowerCase) {
     }
 }
 
+TEST(Letters, DigitsAndPunctuation) {
+    struct Case {
+        char32_t c;
+        bool digit;
+        bool punct;
+    };
+    const Case cases[] = {
+        {U'7', true, false},       {U'\u0663', true, false},  // Arabic-Indic three
+        {U'\uFF13', true, false},  // full-width three
+        {U'\u00B2', false, false},  // superscript two is no decimal digit
+        {U'.', false, true},       {U'-', false, true},       {U'(', false, true},
+        {U'\u00AB', false, true},  {U'\u3002', false, true},  // guillemet, ideographic stop
+        {U'+', false, false},      {U'$', false, false},      {U'a', false, false},
+        {0x110000, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<std::uint32_t>(c.c));
+        EXPECT_EQ(isDecimalDigit(c.c), c.digit);
+        EXPECT_EQ(isPunctuation(c.c), c.punct);
+    }
+}
+
 }  // namespace
 }  // namespace tessaro::unicode

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "render/fields/eq_symbol.h"
 #include "render/fields/field_args.h"
@@ -88,6 +91,46 @@ TEST(FieldCodes, PageNumbersInAPageRecord) {
     EXPECT_EQ(eval("PAGE", chapter), "2—5");
     // A start value near the int64 limit prints as it is.
     EXPECT_EQ(eval("PAGE", pageRecord(INT64_MAX)), "9223372036854775807");
+}
+
+// The codes that print numbers, dates and paragraph texts through their switches.
+TEST(FieldCodes, SwitchesOfTheCodes) {
+    using namespace std::chrono;
+    fieldVars fv = pageRecord(1234);
+    fv.decimalSymbol = ",";
+    fv.listSeparator = ";";
+    fv.createDate = DateTime{sys_days{year{2024} / 3 / 5} + hours{9} + minutes{4}, 0};
+    fv.totalMinutes = 90;
+    fv.numWords = 1500;
+    fv.docProperties = std::make_shared<const TextMap>(
+        TextMap{{"Amount", "USD 1,234.5"}, {"Due", "2024-12-25"}});
+    fv.styleParagraphs = std::make_shared<const std::map<std::string, std::vector<std::string>>>(
+        std::map<std::string, std::vector<std::string>>{{"Heading1", {"1 Intro", "2 Scope"}}});
+    struct Case {
+        const char* instr;
+        std::optional<std::string> want;
+    };
+    const Case cases[] = {
+        {"PAGE \\# #,##0", "1;234"},  // the document's separators
+        {"CREATEDATE \\@ \"dddd d MMMM yyyy, h:mm am/pm\"", "Tuesday 5 March 2024, 9:04 am"},
+        {"CREATEDATE", "2024-03-05"},
+        {"EDITTIME \\# 0.0", "90.0"},
+        {"NUMWORDS \\# #,##0", "1,500"},
+        {"DOCPROPERTY Amount \\# #,##0.00", "1;234,50"},
+        {"DOCPROPERTY Due \\@ \"d/M/yy\"", "25/12/24"},
+        {"DOCPROPERTY Due", "2024-12-25"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.instr);
+        EXPECT_EQ(eval(c.instr, fv), c.want);
+    }
+    // STYLEREF reads the body's record (a page's record holds no paragraph texts).
+    fieldVars body;
+    body.styleParagraphs = fv.styleParagraphs;
+    EXPECT_EQ(eval("STYLEREF Heading1 \\t", body), "Intro");
+    EXPECT_EQ(eval("STYLEREF Heading1 \\l \\n", body), "2");
+    EXPECT_EQ(eval("STYLEREF Heading1", perPageFieldVars(body, 1, 1, "", 0, "", "", 1, 1)),
+              std::nullopt);
 }
 
 TEST(FieldCodes, PageReferencesAndRelativePosition) {

@@ -87,13 +87,61 @@ TEST(FlattenFields, CachedResultsStay) {
         {"suppressed index entry", field(" XE \"apple\" ", {text("hidden")}), ""},
         {"stray marks", {end(), instr("PAGE"), sep(), text("plain")}, "plain"},
         {"open at the end", {text("a"), begin(), instr("FILLIN"), sep(), text("b")}, "ab"},
-        {"general format not yet applied", field(" SEQ X \\* roman ", {text("i")}), "i"},
         {"format that changes nothing", field(" SEQ Y \\* MERGEFORMAT ", {text("9")}), "1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(texts(flattenFields(c.runs, fieldVars{})), c.want);
     }
+}
+
+TEST(FlattenFields, GeneralFormatSwitch) {
+    EXPECT_EQ(texts(flattenFields(field(" SEQ X \\r 14 \\* Roman ", {text("?")}), fieldVars{})),
+              "XIV");
+    EXPECT_EQ(texts(flattenFields(field(" SEQ X \\* CardText ", {text("?")}), fieldVars{})),
+              "One");
+}
+
+// A generated table of contents: one paragraph whose lines link to their headings with "\h";
+// a table whose cached result runs on into later paragraphs keeps it.
+TEST(FlattenFields, TablesOfContents) {
+    fieldVars fv;
+    tocEntry intro;
+    intro.Level = 1;
+    intro.Text = "Intro";
+    intro.Bookmark = "_Toc1";
+    tocEntry scope = intro;
+    scope.Level = 2;
+    scope.Text = "Scope";
+    scope.Bookmark.clear();
+    fv.headings = std::make_shared<const std::vector<tocEntry>>(std::vector<tocEntry>{intro, scope});
+    (*fv.bookmarkPages)["_Toc1"] = 2;
+
+    model::Run storedEntry = text("Stored entry");
+    storedEntry.LinkAnchor = "_TocStored";  // the first entry of the stored table
+    const Runs out = flattenFields(field(" TOC \\o \"1-3\" \\h ", {storedEntry}), fv);
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(texts(out), "Intro " + std::string(52, '.') + " 2|  Scope");
+    EXPECT_EQ(out[0].LinkAnchor, "_Toc1");
+    EXPECT_EQ(out[2].LinkAnchor, "");  // no bookmark, no link
+
+    // The first paragraph of a table stored one entry per paragraph: no end run here.
+    const Runs first = {begin(), instr(" TOC \\o \"1-3\" "), sep(), text("Cached entry"),
+                        begin(), instr(" PAGEREF _Toc1 "), sep(), text("9"), end()};
+    EXPECT_EQ(texts(flattenFields(first, fv)), "Cached entry2");
+    // Its last paragraph: the end run closes nothing here and is dropped.
+    EXPECT_EQ(texts(flattenFields({text("Last entry"), end()}, fv)), "Last entry");
+}
+
+// Only a record that knows its page and holds the index's page table records an entry's page.
+TEST(FlattenFields, IndexEntriesRecordTheirPage) {
+    fieldVars page;
+    page.page = 4;
+    EXPECT_EQ(texts(flattenFields(field(" XE \"apple:red\" \\b ", {text("x")}), page)), "");
+    EXPECT_EQ(page.xePages->at("apple:red"), std::vector<int>{4});
+    fieldVars body;
+    flattenFields(field(" XE \"pear\" ", {}), body);
+    EXPECT_TRUE(body.xePages->empty());
 }
 
 TEST(FlattenFields, LineFeedsBecomeBreaks) {
