@@ -1,7 +1,6 @@
-#include "docx/chart/chart.h"
-
 // Finding chart parts: the relationship type of extended charts and the side parts of
 // classic ones.
+#include "docx/chart/chart.h"
 
 namespace tessaro::docx {
 
