@@ -106,7 +106,8 @@ struct OpList {
 struct Page {
     double Width = 0;
     double Height = 0;
-    OpList Background;  // drawn first, beneath Content
+    OpList Underlay;    // drawn first, beneath everything else
+    OpList Background;  // drawn next, beneath Content
     OpList Content;
     std::string Texts;          // pool of TextCellOp::Text
     std::vector<Point> Points;  // pool of polygon points

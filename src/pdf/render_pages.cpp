@@ -37,6 +37,7 @@ public:
 
     void page(const Page& page) {
         page_ = &page;
+        list(page.Underlay);
         list(page.Background);
         list(page.Content);
         images_.clear();  // cairo keeps what it still needs; ids dedupe across pages

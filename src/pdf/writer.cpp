@@ -78,7 +78,7 @@ void Writer::addPage(double width, double height) {
     page.Height = height;
     impl_->pages.push_back(std::move(page));
     impl_->current = static_cast<int>(impl_->pages.size());
-    impl_->background = false;
+    impl_->layer = Impl::Layer::Content;
 }
 
 int Writer::pageCount() const { return static_cast<int>(impl_->pages.size()); }
@@ -93,12 +93,20 @@ double Writer::pageHeight() const {
 void Writer::selectPage(int page) {
     if (page < 1 || page > pageCount()) throw Error("invalid page number");
     impl_->current = page;
-    impl_->background = false;
+    impl_->layer = Impl::Layer::Content;
 }
 
-void Writer::beginBackground() { impl_->background = impl_->current != 0; }
+void Writer::beginBackground() {
+    impl_->layer = impl_->current != 0 ? Impl::Layer::Background : Impl::Layer::Content;
+}
 
-void Writer::endBackground() { impl_->background = false; }
+void Writer::endBackground() { impl_->layer = Impl::Layer::Content; }
+
+void Writer::beginUnderlay() {
+    impl_->layer = impl_->current != 0 ? Impl::Layer::Underlay : Impl::Layer::Content;
+}
+
+void Writer::endUnderlay() { impl_->layer = Impl::Layer::Content; }
 
 // ---- fonts -----------------------------------------------------------------------------------
 

@@ -120,6 +120,12 @@ public:
     // there). Changing pages ends background drawing.
     void beginBackground();
     void endBackground();
+    // Between beginUnderlay and endUnderlay, drawing on the current page goes beneath
+    // everything else on it, background drawing included (and above earlier underlay drawing):
+    // the page's own fill colour, which is known only once the page is finished. Changing
+    // pages ends underlay drawing.
+    void beginUnderlay();
+    void endUnderlay();
 
     // ---- fonts -----------------------------------------------------------------------------
     // Registers a TrueType (or OpenType) font under `key`, replacing a font of the same key. A

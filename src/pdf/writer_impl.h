@@ -61,7 +61,8 @@ struct Writer::Impl {
 
     std::vector<Page> pages;
     int current = 0;  // 1-based, 0 before the first page
-    bool background = false;
+    enum class Layer : std::uint8_t { Content, Background, Underlay };
+    Layer layer = Layer::Content;  // where drawing on the current page goes
 
     // Drawing state.
     std::optional<std::uint32_t> font;
@@ -82,7 +83,12 @@ struct Writer::Impl {
     OpList* list() {
         Page* p = page();
         if (!p) return nullptr;
-        return background ? &p->Background : &p->Content;
+        switch (layer) {
+            case Layer::Underlay: return &p->Underlay;
+            case Layer::Background: return &p->Background;
+            case Layer::Content: break;
+        }
+        return &p->Content;
     }
     StrokeStyle stroke() const { return {strokeColor, lineWidth, dash}; }
 };

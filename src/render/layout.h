@@ -20,7 +20,7 @@ namespace tessaro::render {
 void ensureRoom(renderer& r, double h);
 
 // Adds a page of pageW x pageH, sets cursorY (and the columns' top and bottom) to marT, drops
-// the float band and the line-number suppressions and starts the page's content stream.
+// the float band and starts the page's content stream.
 // Neither draws pending notes nor resets columns: callers do that.
 void newPage(renderer& r);
 

@@ -55,7 +55,7 @@ struct pendingNote {
     bool customMark = false;
 };
 
-// A vertical range of the current page without line numbers (points from the page top).
+// A vertical range of a page without line numbers (points from the page top).
 struct suppressedRange {
     double top = 0;
     double bottom = 0;
@@ -81,6 +81,20 @@ struct floatWrapBand {
     std::vector<polyVertex> polygon;  // wrap outline; used when it has at least 3 vertices
     double polyMinY = 0;
     double polyMaxY = 0;
+};
+
+// The last framed paragraph drawn. Word draws consecutive paragraphs with the same frame
+// properties as one frame, so a framed paragraph that follows it directly (same frame
+// properties, same page, the flow's cursor and left edge where they were, since a frame never
+// moves them) goes below it instead of over it.
+struct frameGroup {
+    model::FrameInfo frame;
+    int page = 0;
+    double flowY = 0;  // the flow's cursorY when the frame was drawn
+    double flowX = 0;  // the flow's marL then
+    double leftX = 0, rightX = 0;  // horizontal extent of the frame's paragraphs so far
+    double topY = 0;               // top of its first paragraph
+    double bottomY = 0;            // where its next paragraph starts
 };
 
 // A list marker waiting for its paragraph's first non-empty line.
@@ -149,7 +163,8 @@ struct columnLayout {
 // What shapes the lines being laid out. Paragraph layout sets the line rule, the four
 // switches, the tab stops, the list marker and the first-line hang for one paragraph and resets
 // them when it ends; the section loop sets the line grid, table drawing the table spacing,
-// floating objects the wrap band (dropped with the page or once the text is below it).
+// floating objects the wrap band (dropped with the page or once the text is below it), framed
+// paragraphs the frame that the next one may join.
 struct paragraphContext {
     model::LineHeight lineHeight;      // line rule of the paragraph laid out or measured
     std::string prevStyleID;          // style of the last paragraph completed normally
@@ -167,6 +182,7 @@ struct paragraphContext {
     int activeTableSpacing = 0;       // twips
     model::DocGrid activeDocGrid;
     std::optional<floatWrapBand> floatBand;
+    std::optional<frameGroup> lastFrame;
 };
 
 // Footnotes and endnotes. The pass fills the labels once before the layout; building a
@@ -180,12 +196,13 @@ struct noteState {
     std::map<std::string, std::string> endnoteLabels;
 };
 
-// Line numbers: paragraphs that suppress them record their range on the current page (a new
-// page clears the list); the section loop and the decoration pass set the counter, which
-// drawing the numbers advances.
+// Line numbers: paragraphs that suppress them record their range under the page they were
+// drawn on (the numbers are drawn once the pages are finished); the section loop and the
+// decoration pass set the counter, which drawing the numbers advances.
 struct lineNumbering {
     int lineNumCounter = 1;           // next line number to count
-    std::vector<suppressedRange> suppressedLineNumRanges;
+    // 1-based page -> its ranges without line numbers.
+    std::map<int, std::vector<suppressedRange>> suppressedLineNumRanges;
 };
 
 // List numbering, advanced as list markers are resolved.

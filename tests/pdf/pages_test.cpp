@@ -115,6 +115,39 @@ TEST(Pages, BackgroundGoesBeneathWhatThePageHolds) {
     EXPECT_THAT(reader.pageContent(2), Not(HasSubstr("1 1 0 rg")));
 }
 
+// The underlay goes beneath the background too, whenever each was drawn: a page's fill colour
+// drawn last must not cover a picture put into the background during the layout.
+TEST(Pages, UnderlayGoesBeneathTheBackground) {
+    Writer w = a4Writer();
+    textAt(w, 72, 72, "visible");
+    w.beginBackground();
+    w.setFillColor({0, 0, 255});
+    w.rect(10, 10, 5, 5, Paint::Fill);
+    w.endBackground();
+    w.beginUnderlay();
+    w.setFillColor({255, 255, 0});
+    w.rect(0, 0, 595, 842, Paint::Fill);
+    w.endUnderlay();
+    w.setFillColor({255, 0, 0});
+    w.rect(20, 20, 5, 5, Paint::Fill);  // after the underlay: on top again
+
+    std::ostringstream out;
+    w.write(out);
+    const std::string pdf = out.str();
+    EXPECT_EQ(test::qpdfCheck(pdf), "");
+    test::PdfReader reader(pdf);
+    const std::string content = reader.pageContent(1);
+    const auto yellow = content.find("1 1 0 rg");
+    const auto blue = content.find("0 0 1 rg");
+    const auto red = content.find("1 0 0 rg");
+    ASSERT_NE(yellow, std::string::npos) << content;
+    ASSERT_NE(blue, std::string::npos) << content;
+    ASSERT_NE(red, std::string::npos) << content;
+    EXPECT_LT(yellow, blue);
+    EXPECT_LT(blue, red);
+    EXPECT_THAT(reader.text(1), HasSubstr("visible"));
+}
+
 TEST(Pages, SameContentGivesTheSameBytes) {
     const auto build = [] {
         Writer w = a4Writer();

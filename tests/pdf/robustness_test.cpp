@@ -47,7 +47,13 @@ public:
         case 0: return w.addPage(value(), value());
         case 1: return w.addPage();
         case 2: return w.selectPage(static_cast<int>(pick(5)));
-        case 3: return pick(2) ? w.beginBackground() : w.endBackground();
+        case 3:
+            switch (pick(4)) {
+            case 0: return w.beginBackground();
+            case 1: return w.endBackground();
+            case 2: return w.beginUnderlay();
+            default: return w.endUnderlay();
+            }
         case 4: return w.setFont(pick(2) ? "doc" : "other", value());
         case 5: return w.setFontSize(value());
         case 6: return w.setCharSpacing(value());

@@ -75,8 +75,11 @@ std::pair<std::string_view, bool> firstCodePoints(std::string_view s, std::size_
     return {s, false};
 }
 
-// The anchor fields that pictures, groups and shapes share.
-void setAnchor(Run& r, const drawingInfo& d, std::string wrap) {
+// The anchor fields that pictures, groups and shapes share. An object without wrapping that
+// lies behind the text (behindDoc) wraps as "behind".
+void setAnchor(Run& r, const drawingInfo& d) {
+    std::string wrap = d.wrapKind;
+    if (d.behindDoc && (wrap.empty() || wrap == "none")) wrap = "behind";
     r.AltText = d.altText;
     r.ImageAnchored = d.anchored;
     r.AnchorAlignH = d.alignH;
@@ -110,9 +113,7 @@ Run pictureRun(const drawingInfo& d, const RunProps& props) {
     r.CropLeftPct = d.cropLeftPct;
     r.CropRightPct = d.cropRightPct;
     r.ImageEffects = d.imageEffects;
-    std::string wrap = d.wrapKind;
-    if (d.behindDoc && (wrap.empty() || wrap == "none")) wrap = "behind";
-    setAnchor(r, d, std::move(wrap));
+    setAnchor(r, d);
     setPlacement(r, d);
     r.ImagePctWidth = d.pctWidth;
     r.ImagePctHeight = d.pctHeight;
@@ -311,12 +312,12 @@ void appendDrawingRuns(drawingInfo d, const Document* docPtr, const RunProps& pr
                                         fmt::format("[Group: {} shapes]", d.groupShapeCount),
                                         d.widthPt, d.heightPt, 192, 96),
                          props);
-        setAnchor(r, d, d.wrapKind);
+        setAnchor(r, d);
         out.push_back(std::move(r));
         d.textBoxText.clear();
     } else if (!d.presetGeometry.empty() || !d.customPath.empty()) {
         Run r = shapeRun(drawingShape(d), props);
-        setAnchor(r, d, d.wrapKind);
+        setAnchor(r, d);
         setPlacement(r, d);
         out.push_back(std::move(r));
         d.textBoxText.clear();

@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <limits>
+#include <optional>
 
+#include "platform/base/limits.h"
 #include "render/fields/number_format.h"
 #include "render/flow/page_borders.h"
 #include "render/layout.h"
@@ -109,14 +112,21 @@ void drawLineNumbers(renderer& r, const model::Section& s) {
     const double distance = ln.DistanceTwips < 1 ? 18.0 : ln.DistanceTwips / 20.0;
     const double x = std::max(2.0, r.page.marL - distance);
     const int countBy = ln.CountBy < 1 ? 1 : ln.CountBy;
+    // A default size of zero or less gives no slots at all (the slots would never move down).
     const double slot = 1.2 * r.opts.DefaultFontSize;
     if (!(slot > 0)) return;
     r.pdf.setFont("doc", 9);
     r.pdf.setTextColor({120, 120, 120});
+    static const std::vector<suppressedRange> none;
+    const auto found = r.lineNums.suppressedLineNumRanges.find(r.pdf.currentPage());
+    const auto& ranges = found != r.lineNums.suppressedLineNumRanges.end() ? found->second : none;
     const double limit = r.page.pageH - r.page.marB;
-    for (double top = r.page.marT; top + slot < limit; top += slot) {
+    // Slots counted rather than a top advanced by addition, so the loop ends however small the
+    // slot is against the page.
+    for (int k = 0; k < limits::kMaxLineNumberSlots; ++k) {
+        const double top = r.page.marT + k * slot;
         const double bottom = top + slot;
-        const auto& ranges = r.lineNums.suppressedLineNumRanges;
+        if (!(bottom < limit)) break;
         const bool suppressed =
             std::any_of(ranges.begin(), ranges.end(), [&](const suppressedRange& range) {
                 return !(bottom < range.top) && !(top > range.bottom);
@@ -127,8 +137,18 @@ void drawLineNumbers(renderer& r, const model::Section& s) {
             r.pdf.setY(top);
             r.pdf.textCell(std::to_string(r.lineNums.lineNumCounter));
         }
-        ++r.lineNums.lineNumCounter;
+        // Held at the limit: a million pages of slots would overflow an int.
+        int& counter = r.lineNums.lineNumCounter;
+        if (counter < std::numeric_limits<int>::max()) ++counter;
     }
+}
+
+bool pageBordersShown(std::string_view display, bool firstOfSection, bool lastOfSection) {
+    if (display == "firstPage") return firstOfSection;
+    if (display == "notFirstPage") return !firstOfSection;
+    if (display == "lastPage") return lastOfSection;
+    if (display == "notLastPage") return !lastOfSection;
+    return true;
 }
 
 std::int64_t displayedPageNumber(const std::vector<model::Section>& sections,
@@ -170,9 +190,11 @@ std::string displayedPageLabel(const std::vector<model::Section>& sections,
     return formatPageNumber(n, sections[std::min(place.section, sections.size() - 1)].PageNumber.Fmt);
 }
 
-fieldVars pageFieldVars(const renderer& r, const std::vector<model::Section>& sections,
-                        const std::vector<sectionStart>& sectionStarts, int page) {
-    const int numPages = r.pdf.pageCount();
+namespace {
+
+// The field record of page `page` in a document of `numPages` pages.
+fieldVars fieldsOfPage(const renderer& r, const std::vector<model::Section>& sections,
+                       const std::vector<sectionStart>& sectionStarts, int page, int numPages) {
     const PagePlace place = placeOf(sectionStarts, page, numPages);
     if (sections.empty()) return perPageFieldVars(r.fields, page, numPages, {}, 0, {}, {}, 0, 0);
     const auto& pn = sections[std::min(place.section, sections.size() - 1)].PageNumber;
@@ -183,13 +205,29 @@ fieldVars pageFieldVars(const renderer& r, const std::vector<model::Section>& se
                             place.last - place.start + 1, static_cast<int>(place.section) + 1);
 }
 
+// Draws a header or footer story with the page's own field values and without the body's
+// float band (a wrapped object of the body's last page would narrow its lines); the story's
+// own floating objects wrap its later lines.
+void drawPageStory(renderer& r, const model::Blocks& blocks, double y) {
+    if (blocks.empty()) return;
+    const saved band(r.para.floatBand, std::nullopt);
+    drawAt(r, blocks, r.page.marL, y, r.page.contentW);
+}
+
+}  // namespace
+
+fieldVars pageFieldVars(const renderer& r, const std::vector<model::Section>& sections,
+                        const std::vector<sectionStart>& sectionStarts, int page) {
+    return fieldsOfPage(r, sections, sectionStarts, page, r.pdf.pageCount());
+}
+
 void stampPageDecorations(renderer& r, const std::vector<model::Section>& sections,
                           const std::vector<sectionStart>& sectionStarts) {
     if (sections.empty()) return;
+    // Counted once: stories drawn here never turn a page, and a page added by one anyway must
+    // neither get decorations of its own nor change the page count the others show.
     const int numPages = r.pdf.pageCount();
     const auto& settings = r.doc.Settings;
-    // Suppressions are recorded per page and only the last page's list survives the layout.
-    const auto lastPageSuppressions = std::move(r.lineNums.suppressedLineNumRanges);
     for (int i = 1; i <= numPages; ++i) {
         r.pdf.selectPage(i);
         const PagePlace place = placeOf(sectionStarts, i, numPages);
@@ -198,10 +236,15 @@ void stampPageDecorations(renderer& r, const std::vector<model::Section>& sectio
         setPageGeometry(r, s, i);
 
         if (!s.BackgroundColor.empty() && settings.DisplayBackgroundShape) {
-            r.pdf.beginBackground();
+            // Beneath the page's own background drawing too (pictures behind the text).
+            r.pdf.beginUnderlay();
             r.pdf.setFillColor(parseHexColor(s.BackgroundColor));
             r.pdf.rect(0, 0, r.page.pageW, r.page.pageH, pdf::Paint::Fill);
-            r.pdf.endBackground();
+            r.pdf.endUnderlay();
+        }
+
+        if (pageBordersShown(s.Borders.Display, firstOfSection, i == place.last)) {
+            drawPageBorders(r, s.Borders);
         }
 
         if (s.LineNumbering.CountBy > 0) {
@@ -210,14 +253,12 @@ void stampPageDecorations(renderer& r, const std::vector<model::Section>& sectio
             if (firstOfSection || s.LineNumbering.Restart == "newPage") {
                 r.lineNums.lineNumCounter = s.LineNumbering.Start < 1 ? 1 : s.LineNumbering.Start;
             }
-            r.lineNums.suppressedLineNumRanges =
-                i == numPages ? lastPageSuppressions : std::vector<suppressedRange>{};
             drawLineNumbers(r, s);
         }
 
         // The page's own field values while its header and footer are drawn; the pass's come
         // back however they end.
-        const saved pageFields(r.fields, pageFieldVars(r, sections, sectionStarts, i));
+        const saved pageFields(r.fields, fieldsOfPage(r, sections, sectionStarts, i, numPages));
 
         const model::Blocks* header = &s.HeaderBlocks;
         const model::Blocks* footer = &s.FooterBlocks;
@@ -228,12 +269,9 @@ void stampPageDecorations(renderer& r, const std::vector<model::Section>& sectio
             header = &orDefault(s.HeaderEvenBlocks, s.HeaderBlocks);
             footer = &orDefault(s.FooterEvenBlocks, s.FooterBlocks);
         }
-        if (!header->empty()) drawAt(r, *header, r.page.marL, 0.35 * r.page.marT, r.page.contentW);
-        if (!footer->empty()) {
-            drawAt(r, *footer, r.page.marL, r.page.pageH - r.page.marB + 6, r.page.contentW);
-        }
+        drawPageStory(r, *header, 0.35 * r.page.marT);
+        drawPageStory(r, *footer, r.page.pageH - r.page.marB + 6);
     }
-    r.lineNums.suppressedLineNumRanges.clear();
 }
 
 void stampPageNumbers(renderer& r, const std::vector<model::Section>& sections,

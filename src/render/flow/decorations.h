@@ -29,9 +29,11 @@ struct sectionStart {
 // after it, and its headers and footers first show there.
 //
 // Visits every page in order and gives it its section's geometry (mirrored on even pages), the
-// page background, line numbers, and the first/even/default header and footer drawn with that
-// page's field values. Leaves the renderer's page geometry at the last page's and `fields` as
-// it found it, also when a header or footer fails (its error is rethrown). Throws
+// page background (beneath everything on the page), the page borders its display rule asks
+// for, line numbers, and the first/even/default header and footer drawn with that page's field
+// values. The pages are counted once at the start: the stories drawn here never turn a page.
+// Leaves the renderer's page geometry at the last page's and `fields` and the float band as it
+// found them, also when a header or footer fails (its error is rethrown). Throws
 // Error("invalid page number") when a page has no content stream.
 void stampPageDecorations(renderer& r, const std::vector<model::Section>& sections,
                           const std::vector<sectionStart>& sectionStarts);
@@ -62,9 +64,15 @@ void stampPageNumbers(renderer& r, const std::vector<model::Section>& sections,
                       const std::vector<sectionStart>& sectionStarts);
 
 // The line numbers of the current page for section `s`, continuing from `r.lineNums.lineNumCounter`
-// (the caller resets it where numbering restarts), skipping the slots that overlap
-// `r.lineNums.suppressedLineNumRanges`.
+// (the caller resets it where numbering restarts), skipping the slots that overlap the current
+// page's `r.lineNums.suppressedLineNumRanges`. Slots are one default line tall from the top
+// margin; none when the default size is zero or less, at most limits::kMaxLineNumberSlots.
 void drawLineNumbers(renderer& r, const model::Section& s);
+
+// Whether a section's page borders show on one of its pages, by PageBorders::Display:
+// "firstPage", "notFirstPage", "lastPage", "notLastPage"; every page for "allPages", empty or
+// any other value.
+bool pageBordersShown(std::string_view display, bool firstOfSection, bool lastOfSection);
 
 // The chapter number shown on page `page` for headings of `level` (1-9): the number of the
 // last such heading whose bookmark lies on or before the page; empty when none does.

@@ -1,4 +1,4 @@
-// Page borders: margins they push inward (drawing is part of the page decoration pass).
+// Page borders: the margins they push inward, and their drawing on a page.
 #pragma once
 
 #include "model/document.h"
@@ -9,5 +9,9 @@ namespace tessaro::render {
 // Raises the renderer's margins for borders measured from the page edge and recomputes
 // contentW.
 void applyPageBorderMargins(renderer& r, const model::PageBorders& borders);
+
+// Draws the present edges of `borders` on the current page, with the page geometry of the
+// renderer. Which pages show them (PageBorders::Display) is the caller's choice. Never throws.
+void drawPageBorders(renderer& r, const model::PageBorders& borders);
 
 }  // namespace tessaro::render

@@ -43,7 +43,6 @@ void newPage(renderer& r) {
     r.page.cursorY = r.page.marT;
     r.cols.colTop = r.cols.colBottom = r.page.marT;
     r.para.floatBand.reset();
-    r.lineNums.suppressedLineNumRanges.clear();
     if (!revisit) primeContentStream(r.pdf);
 }
 

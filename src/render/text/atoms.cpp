@@ -318,6 +318,7 @@ void AtomBuilder::picture(const model::Run& run) {
         const double h = run.ImageHeightPt > 0 ? run.ImageHeightPt : emf->second->HeightPt;
         auto e = std::make_shared<atomExtra>();
         e->shape = emf->second;
+        copyLinkAndAnchor(*e, run);
         pushBox(atomShape, w, h, std::move(e));
         return;
     }

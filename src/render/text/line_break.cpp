@@ -136,10 +136,19 @@ void LineBreaker::flush(bool last) {
         }
     }
     double widen = 0;
-    if (align_ == 1) {
-        x = r_.page.marL + (r_.page.contentW - line.width) * 0.5;
-    } else if (align_ == 2) {
-        x = r_.page.marL + r_.page.contentW - line.width;
+    if (align_ == 1 || align_ == 2) {
+        // Centred and right-aligned lines ignore the hang; beside a float band they are aligned
+        // within the room it leaves, so they never run over the object.
+        double left = r_.page.marL;
+        double room = r_.page.contentW;
+        if (r_.para.floatBand) {
+            const bandAdjust adj = lineBandAdjust(r_, r_.page.cursorY, left, room);
+            if (adj.applied && adj.w > 0) {
+                left = adj.x;
+                room = adj.w;
+            }
+        }
+        x = left + (room - line.width) * (align_ == 1 ? 0.5 : 1.0);
     } else if (align_ == 3 && !last) {
         const auto n = std::count_if(line.atoms.begin(), line.atoms.end(),
                                      [](const atom& a) { return a.kind == atomSpace; });
@@ -199,6 +208,12 @@ void LineBreaker::run(std::vector<atom>& atoms) {
             const bandAdjust adj = lineBandAdjust(r_, r_.page.cursorY, r_.page.marL - line_.hang,
                                                   r_.page.contentW + line_.hang);
             if (adj.applied) v = adj.w;
+            // No room at all beside the object: the line starts below it rather than being
+            // drawn over it.
+            if (adj.applied && !(v > 0) && line_.atoms.empty()) {
+                r_.page.cursorY = std::max(r_.page.cursorY, r_.para.floatBand->bottomY);
+                v = r_.page.contentW + line_.hang;
+            }
         }
 
         if (a.kind == atomWord && !a.text.empty() && v > 0 && a.width > v) {

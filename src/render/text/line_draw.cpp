@@ -88,6 +88,17 @@ void drawMarker(renderer& r, double baseline) {
     r.para.pendingMarker.reset();
 }
 
+// Where an anchored picture or shape on a line of its own (top-and-bottom wrap) starts: by its
+// horizontal alignment in the text box, else at the line's start `x`.
+double anchoredLeft(const renderer& r, const atomExtra& e, double x, double w) {
+    if (e.anchorAlignH == "left" || e.anchorAlignH == "inside") return r.page.marL;
+    if (e.anchorAlignH == "right" || e.anchorAlignH == "outside") {
+        return r.page.marL + r.page.contentW - w;
+    }
+    if (e.anchorAlignH == "center") return r.page.marL + (r.page.contentW - w) * 0.5;
+    return x;
+}
+
 void addLink(renderer& r, const atom& a, double x, double y, double w, double h) {
     const atomExtra& e = a.extra();
     if (e.linkRID.empty() && e.linkAnchor.empty()) return;
@@ -306,16 +317,7 @@ void drawLineAtoms(renderer& r, const std::vector<atom>& atoms, double lineX, do
                     if (it != r.doc.Images.end()) pic = it->second;
                 }
                 if (!pic) break;
-                double left = x;
-                if (e.anchored) {
-                    if (e.anchorAlignH == "left" || e.anchorAlignH == "inside") {
-                        left = r.page.marL;
-                    } else if (e.anchorAlignH == "right" || e.anchorAlignH == "outside") {
-                        left = r.page.marL + r.page.contentW - a.width;
-                    } else if (e.anchorAlignH == "center") {
-                        left = r.page.marL + (r.page.contentW - a.width) * 0.5;
-                    }
-                }
+                const double left = e.anchored ? anchoredLeft(r, e, x, a.width) : x;
                 drawTransformedImage(r, pic, e.imageFlipH, e.imageFlipV, left, r.page.cursorY,
                                      a.width, a.height, e.imageRotationDeg);
                 addLink(r, a, left, r.page.cursorY, a.width, a.height);
@@ -366,13 +368,14 @@ void drawLineAtoms(renderer& r, const std::vector<atom>& atoms, double lineX, do
                 // selected again (headers, footers and notes of the decoration pass).
                 if (r.fields.bookmarkPages) (*r.fields.bookmarkPages)[a.text] = pdf.currentPage();
                 break;
-            case atomShape:
-                if (const auto& shape = a.extra().shape) {
-                    drawVMLShape(r, *shape, x, r.page.cursorY, a.width, a.height);
-                }
-                addLink(r, a, x, r.page.cursorY, a.width, a.height);
-                x += a.width;
+            case atomShape: {
+                const atomExtra& e = a.extra();
+                const double left = e.anchored ? anchoredLeft(r, e, x, a.width) : x;
+                if (e.shape) drawVMLShape(r, *e.shape, left, r.page.cursorY, a.width, a.height);
+                addLink(r, a, left, r.page.cursorY, a.width, a.height);
+                if (!e.anchored) x += a.width;
                 break;
+            }
             case atomMath:
                 if (const auto& draw = a.extra().math.draw) {
                     // The equation's text takes its run's colour, not what the atom before

@@ -281,7 +281,7 @@ void drawParagraph(renderer& r, const model::Paragraph& p) {
         }
     }
     if (p.SuppressLineNumbers && top < bottom) {
-        r.lineNums.suppressedLineNumRanges.push_back({top, bottom});
+        r.lineNums.suppressedLineNumRanges[r.pdf.currentPage()].push_back({top, bottom});
     }
     if (p.SpacingAfter > 0) r.page.cursorY += p.SpacingAfter;
     r.para.prevStyleID = p.StyleID;

@@ -302,6 +302,19 @@ TEST(DrawingRuns, PictureAnchoringAndPlaceholders) {
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0].AnchorWrap, "behind");
 
+    // A shape behind the text wraps as "behind" too; one with a wrap of its own keeps it.
+    for (const char* wrap : {"", "none", "square"}) {
+        drawingInfo shape;
+        shape.presetGeometry = "rect";
+        shape.anchored = true;
+        shape.behindDoc = true;
+        shape.wrapKind = wrap;
+        out.clear();
+        appendDrawingRuns(shape, nullptr, {}, out);
+        ASSERT_EQ(out.size(), 1u);
+        EXPECT_EQ(out[0].AnchorWrap, std::string(wrap) == "square" ? "square" : "behind") << wrap;
+    }
+
     drawingInfo group;
     group.isGroup = true;
     group.groupShapeCount = 3;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "docx/docx.h"
+#include "platform/base/limits.h"
 #include "platform/base/source.h"
 #include "render/layout.h"
 #include "render/render_fixture.h"
@@ -328,7 +329,9 @@ struct Harness {
     std::unique_ptr<renderer> r;
 
     Harness(model::Document d, int pages) : doc(std::move(d)) {
-        r = std::make_unique<renderer>(writer, doc, testOptions(), fieldVars{});
+        Options o = testOptions();
+        o.DefaultFontSize = 11;  // settled, as the render entry does
+        r = std::make_unique<renderer>(writer, doc, o, fieldVars{});
         registerFonts(*r);
         r->page.pageW = kA4W;
         r->page.pageH = kA4H;
@@ -436,6 +439,110 @@ TEST(Decorations, FieldStateAndGeometryAfterThePass) {
     // The geometry is the last page's.
     EXPECT_DOUBLE_EQ(h.r->page.pageW, 612);
     EXPECT_DOUBLE_EQ(h.r->page.pageH, 792);
+}
+
+TEST(Decorations, PageBordersShownByTheirDisplayRule) {
+    struct Case {
+        const char* display;
+        bool first, last;  // the page is its section's first, last
+        bool want;
+    };
+    const Case cases[] = {
+        {"", true, true, true},
+        {"allPages", false, false, true},
+        {"unknown", false, true, true},
+        {"firstPage", true, false, true},
+        {"firstPage", false, false, false},
+        {"notFirstPage", true, false, false},
+        {"notFirstPage", false, true, true},
+        {"lastPage", false, true, true},
+        {"lastPage", true, false, false},
+        {"notLastPage", true, true, false},
+        {"notLastPage", true, false, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(pageBordersShown(c.display, c.first, c.last), c.want)
+            << c.display << " first " << c.first << " last " << c.last;
+    }
+}
+
+// A page-number field in a header, with chapter numbers from the headings before each page.
+TEST(Decorations, ChapterAndPageNumberInTheHeader) {
+    auto s = pagedSection(3);
+    s.PageNumber.ChapStyle = 1;
+    s.PageNumber.ChapSep = "hyphen";
+    model::Paragraph header;
+    auto field = [&header](auto set) {
+        model::Run r;
+        set(r);
+        header.Runs.push_back(std::move(r));
+    };
+    field([](model::Run& r) { r.Text = "Page "; });
+    field([](model::Run& r) { r.FieldBegin = true; });
+    field([](model::Run& r) { r.InstrText = " PAGE "; });
+    field([](model::Run& r) { r.FieldSep = true; });
+    field([](model::Run& r) { r.Text = "0"; });
+    field([](model::Run& r) { r.FieldEnd = true; });
+    s.HeaderBlocks = {std::make_shared<model::Block>(header)};
+    Harness h(document({s}), 3);
+    h.r->fields.headings = std::make_shared<const std::vector<tocEntry>>(std::vector<tocEntry>{
+        {1, "Chapter 3 Methods", "Heading1", "", 0, "c3"},
+        {1, "Chapter 4 Results", "Heading1", "", 0, "c4"}});
+    *h.r->fields.bookmarkPages = {{"c3", 1}, {"c4", 3}};
+    stampPageDecorations(*h.r, h.doc.Sections, {1});
+    std::ostringstream out;
+    h.writer.write(out);
+    test::PdfReader pdf(out.str());
+    const char* want[] = {"Page 3-1", "Page 3-2", "Page 4-3"};
+    for (int p = 1; p <= 3; ++p) {
+        EXPECT_NE(pdf.text(p).find(want[p - 1]), std::string::npos) << pdf.text(p);
+    }
+}
+
+TEST(Decorations, SuppressedRangesBelongToTheirPage) {
+    // A suppressed paragraph on page 1 of 2: page 1 skips its slots, page 2 numbers every slot.
+    auto quiet = para("Quiet");
+    std::get<model::Paragraph>(*quiet).SuppressLineNumbers = true;
+    auto later = para("Later");
+    std::get<model::Paragraph>(*later).PageBreak = true;
+    auto s = section("", {para("Loud"), quiet, later});
+    s.LineNumbering = {1, 1, "newPage", 0};
+    Options o = testOptions();
+    o.DefaultFontSize = 10;
+    test::PdfReader pdf(renderBytes(document({s}), o));
+    ASSERT_EQ(pdf.pageCount(), 2);
+    const auto one = lineNumbers(pdf, 1);
+    const auto two = lineNumbers(pdf, 2);
+    EXPECT_LT(one.size(), 58u);
+    EXPECT_EQ(two.size(), 58u);  // every slot of a full page
+}
+
+TEST(Decorations, LineNumberSlotsWithAnUnusableDefaultSize) {
+    struct Case {
+        double size;
+        std::size_t wantNumbers;
+    };
+    // Zero or less: no slots at all (they would never move down); a tiny size: a bounded count.
+    const Case cases[] = {
+        {0, 0}, {-4, 0}, {1e-9, static_cast<std::size_t>(limits::kMaxLineNumberSlots)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        model::Document doc = document({pagedSection(1)});
+        pdf::Writer writer{pdf::Config{}};
+        Options o = testOptions();
+        o.DefaultFontSize = c.size;
+        renderer r(writer, doc, o, fieldVars{});
+        registerFonts(r);
+        r.page.pageW = kA4W;
+        r.page.pageH = kA4H;
+        r.page.marL = r.page.marR = r.page.marT = r.page.marB = 72;
+        newPage(r);
+        auto s = pagedSection(1);
+        s.LineNumbering = {1, 1, "", 0};
+        r.lineNums.lineNumCounter = 1;
+        drawLineNumbers(r, s);
+        EXPECT_EQ(static_cast<std::size_t>(r.lineNums.lineNumCounter - 1), c.wantNumbers);
+    }
 }
 
 // The same choice from a package: w:hdr and w:ftr parts referenced from w:sectPr.

@@ -1,0 +1,679 @@
+// Framed paragraphs, floating pictures and the lines wrapped beside them, read back from the
+// PDF; and the band arithmetic on its own.
+#include "render/flow/frames.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/base/limits.h"
+#include "platform/image/image.h"
+#include "render/package_fixture.h"
+#include "render/renderer_harness.h"
+#include "support/pdf_reader.h"
+
+namespace tessaro::render {
+namespace {
+
+using namespace fixture;
+
+// US Letter with one-inch margins: the text box runs from x 72 to 540, from y 72 down.
+constexpr const char* kSectPr =
+    R"(<w:sectPr><w:pgSz w:w="12240" w:h="15840"/><w:pgMar w:top="1440" w:right="1440" )"
+    R"(w:bottom="1440" w:left="1440" w:header="708" w:footer="708" w:gutter="0"/></w:sectPr>)";
+
+constexpr double kEmuPerPt = 12700;
+
+std::string words(const std::string& stem, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += (i ? " " : "") + stem + std::to_string(i);
+    return out;
+}
+
+std::string run(const std::string& text) {
+    return "<w:r><w:t xml:space=\"preserve\">" + text + "</w:t></w:r>";
+}
+
+// An anchored picture run of w x h points showing relationship rIdPic. `position` is the
+// wp:positionH content (an wp:align or wp:posOffset), `wrap` the wrap element.
+std::string anchoredPicture(double w, double h, const std::string& position,
+                            const std::string& wrap, bool behind = false) {
+    const auto emu = [](double pt) { return std::to_string(static_cast<long>(pt * kEmuPerPt)); };
+    return std::string("<w:r><w:drawing><wp:anchor simplePos=\"0\" behindDoc=\"") +
+           (behind ? "1" : "0") +
+           "\"><wp:simplePos x=\"0\" y=\"0\"/><wp:positionH relativeFrom=\"column\">" + position +
+           "</wp:positionH><wp:positionV relativeFrom=\"paragraph\"><wp:posOffset>0"
+           "</wp:posOffset></wp:positionV><wp:extent cx=\"" + emu(w) + "\" cy=\"" + emu(h) +
+           "\"/>" + wrap +
+           "<wp:docPr id=\"1\" name=\"pic\"/><a:graphic><a:graphicData><pic:pic><pic:blipFill>"
+           "<a:blip r:embed=\"rIdPic\"/></pic:blipFill><pic:spPr/></pic:pic></a:graphicData>"
+           "</a:graphic></wp:anchor></w:drawing></w:r>";
+}
+
+// A package whose body is `body` (a Letter section appended) with a solid blue picture rIdPic.
+test::DocxBuilder withPicture(const std::string& body) {
+    image::Picture blue;
+    blue.Width = blue.Height = 8;
+    for (int i = 0; i < 64; ++i) blue.Rgba.insert(blue.Rgba.end(), {0, 0, 255, 255});
+    return test::DocxBuilder::withBody(body + kSectPr)
+        .rel("rIdPic", test::relType("image"), "media/blue.png")
+        .part("word/media/blue.png", image::encodePng(blue));
+}
+
+std::optional<test::PdfWord> find(const std::vector<test::PdfWord>& ws, const std::string& text) {
+    for (const auto& w : ws) {
+        if (w.Text == text) return w;
+    }
+    return std::nullopt;
+}
+
+// The words whose text starts with `stem`, in reading order.
+std::vector<test::PdfWord> wordsOf(const std::vector<test::PdfWord>& ws, const std::string& stem) {
+    std::vector<test::PdfWord> out;
+    for (const auto& w : ws) {
+        if (w.Text.rfind(stem, 0) == 0) out.push_back(w);
+    }
+    return out;
+}
+
+// The left edge of the first word of each line (words grouped by their top).
+std::vector<std::pair<double, double>> lineStarts(const std::vector<test::PdfWord>& ws) {
+    std::vector<std::pair<double, double>> out;  // (top, left)
+    for (const auto& w : ws) {
+        const auto sameLine = [&](const auto& line) { return std::abs(line.first - w.Box.Y) < 1; };
+        auto it = std::find_if(out.begin(), out.end(), sameLine);
+        if (it == out.end()) {
+            out.emplace_back(w.Box.Y, w.Box.X);
+        } else {
+            it->second = std::min(it->second, w.Box.X);
+        }
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST(Frames, SquareWrapNarrowsTheLinesBesideThePicture) {
+    struct Case {
+        const char* name;
+        const char* align;
+        double wantLeft, wantRight;  // the text's extent beside the picture
+    };
+    // A 144-point picture; text keeps 6 points off it.
+    const Case cases[] = {
+        {"left", "left", 72 + 144 + 6, 540},
+        {"right", "right", 72, 540 - 144 - 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string body =
+            "<w:p>" +
+            anchoredPicture(144, 144, std::string("<wp:align>") + c.align + "</wp:align>",
+                            "<wp:wrapSquare wrapText=\"bothSides\"/>") +
+            run(words("w", 300)) + "</w:p>";
+        test::PdfReader pdf(renderPackage(withPicture(body)));
+        const auto ws = wordsOf(pdf.words(1), "w");
+        ASSERT_GT(ws.size(), 100u);
+        bool below = false;
+        for (const auto& w : ws) {
+            if (w.Box.Y + w.Box.H <= 72 + 144) {
+                EXPECT_GE(w.Box.X, c.wantLeft - 0.5) << w.Text;
+                EXPECT_LE(w.Box.X + w.Box.W, c.wantRight + 0.5) << w.Text;
+            } else if (w.Box.Y >= 72 + 144) {
+                below = true;
+            }
+        }
+        ASSERT_TRUE(below);
+        // Below the picture the lines use the whole width again.
+        const auto starts = lineStarts(ws);
+        EXPECT_NEAR(starts.back().second, 72, 1);
+        double widest = 0;
+        for (const auto& w : ws) {
+            if (w.Box.Y > 72 + 144) widest = std::max(widest, w.Box.X + w.Box.W);
+        }
+        EXPECT_GT(widest, 500);
+    }
+}
+
+TEST(Frames, TightWrapFollowsTheOutline) {
+    // A diamond over a 144-point picture at the left: the lines move out as the diamond widens
+    // and back in below its middle.
+    const std::string wrap =
+        "<wp:wrapTight wrapText=\"bothSides\"><wp:wrapPolygon edited=\"0\">"
+        "<wp:start x=\"10800\" y=\"0\"/><wp:lineTo x=\"21600\" y=\"10800\"/>"
+        "<wp:lineTo x=\"10800\" y=\"21600\"/><wp:lineTo x=\"0\" y=\"10800\"/>"
+        "<wp:lineTo x=\"10800\" y=\"0\"/></wp:wrapPolygon></wp:wrapTight>";
+    const std::string body =
+        "<w:p>" + anchoredPicture(144, 144, "<wp:align>left</wp:align>", wrap) +
+        run(words("w", 300)) + "</w:p>";
+    test::PdfReader pdf(renderPackage(withPicture(body)));
+    const auto starts = lineStarts(wordsOf(pdf.words(1), "w"));
+    ASSERT_GT(starts.size(), 12u);
+    double middle = 0;
+    for (const auto& [top, left] : starts) {
+        if (top < 72 + 144) middle = std::max(middle, left);
+    }
+    // Widest near the middle: the diamond's right corner (216) plus the gap.
+    EXPECT_NEAR(middle, 216 + 6, 2);
+    EXPECT_LT(starts.front().second, middle - 40);  // the first line sits near the top corner
+    // A line near the bottom corner starts further left than the middle ones.
+    double nearBottom = 0;
+    for (const auto& [top, left] : starts) {
+        if (top > 72 + 144 - 20 && top < 72 + 144) nearBottom = left;
+    }
+    EXPECT_GT(nearBottom, 72);
+    EXPECT_LT(nearBottom, middle - 20);
+}
+
+TEST(Frames, TopAndBottomKeepsTheSidesClear) {
+    const std::string body =
+        "<w:p>" + run("Before") +
+        anchoredPicture(144, 144, "<wp:posOffset>0</wp:posOffset>", "<wp:wrapTopAndBottom/>") +
+        run("After") + "</w:p>";
+    test::PdfReader pdf(renderPackage(withPicture(body)));
+    const auto ws = pdf.words(1);
+    const auto before = find(ws, "Before");
+    const auto after = find(ws, "After");
+    ASSERT_TRUE(before && after);
+    EXPECT_GE(after->Box.Y, before->Box.Y + before->Box.H + 144 - 0.5);
+    EXPECT_NEAR(after->Box.X, 72, 1);
+}
+
+// Whether some pixel of the box is nearly black (text drawn on top).
+bool darkIn(const test::PdfRaster& raster, int x0, int y0, int x1, int y1) {
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const unsigned px = raster.at(x, y);
+            if (((px >> 16) & 0xFF) < 80 && ((px >> 8) & 0xFF) < 80 && (px & 0xFF) < 80) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+TEST(Frames, BehindTextLiesBeneathTheText) {
+    struct Case {
+        const char* name;
+        bool behind;
+        bool wantTextVisible;
+    };
+    const Case cases[] = {{"behind the text", true, true}, {"in front of the text", false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The paragraph before the picture's own is drawn first: only a picture put beneath the
+        // page's content can lie under it. The picture is pulled up over it.
+        const std::string body =
+            "<w:p><w:r><w:rPr><w:sz w:val=\"72\"/></w:rPr><w:t>MMMM</w:t></w:r></w:p><w:p>" +
+            std::string("<w:r><w:drawing><wp:anchor simplePos=\"0\" behindDoc=\"") +
+            (c.behind ? "1" : "0") +
+            "\"><wp:simplePos x=\"0\" y=\"0\"/><wp:positionH relativeFrom=\"column\">"
+            "<wp:posOffset>0</wp:posOffset></wp:positionH><wp:positionV relativeFrom="
+            "\"paragraph\"><wp:posOffset>-1016000</wp:posOffset></wp:positionV>"
+            "<wp:extent cx=\"2540000\" cy=\"1016000\"/><wp:wrapNone/><wp:docPr id=\"1\" "
+            "name=\"pic\"/><a:graphic><a:graphicData><pic:pic><pic:blipFill><a:blip "
+            "r:embed=\"rIdPic\"/></pic:blipFill><pic:spPr/></pic:pic></a:graphicData>"
+            "</a:graphic></wp:anchor></w:drawing></w:r>" +
+            run("after") + "</w:p>";
+        test::PdfReader pdf(renderPackage(withPicture(body)));
+        // The picture spans x 72-272 and y 35.2-115.2; the 36-point line above its paragraph
+        // runs from y 72 to 115.2, its glyphs from about 80 to 106 and x 72 to 192.
+        const auto raster = pdf.render(1);
+        EXPECT_EQ(raster.at(72 + 190, 60), 0x0000FFu);  // the picture, beside the text
+        EXPECT_EQ(darkIn(raster, 72, 80, 72 + 120, 106), c.wantTextVisible);
+    }
+}
+
+TEST(Frames, PictureBehindTheTextLiesAboveThePageColour) {
+    const std::string body =
+        "<w:p>" +
+        anchoredPicture(144, 72, "<wp:posOffset>0</wp:posOffset>", "<wp:wrapNone/>", true) +
+        run("Text") + "</w:p>";
+    auto doc = parsePackage(withPicture(body));
+    ASSERT_EQ(doc->Sections.size(), 1u);
+    doc->Sections[0].BackgroundColor = "FF0000";
+    doc->Settings.DisplayBackgroundShape = true;
+    test::PdfReader pdf(renderBytes(*doc));
+    const auto raster = pdf.render(1);
+    EXPECT_EQ(raster.at(5, 5), 0xFF0000u);
+    EXPECT_EQ(raster.at(72 + 140, 72 + 60), 0x0000FFu);
+}
+
+TEST(Frames, WatermarkInTheHeaderLiesBeneathTheBody) {
+    // A header picture behind the text, reaching down over the body's first line.
+    const std::string header = storyPart(
+        "hdr", "<w:p>" + std::string("<w:r><w:drawing><wp:anchor simplePos=\"0\" "
+                                     "behindDoc=\"1\"><wp:simplePos x=\"0\" y=\"0\"/>"
+                                     "<wp:positionH relativeFrom=\"column\"><wp:posOffset>0"
+                                     "</wp:posOffset></wp:positionH><wp:positionV "
+                                     "relativeFrom=\"paragraph\"><wp:posOffset>0</wp:posOffset>"
+                                     "</wp:positionV><wp:extent cx=\"5080000\" cy=\"2540000\"/>"
+                                     "<wp:wrapNone/><wp:docPr id=\"1\" name=\"pic\"/><a:graphic>"
+                                     "<a:graphicData><pic:pic><pic:blipFill><a:blip "
+                                     "r:embed=\"rIdPic\"/></pic:blipFill><pic:spPr/></pic:pic>"
+                                     "</a:graphicData></a:graphic></wp:anchor></w:drawing></w:r>"
+                                     "</w:p>"));
+    const std::string body =
+        "<w:p><w:r><w:rPr><w:sz w:val=\"72\"/></w:rPr><w:t>MMMM</w:t></w:r></w:p>"
+        "<w:sectPr><w:headerReference w:type=\"default\" r:id=\"rH\"/><w:pgSz w:w=\"12240\" "
+        "w:h=\"15840\"/><w:pgMar w:top=\"1440\" w:right=\"1440\" w:bottom=\"1440\" "
+        "w:left=\"1440\" w:header=\"708\" w:footer=\"708\" w:gutter=\"0\"/></w:sectPr>";
+    image::Picture blue;
+    blue.Width = blue.Height = 8;
+    for (int i = 0; i < 64; ++i) blue.Rgba.insert(blue.Rgba.end(), {0, 0, 255, 255});
+    // The reader takes pictures from the document's relationships.
+    const auto b = test::DocxBuilder::withBody(body)
+                       .part("word/header1.xml", header)
+                       .part("word/media/blue.png", image::encodePng(blue))
+                       .rel("rIdPic", test::relType("image"), "media/blue.png")
+                       .rel("rH", test::relType("header"), "header1.xml");
+    test::PdfReader pdf(renderPackage(b));
+    const auto raster = pdf.render(1);
+    EXPECT_EQ(raster.at(72 + 300, 72 + 40), 0x0000FFu);  // the picture reaches into the body
+    EXPECT_TRUE(darkIn(raster, 72, 80, 72 + 120, 106));   // and the body text shows over it
+}
+
+TEST(Frames, AnchoredShapesWrapLikePictures) {
+    // A 100-point square shape at the right of an A4 text box (x 72 to pageW - 72), as a
+    // shape of its own and as a drawn metafile group.
+    struct Case {
+        const char* name;
+        bool metafile;
+    };
+    const Case cases[] = {{"shape", false}, {"metafile group", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto shape = std::make_shared<model::VMLShape>();
+        shape->Kind = "rect";
+        shape->WidthPt = shape->HeightPt = 100;
+        shape->FillColor = "00FF00";
+        model::Paragraph p;
+        model::Run object;
+        if (c.metafile) {
+            object.ImageID = "rIdEmf";
+        } else {
+            object.VMLShape = shape;
+        }
+        object.ImageWidthPt = object.ImageHeightPt = 100;
+        object.ImageAnchored = true;
+        object.AnchorWrap = "square";
+        object.AnchorAlignH = "right";
+        p.Runs.push_back(std::move(object));
+        model::Run text;
+        text.Text = words("w", 200);
+        p.Runs.push_back(std::move(text));
+        auto doc = document({section("", {std::make_shared<model::Block>(std::move(p))})});
+        if (c.metafile) doc.EMFShapes["rIdEmf"] = shape;
+        test::PdfReader pdf(renderBytes(doc));
+        const double right = doc.Sections[0].PageSize.WidthTwips / 20.0 - 72;
+        const auto ws = wordsOf(pdf.words(1), "w");
+        ASSERT_GT(ws.size(), 50u);
+        double widestBeside = 0, widestBelow = 0;
+        for (const auto& w : ws) {
+            double& widest = w.Box.Y + w.Box.H <= 72 + 100 ? widestBeside : widestBelow;
+            widest = std::max(widest, w.Box.X + w.Box.W);
+        }
+        EXPECT_LE(widestBeside, right - 100 - 6 + 0.5);
+        EXPECT_GT(widestBelow, right - 100);
+        // The shape itself is drawn at the right edge of the text box.
+        EXPECT_EQ(pdf.render(1).at(static_cast<int>(right) - 50, 72 + 50), 0x00FF00u);
+    }
+}
+
+TEST(Frames, TopAndBottomObjectsTakeTheirAlignment) {
+    // A 100-point picture or shape on a line of its own, aligned in an A4 text box.
+    struct Case {
+        const char* name;
+        bool picture;
+        const char* align;
+        double wantLeft;  // relative to the text box's left edge; < 0: its right end
+    };
+    const double boxW = model::DefaultPageSize.WidthTwips / 20.0 - 144;
+    const Case cases[] = {
+        {"centred shape", false, "center", (boxW - 100) / 2},
+        {"shape at the right", false, "right", boxW - 100},
+        {"centred picture", true, "center", (boxW - 100) / 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto shape = std::make_shared<model::VMLShape>();
+        shape->Kind = "rect";
+        shape->WidthPt = shape->HeightPt = 100;
+        shape->FillColor = "0000FF";
+        shape->StrokeColor = "0000FF";
+        model::Paragraph p;
+        model::Run object;
+        if (c.picture) {
+            object.ImageID = "rIdPic";
+        } else {
+            object.VMLShape = shape;
+        }
+        object.ImageWidthPt = object.ImageHeightPt = 100;
+        object.ImageAnchored = true;
+        object.AnchorWrap = "topAndBottom";
+        object.AnchorAlignH = c.align;
+        p.Runs.push_back(std::move(object));
+        model::Run text;
+        text.Text = "After";
+        p.Runs.push_back(std::move(text));
+        auto doc = document({section("", {std::make_shared<model::Block>(std::move(p))})});
+        auto blue = std::make_shared<image::Picture>();
+        blue->Width = blue->Height = 8;
+        for (int i = 0; i < 64; ++i) blue->Rgba.insert(blue->Rgba.end(), {0, 0, 255, 255});
+        doc.Images["rIdPic"] = blue;
+        test::PdfReader pdf(renderBytes(doc));
+        const auto raster = pdf.render(1);
+        const int left = static_cast<int>(72 + c.wantLeft);
+        EXPECT_EQ(raster.at(left + 3, 72 + 50), 0x0000FFu);
+        EXPECT_NE(raster.at(left - 3, 72 + 50), 0x0000FFu);
+        const auto after = find(pdf.words(1), "After");
+        ASSERT_TRUE(after);
+        EXPECT_GE(after->Box.Y, 72 + 100 - 0.5);
+    }
+}
+
+// ---- framed paragraphs --------------------------------------------------------------------
+
+std::string framed(const std::string& framePr, const std::string& text) {
+    return "<w:p><w:pPr><w:framePr " + framePr + "/></w:pPr>" + run(text) + "</w:p>";
+}
+
+TEST(Frames, FramedParagraphAtItsPosition) {
+    struct Case {
+        const char* name;
+        const char* framePr;
+        double wantX, wantY;  // the frame's first word
+    };
+    const Case cases[] = {
+        {"absolute on the page",
+         R"(w:w="2880" w:x="4320" w:y="5760" w:hAnchor="page" w:vAnchor="page" w:wrap="none")",
+         216, 288},
+        {"centred on the page",
+         R"(w:w="4000" w:xAlign="center" w:y="2880" w:hAnchor="page" w:vAnchor="page")", 206,
+         144},
+        {"right of the margins",
+         R"(w:w="2880" w:xAlign="right" w:yAlign="top" w:hAnchor="margin" w:vAnchor="margin")",
+         540 - 144, 72},
+        {"below the cursor", R"(w:w="2880" w:x="720" w:y="240" w:hAnchor="text" w:vAnchor="text")",
+         72 + 36, 72 + 12},
+        {"at the bottom of the margins",
+         R"(w:w="2880" w:h="720" w:yAlign="bottom" w:vAnchor="margin")", 72, 792 - 72 - 36},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string body = framed(c.framePr, "Framed") + "<w:p>" + run("Body") + "</w:p>";
+        test::PdfReader pdf(renderPackage(test::DocxBuilder::withBody(body + kSectPr)));
+        const auto ws = pdf.words(1);
+        const auto frame = find(ws, "Framed");
+        const auto flow = find(ws, "Body");
+        ASSERT_TRUE(frame && flow);
+        EXPECT_NEAR(frame->Box.X, c.wantX, 1);
+        EXPECT_NEAR(frame->Box.Y, c.wantY, 3);  // the glyph top lies a little below the line's
+        // The frame leaves the flow's cursor where it was.
+        EXPECT_NEAR(flow->Box.Y, 72, 3);
+    }
+}
+
+TEST(Frames, TextWrapsBesideAFrame) {
+    struct Case {
+        const char* name;
+        const char* framePr;
+        double wantFirstX;  // where the next paragraph's first line starts; < 0: beside the text
+    };
+    const Case cases[] = {
+        {"around, at the left", R"(w:w="2880" w:wrap="around" w:hAnchor="text" w:vAnchor="text")",
+         72 + 144 + 6},
+        // Not beside it: the frame's text is put a line lower so the two do not overlap.
+        {"no wrap: text runs under it",
+         R"(w:w="2880" w:y="480" w:wrap="none" w:hAnchor="text" w:vAnchor="text")", 72},
+        // Without w:w the frame is as wide as its text.
+        {"as wide as its text", R"(w:wrap="around" w:hAnchor="text" w:vAnchor="text")", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string body = framed(c.framePr, "Framed") + "<w:p>" + run(words("w", 10)) +
+                                 "</w:p>";
+        test::PdfReader pdf(renderPackage(test::DocxBuilder::withBody(body + kSectPr)));
+        const auto ws = pdf.words(1);
+        const auto frame = find(ws, "Framed");
+        const auto first = find(ws, "w0");
+        ASSERT_TRUE(frame && first);
+        const double want = c.wantFirstX >= 0 ? c.wantFirstX : frame->Box.X + frame->Box.W + 6;
+        EXPECT_NEAR(first->Box.X, want, 1.5);
+        EXPECT_NEAR(first->Box.Y, 72, 3);
+    }
+}
+
+TEST(Frames, AlignedLinesBesideAFrameStayOffIt) {
+    struct Case {
+        const char* jc;
+        double wantCentre;  // of the word, beside a 144-point frame at the left (text 222-540)
+    };
+    const Case cases[] = {{"center", (222 + 540) / 2.0}, {"right", -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.jc);
+        const std::string body =
+            framed(R"(w:w="2880" w:wrap="around" w:hAnchor="text" w:vAnchor="text")", "Framed") +
+            "<w:p><w:pPr><w:jc w:val=\"" + c.jc + "\"/></w:pPr>" + run("Mid") + "</w:p>";
+        test::PdfReader pdf(renderPackage(test::DocxBuilder::withBody(body + kSectPr)));
+        const auto mid = find(pdf.words(1), "Mid");
+        ASSERT_TRUE(mid);
+        if (c.wantCentre > 0) {
+            EXPECT_NEAR(mid->Box.X + mid->Box.W / 2, c.wantCentre, 1.5);
+        } else {
+            EXPECT_NEAR(mid->Box.X + mid->Box.W, 540, 1.5);
+        }
+    }
+}
+
+TEST(Frames, ParagraphsOfOneFrameStack) {
+    const char* pr = R"(w:wrap="around" w:hAnchor="text" w:vAnchor="text" w:y="1")";
+    const std::string body = framed(pr, "One") + framed(pr, "Two") + "<w:p>" + run("Beside") +
+                             "</w:p>";
+    test::PdfReader pdf(renderPackage(test::DocxBuilder::withBody(body + kSectPr)));
+    const auto ws = pdf.words(1);
+    const auto one = find(ws, "One");
+    const auto two = find(ws, "Two");
+    const auto beside = find(ws, "Beside");
+    ASSERT_TRUE(one && two && beside);
+    EXPECT_NEAR(two->Box.X, one->Box.X, 0.5);
+    EXPECT_GT(two->Box.Y, one->Box.Y + one->Box.H);  // below, not over it
+    EXPECT_NEAR(beside->Box.Y, one->Box.Y, 1);       // the flow goes on beside the frame
+    EXPECT_GT(beside->Box.X, std::max(one->Box.X + one->Box.W, two->Box.X + two->Box.W));
+}
+
+TEST(Frames, NoRoomBesideAnObjectPutsTheTextBelowIt) {
+    // A frame across the whole text box: the next paragraph goes below it, not over it.
+    const std::string body =
+        framed(R"(w:w="9360" w:wrap="around" w:hAnchor="text" w:vAnchor="text")", "Wide") +
+        "<w:p>" + run(words("w", 20)) + "</w:p>";
+    test::PdfReader pdf(renderPackage(test::DocxBuilder::withBody(body + kSectPr)));
+    const auto ws = pdf.words(1);
+    const auto wide = find(ws, "Wide");
+    const auto w0 = find(ws, "w0");
+    const auto w1 = find(ws, "w1");
+    ASSERT_TRUE(wide && w0 && w1);
+    EXPECT_GE(w0->Box.Y, wide->Box.Y + wide->Box.H);
+    EXPECT_NEAR(w0->Box.X, 72, 1);
+    EXPECT_NEAR(w1->Box.Y, w0->Box.Y, 0.5);  // and fills its lines as usual
+}
+
+TEST(Frames, AnObjectFurtherDownLeavesTheLinesAboveIt) {
+    // A frame at the foot of the page, almost as wide as it.
+    const std::string body =
+        framed(R"(w:w="9792" w:h="432" w:wrap="around" w:hAnchor="page" w:x="1196" )"
+               R"(w:yAlign="bottom")",
+               "Foot") +
+        "<w:p>" + run(words("w", 40)) + "</w:p>";
+    test::PdfReader pdf(renderPackage(test::DocxBuilder::withBody(body + kSectPr)));
+    const auto ws = pdf.words(1);
+    const auto w0 = find(ws, "w0");
+    const auto w1 = find(ws, "w1");
+    const auto foot = find(ws, "Foot");
+    ASSERT_TRUE(w0 && w1 && foot);
+    EXPECT_NEAR(w0->Box.X, 72, 1);
+    EXPECT_NEAR(w0->Box.Y, 72, 3);
+    EXPECT_NEAR(w1->Box.Y, w0->Box.Y, 0.5);
+    EXPECT_GT(foot->Box.Y, 792 - 40);
+}
+
+// ---- the band on its own -------------------------------------------------------------------
+
+TEST(Frames, ResolveFramePosition) {
+    Harness h;
+    renderer& r = *h.r;
+    r.page.cursorY = 300;
+    struct Case {
+        const char* name;
+        model::FrameInfo frame;
+        double w;
+        double wantX, wantY;
+    };
+    auto frame = [](const char* hAnchor, const char* xAlign, int x, const char* vAnchor,
+                    const char* yAlign, int y, int height = 0) {
+        model::FrameInfo f;
+        f.HAnchor = hAnchor;
+        f.XAlign = xAlign;
+        f.XTwips = x;
+        f.VAnchor = vAnchor;
+        f.YAlign = yAlign;
+        f.YTwips = y;
+        f.HeightTwips = height;
+        return f;
+    };
+    const Case cases[] = {
+        {"centre of the page", frame("page", "center", 0, "page", "", 0), 200, 206, 0},
+        {"right of the page", frame("page", "outside", 0, "page", "bottom", 0, 400), 100, 512,
+         772},
+        {"text box, at x", frame("text", "", 200, "text", "", 240), 100, 82, 312},
+        {"margin by default", frame("", "right", 0, "margin", "center", 0, 200), 100, 440, 391},
+        {"inside and top", frame("margin", "inside", 0, "text", "inside", 0), 50, 72, 300},
+        {"no vertical place: the cursor", frame("", "", 0, "", "", 0), 50, 72, 300},
+        {"at the top of the page", frame("", "", 0, "page", "", 0), 50, 72, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_DOUBLE_EQ(resolveFrameX(r, c.frame, c.w), c.wantX);
+        EXPECT_DOUBLE_EQ(resolveFrameY(r, c.frame), c.wantY);
+    }
+}
+
+TEST(Frames, LineBandAdjust) {
+    Harness h;
+    renderer& r = *h.r;
+    struct Case {
+        const char* name;
+        floatWrapBand band;
+        double y;
+        bandAdjust want;
+    };
+    auto band = [](double left, double right, double top, double bottom, const char* side) {
+        floatWrapBand b;
+        b.leftX = left;
+        b.rightX = right;
+        b.topY = top;
+        b.bottomY = bottom;
+        b.side = side;
+        return b;
+    };
+    const Case cases[] = {
+        {"left band", band(72, 200, 100, 300, "left"), 150, {true, 206, 334}},
+        {"right band", band(400, 540, 100, 300, "right"), 150, {true, 72, 322}},
+        {"no room left", band(72, 600, 100, 300, "left"), 150, {true, 72, 0}},
+        {"at the bottom: not beside", band(72, 200, 100, 300, "left"), 300, {}},
+        {"reaching the top", band(72, 200, 100, 300, "left"), 90, {true, 206, 334}},
+        {"a line wholly above the top", band(72, 200, 100, 300, "left"), 80, {}},
+        {"a line right of the object", band(0, 50, 100, 300, "left"), 150, {true, 72, 468}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        r.para.floatBand = c.band;
+        const bandAdjust got = lineBandAdjust(r, c.y, 72, 468);
+        EXPECT_EQ(got.applied, c.want.applied);
+        if (c.want.applied) {
+            EXPECT_DOUBLE_EQ(got.x, c.want.x);
+            EXPECT_DOUBLE_EQ(got.w, c.want.w);
+        }
+    }
+}
+
+TEST(Frames, WrapPolygonAndScanline) {
+    // A diamond over the box (100, 100, 200 x 200).
+    const std::vector<model::WrapPathPoint> diamond = {
+        {10800, 0}, {21600, 10800}, {10800, 21600}, {0, 10800}};
+    const wrapOutline d = buildWrapPolygon(diamond, 100, 100, 200, 200);
+    ASSERT_EQ(d.vertices.size(), 4u);
+    EXPECT_DOUBLE_EQ(d.minY, 100);
+    EXPECT_DOUBLE_EQ(d.maxY, 300);
+    const scanHit top = polygonScanline(d.vertices, d.minY, d.maxY, 110);
+    const scanHit mid = polygonScanline(d.vertices, d.minY, d.maxY, 200);
+    ASSERT_TRUE(top.hit && mid.hit);
+    EXPECT_DOUBLE_EQ(top.minX, 190);
+    EXPECT_DOUBLE_EQ(top.maxX, 210);
+    EXPECT_DOUBLE_EQ(mid.minX, 100);
+    EXPECT_DOUBLE_EQ(mid.maxX, 300);
+    EXPECT_FALSE(polygonScanline(d.vertices, d.minY, d.maxY, 301).hit);
+
+    // Coordinates beyond 21600 scale by the largest, so the outline stays in the box.
+    const wrapOutline wide = buildWrapPolygon({{0, 0}, {25000, 0}, {25000, 21600}}, 0, 0, 100, 50);
+    ASSERT_EQ(wide.vertices.size(), 3u);
+    EXPECT_DOUBLE_EQ(wide.vertices[1].x, 100);
+    EXPECT_DOUBLE_EQ(wide.vertices[2].y, 50);
+
+    // Too few points, an empty box, or an outline too long to fit lines against: none.
+    EXPECT_TRUE(buildWrapPolygon({{0, 0}, {1, 1}}, 0, 0, 10, 10).vertices.empty());
+    EXPECT_TRUE(buildWrapPolygon(diamond, 0, 0, 0, 10).vertices.empty());
+    std::vector<model::WrapPathPoint> many(limits::kMaxWrapPolygonVertices + 1, {1, 1});
+    EXPECT_TRUE(buildWrapPolygon(many, 0, 0, 10, 10).vertices.empty());
+
+    // A line beside the diamond's middle is narrowed more than one near its top.
+    Harness h;
+    floatWrapBand band;
+    band.leftX = 100;
+    band.rightX = 300;
+    band.topY = 100;
+    band.bottomY = 300;
+    band.side = "left";
+    band.polygon = d.vertices;
+    band.polyMinY = d.minY;
+    band.polyMaxY = d.maxY;
+    h.r->para.floatBand = band;
+    const bandAdjust nearTop = lineBandAdjust(*h.r, 100, 72, 468);
+    const bandAdjust nearMiddle = lineBandAdjust(*h.r, 190, 72, 468);
+    EXPECT_LT(nearTop.x, nearMiddle.x);
+    EXPECT_NEAR(nearMiddle.x, 300 + 6, 0.2);  // the widest of the five heights: the corner
+}
+
+TEST(Frames, SecondWrappedPictureGoesBelowTheFirst) {
+    Harness h;
+    renderer& r = *h.r;
+    r.page.cursorY = 100;
+    atom a;
+    a.kind = atomImage;
+    a.width = 100;
+    a.height = 50;
+    auto e = std::make_shared<atomExtra>();
+    e->anchored = true;
+    e->anchorWrap = "square";
+    e->anchorAlignH = "left";
+    e->imageID = "missing";  // not drawn, but it still makes its band
+    a.extraRef = e;
+    drawFloatingShapeWithWrap(r, a);
+    ASSERT_TRUE(r.para.floatBand);
+    EXPECT_DOUBLE_EQ(r.para.floatBand->topY, 100);
+    EXPECT_DOUBLE_EQ(r.para.floatBand->bottomY, 150);
+    r.page.cursorY = 120;  // still beside the first
+    drawFloatingShapeWithWrap(r, a);
+    EXPECT_DOUBLE_EQ(r.para.floatBand->bottomY, 200);
+    // The band keeps the lines beside the first picture off it too.
+    EXPECT_DOUBLE_EQ(r.para.floatBand->topY, 100);
+    EXPECT_DOUBLE_EQ(lineBandAdjust(r, 120, 72, 468).x, 72 + 100 + 6);
+}
+
+}  // namespace
+}  // namespace tessaro::render
