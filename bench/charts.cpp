@@ -1,10 +1,12 @@
 // Charts: a package of 20 column charts of 4 series x 250 points parsed whole (chart part
 // reader), the same document laid out and written (frame, axes, columns, labels, legend,
-// error bars and trendlines), and one large chart part of 100,000 values read.
+// error bars and trendlines), one large chart part of 100,000 values read, and a document of
+// line (smoothed, with markers), pie, area, radar, scatter and stock charts laid out.
 #include <benchmark/benchmark.h>
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "docx/docx.h"
 #include "model/document.h"
@@ -36,18 +38,25 @@ std::string series(int idx, int points) {
            "</c:numCache></c:numRef></c:val></c:ser>";
 }
 
-std::string chartPart(int seriesCount, int points) {
+std::string chartPart(int seriesCount, int points, const std::string& type = "barChart") {
     std::string s;
     for (int i = 0; i < seriesCount; ++i) s += series(i, points);
+    // Lines of the other kinds are smoothed and decorated.
+    const std::string settings = type == "barChart"
+                                     ? "<c:barDir val=\"col\"/>"
+                                     : "<c:smooth val=\"1\"/><c:hiLowLines/><c:upDownBars/>";
     return "<c:chartSpace xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\">"
-           "<c:chart><c:title><c:tx><c:v>Chart</c:v></c:tx></c:title><c:plotArea><c:barChart>"
-           "<c:barDir val=\"col\"/><c:dLbls><c:showVal val=\"1\"/></c:dLbls>" +
-           s +
-           "</c:barChart><c:valAx><c:axId val=\"1\"/></c:valAx></c:plotArea><c:legend>"
+           "<c:chart><c:title><c:tx><c:v>Chart</c:v></c:tx></c:title><c:plotArea><c:" +
+           type + ">" + settings +
+           "<c:dLbls><c:showVal val=\"1\"/></c:dLbls>" +
+           s + "</c:" + type +
+           "><c:valAx><c:axId val=\"1\"/></c:valAx></c:plotArea><c:legend>"
            "<c:legendPos val=\"r\"/></c:legend></c:chart></c:chartSpace>";
 }
 
-std::string package(int charts, int seriesCount, int points) {
+// Chart i is of types[i % types.size()].
+std::string package(int charts, int seriesCount, int points,
+                    const std::vector<std::string>& types = {"barChart"}) {
     std::string body;
     tessaro::test::DocxBuilder b = tessaro::test::DocxBuilder::withBody("");
     for (int i = 0; i < charts; ++i) {
@@ -58,7 +67,8 @@ std::string package(int charts, int seriesCount, int points) {
             "<wp:docPr id=\"1\" name=\"c\"/><a:graphic><a:graphicData><c:chart "
             "xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\" r:id=\"" +
             id + "\"/></a:graphicData></a:graphic></wp:inline></w:drawing></w:r></w:p>";
-        b.part("word/" + name, chartPart(seriesCount, points))
+        const std::string& type = types[static_cast<std::size_t>(i) % types.size()];
+        b.part("word/" + name, chartPart(seriesCount, points, type))
             .rel(id, tessaro::test::relType("chart"), name);
     }
     b.part("word/document.xml", tessaro::test::DocxBuilder::documentXml(body));
@@ -104,6 +114,22 @@ void BM_RenderChartDocument(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kCharts * 4 * 250);
 }
 BENCHMARK(BM_RenderChartDocument)->Unit(benchmark::kMillisecond);
+
+void BM_RenderChartKinds(benchmark::State& state) {
+    const std::vector<std::string> types{"lineChart",  "pieChart",     "areaChart",
+                                         "radarChart", "scatterChart", "stockChart"};
+    const auto doc = parse(package(kCharts, 3, 250, types));
+    tessaro::render::Options o;
+    o.FontRegular = std::string(tessaro::render::builtinFontPath);
+    for (auto _ : state) {
+        std::ostringstream out;
+        tessaro::render::RenderWriter(*doc, out, o);
+        benchmark::DoNotOptimize(out.tellp());
+    }
+    state.counters["charts"] = kCharts;
+    state.SetItemsProcessed(state.iterations() * kCharts * 3 * 250);
+}
+BENCHMARK(BM_RenderChartKinds)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

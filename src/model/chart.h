@@ -119,7 +119,7 @@ struct ChartData {
     bool HasUpDownBars = false;
     bool HasHiLowLines = false;
     bool HasDropLines = false;
-    std::vector<int> WaterfallSubtotals;  // zero-based point indexes, in no fixed order
+    std::vector<int> WaterfallSubtotals;  // zero-based point indexes, in document order
     std::vector<std::string> Palette;     // RRGGBB, or "scheme:" + an undefined theme colour
     std::string PaletteMethod;
     ChartStyleSummary StyleSummary;

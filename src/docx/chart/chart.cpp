@@ -1,9 +1,8 @@
+// Finding chart parts: the relationship type of extended charts and the side parts of
+// classic ones.
 #include "docx/chart/chart.h"
 
 namespace tessaro::docx {
-
-// Likewise for the newer chart kinds.
-void extractChartExStruct(const zip::Entry&, ChartData&) {}
 
 bool isChartExRel(std::string_view type) {
     return type.ends_with("/chartEx") || type.find("chartex") != std::string_view::npos;
@@ -21,14 +20,5 @@ const zip::Entry* chartSibling(const partIndex& parts, std::string_view chartNam
         name.substr(0, slash + 1) + std::string(kind) + std::string(file.substr(5)) + ".xml";
     return parts.find(sibling);
 }
-
-// Colour-style parts give no palette until the chart reader is written.
-ChartColorStyle extractChartColorStyle(const zip::Entry&, const std::map<std::string, std::string>&,
-                                       const std::map<std::string, std::string>&) {
-    return {};
-}
-
-// Style parts give no font sizes until the chart reader is written.
-ChartStyleSummary extractChartStyleSummary(const zip::Entry&) { return {}; }
 
 }  // namespace tessaro::docx

@@ -24,7 +24,14 @@ namespace tessaro::docx {
 // Kind empty; the last recognised one sets it, and the series of all of them accumulate.
 void extractChartStruct(const zip::Entry& part, ChartData& chart);
 
-// The same for a chart part of the newer kinds (cx:chartSpace).
+// Fills `chart` from an extended chart part (cx:chartSpace): the kind from the last series'
+// layoutId (funnel, treemap, sunburst, waterfall; histogram and pareto as "histogram";
+// regionMap; boxWhisker), the last title, and one series from the first data set (in document
+// order) with values: its "val" numbers, else its "size" numbers, named by the last series'
+// cached name, with the set's "cat" texts as categories. Points stay in document order;
+// numbers that do not parse are dropped. A waterfall keeps its subtotal indexes. Kind stays
+// empty, with no series, for a missing or unknown layout id. Throws Error when the part cannot
+// be read or is malformed (the caller then keeps nothing).
 void extractChartExStruct(const zip::Entry& part, ChartData& chart);
 
 // True for a relationship type ending "/chartEx" or containing "chartex" (as written).
@@ -40,13 +47,18 @@ struct ChartColorStyle {
     std::vector<std::string> Palette;  // in document order
     std::string Method;
 };
-// The palette of a chart colour-style part; empty when it cannot be read. Never throws.
+// The palette of a chart colour-style part: every a:srgbClr value (upper-cased, modifiers not
+// applied) and a:schemeClr (the theme's colour, upper-cased, else "scheme:" and its name) at
+// any depth in document order, and the last colorStyle meth. Empty when it cannot be read; a
+// malformed part gives what came before the fault. Never throws.
 ChartColorStyle extractChartColorStyle(const zip::Entry& part,
                                        const std::map<std::string, std::string>& themeColors,
                                        const std::map<std::string, std::string>& themeFonts);
 
 // The five font sizes of a chart style part (title, category axis, value axis, axis title,
-// data label), in points, 0 when absent. Never throws.
+// data label), in points, 0 when absent: the last defRPr sz (hundredths of a point) inside the
+// section element (title, catAxis or categoryAxis, valAxis or valueAxis, axisTitle, dataLabel)
+// opened last and not yet closed; a defRPr outside every section counts for none. Never throws.
 ChartStyleSummary extractChartStyleSummary(const zip::Entry& part);
 
 }  // namespace tessaro::docx

@@ -7,9 +7,14 @@
 
 #include "platform/base/error.h"
 #include "platform/base/limits.h"
+#include "render/chart/area_charts.h"
 #include "render/chart/bar_charts.h"
 #include "render/chart/chart_text.h"
+#include "render/chart/extended_charts.h"
 #include "render/chart/legend.h"
+#include "render/chart/line_charts.h"
+#include "render/chart/pie_charts.h"
+#include "render/chart/point_charts.h"
 #include "render/scope_guard.h"
 
 namespace tessaro::render {
@@ -24,6 +29,20 @@ constexpr std::pair<std::string_view, chartPlotDrawer> kPlotDrawers[] = {
     {kind::Column, drawColumnChart},
     {kind::Histogram, drawColumnChart},  // drawn exactly as a column chart
     {kind::Bar, drawBarChart},
+    {kind::Pie, drawPlainPieChart},
+    {kind::Doughnut, drawDoughnutChart},
+    {kind::OfPie, drawOfPieChart},
+    {kind::Line, drawLineChart},
+    {kind::Area, drawAreaChart},
+    {kind::Surface, drawSurfaceChart},
+    {kind::Radar, drawRadarChart},
+    {kind::Scatter, drawScatterChart},
+    {kind::Bubble, drawBubbleChart},
+    {kind::Stock, drawStockChart},
+    {kind::Waterfall, drawWaterfallChart},
+    {kind::Treemap, drawTreemapChart},
+    {kind::Sunburst, drawSunburstChart},
+    {kind::Funnel, drawFunnelChart},
 };
 
 bool hasNamedSeries(const model::ChartData& chart) {

@@ -33,10 +33,8 @@ using chartPlotDrawer = void (*)(renderer& r, const model::ChartData& chart, dou
                                  double top, double right, double bottom);
 
 // The plot drawer of a kind (exact, case-sensitive), or null for a kind without one (the
-// chart then shows its title and legend only). Column, bar and histogram charts are drawn;
-// pie, doughnut, pie-of-pie, line, area, radar, stock, scatter, bubble, surface, waterfall,
-// treemap, sunburst and funnel charts have no drawer yet; region maps and box-and-whisker
-// charts never have one.
+// chart then shows its title and legend only). Every kind of model::chartKind has one except
+// region maps and box-and-whisker charts.
 chartPlotDrawer plotDrawerFor(std::string_view kind);
 
 // Where drawChart puts the title, the legend and the plot.

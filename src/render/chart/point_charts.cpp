@@ -1,0 +1,137 @@
+// Scatter, bubble and stock charts (see the header).
+#include "render/chart/point_charts.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "render/chart/area_charts.h"
+#include "render/chart/axes.h"
+#include "render/chart/chart_text.h"
+#include "render/chart/line_charts.h"
+#include "render/chart/palette.h"
+#include "render/chart/series_points.h"
+#include "render/shapes/geometry.h"
+#include "render/text/colours.h"
+
+namespace tessaro::render {
+
+namespace {
+
+void plainAxisLines(renderer& r, const chartBox& f) {
+    r.pdf.setLineWidth(0.5);
+    r.pdf.setStrokeColor({128, 128, 128});
+    r.pdf.line(f.left, f.top, f.left, f.bottom);
+    r.pdf.line(f.left, f.bottom, f.right, f.bottom);
+}
+
+}  // namespace
+
+void drawScatterChart(renderer& r, const model::ChartData& chart, double left, double top,
+                      double right, double bottom) {
+    if (chart.Series.empty()) return;
+    const std::optional<chartBox> framed = axisFrame(r, {left, top, right, bottom});
+    if (!framed) return;
+    const chartBox& f = *framed;
+    plainAxisLines(r, f);
+    const valueRange range = plainScannedRange(chart);
+    const std::size_t n = chartCategoryCount(chart);
+    const double spread = n < 2 ? 1 : static_cast<double>(n - 1);
+    for (std::size_t i = 0; i < chart.Series.size(); ++i) {
+        const model::ChartSeries& s = chart.Series[i];
+        const pdf::Rgb c = parseHexColor(themedSeriesColor(r, static_cast<int>(i), s));
+        r.pdf.setStrokeColor(c);
+        r.pdf.setFillColor(c);
+        r.pdf.setLineWidth(0.4);
+        std::optional<pdf::Point> previous;
+        for (std::size_t j = 0; j < s.Values.size(); ++j) {
+            if (!usableValue(s.Values[j])) continue;
+            const double x = f.left + static_cast<double>(j) / spread * f.width();
+            const double y = valueToY(s.Values[j], range.min, range.max, f.top, f.bottom);
+            if (previous) r.pdf.line(previous->X, previous->Y, x, y);
+            r.pdf.line(x - 2, y, x, y - 2);
+            r.pdf.line(x, y - 2, x + 2, y);
+            r.pdf.line(x + 2, y, x, y + 2);
+            r.pdf.line(x, y + 2, x - 2, y);
+            previous = pdf::Point{x, y};
+        }
+    }
+}
+
+double bubbleRadius(double v, double min, double max, double largest) {
+    const double scale = std::max(std::abs(min), std::abs(max));
+    const double rho = scale > 0 ? std::abs(v) / scale * largest : 0;
+    return std::isfinite(rho) ? std::max(rho, 2.0) : 2.0;
+}
+
+void drawBubbleChart(renderer& r, const model::ChartData& chart, double left, double top,
+                     double right, double bottom) {
+    if (chart.Series.empty()) return;
+    const std::optional<chartBox> framed = axisFrame(r, {left, top, right, bottom});
+    if (!framed) return;
+    const chartBox& f = *framed;
+    std::size_t count = 0;
+    for (const model::ChartSeries& s : chart.Series) count = std::max(count, s.Values.size());
+    if (count < 1) return;
+    valueRange range = plainScannedRange(chart);
+    if (range.min > 0) range.min = 0;
+    drawAxes(r, f, range.min, range.max);
+    const double slot = f.width() / static_cast<double>(count);
+    const double largest = std::min(0.6 * slot, f.height() / 5);
+    for (std::size_t i = 0; i < chart.Series.size(); ++i) {
+        const model::ChartSeries& s = chart.Series[i];
+        const std::string color = themedSeriesColor(r, static_cast<int>(i), s);
+        r.pdf.setFillColor(lightenHex(color, 0.3));
+        r.pdf.setStrokeColor(parseHexColor(color));
+        r.pdf.setLineWidth(0.5);
+        for (std::size_t j = 0; j < s.Values.size(); ++j) {
+            const double v = s.Values[j];
+            if (!usableValue(v)) continue;
+            const double x = f.left + slot * (static_cast<double>(j) + 0.5);
+            const double y = valueToY(v, range.min, range.max, f.top, f.bottom);
+            const double rho = bubbleRadius(v, range.min, range.max, largest);
+            drawShapeOval(r, true, true, shapeBox{x - rho, y - rho, x + rho, y + rho});
+        }
+    }
+}
+
+std::optional<stockDay> stockDayAt(const model::ChartData& chart, std::size_t i) {
+    const std::size_t n = chart.Series.size();
+    if (n != 3 && n != 4) return std::nullopt;
+    const auto at = [&](std::size_t k) { return valueAt(chart.Series[k], i).value_or(0); };
+    const std::size_t first = n == 4 ? 1 : 0;
+    stockDay d;
+    d.high = at(first);
+    d.low = at(first + 1);
+    d.close = at(first + 2);
+    d.open = n == 4 ? at(0) : d.close;
+    return d;
+}
+
+void drawStockChart(renderer& r, const model::ChartData& chart, double left, double top,
+                    double right, double bottom) {
+    if (chart.Series.size() != 3 && chart.Series.size() != 4) {
+        drawLineChart(r, chart, left, top, right, bottom);
+        return;
+    }
+    const std::optional<chartBox> framed = axisFrame(r, {left, top, right, bottom});
+    if (!framed) return;
+    const chartBox& f = *framed;
+    plainAxisLines(r, f);
+    const valueRange range = plainScannedRange(chart);
+    const std::size_t n = chartCategoryCount(chart);
+    if (n < 1) return;
+    const auto y = [&](double v) { return valueToY(v, range.min, range.max, f.top, f.bottom); };
+    const double slot = f.width() / static_cast<double>(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const stockDay d = *stockDayAt(chart, i);
+        const double x = f.left + slot * (static_cast<double>(i) + 0.5);
+        r.pdf.setLineWidth(0.4);
+        r.pdf.setStrokeColor({64, 64, 64});
+        r.pdf.line(x, y(d.high), x, y(d.low));
+        r.pdf.setFillColor(d.close >= d.open ? pdf::Rgb{112, 173, 71} : pdf::Rgb{192, 0, 0});
+        const double ya = std::min(y(d.open), y(d.close)), yb = std::max(y(d.open), y(d.close));
+        r.pdf.rect(x - slot / 4, ya, slot / 2, yb - ya, pdf::Paint::Fill);
+    }
+}
+
+}  // namespace tessaro::render
