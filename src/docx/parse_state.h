@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "model/document.h"
+#include "platform/base/limits.h"
 
 namespace tessaro::docx {
 
@@ -41,8 +42,22 @@ struct partIndex;
 // (docx/binding/custom_xml.h).
 class customXMLStore;
 
+// The bytes of embedded content that one conversion has taken, against
+// limits::kMaxEmbeddedContentBytes: what is stored for embedded workbooks and documents and
+// the texts their objects show, in the converted package and every package nested in it.
+struct embeddedContentBudget {
+    std::uint64_t spent = 0;
+    // Takes `n` bytes and returns true, or returns false taking nothing when they do not fit.
+    bool take(std::uint64_t n) {
+        if (n > limits::kMaxEmbeddedContentBytes - spent) return false;
+        spent += n;
+        return true;
+    }
+};
+
 // What every story of one package parse shares: the parsed custom XML parts with the
-// document-wide budgets of data-binding work. The loader owns it for the whole parse; a story
+// document-wide budgets of data-binding work, and the conversion's budget of embedded content
+// with the texts made for embedded objects. The loader owns it for the whole parse; a story
 // decoded without one (a reader test, say) makes its own as needed.
 struct parseSession {
     std::shared_ptr<customXMLStore> customXML;
@@ -52,6 +67,13 @@ struct parseSession {
 
     // Bytes of bookmark text kept so far, against limits::kMaxBookmarkTextTotalBytes.
     std::size_t bookmarkTextBytes = 0;
+
+    std::shared_ptr<embeddedContentBudget> embedded;  // null: nothing is counted
+    // The text an embedded workbook or document shows, made once per content however many
+    // objects show it: keyed by the grid's ExcelEmbed in Document::OLEEmbeds, or by the first
+    // block of an embedded document (every relationship naming one parsed package shares its
+    // blocks).
+    std::map<const void*, std::string> objectTexts;
 };
 
 // The parse state of one story (the body, a notes part, a header or footer part, the

@@ -61,6 +61,9 @@ struct Document {
     RunProps Defaults;  // document-default run properties: the base of every run
     model::ParaDefaults ParaDefaults;
     std::map<std::string, ParagraphStyle> Styles;  // resolved through basedOn chains
+    // Id of the paragraph style marked w:default="1" (the last one so marked), which every
+    // paragraph without w:pStyle takes; empty when none is marked.
+    std::string DefaultParagraphStyle;
     std::map<std::string, RunProps> CharStyles;
     LatentStylesInfo LatentStyles;
     model::PageSize PageSize = DefaultPageSize;  // the last section's, after the body walk

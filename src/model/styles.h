@@ -37,6 +37,8 @@ struct ParagraphStyle {
     model::LineHeight LineHeight;  // empty Rule = not given
     std::string LinkedCharStyle;
     ListInfo NumPr;  // NumID 0 = none
+    // w:numPr with w:numId 0: the style switches off the list its basedOn chain gives.
+    bool NumPrOff = false;
     // Every other paragraph property the style gives (indentation, tab stops, keep, widow and
     // page-break flags, borders, outline level, frame, East Asian flags, ...), in a paragraph
     // record without content: ParaDefaults::Props with the w:pPr of each style of the chain

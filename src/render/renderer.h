@@ -207,6 +207,13 @@ struct drawContext {
     int tableDepth = 0;  // tables being drawn or measured around the current cell content
 };
 
+// A mirrored copy of a picture and the picture it was made from, held so that the source's
+// address (the cache key) names that picture for the whole pass.
+struct mirroredPicture {
+    std::shared_ptr<const image::Picture> source;
+    std::shared_ptr<const image::Picture> mirrored;
+};
+
 // What the pass loads or makes once and then reuses: font registration fills `fonts` before
 // the layout (read only afterwards); processed pictures are made on first use.
 struct passResources {
@@ -214,6 +221,9 @@ struct passResources {
     FontSet fonts;
     // Pictures made by cropping or picture effects, by picture key.
     std::map<std::string, std::shared_ptr<const image::Picture>> croppedCache;
+    // Mirrored pictures by source picture and flips (1 left to right, 2 top to bottom, 3 both),
+    // so a flipped picture drawn on many pages is mirrored and embedded once.
+    std::map<std::pair<const image::Picture*, int>, mirroredPicture> mirroredCache;
 };
 
 struct renderer {

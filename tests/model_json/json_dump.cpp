@@ -140,6 +140,7 @@ void put(Json& j, const ParagraphStyle& v) {
     F(LineHeight);
     F(LinkedCharStyle);
     F(NumPr);
+    F(NumPrOff);
     F(Props);
     F(Name);
     F(Aliases);
@@ -499,6 +500,7 @@ void put(Json& j, const Document& v) {
     F(Defaults);
     F(ParaDefaults);
     F(Styles);
+    F(DefaultParagraphStyle);
     F(CharStyles);
     F(LatentStyles);
     F(PageSize);

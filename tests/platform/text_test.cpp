@@ -61,6 +61,22 @@ TEST(AppendUtf8, EncodesScalarValuesAndReplacesTheRest) {
     }
 }
 
+TEST(ToValidUtf8, ReplacesEachMalformedByteAndKeepsTheRest) {
+    const std::string fffd = "\xEF\xBF\xBD";
+    struct Case {
+        std::string in, want;
+    } cases[] = {
+        {"", ""},
+        {"caf\xC3\xA9 \xE2\x82\xAC", "caf\xC3\xA9 \xE2\x82\xAC"},  // well-formed stays
+        {"caf\xE9", "caf" + fffd},                                      // Latin-1 byte
+        {"\xE2\x82", fffd + fffd},                                      // cut-off sequence
+        {"a\xC0\xAF" "b", "a" + fffd + fffd + "b"},                     // overlong
+        {"\xED\xA0\x80", fffd + fffd + fffd},                           // surrogate
+        {fffd, fffd},                                                   // a real U+FFFD
+    };
+    for (const auto& c : cases) EXPECT_EQ(toValidUtf8(c.in), c.want) << c.in;
+}
+
 TEST(ParseHexNumber, WholeTextOnly) {
     struct Case {
         std::string_view text;

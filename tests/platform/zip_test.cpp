@@ -103,5 +103,30 @@ TEST(ZipArchive, StopsInflatingAtThePartAndPackageCaps) {
     }
 }
 
+// Archives opened over entries of another archive draw on its budget, so a package inside a
+// package cannot read the package cap twice over.
+TEST(ZipArchive, ArchivesOverEntriesShareTheOuterBudget) {
+    std::string inner = zeroBombZip("bomb.xml", 3 << 20);
+    std::string outerBytes = storedZip({{"inner.zip", inner}});
+    MemorySource src(outerBytes.data(), outerBytes.size());
+    Archive outer(src, outerBytes.size(), {4 << 20, 8 << 20});
+    const Entry* e = outer.find("inner.zip");
+    ASSERT_NE(e, nullptr);
+    std::string innerBytes = e->read();
+    EXPECT_EQ(outer.budget()->spent(), innerBytes.size());
+
+    MemorySource innerSrc(innerBytes.data(), innerBytes.size());
+    Archive nested(innerSrc, innerBytes.size(), e->archive().limits(), e->archive().budget());
+    EXPECT_EQ(nested.budget(), outer.budget());
+    nested.find("bomb.xml")->read();
+    nested.find("bomb.xml")->read();  // 6 MiB plus the inner package's own bytes
+    try {
+        nested.find("bomb.xml")->read();
+        ADD_FAILURE() << "the third read passes the shared budget";
+    } catch (const Error& err) {
+        EXPECT_STREQ(err.what(), "package holds more than 8 MiB of decompressed data");
+    }
+}
+
 }  // namespace
 }  // namespace tessaro::zip

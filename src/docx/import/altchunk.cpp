@@ -1,8 +1,94 @@
 #include "docx/import/altchunk.h"
 
-namespace tessaro::docx {
+#include <initializer_list>
+#include <memory>
+#include <string>
 
-// altChunk imports are not read until the chunk importers are written.
-void loadAltChunks(const documentRels&, const partIndex&, Document&) {}
+#include "docx/import/html_builder.h"
+#include "docx/import/mhtml.h"
+#include "docx/import/rtf.h"
+#include "docx/package/relationships.h"
+#include "platform/base/error.h"
+#include "platform/base/strings.h"
+#include "platform/base/utf8.h"
+
+namespace tessaro::docx {
+namespace {
+
+bool isAltChunkRel(std::string_view type) {
+    return type.ends_with("/aFChunk") || type.ends_with("/altChunk") ||
+           type.ends_with("/afChunk");
+}
+
+bool containsAny(std::string_view s, std::initializer_list<std::string_view> needles) {
+    for (std::string_view n : needles)
+        if (s.find(n) != std::string_view::npos) return true;
+    return false;
+}
+
+bool startsWithAny(std::string_view s, std::initializer_list<std::string_view> prefixes) {
+    for (std::string_view p : prefixes)
+        if (s.starts_with(p)) return true;
+    return false;
+}
+
+const zip::Entry* chunkPart(const partIndex& parts, std::string_view target) {
+    if (const zip::Entry* e = parts.find(resolveRelTarget("word/", target))) return e;
+    if (target.starts_with('/')) target.remove_prefix(1);
+    return parts.find(target);
+}
+
+}  // namespace
+
+Blocks flatTextToParagraphs(std::string_view text, const RunProps& props) {
+    const std::string valid = text::toValidUtf8(text);
+    Blocks out;
+    std::string_view rest = valid;
+    while (true) {
+        std::size_t lf = rest.find('\n');
+        std::string_view line = text::trimSpace(rest.substr(0, lf));
+        if (!line.empty()) {
+            Paragraph p;
+            Run& r = p.Runs.emplace_back();
+            r.Text = line;
+            r.Props = props;
+            out.push_back(std::make_shared<Block>(std::move(p)));
+        }
+        if (lf == std::string_view::npos) break;
+        rest.remove_prefix(lf + 1);
+    }
+    return out;
+}
+
+Blocks importChunkPayload(std::string_view payload, const RunProps& props) {
+    const std::string judged = text::asciiLower(text::trimSpace(payload));
+    if (judged.starts_with("{\\rtf")) return flatTextToParagraphs(stripRTF(payload), props);
+    if (isMHTMLPayload(judged)) {
+        if (auto html = extractMHTMLHTMLPart(payload)) return parseHTMLAltChunk(*html, props);
+        return flatTextToParagraphs(payload, props);
+    }
+    if (judged.starts_with("<?xml") && containsAny(judged, {"xhtml", "<html"}))
+        return parseHTMLAltChunk(payload, props);
+    if (startsWithAny(judged, {"<!doctype html", "<html", "<body"}) ||
+        containsAny(judged, {"<p>", "<p ", "<div", "<h1", "<h2", "<ul", "<ol"}))
+        return parseHTMLAltChunk(payload, props);
+    return flatTextToParagraphs(payload, props);
+}
+
+void loadAltChunks(const documentRels& rels, const partIndex& parts, Document& doc) {
+    for (const auto& [id, rel] : rels) {
+        if (!isAltChunkRel(rel.Type)) continue;
+        const zip::Entry* part = chunkPart(parts, rel.Target);
+        if (!part) continue;
+        std::string payload;
+        try {
+            payload = part->read();
+        } catch (const Error&) {
+            continue;  // an unreadable chunk is left out
+        }
+        Blocks blocks = importChunkPayload(payload, doc.Defaults);
+        if (!blocks.empty()) doc.AltChunks[id] = std::move(blocks);
+    }
+}
 
 }  // namespace tessaro::docx

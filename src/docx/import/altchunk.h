@@ -1,13 +1,36 @@
-// Imported chunks (w:altChunk): content in another format that the main part splices in.
+// Imported chunks (w:altChunk): a part in another format (RTF, MHTML, XHTML, HTML or plain
+// text) whose content the main part splices in where the element stands.
 #pragma once
+
+#include <string_view>
 
 #include "docx/package/part_index.h"
 #include "docx/parse_state.h"
 
 namespace tessaro::docx {
 
-// Imports the target of every altChunk relationship into AltChunks under its id; a chunk that
-// fails to import leaves no entry.
+// Imports the target of every relationship whose type ends with "/aFChunk", "/altChunk" or
+// "/afChunk" into Document::AltChunks under its id. The part is the target resolved against
+// "word/", else the target less one leading "/"; nothing outside the package is read. A part
+// that is missing or unreadable, or that yields no blocks, leaves no entry. Runs start from
+// Document::Defaults, which must be read already. Never fails.
 void loadAltChunks(const documentRels& rels, const partIndex& parts, Document& doc);
+
+// The blocks of one chunk payload (the part's bytes as stored), its format recognised by
+// content on a copy trimmed of white space and lower-cased:
+// 1. "{\rtf" at the start: stripRTF, one paragraph per line;
+// 2. a MIME multipart message: its HTML part through parseHTMLAltChunk, or, without one, the
+//    whole payload as plain text;
+// 3. "<?xml" at the start and "xhtml" or "<html" anywhere: HTML;
+// 4. "<!doctype html", "<html" or "<body" at the start, or "<p>", "<p ", "<div", "<h1",
+//    "<h2", "<ul" or "<ol" anywhere: HTML;
+// 5. anything else: plain text.
+// No byte-order mark is removed and no character set applied.
+Blocks importChunkPayload(std::string_view payload, const RunProps& props);
+
+// One paragraph per non-empty line (split at line feeds, each trimmed of white space), each
+// holding one run of the trimmed line in `props`. The text is made valid UTF-8 first (a
+// malformed byte becomes U+FFFD).
+Blocks flatTextToParagraphs(std::string_view text, const RunProps& props);
 
 }  // namespace tessaro::docx

@@ -59,6 +59,16 @@ void dropOnFailure(Fn&& fn) {
     }
 }
 
+// What a stored copy of a workbook grid holds, for the conversion's budget of embedded content.
+std::uint64_t gridBytes(const ExcelEmbed& grid) {
+    std::uint64_t n = 0;
+    for (const auto& row : grid.Cells) {
+        n += sizeof(row);
+        for (const auto& cell : row) n += sizeof(cell) + cell.size();
+    }
+    return n;
+}
+
 bool isHeaderOrFooter(std::string_view type) {
     return type.ends_with("/header") || type.ends_with("/footer");
 }
@@ -74,7 +84,10 @@ std::string_view mainRelative(std::string_view target) {
 
 class Loader {
 public:
-    Loader(const partIndex& parts, Document& doc) : parts_(parts), doc_(doc) {}
+    Loader(const partIndex& parts, Document& doc, const embedNesting& nesting)
+        : parts_(parts), doc_(doc), nesting_(nesting) {
+        session_.embedded = nesting.content;
+    }
 
     void run() {
         const std::string mainFile = mainPartFile();
@@ -303,18 +316,29 @@ private:
         } else if (isChartExRel(type)) {
             loadChartEx(id, e);
         } else if (type.ends_with("/oleObject") || type.ends_with("/package")) {
-            std::string lower = text::asciiLower(rel.Target);
-            dropOnFailure([&] {
-                if (lower.ends_with(".xlsx") || lower.ends_with(".xlsm")) {
-                    ExcelEmbed sheet = extractExcelEmbed(e);
-                    if (!sheet.Cells.empty()) doc_.OLEEmbeds[id] = std::move(sheet);
-                } else if (lower.ends_with(".docx") || lower.ends_with(".docm")) {
-                    Blocks blocks = extractEmbeddedDocxBlocks(e);
-                    if (!blocks.empty()) doc_.EmbeddedDocs[id] = std::move(blocks);
-                }
-            });
+            loadEmbeddedPackage(id, rel.Target, e);
         } else if (type.ends_with("/diagramData") || type.ends_with("/diagram/dataModel")) {
             loadDiagram(id, std::string(mainRelative(rel.Target)), e);
+        }
+    }
+
+    // An embedded workbook or word-processing document, read once per part however many
+    // relationships name it; one that fails to read leaves no entry.
+    void loadEmbeddedPackage(const std::string& id, const std::string& target,
+                             const zip::Entry& e) {
+        std::string lower = text::asciiLower(target);
+        if (lower.ends_with(".xlsx") || lower.ends_with(".xlsm")) {
+            auto [it, fresh] = workbooks_.try_emplace(e.name());
+            if (fresh) dropOnFailure([&] { it->second = extractExcelEmbed(e); });
+            const ExcelEmbed& grid = it->second;
+            if (!grid.Cells.empty() && nesting_.content->take(gridBytes(grid)))
+                doc_.OLEEmbeds[id] = grid;
+        } else if (lower.ends_with(".docx") || lower.ends_with(".docm")) {
+            auto [it, fresh] = embeddedDocs_.try_emplace(e.name());
+            if (fresh) dropOnFailure([&] { it->second = extractEmbeddedDocxBlocks(e, nesting_); });
+            const Blocks& blocks = it->second;
+            if (!blocks.empty() && nesting_.content->take(blocks.size() * sizeof(blocks[0])))
+                doc_.EmbeddedDocs[id] = blocks;
         }
     }
 
@@ -378,17 +402,21 @@ private:
 
     const partIndex& parts_;
     Document& doc_;
+    const embedNesting& nesting_;  // this package among the packages of the conversion
     parseSession session_;  // shared by every story of the parse
     documentRels rels_;
     std::vector<std::string> order_;  // relationship ids as the relationships part lists them
     std::map<std::string, std::shared_ptr<const image::Picture>> pictures_;  // by part name
+    std::map<std::string, ExcelEmbed> workbooks_;  // embedded workbooks by part name
+    std::map<std::string, Blocks> embeddedDocs_;   // embedded documents by part name
 };
 
 }  // namespace
 
 std::unique_ptr<Document> parsePackage(const RandomAccessSource& source, std::int64_t size,
                                        const std::string& password,
-                                       const zip::ReadLimits& limits) {
+                                       const zip::ReadLimits& limits,
+                                       const embedNesting& nesting) {
     if (size >= 8) {
         unsigned char head[8] = {};
         bool compound = false;
@@ -407,13 +435,15 @@ std::unique_ptr<Document> parsePackage(const RandomAccessSource& source, std::in
             container = {};
             MemorySource decrypted(plain.data(), plain.size());
             // An encrypted container inside fails again: the password is not passed on.
-            return parsePackage(decrypted, static_cast<std::int64_t>(plain.size()), "", limits);
+            return parsePackage(decrypted, static_cast<std::int64_t>(plain.size()), "", limits,
+                                nesting);
         }
     }
 
     auto archive = withPrefix("open zip", [&] {
         if (size < 0) throw Error("invalid size " + std::to_string(size));
-        return std::make_unique<zip::Archive>(source, static_cast<std::uint64_t>(size), limits);
+        return std::make_unique<zip::Archive>(source, static_cast<std::uint64_t>(size), limits,
+                                              nesting.budget);
     });
     partIndex parts{*archive};
 
@@ -421,7 +451,7 @@ std::unique_ptr<Document> parsePackage(const RandomAccessSource& source, std::in
     doc->PageSize = DefaultPageSize;
     doc->Margins = DefaultMargins;
     doc->RawByteSize = size;
-    Loader(parts, *doc).run();
+    Loader(parts, *doc, nesting).run();
     return doc;
 }
 

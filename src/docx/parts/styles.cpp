@@ -147,8 +147,11 @@ ParagraphStyle readParagraphStyle(pugi::xml_node st, std::string id) {
     pugi::xml_node pPr = xml::child(st, "pPr");
     if (!pPr) return ps;
     if (auto numPr = xml::child(pPr, "numPr")) {
-        if (auto v = int32Attr(xml::child(numPr, "numId"), "val"); v && *v > 0)
-            ps.NumPr.NumID = *v;
+        if (auto v = int32Attr(xml::child(numPr, "numId"), "val")) {
+            // numId 0 is how a style switches off the list of the style it is based on.
+            if (*v > 0) ps.NumPr.NumID = *v;
+            else if (*v == 0) ps.NumPrOff = true;
+        }
         if (auto v = int32Attr(xml::child(numPr, "ilvl"), "val")) ps.NumPr.Level = *v;
     }
     if (auto jc = xml::child(pPr, "jc")) {
@@ -190,7 +193,13 @@ ParagraphStyle mergeStyles(const ParagraphStyle& parent, const ParagraphStyle& c
     if (child.SpacingAfter != 0) m.SpacingAfter = child.SpacingAfter;
     if (!child.LineHeight.Rule.empty()) m.LineHeight = child.LineHeight;
     if (!child.LinkedCharStyle.empty()) m.LinkedCharStyle = child.LinkedCharStyle;
-    if (child.NumPr.NumID != 0) m.NumPr = child.NumPr;
+    if (child.NumPr.NumID != 0) {
+        m.NumPr = child.NumPr;
+        m.NumPrOff = false;
+    } else if (child.NumPrOff) {
+        m.NumPr = {};
+        m.NumPrOff = true;
+    }
     return m;
 }
 
@@ -299,6 +308,7 @@ void parseStyles(const zip::Entry& part, Document& doc) {
             doc.TableStyles.insert_or_assign(std::move(id), std::move(ts));
         } else if (type == "paragraph") {
             ParaStyleEntry e{readParagraphStyle(st, id), xml::child(st, "pPr")};
+            if (e.style.IsDefault) doc.DefaultParagraphStyle = id;
             e.style.Props = doc.ParaDefaults.Props;
             decodeStylePPr(e.pPr, e.style.Props, doc);
             paraTable.insert_or_assign(std::move(id), std::move(e));

@@ -39,6 +39,12 @@ Paragraph decodeParagraph(pugi::xml_node p, parseDocContext& ctx);
 // paragraph as ending its section.
 void decodePPr(pugi::xml_node pPr, Paragraph& para, RunProps& base, parseDocContext& ctx);
 
+// Lays the paragraph style `id` over the paragraph and its base run properties: its run
+// properties (and linked character style), its paragraph properties and its list. An empty id
+// does nothing; an unknown one is kept as the paragraph's StyleID and gives nothing.
+void applyParagraphStyle(std::string_view id, Paragraph& para, RunProps& base,
+                         const Document& doc);
+
 // Lays the paragraph properties of a style sheet's w:pPr (a style's, or w:pPrDefault's) over
 // `props`, read exactly as a paragraph's own w:pPr is read; w:pStyle, w:numPr, w:sectPr,
 // w:pPrChange and w:rPr are not read.

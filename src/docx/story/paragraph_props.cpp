@@ -38,8 +38,10 @@ std::string_view lastAttrValue(pugi::xml_node n, std::string_view local) {
     return v;
 }
 
-void applyStyle(pugi::xml_node pStyle, Paragraph& para, RunProps& base, const Document& doc) {
-    std::string_view id = xml::attrValue(pStyle, "val");
+}  // namespace
+
+void applyParagraphStyle(std::string_view id, Paragraph& para, RunProps& base,
+                         const Document& doc) {
     if (id.empty()) return;
     para.StyleID = id;
     auto it = doc.Styles.find(para.StyleID);
@@ -58,7 +60,7 @@ void applyStyle(pugi::xml_node pStyle, Paragraph& para, RunProps& base, const Do
     if (style.SpacingBefore != 0) para.SpacingBefore = style.SpacingBefore;
     if (style.SpacingAfter != 0) para.SpacingAfter = style.SpacingAfter;
     if (!style.LineHeight.Rule.empty()) para.LineHeight = style.LineHeight;
-    if (para.List) return;
+    if (para.List || style.NumPrOff) return;
     if (style.NumPr.NumID > 0) {
         para.List = ListInfo{style.NumPr.NumID, style.NumPr.Level};
     } else if (auto link = doc.Numbering.StyleLink.find(para.StyleID);
@@ -67,8 +69,10 @@ void applyStyle(pugi::xml_node pStyle, Paragraph& para, RunProps& base, const Do
     }
 }
 
-// w:numPr. Direct numbering replaces a list taken from the style; a numId of 0 (the
-// documented way to switch numbering off) and an ilvl alone leave the list as it is.
+namespace {
+
+// w:numPr. Direct numbering replaces a list taken from the style; a numId of 0 switches the
+// list off (ECMA-376 17.9.18), and an ilvl alone leaves the list as it is.
 void decodeNumPr(pugi::xml_node numPr, Paragraph& para) {
     std::optional<int> level;
     std::optional<int> numID;
@@ -76,7 +80,9 @@ void decodeNumPr(pugi::xml_node numPr, Paragraph& para) {
         if (xml::is(c, "ilvl")) level = int32Attr(c, "val");
         else if (xml::is(c, "numId")) numID = int32Attr(c, "val");
     }
-    if (numID && *numID > 0) para.List = ListInfo{*numID, level.value_or(0)};
+    if (!numID) return;
+    if (*numID > 0) para.List = ListInfo{*numID, level.value_or(0)};
+    else if (*numID == 0) para.List.reset();
 }
 
 // w:tabs, merged into the stops in force (a style's, or the paragraph's own from an earlier
@@ -204,7 +210,7 @@ bool applyProperty(pugi::xml_node c, std::string_view name, Paragraph& para,
 void decodePPr(pugi::xml_node pPr, Paragraph& para, RunProps& base, parseDocContext& ctx) {
     const Document& doc = *ctx.doc;
     for (pugi::xml_node c = pPr.first_child(); c; c = c.next_sibling()) {
-        if (xml::is(c, "pStyle")) applyStyle(c, para, base, doc);
+        if (xml::is(c, "pStyle")) applyParagraphStyle(xml::attrValue(c, "val"), para, base, doc);
     }
     for (pugi::xml_node c = pPr.first_child(); c; c = c.next_sibling()) {
         if (c.type() != pugi::node_element) continue;

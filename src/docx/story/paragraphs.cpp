@@ -67,6 +67,10 @@ Paragraph decodeParagraph(pugi::xml_node p, parseDocContext& ctx) {
     // The base run properties; decodePPr lays the paragraph style over them, so only the
     // children after w:pPr see the style.
     RunProps base = doc.Defaults;
+    // A paragraph that names no style takes the document's default paragraph style
+    // (ECMA-376 17.7.4.17), as one naming it would.
+    if (!xml::child(xml::child(p, "pPr"), "pStyle"))
+        applyParagraphStyle(doc.DefaultParagraphStyle, para, base, doc);
 
     auto ictx = [&](std::string revisionType = {}, std::string revisionAuthor = {}) {
         return inlineDecodeCtx{base, &ctx, false, std::move(revisionType),

@@ -215,6 +215,22 @@ void appendDiagramRuns(const drawingInfo& d, const Document& doc, const RunProps
         out.push_back(italicText("[Diagram: " + text + "]", props));
 }
 
+// The text that embedded content identified by `key` shows, made by `make`, into `out`: made
+// once per session, and given only while it fits the conversion's budget of embedded
+// content. False when it does not fit.
+template <class Make>
+bool shownText(const void* key, Make&& make, parseSession* session, std::string& out) {
+    if (!session) {
+        out = make();
+        return true;
+    }
+    auto [it, fresh] = session->objectTexts.try_emplace(key);
+    if (fresh) it->second = make();
+    if (session->embedded && !session->embedded->take(it->second.size())) return false;
+    out = it->second;
+    return true;
+}
+
 }  // namespace
 
 const Document& documentOrEmpty(const Document* doc) {
@@ -246,20 +262,22 @@ void appendPictRuns(const pictInfo& info, const RunProps& props, std::vector<Run
     out.push_back(std::move(r));
 }
 
-Run objectRun(const pictInfo& info, const Document* doc, const RunProps& props) {
+Run objectRun(const pictInfo& info, const Document* doc, const RunProps& props,
+              parseSession* session) {
     const Document& d = documentOrEmpty(doc);
     Run r;
     r.Props = props;
     if (!info.objectID.empty()) {
         if (const ExcelEmbed* x = lookup(d.OLEEmbeds, info.objectID); x && !x->Cells.empty()) {
-            r.Text = flattenExcelGrid(x->Title, x->Cells);
-            return r;
-        }
-        if (const Blocks* b = lookup(d.EmbeddedDocs, info.objectID); b && !b->empty()) {
-            if (std::string text = flattenEmbeddedDocxText(*b); !text.empty()) {
-                r.Text = std::move(text);
+            if (shownText(x, [&] { return flattenExcelGrid(x->Title, x->Cells); }, session,
+                          r.Text))
                 return r;
-            }
+        } else if (const Blocks* b = lookup(d.EmbeddedDocs, info.objectID); b && !b->empty()) {
+            if (shownText(b->front().get(), [&] { return flattenEmbeddedDocxText(*b); }, session,
+                          r.Text) &&
+                !r.Text.empty())
+                return r;
+            r.Text.clear();
         }
     }
     if (!info.imageID.empty()) {

@@ -17,8 +17,11 @@ const Document& documentOrEmpty(const Document* doc);
 void appendPictRuns(const pictInfo& info, const RunProps& props, std::vector<Run>& out);
 
 // A w:object: always one run: the embedded workbook's or document's text, else the preview
-// picture or shape, else a placeholder text naming the kind of object.
-Run objectRun(const pictInfo& info, const Document* doc, const RunProps& props);
+// picture or shape, else a placeholder text naming the kind of object. With a session, the
+// text of one embedded content is made once, and a text that no longer fits the conversion's
+// budget of embedded content is not shown (the object shows its preview).
+Run objectRun(const pictInfo& info, const Document* doc, const RunProps& props,
+              parseSession* session = nullptr);
 
 // A w:drawing, read into `d` by findDrawingInfo: in this order a line break (top-and-bottom
 // wrap), a picture, group placeholder or shape, the text-box text, the chart box and text,

@@ -193,7 +193,7 @@ private:
         } else if (name == "pict") {
             appendPictRuns(findPictInfo(c, doc_, session_), cur(), runs_);
         } else if (name == "object") {
-            runs_.push_back(objectRun(findPictInfo(c, doc_, session_), doc_, cur()));
+            runs_.push_back(objectRun(findPictInfo(c, doc_, session_), doc_, cur(), session_));
         } else if (name == "drawing") {
             appendDrawingRuns(findDrawingInfo(c, documentOrEmpty(doc_), session_), doc_, cur(), runs_);
         } else if (name == "contentPart") {

@@ -22,9 +22,9 @@ inline constexpr std::uint64_t kMaxPackageBytes = 2ull << 30;
 inline constexpr int kMaxXmlDepth = 256;
 
 // Deepest nesting of embedded packages that are opened (a document embedded in a document
-// embedded in a document). Each level is read like the outer package with budgets of its own,
-// so every level may decompress up to kMaxPackageBytes again, and a package that embeds a copy
-// of itself would recurse without end. Real documents embed one level, rarely two; a package
+// embedded in a document). Each level is a whole package parse (its inflated bytes count
+// against the conversion's one decompression budget), and a package that embeds a copy of
+// itself would recurse without end. Real documents embed one level, rarely two; a package
 // nested deeper is not opened.
 inline constexpr int kMaxEmbedNesting = 3;
 
@@ -105,7 +105,8 @@ inline constexpr std::size_t kMaxNumberLabelBytes = 4096;
 // Deepest nesting of tables in tables that is laid out as tables. The layout recurses once per
 // level with a cell's layout state on the stack; the XML depth cap alone would still allow
 // about 80 levels (w:tbl, w:tr and w:tc per level). Real documents nest two or three. A table
-// nested deeper becomes its cells' text as paragraphs.
+// nested deeper (read from a package or built from imported HTML) becomes its cells' text as
+// paragraphs.
 inline constexpr int kMaxTableNesting = 64;
 
 // Most rows of one table: more than 2,000 pages of one-line rows, beyond any real table.
@@ -195,5 +196,22 @@ inline constexpr std::uint64_t kMaxCustomPathBytes = 16ull << 20;
 // Office writes 100,000; the format's own ceiling is 10,000,000 (a few seconds of SHA-512).
 // The count is read from the file and could otherwise be 4,294,967,295: hours of CPU.
 inline constexpr std::uint64_t kMaxAgileSpinCount = 10'000'000;
+
+// ---- Embedded objects
+
+// Most bytes of cell text kept from one embedded workbook, which is shown as one run of text.
+// Cells of shared strings repeat one stored text, so a small sheet whose 5,000 cells all name
+// one long shared string would otherwise hold it 5,000 times over; a real grid of 100 x 50
+// cells stays far below. Reading the sheet stops at the cap.
+inline constexpr std::size_t kMaxEmbeddedGridBytes = 1 << 20;
+
+// Most bytes that embedded documents and workbooks may add to one conversion, the packages
+// nested in it included: the grids and block lists stored for their relationships (one part
+// can be named by any number of them) and the texts their objects show (one relationship by
+// any number of objects, and an embedded document shows the objects embedded in it, so text
+// multiplies with every level). 8 MiB is some 6,000 pages of text, far more than real
+// documents embed, and what a small package can make the layout do stays a few seconds; past
+// the cap an object shows its picture or placeholder.
+inline constexpr std::uint64_t kMaxEmbeddedContentBytes = 8ull << 20;
 
 }  // namespace tessaro::limits

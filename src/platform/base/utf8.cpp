@@ -47,4 +47,21 @@ void appendUtf8(std::string& out, char32_t c) {
     }
 }
 
+std::string toValidUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t done = 0;  // text[done, pos) is well-formed and not yet copied
+    for (std::size_t pos = 0; pos < text.size();) {
+        auto [c, len] = decodeUtf8At(text, pos);
+        if (c == kReplacementChar && len == 1) {
+            out.append(text.substr(done, pos - done));
+            appendUtf8(out, kReplacementChar);
+            done = pos + 1;
+        }
+        pos += len;
+    }
+    out.append(text.substr(done));
+    return out;
+}
+
 }  // namespace tessaro::text

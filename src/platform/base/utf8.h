@@ -25,4 +25,9 @@ inline bool isNoncharacter(char32_t c) {
 // Appends the UTF-8 form of `c`; a surrogate or a value beyond U+10FFFF is written as U+FFFD.
 void appendUtf8(std::string& out, char32_t c);
 
+// `text` with every byte that starts no well-formed sequence (as decodeUtf8At judges it)
+// replaced by U+FFFD; well-formed text comes back unchanged. For bytes taken from outside
+// without a character set (RTF hex escapes, MIME bodies) before they become model text.
+std::string toValidUtf8(std::string_view text);
+
 }  // namespace tessaro::text

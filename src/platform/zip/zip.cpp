@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -91,18 +92,25 @@ std::string describe(zip_error_t* err) { return lowerFirst(zip_error_strerror(er
 
 }  // namespace
 
+void InflateBudget::spend(std::uint64_t n) {
+    spent_ += n;
+    if (spent_ > cap_)
+        throw Error(fmt::format("package holds more than {} MiB of decompressed data", cap_ >> 20));
+}
+
 struct Archive::Impl {
     SourceState state;
     ZipHandle zip;
     ReadLimits limits;
-    // Decompressed bytes handed out so far, against limits::kMaxPackageBytes.
-    std::uint64_t totalRead = 0;
+    std::shared_ptr<InflateBudget> budget;  // counts the decompressed bytes handed out
     std::vector<char> chunk;  // inflate buffer, reused by every read
 };
 
-Archive::Archive(const RandomAccessSource& source, std::uint64_t size, ReadLimits limits)
+Archive::Archive(const RandomAccessSource& source, std::uint64_t size, ReadLimits limits,
+                 std::shared_ptr<InflateBudget> budget)
     : impl_(new Impl) {
     impl_->limits = limits;
+    impl_->budget = budget ? std::move(budget) : std::make_shared<InflateBudget>(limits.PackageBytes);
     impl_->state.source = &source;
     impl_->state.size = std::min<std::uint64_t>(size, source.size());
     zip_error_init(&impl_->state.error);
@@ -172,16 +180,17 @@ std::string Archive::readEntry(std::uint64_t index, std::size_t maxBytes) const 
         if (got < 0) throw Error(describe(zip_file_get_error(file.get())));
         if (got == 0) break;
         auto n = static_cast<std::size_t>(got);
-        impl_->totalRead += n;
-        if (impl_->totalRead > impl_->limits.PackageBytes)
-            throw Error(fmt::format("package holds more than {} MiB of decompressed data",
-                                    impl_->limits.PackageBytes >> 20));
+        impl_->budget->spend(n);
         if (out.capacity() < out.size() + n)
             out.reserve(std::min(std::max(out.capacity() * 2, out.size() + n), maxBytes));
         out.append(chunk.data(), n);
     }
     return out;
 }
+
+const ReadLimits& Archive::limits() const { return impl_->limits; }
+
+const std::shared_ptr<InflateBudget>& Archive::budget() const { return impl_->budget; }
 
 std::string Entry::read() const {
     const auto cap = static_cast<std::size_t>(archive_->impl_->limits.PartBytes);

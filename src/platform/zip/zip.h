@@ -19,6 +19,21 @@
 
 namespace tessaro::zip {
 
+// Decompressed bytes that several archives draw from together: the converted package and
+// every package read out of it (an embedded document or workbook), so that nesting packages
+// cannot multiply the package cap. Used by one thread at a time.
+class InflateBudget {
+public:
+    explicit InflateBudget(std::uint64_t cap) : cap_(cap) {}
+    // Counts `n` more decompressed bytes. Throws Error once the total passes the cap.
+    void spend(std::uint64_t n);
+    std::uint64_t spent() const { return spent_; }
+
+private:
+    std::uint64_t cap_;
+    std::uint64_t spent_ = 0;
+};
+
 // Caps on decompressed bytes; the defaults are the program's limits, tests pass smaller ones.
 struct ReadLimits {
     std::uint64_t PartBytes = limits::kMaxPartBytes;
@@ -36,6 +51,9 @@ public:
     std::string read() const;
     // Up to `n` leading bytes of the entry (fewer when it is shorter). Throws Error as read.
     std::string readPrefix(std::size_t n) const;
+    // The archive holding this entry: an archive opened over this entry's bytes with its
+    // limits and budget counts against the same budget.
+    const Archive& archive() const { return *archive_; }
 
 private:
     friend class Archive;
@@ -49,8 +67,11 @@ private:
 class Archive {
 public:
     // Opens the archive held in the first `size` bytes of `source`, which must outlive the
-    // archive. Throws Error with libzip's reason when it is no readable ZIP archive.
-    Archive(const RandomAccessSource& source, std::uint64_t size, ReadLimits limits = {});
+    // archive. Its decompressed bytes count against `budget`, shared with other archives, or
+    // when that is null against a budget of its own of limits.PackageBytes. Throws Error
+    // with libzip's reason when it is no readable ZIP archive.
+    Archive(const RandomAccessSource& source, std::uint64_t size, ReadLimits limits = {},
+            std::shared_ptr<InflateBudget> budget = nullptr);
     ~Archive();
     Archive(const Archive&) = delete;
     Archive& operator=(const Archive&) = delete;
@@ -61,6 +82,9 @@ public:
     std::vector<const Entry*> withPrefix(std::string_view prefix) const;
     // Every entry, in name order.
     const std::map<std::string, Entry, std::less<>>& entries() const { return entries_; }
+    const ReadLimits& limits() const;
+    // The budget the archive's reads count against; never null.
+    const std::shared_ptr<InflateBudget>& budget() const;
 
 private:
     friend class Entry;

@@ -1,12 +1,22 @@
 // Pictures on the page: cropping, colour effects, relative and fitted sizes, flips, rotation
 // and placement.
+//
+// Pictures are decoded rasters (image::Picture: 8-bit RGBA, not premultiplied, origin 0, 0).
+// The document's pictures are never changed: every operation that changes pixels makes a new
+// picture without the source's JPEG bytes. Processing is made once per pass and kind of
+// processing: the layout keeps cropped and recoloured pictures in r.res.croppedCache under a
+// key naming the whole processing, and drawTransformedImage keeps mirrored ones in
+// r.res.mirroredCache, so measuring a paragraph again, or drawing one picture on many pages,
+// reuses the pixels (and lets the writer embed them once).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "model/document.h"
+#include "render/image/image_effects.h"
 #include "render/renderer.h"
 
 namespace tessaro::image {
@@ -15,17 +25,18 @@ struct Picture;
 
 namespace tessaro::render {
 
-using PicturePtr = std::shared_ptr<const image::Picture>;
-
-// What is left after cutting the given percentages from each side (at least one pixel each
-// way); the picture itself when nothing is cut.
+// What is left after cutting the given percentages of the width or height from each side:
+// the kept rectangle runs from trunc(left% of W) to W - trunc(right% of W) (likewise for the
+// height), is clipped into the picture and keeps at least one pixel each way, so cuts of 100%
+// and more, or cuts that meet, leave one pixel row or column. Percentages that are negative or
+// not numbers cut nothing. The picture itself when nothing is cut or it has no usable pixels.
 PicturePtr cropImage(const PicturePtr& pic, double top, double bottom, double left, double right);
 
-// The picture with each colour effect applied in order; an empty list gives the picture.
-PicturePtr applyImageEffects(const PicturePtr& pic, const std::vector<model::ImageEffect>& effects);
-
-// A relative size (thousandths of a percent) against the reference length named by
-// `relativeFrom`: points, 0 when pct is 0.
+// A relative size (thousandths of a percent) of the reference length that `relativeFrom`
+// names: "margin", "insideMargin", "outsideMargin" the text width (horizontal) or the page
+// height less the top and bottom margins (vertical); "topMargin", "leftMargin", "rightMargin",
+// "bottomMargin" that margin; "page" and anything else the page width or height. Points; 0
+// when pct is 0.
 double resolvePctSize(const renderer& r, std::uint32_t pct, const std::string& relativeFrom,
                       bool horizontal);
 
@@ -36,12 +47,20 @@ struct SizePt {
 // The picture's size at 96 pixels per inch, scaled down to contentW when wider.
 SizePt fitImage(const renderer& r, const image::Picture& pic);
 
-// Draws the picture into the box with top-left (x, y), mirrored as asked and rotated
-// clockwise by `rotationDeg` about the box centre. Throws the writer's error.
+// Mirrored copies: pixel (x, y) of the result is pixel (W - 1 - x, y), or (x, H - 1 - y), of
+// the source. The picture itself when it has no usable pixels.
+PicturePtr flipImageH(const PicturePtr& pic);
+PicturePtr flipImageV(const PicturePtr& pic);
+
+// Draws the picture into the box with top-left (x, y), mirrored left to right and then top to
+// bottom as asked, and rotated clockwise by `rotationDeg` about the box centre (a rotation that
+// is not a finite number is none). Throws drawImage's error; the rotation is undone either way.
 void drawTransformedImage(renderer& r, const PicturePtr& pic, bool flipH, bool flipV, double x,
                           double y, double w, double h, double rotationDeg);
 
-// Places the picture into the box with top-left (x, y). Throws the writer's error.
+// Places the picture with its top-left corner at (x, y), scaled to w x h points. Throws
+// Error("no picture") for a null picture and the writer's own error (a picture without
+// pixels or above its size limit, a box that is not finite or not positive).
 void drawImage(renderer& r, const PicturePtr& pic, double x, double y, double w, double h);
 
 }  // namespace tessaro::render

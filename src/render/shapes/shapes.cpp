@@ -1,32 +1,149 @@
-// Shapes as boxes: the box is stroked (and filled when the shape has a fill colour) and the
-// shape's plain text is written inside it.
+// The shape drawer's steps, in order. The figures, outline details, effects, pattern fills,
+// text and charts are drawn by their own files; this one decides when each is called, with
+// which fill and stroke flags, and puts the dash and the rotation back.
 #include "render/shapes/shapes.h"
 
-#include "platform/base/error.h"
+#include <algorithm>
+#include <cmath>
+
+#include "render/chart/chart.h"
+#include "render/scope_guard.h"
+#include "render/shapes/custom_path.h"
+#include "render/shapes/geometry.h"
+#include "render/shapes/line_ends.h"
+#include "render/shapes/pattern_fill.h"
+#include "render/shapes/preset_figures.h"
+#include "render/shapes/shape_effects.h"
+#include "render/shapes/shape_text.h"
 #include "render/text/colours.h"
-#include "render/text/fonts.h"
 
 namespace tessaro::render {
 
+namespace {
+
+// Box values beyond this many points are no page's: the figures would only be dropped one by
+// one by the writer, and a group would pass them on to every child.
+constexpr double kMaxBoxPoints = 1e6;
+
+bool usableBox(double x, double y, double w, double h) {
+    const auto ok = [](double v) { return std::isfinite(v) && std::abs(v) <= kMaxBoxPoints; };
+    return ok(x) && ok(y) && ok(w) && ok(h) && w > 0 && h > 0;
+}
+
+bool hasGradient(const model::VMLShape& s) {
+    return !s.GradientKind.empty() && s.GradientStops.size() >= 2;
+}
+
+}  // namespace
+
 void drawVMLShape(renderer& r, const model::VMLShape& shape, double x, double y, double w,
                   double h) {
-    if (!(w > 0) || !(h > 0)) return;
+    if (!usableBox(x, y, w, h)) return;
     auto& pdf = r.pdf;
-    pdf.setLineWidth(shape.StrokeWeightPt > 0 ? shape.StrokeWeightPt : 0.5);
-    pdf.setStrokeColor(shape.StrokeColor.empty() ? pdf::Rgb{} : parseHexColor(shape.StrokeColor));
+
+    // Rotation (FlipH alone mirrors nothing: the figures are drawn as they are).
+    double angle = shape.RotationDeg + (shape.FlipV ? 180 : 0);
+    if (!std::isfinite(angle)) angle = 0;
+    const bool rotated = std::fmod(angle, 360) != 0;
+    // The document's angles turn clockwise; the writer's positive angles counter-clockwise.
+    if (rotated) pdf.rotate(-angle, x + w / 2, y + h / 2);
+    const scopeExit unrotate([&pdf, rotated] {
+        if (rotated) pdf.endRotation();
+    });
+
+    const shapeBox box{x, y, x + w, y + h};
+
+    if (shape.Chart) {
+        pdf.setStrokeColor({160, 160, 160});
+        pdf.setLineWidth(0.5);
+        drawShapeRect(r, false, true, box);
+        drawChart(r, *shape.Chart, box.x0, box.y0, box.x1, box.y1);
+        return;
+    }
+
+    drawShapeGlow(r, shape, box);
+    drawShapeShadow(r, shape, box);
+
+    // Outline.
+    const bool stroke = !shape.StrokeColor.empty() || shape.FillColor.empty();
+    const Rgb strokeColor = parseHexColor(shape.StrokeColor);  // black when empty
+    const double lineWidth = shape.StrokeWeightPt > 0 ? shape.StrokeWeightPt : 0.5;
+    pdf.setStrokeColor(strokeColor);
+    pdf.setLineWidth(lineWidth);
+
+    // Dash, removed again after the children.
+    const std::string& dashName = shape.DashStyle.empty() ? shape.StrokeDash : shape.DashStyle;
+    const bool dashed = applyDashStyle(r, dashName, lineWidth);
+    const scopeExit undash([&pdf, dashed] {
+        if (dashed) pdf.clearDash();
+    });
+
+    // Fill.
+    bool fill = false;
     if (!shape.FillColor.empty()) {
         pdf.setFillColor(parseHexColor(shape.FillColor));
-        pdf.rect(x, y, w, h, pdf::Paint::FillStroke);
-    } else {
-        pdf.rect(x, y, w, h, pdf::Paint::Stroke);
+        fill = true;
+    } else if (hasGradient(shape)) {
+        pdf.setFillColor(parseHexColor(shape.GradientStops.front().Color));
+        fill = true;
     }
-    if (shape.TextBox.empty()) return;
-    try {
-        applyRunFont(r, model::RunProps{});
-        pdf.setX(x + 2);
-        pdf.setY(y + 2);
-        pdf.textCell(shape.TextBox);
-    } catch (const Error&) {
+
+    if (!shape.CustomPath.empty()) {
+        drawCustomPath(r, shape.CustomPath, fill, stroke, box);
+        drawShapeBoxContent(r, shape, box);
+        drawVMLChildren(r, shape, box.x0, box.y0, box.x1, box.y1);
+        return;
+    }
+
+    if (shape.Pattern &&
+        (shape.Kind == "rect" || shape.Kind == "roundrect" || shape.Kind.empty())) {
+        // The pattern stands in for the fill; the outline goes over it.
+        drawPatternTile(r, *shape.Pattern, box);
+        pdf.setStrokeColor(strokeColor);
+        pdf.setLineWidth(lineWidth);
+        drawShapeRect(r, false, stroke, box);
+    } else {
+        drawShapeFigure(r, shape, fill, stroke, box);
+    }
+
+    if (hasGradient(shape)) {
+        overlayGradient(r, shape, box);
+        if (stroke) {
+            pdf.setStrokeColor(strokeColor);
+            pdf.setLineWidth(lineWidth);
+            drawShapeRect(r, false, true, box);
+        }
+    }
+    if (shape.InnerShadow) drawShapeInnerShadow(r, shape, box);
+    drawShapeBoxContent(r, shape, box);
+    drawVMLChildren(r, shape, box.x0, box.y0, box.x1, box.y1);
+}
+
+void drawVMLChildren(renderer& r, const model::VMLShape& shape, double x0, double y0, double x1,
+                     double y1) {
+    const double W = x1 - x0, H = y1 - y0;
+    if (shape.Children.empty() || !(W > 0) || !(H > 0)) return;
+    if (shape.CoordSizeW > 0 && shape.CoordSizeH > 0) {
+        const double sx = W / shape.CoordSizeW, sy = H / shape.CoordSizeH;
+        for (const model::VMLShape& child : shape.Children) {
+            const double cw = child.WidthPt > 0 ? child.WidthPt : 1;
+            const double ch = child.HeightPt > 0 ? child.HeightPt : 1;
+            drawVMLShape(r, child, x0 + child.OffsetXPt * sx, y0 + child.OffsetYPt * sy, cw * sx,
+                         ch * sy);
+        }
+        return;
+    }
+    for (const model::VMLShape& child : shape.Children) {
+        double cw = child.WidthPt, ch = child.HeightPt;
+        if (!(cw > 0) || !(ch > 0)) {
+            cw = W;
+            ch = H;
+        } else if (cw > W || ch > H) {
+            const double k = std::min(W / cw, H / ch);
+            cw *= k;
+            ch *= k;
+        }
+        drawVMLShape(r, child, x0 + (W - cw) / 2, y0 + (H - ch) / 2, cw, ch);
     }
 }
 

@@ -312,12 +312,12 @@ void AtomBuilder::picture(const model::Run& run) {
     }
     const auto emf = r_.doc.EMFShapes.find(run.ImageID);
     if (emf != r_.doc.EMFShapes.end() && emf->second) {
-        auto shape = std::make_shared<model::VMLShape>(*emf->second);
-        if (run.ImageWidthPt > 0) shape->WidthPt = run.ImageWidthPt;
-        if (run.ImageHeightPt > 0) shape->HeightPt = run.ImageHeightPt;
-        const double w = shape->WidthPt, h = shape->HeightPt;
+        // The drawer takes the top-level box from the atom, so the group (often thousands of
+        // records) is shared rather than copied to carry the run's size.
+        const double w = run.ImageWidthPt > 0 ? run.ImageWidthPt : emf->second->WidthPt;
+        const double h = run.ImageHeightPt > 0 ? run.ImageHeightPt : emf->second->HeightPt;
         auto e = std::make_shared<atomExtra>();
-        e->shape = std::move(shape);
+        e->shape = emf->second;
         pushBox(atomShape, w, h, std::move(e));
         return;
     }

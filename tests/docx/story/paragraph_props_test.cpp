@@ -37,6 +37,9 @@ const Document& styledDoc() {
                          <w:style w:type="paragraph" w:styleId="Listed">
                            <w:pPr><w:numPr><w:ilvl w:val="0"/><w:numId w:val="3"/></w:numPr>
                            </w:pPr></w:style>
+                         <w:style w:type="paragraph" w:styleId="Unlisted">
+                           <w:basedOn w:val="Listed"/>
+                           <w:pPr><w:numPr><w:numId w:val="0"/></w:numPr></w:pPr></w:style>
                          <w:style w:type="paragraph" w:styleId="Heading1">
                            <w:pPr><w:keepNext/><w:ind w:left="720"/><w:outlineLvl w:val="0"/>
                              <w:tabs><w:tab w:val="left" w:pos="1440"/></w:tabs></w:pPr>
@@ -118,9 +121,14 @@ TEST(ParagraphProps, StylesListsAndDirectValues) {
          }},
         {"style's own list", R"(<w:pStyle w:val="Listed"/>)",
          [](const Paragraph& p) { expectList(p, 3, 0); }},
-        {"numId 0 keeps the style's list",
+        {"numId 0 switches the style's list off",
          R"(<w:pStyle w:val="Listed"/><w:numPr><w:ilvl w:val="1"/><w:numId w:val="0"/></w:numPr>)",
-         [](const Paragraph& p) { expectList(p, 3, 0); }},
+         [](const Paragraph& p) { EXPECT_FALSE(p.List.has_value()); }},
+        {"a style's numId 0 switches its parent's list off", R"(<w:pStyle w:val="Unlisted"/>)",
+         [](const Paragraph& p) { EXPECT_FALSE(p.List.has_value()); }},
+        {"direct numbering still numbers under such a style",
+         R"(<w:pStyle w:val="Unlisted"/><w:numPr><w:numId w:val="5"/></w:numPr>)",
+         [](const Paragraph& p) { expectList(p, 5, 0); }},
         {"ilvl alone keeps the style's level",
          R"(<w:pStyle w:val="Listed"/><w:numPr><w:ilvl w:val="2"/></w:numPr>)",
          [](const Paragraph& p) { expectList(p, 3, 0); }},
@@ -391,6 +399,38 @@ TEST(ParagraphProps, StyleChainGivesEveryPropertyBeneathTheParagraphsOwn) {
         EXPECT_DOUBLE_EQ(loop.IndentLeftPt, 18);
         EXPECT_EQ(loop.Kinsoku, std::optional<bool>(false));
     }
+}
+
+TEST(ParagraphProps, ParagraphsWithoutAStyleTakeTheDefaultStyle) {
+    const std::unique_ptr<Document> doc = parseDocx(
+        DocxBuilder::withBody(R"(<w:p><w:r><w:t>none</w:t></w:r></w:p>
+                                 <w:p><w:pPr><w:jc w:val="right"/></w:pPr></w:p>
+                                 <w:p><w:pPr><w:pStyle w:val="Other"/></w:pPr></w:p>)")
+            .part("word/styles.xml",
+                  partXml("w:styles",
+                          R"(<w:style w:type="paragraph" w:default="1" w:styleId="Normal">
+                               <w:pPr><w:spacing w:after="120"/><w:ind w:left="360"/></w:pPr>
+                               <w:rPr><w:sz w:val="22"/></w:rPr></w:style>
+                             <w:style w:type="paragraph" w:styleId="Other">
+                               <w:pPr><w:spacing w:before="240"/></w:pPr></w:style>)")));
+    ASSERT_EQ(doc->DefaultParagraphStyle, "Normal");
+    ASSERT_EQ(doc->Body.size(), 3u);
+    const auto& none = std::get<Paragraph>(*doc->Body[0]);
+    EXPECT_EQ(none.StyleID, "Normal");
+    EXPECT_DOUBLE_EQ(none.SpacingAfter, 6);
+    EXPECT_DOUBLE_EQ(none.IndentLeftPt, 18);
+    ASSERT_FALSE(none.Runs.empty());
+    EXPECT_DOUBLE_EQ(none.Runs[0].Props.FontSize, 11);
+    // Direct properties still win over the default style.
+    const auto& right = std::get<Paragraph>(*doc->Body[1]);
+    EXPECT_EQ(right.StyleID, "Normal");
+    EXPECT_EQ(right.Alignment, Alignment::Right);
+    EXPECT_DOUBLE_EQ(right.IndentLeftPt, 18);
+    // A named style replaces the default one; it does not stack on it.
+    const auto& other = std::get<Paragraph>(*doc->Body[2]);
+    EXPECT_EQ(other.StyleID, "Other");
+    EXPECT_DOUBLE_EQ(other.IndentLeftPt, 0);
+    EXPECT_DOUBLE_EQ(other.SpacingBefore, 12);
 }
 
 TEST(ParagraphProps, SectPrEndsTheSectionAndFillsTheContextSection) {

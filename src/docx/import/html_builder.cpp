@@ -1,0 +1,520 @@
+// The HTML chunk builder: a small state machine over the tokenizer. Block tags end
+// paragraphs, heading tags size them, list tags number and indent them, formatting tags
+// change the run properties of the text inside them, and table tags collect cells and rows.
+#include "docx/import/html_builder.h"
+
+#include <array>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "docx/import/html_entities.h"
+#include "docx/import/html_tokenizer.h"
+#include "platform/base/limits.h"
+#include "platform/base/strings.h"
+#include "platform/base/utf8.h"
+
+namespace tessaro::docx {
+namespace {
+
+enum class tag {
+    Other,
+    Block,       // p, div, li, blockquote
+    Heading,     // h1 to h6
+    Pre,
+    Monospace,   // tt, code, kbd, samp
+    Bold,        // b, strong
+    Italic,      // i, em
+    Underline,   // u
+    Strike,      // s, strike, del
+    Sub,
+    Sup,
+    Span,        // span, font
+    Link,        // a
+    Break,       // br
+    Image,       // img
+    Rule,        // hr
+    List,        // ol, ul
+    Table,
+    Row,         // tr
+    Cell,        // td
+    HeaderCell,  // th
+    Hidden,      // style, script, title: their text is not content
+};
+
+tag tagOf(std::string_view name) {
+    static constexpr std::array<std::pair<std::string_view, tag>, 40> kTags = {{
+        {"p", tag::Block},         {"div", tag::Block},       {"li", tag::Block},
+        {"blockquote", tag::Block}, {"h1", tag::Heading},     {"h2", tag::Heading},
+        {"h3", tag::Heading},      {"h4", tag::Heading},      {"h5", tag::Heading},
+        {"h6", tag::Heading},      {"pre", tag::Pre},         {"tt", tag::Monospace},
+        {"code", tag::Monospace},  {"kbd", tag::Monospace},   {"samp", tag::Monospace},
+        {"b", tag::Bold},          {"strong", tag::Bold},     {"i", tag::Italic},
+        {"em", tag::Italic},       {"u", tag::Underline},     {"s", tag::Strike},
+        {"strike", tag::Strike},   {"del", tag::Strike},      {"sub", tag::Sub},
+        {"sup", tag::Sup},         {"span", tag::Span},       {"font", tag::Span},
+        {"a", tag::Link},          {"br", tag::Break},        {"img", tag::Image},
+        {"hr", tag::Rule},         {"ol", tag::List},         {"ul", tag::List},
+        {"table", tag::Table},     {"tr", tag::Row},          {"td", tag::Cell},
+        {"th", tag::HeaderCell},   {"style", tag::Hidden},    {"script", tag::Hidden},
+        {"title", tag::Hidden},
+    }};
+    for (const auto& [n, t] : kTags)
+        if (n == name) return t;
+    return tag::Other;
+}
+
+// Heading sizes as factors of the default size, levels 1 to 6.
+constexpr std::array<double, 6> kHeadingScale = {2, 1.6, 1.4, 1.2, 1.1, 1};
+constexpr double kFallbackFontSize = 11;    // points, when the defaults give none
+constexpr double kListIndentPerLevel = 18;  // points
+constexpr double kListFirstLine = -12;      // points: the marker hangs into the indent
+constexpr std::string_view kBullet = "\u2022 ";
+constexpr std::string_view kMonospaceFont = "Courier";
+
+// One open table.
+struct htmlTableState {
+    TableRows rows;                                   // finished rows
+    std::vector<std::shared_ptr<TableCell>> curRow;   // cells of the row being built
+    Blocks curCellBlks;                               // blocks of the cell being built
+    bool inRow = false;
+    bool inCell = false;
+    Blocks savedOut;  // the builder's output as it was when the table started
+};
+
+class htmlBuilder {
+public:
+    explicit htmlBuilder(const RunProps& base) : base_(base), cur_(base) {}
+
+    void text(std::string_view raw) {
+        if (raw.empty() || hiddenDepth_ > 0) return;
+        std::string decoded = decodeHTMLEntities(raw);
+        if (decoded.empty()) return;
+        if (!inPara_ && text::trimSpace(decoded).empty()) return;
+        Run& r = appendRun();
+        r.Text = std::move(decoded);
+        r.LinkURL = linkURL_;
+    }
+
+    void handleStart(std::string_view name, const htmlAttrs& attrs) {
+        switch (tagOf(name)) {
+        case tag::Block:
+            finishParagraph();
+            break;
+        case tag::Heading:
+            finishParagraph();
+            heading_ = name[1] - '0';
+            break;
+        case tag::Pre:
+            finishParagraph();
+            push();
+            cur_.FontFamily = kMonospaceFont;
+            break;
+        case tag::Monospace:
+            push();
+            cur_.FontFamily = kMonospaceFont;
+            break;
+        case tag::Bold:
+            push();
+            cur_.Bold = true;
+            break;
+        case tag::Italic:
+            push();
+            cur_.Italic = true;
+            break;
+        case tag::Underline:
+            push();
+            cur_.Underline = true;
+            break;
+        case tag::Strike:
+            push();
+            cur_.Strike = true;
+            break;
+        case tag::Sub:
+            push();
+            cur_.VertAlign = "subscript";
+            break;
+        case tag::Sup:
+            push();
+            cur_.VertAlign = "superscript";
+            break;
+        case tag::Span:
+            push();
+            if (std::string_view color = attr(attrs, "color"); !color.empty()) {
+                if (color.starts_with('#')) color.remove_prefix(1);
+                cur_.Color = color;
+            }
+            if (std::string_view style = attr(attrs, "style"); !style.empty())
+                applyHTMLStyle(style, cur_);
+            break;
+        case tag::Link:
+            push();
+            linkURL_ = attr(attrs, "href");
+            break;
+        case tag::Break:
+            appendRun().IsBreak = true;
+            break;
+        case tag::Image: {
+            std::string_view label = attr(attrs, "alt");
+            if (label.empty()) label = attr(attrs, "src");
+            if (label.empty()) label = "image";
+            appendRun().Text = "[" + std::string(label) + "]";
+            break;
+        }
+        case tag::Rule: {
+            finishParagraph();
+            Paragraph p;
+            Run& r = p.Runs.emplace_back();
+            for (int i = 0; i < 16; ++i) r.Text += "\u2014";
+            r.Props = base_;
+            out_.push_back(std::make_shared<Block>(std::move(p)));
+            break;
+        }
+        case tag::List:
+            finishParagraph();
+            listKinds_.emplace_back(name);
+            listCounters_.push_back(1);
+            break;
+        case tag::Table:
+            finishParagraph();
+            if (tables_.size() >= static_cast<std::size_t>(limits::kMaxTableNesting)) {
+                ++ignoredTables_;
+                break;
+            }
+            tables_.push_back(htmlTableState{});
+            tables_.back().savedOut = std::move(out_);
+            out_.clear();
+            break;
+        case tag::Row:
+            startRow();
+            break;
+        case tag::Cell:
+            startCell();
+            break;
+        case tag::HeaderCell:
+            startCell();
+            push();
+            cur_.Bold = true;
+            break;
+        case tag::Hidden:
+            ++hiddenDepth_;
+            break;
+        case tag::Other:
+            break;
+        }
+    }
+
+    void handleEnd(std::string_view name) {
+        switch (tagOf(name)) {
+        case tag::Block:
+            finishParagraph();
+            break;
+        case tag::Heading:
+            finishParagraph();
+            heading_ = 0;
+            break;
+        case tag::Pre:
+            finishParagraph();
+            pop();
+            break;
+        case tag::Monospace:
+        case tag::Bold:
+        case tag::Italic:
+        case tag::Underline:
+        case tag::Strike:
+        case tag::Sub:
+        case tag::Sup:
+        case tag::Span:
+            pop();
+            break;
+        case tag::Link:
+            pop();
+            linkURL_.clear();
+            break;
+        case tag::List:
+            finishParagraph();
+            if (!listKinds_.empty()) listKinds_.pop_back();
+            if (!listCounters_.empty()) listCounters_.pop_back();
+            break;
+        case tag::Table:
+            endTable();
+            break;
+        case tag::Row:
+            endRow();
+            break;
+        case tag::HeaderCell:
+            pop();
+            endCell();
+            break;
+        case tag::Cell:
+            endCell();
+            break;
+        case tag::Break:
+        case tag::Hidden:
+            if (hiddenDepth_ > 0) --hiddenDepth_;
+            break;
+        case tag::Image:
+        case tag::Rule:
+        case tag::Other:
+            break;
+        }
+    }
+
+    // Finishes what is still open and hands over the blocks.
+    Blocks finish() {
+        finishParagraph();
+        while (!tables_.empty()) endTable();
+        return std::move(out_);
+    }
+
+private:
+    static std::string_view attr(const htmlAttrs& attrs, std::string_view name) {
+        auto it = attrs.find(name);
+        return it == attrs.end() ? std::string_view() : std::string_view(it->second);
+    }
+
+    // A new run in the current properties, opening a paragraph when none is open.
+    Run& appendRun() {
+        inPara_ = true;
+        Run& r = runs_.emplace_back();
+        r.Props = cur_;
+        return r;
+    }
+
+    void push() {
+        propStack_.push_back(cur_);
+    }
+
+    void pop() {
+        if (propStack_.empty()) return;
+        cur_ = std::move(propStack_.back());
+        propStack_.pop_back();
+    }
+
+    // The innermost open table whose cell is open, or null.
+    htmlTableState* openCell() {
+        return !tables_.empty() && tables_.back().inCell ? &tables_.back() : nullptr;
+    }
+
+    // A finished block goes into the open cell of the innermost table, else to the output.
+    void place(std::shared_ptr<Block> b) {
+        if (htmlTableState* t = openCell()) t->curCellBlks.push_back(std::move(b));
+        else out_.push_back(std::move(b));
+    }
+
+    void finishParagraph() {
+        if (!inPara_) return;
+        inPara_ = false;
+        if (runs_.empty()) return;
+        Paragraph p;
+        p.Runs = std::move(runs_);
+        runs_.clear();
+        if (heading_ >= 1 && heading_ <= 6) {
+            double base = base_.FontSize > 0 ? base_.FontSize : kFallbackFontSize;
+            double size = base * kHeadingScale[static_cast<std::size_t>(heading_ - 1)];
+            for (Run& r : p.Runs) {
+                r.Props.Bold = true;
+                r.Props.FontSize = size;
+            }
+            p.StyleID = "Heading" + std::to_string(heading_);
+        }
+        if (!listKinds_.empty()) {
+            Run marker;
+            marker.Props = base_;
+            if (listKinds_.back() == "ol") {
+                int n = 1;
+                if (!listCounters_.empty()) n = listCounters_.back()++;
+                marker.Text = std::to_string(n) + ". ";
+            } else {
+                marker.Text = kBullet;
+            }
+            p.Runs.insert(p.Runs.begin(), std::move(marker));
+            p.IndentLeftPt = kListIndentPerLevel * static_cast<double>(listKinds_.size());
+            p.IndentFirstLinePt = kListFirstLine;
+        }
+        place(std::make_shared<Block>(std::move(p)));
+    }
+
+    // The cell being built, as a cell of the row being built.
+    void closeCell(htmlTableState& t) {
+        auto cell = std::make_shared<TableCell>();
+        cell->Blocks = std::move(t.curCellBlks);
+        t.curCellBlks.clear();
+        t.curRow.push_back(std::move(cell));
+        t.inCell = false;
+    }
+
+    // Row and cell tags act only inside a table; beyond the nesting cap they only end the
+    // paragraph, whose blocks stay in the deepest cell.
+    void startCell() {
+        if (tables_.empty()) return;
+        finishParagraph();
+        if (ignoredTables_ > 0) return;
+        htmlTableState& t = tables_.back();
+        if (t.inCell) closeCell(t);  // an omitted cell end tag
+        t.inRow = true;
+        t.inCell = true;
+        t.curCellBlks.clear();
+    }
+
+    void endCell() {
+        if (tables_.empty()) return;
+        finishParagraph();
+        if (ignoredTables_ > 0) return;
+        closeCell(tables_.back());
+    }
+
+    void startRow() {
+        if (tables_.empty()) return;
+        finishParagraph();
+        if (ignoredTables_ > 0) return;
+        htmlTableState& t = tables_.back();
+        if (t.inCell) closeCell(t);  // an omitted cell end tag
+        if (t.inRow) appendRow(t);
+        t.inRow = true;
+    }
+
+    void endRow() {
+        if (tables_.empty()) return;
+        finishParagraph();
+        if (ignoredTables_ > 0) return;
+        htmlTableState& t = tables_.back();
+        if (t.inCell) closeCell(t);
+        appendRow(t);
+        t.inRow = false;
+    }
+
+    static void appendRow(htmlTableState& t) {
+        auto row = std::make_shared<TableRow>();
+        row->Cells = std::move(t.curRow);
+        t.curRow.clear();
+        t.rows.push_back(std::move(row));
+    }
+
+    void endTable() {
+        if (tables_.empty()) return;
+        finishParagraph();
+        if (ignoredTables_ > 0) {
+            --ignoredTables_;
+            return;
+        }
+        htmlTableState& t = tables_.back();
+        if (t.inCell) closeCell(t);
+        if (t.inRow && !t.curRow.empty()) appendRow(t);
+        htmlTableState done = std::move(t);
+        tables_.pop_back();
+        out_ = std::move(done.savedOut);
+        if (done.rows.empty()) return;
+        Table table;
+        table.Rows = std::move(done.rows);
+        // A table inside a cell becomes a block of that cell.
+        place(std::make_shared<Block>(std::move(table)));
+    }
+
+    const RunProps base_;  // the caller's properties; markers and rules use them
+    RunProps cur_;         // properties of the next run
+    std::vector<RunProps> propStack_;
+    std::vector<Run> runs_;  // the paragraph being collected
+    bool inPara_ = false;
+    // Open style, script and title elements: a browser shows none of their text (style sheets,
+    // programs, the window's title), so neither does the import.
+    int hiddenDepth_ = 0;
+    Blocks out_;
+    int heading_ = 0;  // 1 to 6 inside a heading
+    std::vector<std::string> listKinds_;  // "ol" or "ul", innermost last
+    std::vector<int> listCounters_;       // next item number per open list
+    std::string linkURL_;
+    std::vector<htmlTableState> tables_;  // innermost last
+    int ignoredTables_ = 0;  // tables open beyond the nesting cap
+};
+
+// CR LF and a lone CR become LF, as an HTML reader takes its input: a carriage return kept in
+// run text would be drawn as a character of its own.
+std::string normalizeNewlines(std::string s) {
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\r') {
+            s[out++] = '\n';
+            if (i + 1 < s.size() && s[i + 1] == '\n') ++i;
+        } else {
+            s[out++] = s[i];
+        }
+    }
+    s.resize(out);
+    return s;
+}
+
+}  // namespace
+
+std::string normalizeColorWord(std::string_view value) {
+    std::string v = text::asciiLower(text::trimSpace(value));
+    if (!v.empty() && v[0] == '#') v.erase(0, 1);
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 8> kWords = {{
+        {"red", "FF0000"},
+        {"blue", "0000FF"},
+        {"gray", "808080"},
+        {"grey", "808080"},
+        {"black", "000000"},
+        {"green", "008000"},
+        {"white", "FFFFFF"},
+        {"yellow", "FFFF00"},
+    }};
+    for (const auto& [word, hex] : kWords)
+        if (v == word) return std::string(hex);
+    if (v.size() == 6) return text::asciiUpper(v);
+    if (v.size() == 3) return text::asciiUpper(std::string{v[0], v[0], v[1], v[1], v[2], v[2]});
+    return {};
+}
+
+void applyHTMLStyle(std::string_view css, RunProps& props) {
+    while (!css.empty()) {
+        std::size_t semi = css.find(';');
+        std::string_view decl = text::trimSpace(css.substr(0, semi));
+        css = semi == std::string_view::npos ? std::string_view() : css.substr(semi + 1);
+        std::size_t colon = decl.find(':');
+        if (decl.empty() || colon == std::string_view::npos) continue;
+        std::string property = text::asciiLower(text::trimSpace(decl.substr(0, colon)));
+        std::string_view value = text::trimSpace(decl.substr(colon + 1));
+        if (property == "color") {
+            props.Color = normalizeColorWord(value);
+        } else if (property == "background" || property == "background-color") {
+            props.Shading = normalizeColorWord(value);
+        } else if (property == "font-style") {
+            if (value == "italic" || value == "oblique") props.Italic = true;
+        } else if (property == "font-weight") {
+            if (value == "bold" || value == "bolder" || value == "700" || value == "800" ||
+                value == "900")
+                props.Bold = true;
+        } else if (property == "text-decoration") {
+            if (value.find("underline") != std::string_view::npos) props.Underline = true;
+            if (value.find("line-through") != std::string_view::npos) props.Strike = true;
+        }
+    }
+}
+
+Blocks parseHTMLAltChunk(std::string_view text, const RunProps& props) {
+    const std::string input = normalizeNewlines(text::toValidUtf8(text));
+    htmlBuilder builder(props);
+    htmlTokenizer tokens(input);
+    htmlToken tok;
+    while (tokens.next(tok)) {
+        switch (tok.kind) {
+        case htmlTokenKind::Text:
+            builder.text(tok.text);
+            break;
+        case htmlTokenKind::StartTag:
+            builder.handleStart(tok.name, tok.attrs);
+            break;
+        case htmlTokenKind::EndTag:
+            builder.handleEnd(tok.name);
+            break;
+        case htmlTokenKind::SelfClosingTag:
+            builder.handleStart(tok.name, tok.attrs);
+            builder.handleEnd(tok.name);
+            break;
+        }
+    }
+    return builder.finish();
+}
+
+}  // namespace tessaro::docx

@@ -1,0 +1,114 @@
+// Figures of brackets and braces (open lines), callouts (a box with a tail below it) and
+// connectors (open lines from the top-left to the bottom-right corner).
+#include <array>
+
+#include "render/shapes/figure_table.h"
+
+namespace tessaro::render::figures {
+
+namespace {
+
+constexpr fracPoint kBracket[] = {{0.2, 0}, {0, 0}, {0, 1}, {0.2, 1}};
+constexpr fracPoint kBrace[] = {{0.4, 0}, {0, 0.25}, {0.2, 0.5}, {0, 0.75}, {0.4, 1}};
+constexpr fracPoint kLeftBracket[] = {{0.5, 0}, {0, 0}, {0, 1}, {0.5, 1}};
+constexpr fracPoint kRightBracket[] = {{0.5, 0}, {1, 0}, {1, 1}, {0.5, 1}};
+constexpr fracPoint kPairLeft[] = {{0.06, 0}, {0, 0}, {0, 1}, {0.06, 1}};
+constexpr fracPoint kPairRight[] = {{0.94, 0}, {1, 0}, {1, 1}, {0.94, 1}};
+
+// A curly brace at the left side (its point at x0) or, mirrored, at the right side: tips
+// `tip` of the width in from the side, the column `column` in.
+std::array<fracPoint, 7> brace(bool right, double tip, double column) {
+    const auto x = [right](double f) { return right ? 1 - f : f; };
+    return {{{x(tip), 0},
+             {x(column), 0.1},
+             {x(column), 0.45},
+             {x(0), 0.5},
+             {x(column), 0.55},
+             {x(column), 0.9},
+             {x(tip), 1}}};
+}
+
+void bracketPair(renderer& r, const model::VMLShape&, bool, bool, const shapeBox& b) {
+    fracOpenLine(r, b, kPairLeft);
+    fracOpenLine(r, b, kPairRight);
+}
+
+void leftBrace(renderer& r, const model::VMLShape&, bool, bool, const shapeBox& b) {
+    fracOpenLine(r, b, brace(false, 0.3, 0.12));
+}
+
+void rightBrace(renderer& r, const model::VMLShape&, bool, bool, const shapeBox& b) {
+    fracOpenLine(r, b, brace(true, 0.3, 0.12));
+}
+
+void bracePair(renderer& r, const model::VMLShape&, bool, bool, const shapeBox& b) {
+    fracOpenLine(r, b, brace(false, 0.3, 0.12));
+    fracOpenLine(r, b, brace(true, 0.3, 0.12));
+}
+
+void bracePairAlt(renderer& r, const model::VMLShape&, bool, bool, const shapeBox& b) {
+    fracOpenLine(r, b, brace(false, 0.15, 0.06));
+    fracOpenLine(r, b, brace(true, 0.15, 0.06));
+}
+
+// The tail below the box, 0.15 H deep, near its left side.
+constexpr fracPoint kTail[] = {{0.1, 1}, {0.3, 1}, {0.2, 1.15}};
+
+void rectCallout(renderer& r, const model::VMLShape&, bool fill, bool stroke, const shapeBox& b) {
+    drawShapeRect(r, fill, stroke, b);
+    fracPolygon(r, fill, stroke, b, kTail);
+}
+
+void ellipseCallout(renderer& r, const model::VMLShape&, bool fill, bool stroke,
+                    const shapeBox& b) {
+    drawShapeOval(r, fill, stroke, b);
+    fracPolygon(r, fill, stroke, b, kTail);
+}
+
+void rect(renderer& r, const model::VMLShape&, bool fill, bool stroke, const shapeBox& b) {
+    drawShapeRect(r, fill, stroke, b);
+}
+
+constexpr fracPoint kElbow[] = {{0, 0}, {0.5, 0}, {0.5, 1}, {1, 1}};
+
+// The cubic curve from the top-left to the bottom-right corner with controls at the top and
+// bottom middle, as 9 points.
+void curvedConnector(renderer& r, const model::VMLShape&, bool, bool, const shapeBox& b) {
+    std::vector<pdf::Point> pts{{b.x0, b.y0}};
+    const std::vector<pdf::Point> rest =
+        flattenCubic({b.x0, b.y0}, {b.cx(), b.y0}, {b.cx(), b.y1}, {b.x1, b.y1}, 8);
+    pts.insert(pts.end(), rest.begin(), rest.end());
+    drawOpenLine(r, pts);
+}
+
+constexpr kindFigure kFigures[] = {
+    {"bracket", openLineFigure<kBracket>},
+    {"brace", openLineFigure<kBrace>},
+    {"leftBracket", openLineFigure<kLeftBracket>},
+    {"rightBracket", openLineFigure<kRightBracket>},
+    {"bracketPair", bracketPair},
+    {"leftBrace", leftBrace},
+    {"rightBrace", rightBrace},
+    {"bracePair", bracePair},
+    {"bracePairAlt", bracePairAlt},
+    {"callout", rectCallout},
+    {"calloutRect", rectCallout},
+    {"calloutRoundRect", rectCallout},
+    {"calloutEllipse", ellipseCallout},
+    {"wedgeRectCallout", rect},
+    {"wedgeRoundRectCallout", rect},
+    {"bentConnector2", openLineFigure<kElbow>},
+    {"bentConnector3", openLineFigure<kElbow>},
+    {"bentConnector4", openLineFigure<kElbow>},
+    {"bentConnector5", openLineFigure<kElbow>},
+    {"curvedConnector2", curvedConnector},
+    {"curvedConnector3", curvedConnector},
+    {"curvedConnector4", curvedConnector},
+    {"curvedConnector5", curvedConnector},
+};
+
+}  // namespace
+
+std::span<const kindFigure> bracketCalloutConnectorFigures() { return kFigures; }
+
+}  // namespace tessaro::render::figures

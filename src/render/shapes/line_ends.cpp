@@ -1,0 +1,102 @@
+// Dash patterns and line end marks.
+#include "render/shapes/line_ends.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace tessaro::render {
+
+namespace {
+
+struct dashPreset {
+    std::string_view name;        // lower case
+    std::array<double, 6> units;  // multiples of the line width; 0 ends the pattern
+};
+
+constexpr dashPreset kDashes[] = {
+    {"dot", {1, 3}},
+    {"sysdot", {1, 1}},
+    {"shortdot", {1, 2}},
+    {"dash", {4, 3}},
+    {"sysdash", {3, 1}},
+    {"shortdash", {3, 2}},
+    {"lgdash", {8, 3}},
+    {"longdash", {8, 3}},
+    {"dashdot", {4, 3, 1, 3}},
+    {"sysdashdot", {3, 1, 1, 1}},
+    {"shortdashdot", {3, 2, 1, 2}},
+    {"lgdashdot", {8, 3, 1, 3}},
+    {"longdashdot", {8, 3, 1, 3}},
+    {"sysdashdotdot", {3, 1, 1, 1, 1, 1}},
+    {"shortdashdotdot", {3, 2, 1, 2, 1, 2}},
+    {"lgdashdotdot", {8, 3, 1, 3, 1, 3}},
+    {"longdashdotdot", {8, 3, 1, 3, 1, 3}},
+};
+
+double sizeFactor(std::string_view size) {
+    if (size == "lg") return 1.5;
+    if (size == "sm") return 0.66;
+    return 1;
+}
+
+}  // namespace
+
+bool applyDashStyle(renderer& r, std::string_view name, double lineWidth) {
+    if (name.empty()) return false;
+    const double w = lineWidth > 0 ? lineWidth : 0.5;
+    std::string lower(name);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const dashPreset& d : kDashes) {
+        if (d.name != lower) continue;
+        std::vector<double> lengths;
+        for (double u : d.units) {
+            if (u == 0) break;
+            lengths.push_back(u * w);
+        }
+        r.pdf.setDash(lengths);
+        return true;
+    }
+    return false;
+}
+
+void drawLineArrowHead(renderer& r, std::string_view mark, double fromX, double fromY, double toX,
+                       double toY) {
+    if (mark.empty() || mark == "none") return;
+    const std::size_t bar = mark.find('|');
+    const std::string_view type = mark.substr(0, bar);
+    std::string_view width = "med", length = "med";
+    for (std::size_t at = bar; at != std::string_view::npos;) {
+        const std::size_t next = mark.find('|', at + 1);
+        const std::string_view item =
+            mark.substr(at + 1, next == std::string_view::npos ? next : next - at - 1);
+        if (item.starts_with("w=")) width = item.substr(2);
+        if (item.starts_with("len=")) length = item.substr(4);
+        at = next;
+    }
+    const double h = 4 * sizeFactor(width);
+    const double l = 8 * sizeFactor(length);
+    const double dx = toX - fromX, dy = toY - fromY;
+    const double len = std::hypot(dx, dy);
+    if (!(len > 0) || !std::isfinite(len)) return;
+    const double ux = dx / len, uy = dy / len;
+    const pdf::Point tip{toX, toY};
+    const pdf::Point base{toX - l * ux, toY - l * uy};
+    const double nx = -uy * h, ny = ux * h;
+    if (type == "oval") {
+        r.pdf.ellipse(toX - h, toY - h, 2 * h, 2 * h, pdf::Paint::Stroke);
+    } else if (type == "diamond") {
+        const pdf::Point mid{(tip.X + base.X) / 2, (tip.Y + base.Y) / 2};
+        const pdf::Point pts[] = {tip, {mid.X + nx, mid.Y + ny}, base, {mid.X - nx, mid.Y - ny}};
+        r.pdf.polygon(pts, pdf::Paint::FillStroke);
+    } else {
+        const pdf::Point pts[] = {tip, {base.X + nx, base.Y + ny}, {base.X - nx, base.Y - ny}};
+        r.pdf.polygon(pts, pdf::Paint::FillStroke);
+    }
+}
+
+}  // namespace tessaro::render

@@ -1,0 +1,27 @@
+// Outline details of vector shapes: dash patterns and the end marks of straight lines.
+#pragma once
+
+#include <string_view>
+
+#include "render/renderer.h"
+
+namespace tessaro::render {
+
+// Sets the dash pattern named by a DrawingML preset dash (a:prstDash: "dot", "dash", "lgDash",
+// "sysDashDot", ...) or a VML dash style ("dot", "dash", "longDash", "dashDot", ...), any
+// letter case, with lengths in multiples of the line width (0.5 when not positive). Returns
+// whether a pattern was set; an empty name, "solid" and unknown names leave the outline as it
+// is and return false.
+bool applyDashStyle(renderer& r, std::string_view name, double lineWidth);
+
+// Draws the end mark of `mark` (the end-mark text: a type, then optional "|w=" and "|len="
+// items of "sm", "med" or "lg") with its tip at (toX, toY), pointing away from (fromX, fromY):
+// "oval" is a circle outline round the tip, "diamond" a filled and outlined diamond, and any
+// other type ("triangle", "arrow", "stealth" ...) a filled and outlined triangle. Half-width
+// 4 pt and length 8 pt, times 1.5 for "lg" and 0.66 for "sm". Nothing for an empty text,
+// "none", or two points that coincide. Uses the stroke colour, line width, dash and fill colour
+// in force.
+void drawLineArrowHead(renderer& r, std::string_view mark, double fromX, double fromY, double toX,
+                       double toY);
+
+}  // namespace tessaro::render

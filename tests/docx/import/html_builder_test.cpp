@@ -1,0 +1,176 @@
+#include "docx/import/html_builder.h"
+
+#include <gtest/gtest.h>
+
+#include "docx/import/import_fixture.h"
+#include "platform/base/limits.h"
+
+namespace tessaro::docx {
+namespace {
+
+using importtest::show;
+
+std::string build(const std::string& html, const RunProps& base = {}) {
+    return show(parseHTMLAltChunk(html, base), base);
+}
+
+TEST(HtmlChunk, ParagraphsRunsAndFormatting) {
+    struct Case {
+        const char* html;
+        const char* want;
+    } cases[] = {
+        {"Hello <b>big</b> world", "{'Hello ' 'big'+b ' world'}"},
+        {"<p>a</p><div>b</div><blockquote>c</blockquote><li>d</li>", "{'a'}{'b'}{'c'}{'d'}"},
+        {"<p>two\n lines</p>", "{'two\n lines'}"},  // white space is kept as written
+        {"<p>a\r\nb\rc\r</p>\r\n", "{'a\nb\nc\n'}"},  // line breaks as LF
+        {"\n  <p>x</p>\n  ", "{'x'}"},  // white space outside a paragraph is dropped
+        {"<p>x <i></i></p>", "{'x '}"},
+        {"<b><i>x</b>y</i>z", "{'x'+b+i 'y'+b 'z'}"},  // a pop restores the latest push
+        {"</b></span>x", "{'x'}"},                     // unmatched end tags pop nothing
+        {"<u>u</u><s>s</s><strike>t</strike><del>d</del><em>e</em><strong>g</strong>",
+         "{'u'+u 's'+s 't'+s 'd'+s 'e'+i 'g'+b}"},
+        {"H<sub>2</sub>O x<sup>2</sup>", "{'H' '2'_sub 'O x' '2'^sup}"},
+        {"<code>c</code><tt>t</tt><pre>p</pre>q", "{'c'+mono 't'+mono}{'p'+mono}{'q'}"},
+        {"a<br>b<br/>", "{'a' BR 'b' BR}"},
+        {"<br>", "{BR}"},
+        {"<img alt='' src='p.png'> <img alt=Logo src=x> <img>",
+         "{'[p.png]' ' ' '[Logo]' ' ' '[image]'}"},
+        {"<a href='u'>x</a> y", "{'x'->u ' y'}"},  // the link run keeps its formatting
+        {"<a href='u'><img src=i></a>", "{'[i]'}"},  // only text runs carry the link
+        {"<p>a</p><hr><p>b</p>",
+         "{'a'}{'\u2014\u2014\u2014\u2014\u2014\u2014\u2014\u2014\u2014\u2014\u2014\u2014\u2014"
+         "\u2014\u2014\u2014'}{'b'}"},
+        {"<p>x &amp; y&nbsp;z</p>", "{'x & y z'}"},
+        {"<html><head><title>T</title><style>p{color:red}</style></head><body><p>x</p></body></html>",
+         "{'x'}"},  // the title, style sheets and scripts are not content
+        {"<p>a<script>if (a<b) x()</script>b</p>", "{'a' 'b'}"},
+        {"", ""},
+        {"   \n ", ""},
+        {"<p></p><div> </div>", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(build(c.html), c.want) << c.html;
+}
+
+TEST(HtmlChunk, SpanAndFontColoursAndInlineCss) {
+    struct Case {
+        const char* html;
+        const char* want;
+    } cases[] = {
+        {"<span style='color: #1a2b3c; font-weight: 700'>x</span>", "{'x'+b#1A2B3C}"},
+        {"<font color='red'>x</font>", "{'x'#red}"},  // the attribute is taken as written
+        {"<font color='#00ff00'>x</font>", "{'x'#00ff00}"},
+        {"<span style='background:yellow;font-style:italic'>x</span>", "{'x'+ibg:FFFF00}"},
+        {"<span style='background-color: #abc'>x</span>", "{'x'bg:AABBCC}"},
+        {"<span style='text-decoration: underline line-through'>x</span>", "{'x'+u+s}"},
+        {"<span style='FONT-WEIGHT: bold; ; junk; color:'>x</span>", "{'x'+b}"},
+        {"<span style='font-weight: normal'><b>x</b></span>", "{'x'+b}"},
+        {"<span color='#f00' style='color: blue'>x</span>y", "{'x'#0000FF 'y'}"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(build(c.html), c.want) << c.html;
+}
+
+TEST(HtmlChunk, ColourWords) {
+    struct Case {
+        const char* in;
+        const char* want;
+    } cases[] = {
+        {"red", "FF0000"},    {" Grey ", "808080"}, {"gray", "808080"}, {"black", "000000"},
+        {"green", "008000"},  {"white", "FFFFFF"},  {"yellow", "FFFF00"}, {"BLUE", "0000FF"},
+        {"#a1c", "AA11CC"},   {"#1a2b3c", "1A2B3C"}, {"zzzzzz", "ZZZZZZ"},  // not checked
+        {"navy", ""},         {"#12345", ""},        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(normalizeColorWord(c.in), c.want) << c.in;
+}
+
+TEST(HtmlChunk, HeadingsAreBoldAndScaledFromTheDefaultSize) {
+    EXPECT_EQ(build("<h1>T</h1>"), "{Heading1 'T'+b@22}");  // 11 points when none is given
+    RunProps twelve;
+    twelve.FontSize = 12;
+    struct Case {
+        const char* html;
+        const char* want;
+    } cases[] = {
+        {"<h1>a</h1>", "{Heading1 'a'+b@24}"},
+        {"<h2>a</h2>", "{Heading2 'a'+b@19.2}"},
+        {"<h3>a</h3>", "{Heading3 'a'+b@16.8}"},
+        {"<h4>a</h4>", "{Heading4 'a'+b@14.4}"},
+        {"<h5>a</h5>", "{Heading5 'a'+b@13.2}"},
+        {"<h6>a <i>b</i></h6>after", "{Heading6 'a '+b 'b'+b+i}{'after'}"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(build(c.html, twelve), c.want) << c.html;
+}
+
+TEST(HtmlChunk, ListsNumberBulletAndIndent) {
+    struct Case {
+        const char* html;
+        const char* want;
+    } cases[] = {
+        {"<ol><li>a</li><li>b</li></ol>", "{L18/F-12 '1. ' 'a'}{L18/F-12 '2. ' 'b'}"},
+        {"<ol><li>a<ul><li>x</li><li>y</li></ul></li><li>b</li></ol>",
+         "{L18/F-12 '1. ' 'a'}{L36/F-12 '• ' 'x'}{L36/F-12 '• ' 'y'}{L18/F-12 '2. ' 'b'}"},
+        // Every paragraph finished inside an ordered list takes a number.
+        {"<ol><li><p>a</p><p>b</p></li></ol>", "{L18/F-12 '1. ' 'a'}{L18/F-12 '2. ' 'b'}"},
+        {"<ul><li><b>x</b></li></ul>after", "{L18/F-12 '• ' 'x'+b}{'after'}"},
+        // The marker keeps the default properties inside a heading.
+        {"<ol><li><h2>T</h2></li></ol>", "{Heading2 L18/F-12 '1. ' 'T'+b@17.6}"},
+        {"</ol></ul>x", "{'x'}"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(build(c.html), c.want) << c.html;
+}
+
+TEST(HtmlChunk, Tables) {
+    struct Case {
+        const char* html;
+        const char* want;
+    } cases[] = {
+        {"<table><tr><td>a</td><td>b</td></tr></table>", "[({'a'})({'b'})]"},
+        {"<p>x</p><table><tr><td>y</td></tr>", "{'x'}[({'y'})]"},  // closed at the end
+        {"<table><tr><th>H</th></tr><tr><td>v</td></tr></table>t",
+         "[({'H'+b})|({'v'})]{'t'}"},
+        {"<table><tbody><tr><td><p>a</p><p>b</p></td></tr></tbody></table>",
+         "[({'a'}{'b'})]"},
+        // Omitted cell end tags close the cell at the next cell and at the row's end.
+        {"<table><tr><td>a<td>b</tr><tr><td>c</table>", "[({'a'})({'b'})|({'c'})]"},
+        {"<table><tr><td>a<tr><td>b</table>", "[({'a'})|({'b'})]"},
+        // A nested table is a block of its cell.
+        {"<table><tr><td>out<table><tr><td>in</td></tr></table>more</td></tr></table>",
+         "[({'out'}[({'in'})]{'more'})]"},
+        // Text outside every cell, and a rule inside the table, are dropped.
+        {"<table>junk<tr><td>a</td></tr><hr></table>", "[({'a'})]"},
+        {"<table><tr></tr></table>", "[]"},                    // a row without cells
+        {"<table></table><table>x</table>", ""},               // no rows: no table
+        {"<table><tr><td></td></tr></table>", "[()]"},         // an empty cell
+        {"<td>a</td><tr>b</tr>", "{'a' 'b'}"},                 // no table open
+        {"<th>a</th>b", "{'a'+b 'b'}"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(build(c.html), c.want) << c.html;
+}
+
+// Tables nest up to the cap; deeper table tags only end paragraphs, whose text stays in the
+// deepest cell.
+TEST(HtmlChunk, TableNestingIsCapped) {
+    const int levels = limits::kMaxTableNesting + 5;
+    std::string html;
+    for (int i = 0; i < levels; ++i) html += "<table><tr><td>" + std::to_string(i);
+    Blocks blocks = parseHTMLAltChunk(html, {});
+    int depth = 0;
+    const Blocks* cur = &blocks;
+    std::string deepest;
+    while (true) {
+        const Table* table = nullptr;
+        for (const auto& b : *cur)
+            if (auto* t = std::get_if<Table>(b.get())) table = t;
+        if (!table) break;
+        ++depth;
+        cur = &table->Rows.at(0)->Cells.at(0)->Blocks;
+    }
+    EXPECT_EQ(depth, limits::kMaxTableNesting);
+    EXPECT_EQ(importtest::show(*cur), "{'63'}{'64'}{'65'}{'66'}{'67'}{'68'}");
+}
+
+TEST(HtmlChunk, MalformedBytesBecomeReplacementCharacters) {
+    EXPECT_EQ(build("<p>caf\xE9 \xC3\xA9</p>"), "{'caf\uFFFD \u00E9'}");
+}
+
+}  // namespace
+}  // namespace tessaro::docx

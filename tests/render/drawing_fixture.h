@@ -1,0 +1,117 @@
+// Pictures and shapes for the render tests: DrawingML snippets in a package built in memory,
+// pictures made pixel by pixel, and a bare drawing pass whose page is read back as paths.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "docx/docx.h"
+#include "model/document.h"
+#include "pdf/writer.h"
+#include "platform/base/source.h"
+#include "platform/image/image.h"
+#include "render/render_fixture.h"
+#include "render/renderer.h"
+#include "render/text/fonts.h"
+#include "support/docx_builder.h"
+#include "support/pdf_content.h"
+#include "support/pdf_reader.h"
+
+namespace tessaro::render::drawtest {
+
+// A picture of w x h pixels whose pixel (x, y) is colour(x, y) = 0xRRGGBB, opaque.
+inline std::shared_ptr<image::Picture> picture(int w, int h,
+                                               const std::function<unsigned(int, int)>& colour) {
+    auto p = std::make_shared<image::Picture>();
+    p->Width = w;
+    p->Height = h;
+    p->Rgba.reserve(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const unsigned c = colour(x, y);
+            p->Rgba.insert(p->Rgba.end(),
+                           {static_cast<std::uint8_t>(c >> 16), static_cast<std::uint8_t>(c >> 8),
+                            static_cast<std::uint8_t>(c), 255});
+        }
+    }
+    return p;
+}
+
+// The colour of pixel (x, y) as 0xRRGGBB.
+inline unsigned pixel(const image::Picture& p, int x, int y) {
+    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(p.Width) +
+                           static_cast<std::size_t>(x)) *
+                          4;
+    return (unsigned{p.Rgba[i]} << 16) | (unsigned{p.Rgba[i + 1]} << 8) | p.Rgba[i + 2];
+}
+
+inline std::string pngBytes(const image::Picture& p) { return image::encodePng(p); }
+
+// A run holding an inline drawing of `cx` by `cy` EMU whose graphic data is `graphic`.
+inline std::string inlineDrawing(const std::string& graphic, long cx = 1270000, long cy = 635000,
+                                 const std::string& extra = "") {
+    return "<w:r><w:drawing><wp:inline xmlns:wp14=\"http://schemas.microsoft.com/office/word/"
+           "2010/wordprocessingDrawing\"><wp:extent cx=\"" +
+           std::to_string(cx) + "\" cy=\"" + std::to_string(cy) + "\"/>" + extra +
+           "<wp:docPr id=\"1\" name=\"d\"/><a:graphic><a:graphicData>" + graphic +
+           "</a:graphicData></a:graphic></wp:inline></w:drawing></w:r>";
+}
+
+inline std::string picGraphic(const std::string& blipFill, const std::string& spPr = "") {
+    return "<pic:pic><pic:blipFill>" + blipFill + "</pic:blipFill><pic:spPr>" + spPr +
+           "</pic:spPr></pic:pic>";
+}
+
+inline std::string shapeGraphic(const std::string& spPr) {
+    return "<wps:wsp><wps:spPr>" + spPr + "</wps:spPr></wps:wsp>";
+}
+
+// A package whose body is `body`, with the PNG `png` as picture rId9.
+inline test::DocxBuilder withPicture(const std::string& body, const std::string& png) {
+    return test::DocxBuilder::withBody(body)
+        .part("word/media/p.png", png)
+        .rel("rId9", test::relType("image"), "media/p.png");
+}
+
+inline std::unique_ptr<model::Document> parse(const test::DocxBuilder& b) {
+    const std::string bytes = b.bytes();
+    MemorySource source(bytes.data(), bytes.size());
+    return docx::ParseWithPassword(source, static_cast<std::int64_t>(bytes.size()), "");
+}
+
+inline std::string renderDocx(const test::DocxBuilder& b) {
+    return fixture::renderBytes(*parse(b));
+}
+
+// A renderer over a fresh writer holding one A4 page, with the built-in font registered.
+struct DrawPass {
+    model::Document doc;
+    pdf::Writer writer{pdf::Config{}};
+    std::unique_ptr<renderer> r;
+
+    DrawPass() {
+        Options o = fixture::testOptions();
+        o.DefaultFontSize = 11;
+        r = std::make_unique<renderer>(writer, doc, o, fieldVars{});
+        registerFonts(*r);
+        writer.addPage();
+        r->page.pageW = 595.3;
+        r->page.pageH = 841.9;
+        r->page.marL = r->page.marR = r->page.marT = r->page.marB = 72;
+        r->page.contentW = 595.3 - 144;
+    }
+
+    std::string bytes() const {
+        std::ostringstream out;
+        writer.write(out);
+        return std::move(out).str();
+    }
+
+    // What the page holds so far, read back from the written file.
+    test::PdfDrawing drawing() const { return test::pageDrawing(test::PdfReader(bytes()), 1); }
+};
+
+}  // namespace tessaro::render::drawtest

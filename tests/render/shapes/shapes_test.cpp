@@ -1,0 +1,339 @@
+// The shape drawer's steps and shapes read back from converted documents.
+#include "render/shapes/shapes.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include "model/chart.h"
+#include "render/drawing_fixture.h"
+
+namespace tessaro::render {
+namespace {
+
+using namespace drawtest;
+using test::PdfPath;
+using test::PdfPoint;
+
+model::VMLShape shapeOf(const std::string& kind, const std::string& fill = "",
+                        const std::string& stroke = "") {
+    model::VMLShape s;
+    s.Kind = kind;
+    s.FillColor = fill;
+    s.StrokeColor = stroke;
+    return s;
+}
+
+std::vector<PdfPath> drawn(const model::VMLShape& s, double x = 100, double y = 100, double w = 200,
+                           double h = 100) {
+    DrawPass p;
+    drawVMLShape(*p.r, s, x, y, w, h);
+    return p.drawing().Paths;
+}
+
+void expectBox(const test::PdfBox& b, double x, double y, double w, double h, const char* what) {
+    EXPECT_NEAR(b.X, x, 0.01) << what;
+    EXPECT_NEAR(b.Y, y, 0.01) << what;
+    EXPECT_NEAR(b.W, w, 0.01) << what;
+    EXPECT_NEAR(b.H, h, 0.01) << what;
+}
+
+void expectPoints(const std::vector<PdfPoint>& got, const std::vector<PdfPoint>& want,
+                  const char* what) {
+    ASSERT_EQ(got.size(), want.size()) << what;
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        EXPECT_NEAR(got[i].X, want[i].X, 0.01) << what << " point " << i;
+        EXPECT_NEAR(got[i].Y, want[i].Y, 0.01) << what << " point " << i;
+    }
+}
+
+TEST(ShapeDrawer, BoxesWithoutSizeOrWithUnusableNumbersDrawNothing) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    model::VMLShape s = shapeOf("star5", "FF0000", "0000FF");
+    s.Shadow = model::ShadowEffect{};
+    for (const auto& [x, y, w, h] : std::vector<std::array<double, 4>>{{100, 100, 0, 50},
+                                                                       {100, 100, 50, -1},
+                                                                       {inf, 100, 50, 50},
+                                                                       {100, nan, 50, 50},
+                                                                       {100, 100, nan, 50},
+                                                                       {100, 100, 50, 1e300}}) {
+        EXPECT_TRUE(drawn(s, x, y, w, h).empty()) << x << " " << y << " " << w << " " << h;
+    }
+}
+
+TEST(ShapeDrawer, FillAndOutlineFollowTheColours) {
+    struct Case {
+        const char* name;
+        std::string fill, stroke;
+        double weight;
+        std::string paint;
+        unsigned fillRgb, strokeRgb;
+        double width;
+    } cases[] = {
+        {"fill alone: filled, no outline", "00FF00", "", 0, "f", 0x00FF00, 0, 0},
+        {"neither: black outline at 0.5 pt", "", "", 0, "S", 0, 0x000000, 0.5},
+        {"both", "00FF00", "FF0000", 3, "B", 0x00FF00, 0xFF0000, 3},
+        {"stroke alone, weight not positive", "", "FF0000", -2, "S", 0, 0xFF0000, 0.5},
+        {"unreadable colours are black", "xyz", "12345", 1, "B", 0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        model::VMLShape s = shapeOf("rect", c.fill, c.stroke);
+        s.StrokeWeightPt = c.weight;
+        const auto paths = drawn(s);
+        ASSERT_EQ(paths.size(), 1u) << c.name;
+        EXPECT_EQ(paths[0].Paint, c.paint) << c.name;
+        expectBox(paths[0].bounds(), 100, 100, 200, 100, c.name);
+        if (paths[0].filled()) {
+            EXPECT_EQ(paths[0].FillRgb, c.fillRgb) << c.name;
+        }
+        if (paths[0].stroked()) {
+            EXPECT_EQ(paths[0].StrokeRgb, c.strokeRgb) << c.name;
+            EXPECT_NEAR(paths[0].LineWidth, c.width, 1e-9) << c.name;
+        }
+    }
+}
+
+TEST(ShapeDrawer, AChartFrameIsGreyAndNothingElse) {
+    model::VMLShape s = shapeOf("oval", "FF0000", "0000FF");
+    s.Chart = std::make_shared<model::ChartData>();
+    s.TextBox = "not shown";
+    s.Children.push_back(shapeOf("rect", "00FF00"));
+    DrawPass p;
+    drawVMLShape(*p.r, s, 100, 100, 200, 100);
+    const auto paths = p.drawing().Paths;
+    ASSERT_EQ(paths.size(), 1u);
+    EXPECT_EQ(paths[0].Paint, "S");
+    EXPECT_EQ(paths[0].StrokeRgb, 0xA0A0A0u);
+    EXPECT_NEAR(paths[0].LineWidth, 0.5, 1e-9);
+    EXPECT_EQ(test::PdfReader(p.bytes()).text(1).find("not shown"), std::string::npos);
+}
+
+TEST(ShapeDrawer, AGradientFillsWithItsFirstStopAndOutlinesTheBox) {
+    model::VMLShape s = shapeOf("oval", "", "0000FF");
+    s.GradientKind = "linear";
+    s.GradientStops = {{0, "FF0000", 1}, {1, "00FF00", 1}};
+    const auto paths = drawn(s);
+    ASSERT_EQ(paths.size(), 2u);
+    EXPECT_EQ(paths[0].Paint, "B") << "the ellipse, filled with the first stop";
+    EXPECT_EQ(paths[0].FillRgb, 0xFF0000u);
+    EXPECT_EQ(paths[1].Paint, "S") << "then the box's outline, whatever the kind";
+    EXPECT_EQ(paths[1].Subpaths.at(0).size(), 4u);
+    expectBox(paths[1].bounds(), 100, 100, 200, 100, "outline");
+}
+
+TEST(ShapeDrawer, ACustomPathReplacesTheFigure) {
+    model::VMLShape s = shapeOf("oval", "FF0000");
+    s.CustomPath = "M 0 0 L 1 0 L 0.5 1 Z";
+    s.GradientKind = "linear";
+    s.GradientStops = {{0, "FF0000", 1}, {1, "00FF00", 1}};
+    const auto paths = drawn(s);
+    ASSERT_EQ(paths.size(), 1u) << "no ellipse and no gradient outline";
+    // The closing point repeats the first; the file leaves it to the close operator.
+    expectPoints(paths[0].Subpaths.at(0), {{100, 100}, {300, 100}, {200, 200}}, "triangle");
+}
+
+TEST(ShapeDrawer, FlipVTurnsHalfRoundAndFlipHAloneChangesNothing) {
+    model::VMLShape s = shapeOf("triangle", "FF0000");
+    const auto apex = [](const std::vector<PdfPath>& paths) {
+        return paths.at(0).Subpaths.at(0).at(0);
+    };
+    const PdfPoint plain = apex(drawn(s));
+    EXPECT_NEAR(plain.X, 200, 0.01);
+    EXPECT_NEAR(plain.Y, 100, 0.01);
+    s.FlipH = true;
+    const PdfPoint flippedH = apex(drawn(s));
+    EXPECT_NEAR(flippedH.Y, 100, 0.01);
+    s.FlipH = false;
+    s.FlipV = true;
+    const PdfPoint flippedV = apex(drawn(s));
+    EXPECT_NEAR(flippedV.X, 200, 0.01);
+    EXPECT_NEAR(flippedV.Y, 200, 0.01);
+    s.FlipV = false;
+    s.RotationDeg = 90;  // clockwise: the apex goes to the right of the centre (200, 150)
+    const PdfPoint turned = apex(drawn(s));
+    EXPECT_NEAR(turned.X, 250, 0.01);
+    EXPECT_NEAR(turned.Y, 150, 0.01);
+}
+
+TEST(ShapeDrawer, TheDashEndsWithTheShape) {
+    model::VMLShape dashed = shapeOf("rect", "", "000000");
+    dashed.StrokeWeightPt = 2;
+    dashed.DashStyle = "sysDot";
+    dashed.StrokeDash = "dash";  // DashStyle wins
+    DrawPass p;
+    drawVMLShape(*p.r, dashed, 100, 100, 50, 50);
+    model::VMLShape vml = shapeOf("rect", "", "000000");
+    vml.StrokeDash = "dash";
+    drawVMLShape(*p.r, vml, 200, 100, 50, 50);
+    drawVMLShape(*p.r, shapeOf("rect", "", "000000"), 300, 100, 50, 50);
+    const auto paths = p.drawing().Paths;
+    ASSERT_EQ(paths.size(), 3u);
+    EXPECT_EQ(paths[0].Dash, (std::vector<double>{2, 2}));
+    EXPECT_EQ(paths[1].Dash, (std::vector<double>{2, 1.5})) << "VML dash at 0.5 pt";
+    EXPECT_TRUE(paths[2].Dash.empty());
+}
+
+TEST(ShapeDrawer, GroupsPlaceTheirChildren) {
+    // A coordinate space of 1000 x 1000 over a 100 x 50 pt box: the second child, at offset
+    // (500, 0) and 500 x 1000 units, lands in the right half.
+    model::VMLShape group = shapeOf("group");
+    group.CoordSizeW = group.CoordSizeH = 1000;
+    model::VMLShape left = shapeOf("rect", "FF0000"), right = shapeOf("oval", "0000FF");
+    left.WidthPt = right.WidthPt = 500;
+    left.HeightPt = right.HeightPt = 1000;
+    right.OffsetXPt = 500;
+    group.Children = {left, right};
+    auto paths = drawn(group, 100, 100, 100, 50);
+    ASSERT_EQ(paths.size(), 2u);
+    expectBox(paths[0].bounds(), 100, 100, 50, 50, "left child");
+    expectBox(paths[1].bounds(), 150, 100, 50, 50, "right child");
+    EXPECT_EQ(paths[1].FillRgb, 0x0000FFu);
+
+    // Without a coordinate space: a child without size covers the box; a 200 x 100 child in a
+    // 100 x 100 box is shrunk to 100 x 50 and centred; offsets are not used.
+    model::VMLShape vml = shapeOf("group");
+    model::VMLShape whole = shapeOf("rect", "FF0000"), big = shapeOf("rect", "00FF00");
+    big.WidthPt = 200;
+    big.HeightPt = 100;
+    big.OffsetXPt = 40;
+    vml.Children = {whole, big};
+    paths = drawn(vml, 100, 100, 100, 100);
+    ASSERT_EQ(paths.size(), 2u);
+    expectBox(paths[0].bounds(), 100, 100, 100, 100, "sizeless child");
+    expectBox(paths[1].bounds(), 100, 125, 100, 50, "shrunk child");
+}
+
+TEST(ShapeDrawer, APatternStandsInForTheFillUnderTheOutline) {
+    model::VMLShape s = shapeOf("rect", "808080", "FF0000");
+    s.StrokeWeightPt = 2;
+    s.Pattern = model::PatternFill{"dkDnDiag", "000000", "FFFFFF"};
+    const auto paths = drawn(s);
+    ASSERT_FALSE(paths.empty());
+    // The background fill and the outline of one rectangle may reach the file as one path.
+    const PdfPath& outline = paths.back();
+    EXPECT_TRUE(outline.stroked());
+    EXPECT_EQ(outline.StrokeRgb, 0xFF0000u);
+    EXPECT_NEAR(outline.LineWidth, 2, 1e-9);
+    for (const PdfPath& path : paths) {
+        if (path.filled()) {
+            EXPECT_NE(path.FillRgb, 0x808080u) << "no solid fill";
+        }
+    }
+}
+
+TEST(ShapeDrawer, PlainTextIsWrittenInTheBox) {
+    model::VMLShape s = shapeOf("rect");
+    s.TextBox = "[Group: 3 shapes]";
+    DrawPass p;
+    drawVMLShape(*p.r, s, 100, 100, 200, 100);
+    const test::PdfReader pdf(p.bytes());
+    const auto words = pdf.words(1);
+    ASSERT_FALSE(words.empty());
+    EXPECT_EQ(words[0].Text, "[Group:");
+    EXPECT_GE(words[0].Box.X, 100);
+    EXPECT_GE(words[0].Box.Y, 100);
+}
+
+// ---- shapes read back from converted documents -----------------------------------------
+
+// The paths of page 1 for a paragraph holding one DrawingML shape of 100 x `hEmu` at the
+// line's top-left corner, (72, 72).
+std::vector<PdfPath> documentShape(const std::string& spPr, long hEmu = 1270000) {
+    const std::string body = "<w:p>" + inlineDrawing(shapeGraphic(spPr), 1270000, hEmu) + "</w:p>";
+    return test::pageDrawing(test::PdfReader(renderDocx(test::DocxBuilder::withBody(body))), 1)
+        .Paths;
+}
+
+const std::string kRedFill = "<a:solidFill><a:srgbClr val=\"FF0000\"/></a:solidFill>";
+
+TEST(ShapesInDocuments, AFivePointedStar) {
+    const auto paths = documentShape("<a:prstGeom prst=\"star5\"/>" + kRedFill);
+    ASSERT_EQ(paths.size(), 1u);
+    std::vector<PdfPoint> want;
+    for (int i = 0; i < 10; ++i) {
+        const double a = i * std::numbers::pi / 5 - std::numbers::pi / 2;
+        const double r = i % 2 == 0 ? 50 : 20;  // inner points 0.4 of the radius
+        want.push_back({122 + r * std::cos(a), 122 + r * std::sin(a)});
+    }
+    expectPoints(paths[0].Subpaths.at(0), want, "star");
+    EXPECT_EQ(paths[0].FillRgb, 0xFF0000u);
+}
+
+TEST(ShapesInDocuments, ABlockArrowPointingRight) {
+    // 100 x 50 pt: shaft 0.4 H thick, head 0.3 W long.
+    const auto paths = documentShape("<a:prstGeom prst=\"rightArrow\"/>" + kRedFill, 635000);
+    ASSERT_EQ(paths.size(), 1u);
+    expectPoints(paths[0].Subpaths.at(0),
+                 {{72, 87}, {142, 87}, {142, 72}, {172, 97}, {142, 122}, {142, 107}, {72, 107}},
+                 "arrow");
+}
+
+TEST(ShapesInDocuments, AHeart) {
+    const auto paths = documentShape("<a:prstGeom prst=\"heart\"/>" + kRedFill);
+    ASSERT_EQ(paths.size(), 3u);
+    // Lobes: outlines from the top to 0.3 H + 0.25 W down, whatever the fill.
+    EXPECT_EQ(paths[0].Paint, "S");
+    expectBox(paths[0].bounds(), 72, 72, 50, 55, "left lobe");
+    EXPECT_EQ(paths[1].Paint, "S");
+    expectBox(paths[1].bounds(), 122, 72, 50, 55, "right lobe");
+    expectPoints(paths[2].Subpaths.at(0), {{72, 102}, {172, 102}, {122, 172}}, "point");
+    EXPECT_EQ(paths[2].Paint, "f");
+}
+
+TEST(ShapesInDocuments, ACalloutHangsItsTailBelowTheBox) {
+    const auto paths = documentShape("<a:prstGeom prst=\"borderCallout1\"/>" + kRedFill, 635000);
+    ASSERT_EQ(paths.size(), 2u);
+    expectBox(paths[0].bounds(), 72, 72, 100, 50, "box");
+    expectPoints(paths[1].Subpaths.at(0), {{82, 122}, {102, 122}, {92, 129.5}}, "tail");
+}
+
+TEST(ShapesInDocuments, ACustomPathTriangle) {
+    const auto paths = documentShape(
+        "<a:custGeom><a:pathLst><a:path w=\"100\" h=\"100\"><a:moveTo><a:pt x=\"50\" y=\"0\"/>"
+        "</a:moveTo><a:lnTo><a:pt x=\"100\" y=\"100\"/></a:lnTo><a:lnTo><a:pt x=\"0\" "
+        "y=\"100\"/></a:lnTo><a:close/></a:path></a:pathLst></a:custGeom>" +
+        kRedFill);
+    ASSERT_EQ(paths.size(), 1u);
+    EXPECT_EQ(paths[0].Paint, "f");
+    expectPoints(paths[0].Subpaths.at(0), {{122, 72}, {172, 172}, {72, 172}}, "triangle");
+}
+
+TEST(ShapesInDocuments, ADashedLineWithAnArrowHead) {
+    const auto paths = documentShape(
+        "<a:prstGeom prst=\"line\"/><a:ln w=\"25400\"><a:solidFill><a:srgbClr val=\"0000FF\"/>"
+        "</a:solidFill><a:prstDash val=\"sysDot\"/><a:tailEnd type=\"triangle\"/></a:ln>",
+        635000);
+    ASSERT_EQ(paths.size(), 2u);
+    expectPoints(paths[0].Subpaths.at(0), {{72, 72}, {172, 122}}, "line");
+    EXPECT_EQ(paths[0].Dash, (std::vector<double>{2, 2}));
+    EXPECT_EQ(paths[0].StrokeRgb, 0x0000FFu);
+    // The head: tip at the line's end, 8 pt long and 8 pt wide, filled in the line's colour.
+    const double len = std::hypot(100, 50), ux = 100 / len, uy = 50 / len;
+    const PdfPoint base{172 - 8 * ux, 122 - 8 * uy};
+    expectPoints(
+        paths[1].Subpaths.at(0),
+        {{172, 122}, {base.X - 4 * uy, base.Y + 4 * ux}, {base.X + 4 * uy, base.Y - 4 * ux}},
+        "head");
+    EXPECT_EQ(paths[1].Paint, "B");
+    EXPECT_EQ(paths[1].FillRgb, 0x0000FFu);
+}
+
+TEST(ShapesInDocuments, AGroupOfShapesWithoutGeometryShowsItsPlaceholder) {
+    const std::string group =
+        "<wpg:wgp "
+        "xmlns:wpg=\"http://schemas.microsoft.com/office/word/2010/wordprocessingGroup\">" +
+        shapeGraphic("") + shapeGraphic("") + "</wpg:wgp>";
+    const std::string body = "<w:p>" + inlineDrawing(group, 0, 0) + "</w:p>";
+    const test::PdfReader pdf(renderDocx(test::DocxBuilder::withBody(body)));
+    EXPECT_NE(pdf.text(1).find("[Group: 2 shapes]"), std::string::npos);
+    const auto paths = test::pageDrawing(pdf, 1).Paths;
+    ASSERT_EQ(paths.size(), 1u);
+    expectBox(paths[0].bounds(), 72, 72, 192, 96, "placeholder");
+    EXPECT_EQ(paths[0].StrokeRgb, 0x808080u);
+}
+
+}  // namespace
+}  // namespace tessaro::render
