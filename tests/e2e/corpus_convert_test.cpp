@@ -38,7 +38,44 @@ constexpr double kSecondsPerDocument = 60;
 // The packages that do not convert, with the start of their messages: damaged archives and
 // encrypted files read without their password. Any other failure is a regression.
 const std::map<std::string, std::string> kExpectedFailures = {
-
+    {"apache-poi/test-data__document__bug53475-password-is-pass.docx",
+     "parse docx: docx is password-protected"},
+    {"apache-poi/test-data__document__bug53475-password-is-solrcell.docx",
+     "parse docx: docx is password-protected"},
+    {"apache-poi/test-data__document__clusterfuzz-testcase-minimized-POIFuzzer-6709287337197568.docx",
+     "parse docx: open zip: zip archive inconsistent"},
+    {"apache-poi/test-data__document__clusterfuzz-testcase-minimized-POIXWPFFuzzer-4791943399604224.docx",
+     "parse docx: open zip: zip archive inconsistent"},
+    {"apache-poi/test-data__document__clusterfuzz-testcase-minimized-POIXWPFFuzzer-4959857092198400.docx",
+     "parse docx: open zip: zip archive inconsistent"},
+    {"apache-poi/test-data__document__clusterfuzz-testcase-minimized-POIXWPFFuzzer-5166796835258368.docx",
+     "parse docx: open zip: zip archive inconsistent"},
+    {"apache-poi/test-data__document__clusterfuzz-testcase-minimized-POIXWPFFuzzer-5313273089884160.docx",
+     "parse docx: open zip: not a zip archive"},
+    {"apache-poi/test-data__document__clusterfuzz-testcase-minimized-POIXWPFFuzzer-5564805011079168.docx",
+     "parse docx: open zip: not a zip archive"},
+    {"apache-poi/test-data__document__clusterfuzz-testcase-minimized-POIXWPFFuzzer-5569740188549120.docx",
+     "parse docx: open zip: not a zip archive"},
+    {"apache-poi/test-data__document__clusterfuzz-testcase-minimized-POIXWPFFuzzer-6061520554164224.docx",
+     "parse docx: open zip: not a zip archive"},
+    {"apache-poi/test-data__document__clusterfuzz-testcase-minimized-POIXWPFFuzzer-6120975439364096.docx",
+     "parse docx: open zip: zip archive inconsistent"},
+    {"apache-poi/test-data__document__clusterfuzz-testcase-minimized-POIXWPFFuzzer-6442791109263360.docx",
+     "parse docx: open zip: not a zip archive"},
+    {"apache-poi/test-data__document__cpansearch.perl.org_src_tobyink_acme-rundoc-0.001_word-lib_hello_world.docm",
+     "parse docx: docx is password-protected"},
+    {"apache-poi/test-data__document__crash-517626e815e0afa9decd0ebb6d1dee63fb9907dd.docx",
+     "parse docx: open zip: not a zip archive"},
+    {"apache-poi/test-data__document__truncated62886.docx",
+     "parse docx: open zip: not a zip archive"},
+    {"apache-poi/test-data__integration__stress025.docx",
+     "parse docx: not a docx: missing word/document.xml"},
+    {"apache-poi/test-data__poifs__protected_agile.docx",
+     "parse docx: docx is password-protected"},
+    {"msoffcrypto-tool/tests__inputs__ecma376standard_password.docx",
+     "parse docx: docx is password-protected"},
+    {"msoffcrypto-tool/tests__inputs__example_password.docx",
+     "parse docx: docx is password-protected"},
 };
 
 const fs::path kPagesRecord = fs::path(TESSARO_SOURCE_DIR) / "tests" / "e2e" / "corpus_pages.tsv";
@@ -46,9 +83,11 @@ const fs::path kPagesRecord = fs::path(TESSARO_SOURCE_DIR) / "tests" / "e2e" / "
 std::map<std::string, int> readPagesRecord() {
     std::map<std::string, int> pages;
     std::ifstream in(kPagesRecord);
-    std::string file;
-    int count = 0;
-    while (in >> file >> count) pages[file] = count;
+    std::string line;
+    while (std::getline(in, line)) {  // file names may hold spaces: a tab ends the name
+        const auto tab = line.rfind('\t');
+        if (tab != std::string::npos) pages[line.substr(0, tab)] = std::stoi(line.substr(tab + 1));
+    }
     return pages;
 }
 
