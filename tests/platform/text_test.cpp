@@ -77,6 +77,25 @@ TEST(ToValidUtf8, ReplacesEachMalformedByteAndKeepsTheRest) {
     for (const auto& c : cases) EXPECT_EQ(toValidUtf8(c.in), c.want) << c.in;
 }
 
+TEST(AppendUtf16Le, CombinesSurrogatePairsAndReplacesLoneOnes) {
+    const std::string fffd = "\xEF\xBF\xBD";
+    struct Case {
+        std::string in, want;
+    } cases[] = {
+        {std::string("H\0i\0", 4), "Hi"},
+        {std::string("\xE9\0\xAC\x20", 4), "\xC3\xA9\xE2\x82\xAC"},           // é €
+        {std::string("\x3D\xD8\x00\xDE", 4), "\xF0\x9F\x98\x80"},              // U+1F600
+        {std::string("\x3D\xD8" "A\0", 4), fffd + "A"},                        // high alone
+        {std::string("\x00\xDE\x3D\xD8", 4), fffd + fffd},                     // low, then high
+        {std::string("A\0B", 3), "A"},                                         // odd byte left
+    };
+    for (const auto& c : cases) {
+        std::string out = ">";
+        appendUtf16Le(out, c.in);
+        EXPECT_EQ(out, ">" + c.want);
+    }
+}
+
 TEST(ParseHexNumber, WholeTextOnly) {
     struct Case {
         std::string_view text;

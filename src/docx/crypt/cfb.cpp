@@ -115,20 +115,7 @@ cfbDirEntry parseCFBDirEntry(const unsigned char* slot) {
     cfbDirEntry e;
     std::uint16_t nameLen = le16(slot + 64);
     std::size_t bytes = nameLen > 2 ? std::min<std::size_t>(nameLen - 2u, 64) : 0;
-    std::size_t units = bytes / 2;
-    for (std::size_t i = 0; i < units; ++i) {
-        char32_t u = le16(slot + 2 * i);
-        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units) {
-            char32_t low = le16(slot + 2 * (i + 1));
-            if (low >= 0xDC00 && low <= 0xDFFF) {
-                text::appendUtf8(e.name, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
-                ++i;
-                continue;
-            }
-        }
-        if (u >= 0xD800 && u <= 0xDFFF) u = text::kReplacementChar;
-        text::appendUtf8(e.name, u);
-    }
+    text::appendUtf16Le(e.name, std::string_view(reinterpret_cast<const char*>(slot), bytes));
     e.objType = slot[66];
     e.startSect = le32(slot + 116);
     e.size = le64(slot + 120);

@@ -1,24 +1,46 @@
-// EMF pictures: the bitmap, vector records and text an Enhanced Metafile carries.
+// EMF pictures: the bitmap, vector records and text an Enhanced Metafile carries. A picture
+// is shown, in this order of preference, as the first bitmap of its bitmap records, as an
+// outline sketch of its drawing records, or as a placeholder labelled with its text. Nothing
+// here throws for the metafile's content: a damaged record list ends the walk with what was
+// read, and every offset and length of a record is checked against the data before it is
+// used.
 #pragma once
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "docx/parse_state.h"
+#include "platform/image/image.h"
 #include "platform/zip/zip.h"
 
 namespace tessaro::docx {
 
-// The PNG bytes of the first bitmap record of an EMF picture that converts; nothing when
-// there is none or the part cannot be read.
-std::optional<std::string> emfToDIBPng(const zip::Entry& part);
+// The pixels of the first bitmap record (EMR_BITBLT, EMR_STRETCHBLT, EMR_SETDIBITSTODEVICE,
+// EMR_STRETCHDIBITS) whose bitmap decodes: the record's header area of at least 40 bytes and
+// its non-empty pixel area must lie within the metafile (not necessarily within the record),
+// and the bitmap must be one that image::decodeDib accepts (so within
+// limits::kMaxPicturePixels). Records that fail are passed over; nothing when none decodes.
+std::optional<image::Picture> emfBytesToDIBPicture(std::string_view emf);
 
-// An EMF picture's vector records as a group shape, or null when none convert.
-std::shared_ptr<const VMLShape> emfToVMLShape(const zip::Entry& part);
+// The drawing records of a metafile as a group shape, or null when none gives a child.
+// Lines, polylines, polygons and the end points of Bezier curves become "polyline" and
+// "polygon" children whose points text holds the record's logical coordinates; rectangles,
+// rounded rectangles and ellipses (arcs, chords and pies as the whole ellipse) become box
+// children at their logical box. Every child is outlined, never filled, with the colour and
+// width of the pen last selected (black, 0.75 pt at first). Coordinates are taken as points,
+// without mapping modes or transforms. The group's coordinate space and size are the header's
+// bounds (320 x 240 when a side is not positive), whose corner is not subtracted. At most
+// limits::kMaxGroupChildren children and limits::kMaxEmfPoints points are read.
+std::shared_ptr<const VMLShape> emfBytesToVMLShape(std::string_view emf);
 
-// The texts of an EMF picture's text-output records joined with blanks; empty when there are
-// none or the part cannot be read. Never throws.
+// The texts of the metafile's EMR_EXTTEXTOUTA and EMR_EXTTEXTOUTW records joined with single
+// blanks, in record order. 8-bit texts are taken byte for byte, with any byte that is not
+// UTF-8 shown as U+FFFD; 16-bit texts are UTF-16LE.
+std::string emfBytesText(std::string_view emf);
+
+// The same for a package part; empty when it cannot be read. Never throws.
 std::string extractEMFText(const zip::Entry& part);
 
 }  // namespace tessaro::docx

@@ -13,7 +13,6 @@
 #include <cstring>
 #include <memory>
 #include <new>
-#include <span>
 
 #include "docx/binding/custom_xml.h"
 #include "docx/chart/chart.h"
@@ -260,19 +259,21 @@ private:
         });
     }
 
-    // An EMF picture: its bitmap when it carries one, else its vector records as shapes.
+    // An EMF picture: its bitmap when it carries one, else its vector records as shapes; the
+    // label stays for a picture shown as shapes or not at all. The part is read once for both.
     void loadEmf(const std::string& id, const zip::Entry& e) {
-        if (auto png = emfToDIBPng(e)) {
-            try {
-                doc_.Images[id] = std::make_shared<const image::Picture>(
-                    image::decode(std::as_bytes(std::span(png->data(), png->size()))));
-                doc_.UnsupportedMedia.erase(id);
-                return;
-            } catch (const Error&) {
-                // The bitmap does not decode: fall back to the vector records.
-            }
+        std::string bytes;
+        try {
+            bytes = e.read();
+        } catch (const Error&) {
+            return;  // unreadable: the labelled placeholder
         }
-        if (auto shape = emfToVMLShape(e)) doc_.EMFShapes[id] = std::move(shape);
+        if (auto picture = emfBytesToDIBPicture(bytes)) {
+            doc_.Images[id] = std::make_shared<const image::Picture>(std::move(*picture));
+            doc_.UnsupportedMedia.erase(id);
+        } else if (auto shape = emfBytesToVMLShape(bytes)) {
+            doc_.EMFShapes[id] = std::move(shape);
+        }
     }
 
     // A raster picture decoded once per part, however many relationships point at it.
@@ -388,12 +389,12 @@ private:
             return;  // a broken data part drops the diagram
         }
         doc_.Diagrams[id] = std::move(text);
-        if (auto* drawing = diagramSibling(parts_, target, "drawing"))
+        if (auto* drawing = diagramSiblingDrawing(parts_, target))
             dropOnFailure([&] {
                 if (auto shape = extractDiagramDrawing(*drawing))
                     doc_.DiagramShapes[id] = std::move(shape);
             });
-        if (auto* layout = diagramSibling(parts_, target, "layout"))
+        if (auto* layout = diagramSiblingLayout(parts_, target))
             dropOnFailure([&] {
                 std::string kind = extractDiagramLayoutKind(*layout);
                 if (!kind.empty()) doc_.DiagramLayouts[id] = std::move(kind);

@@ -212,6 +212,25 @@ inline constexpr int kMaxArcSegments = 7160;
 // paths are empty.
 inline constexpr std::uint64_t kMaxCustomPathBytes = 16ull << 20;
 
+// Most child shapes of one group built by the reader: the drawing records of an EMF picture,
+// the shapes of a SmartArt drawing part, the boxes and lines of a diagram laid out from its
+// node texts. Each child is a whole shape record (near a kilobyte) drawn on its own, and a
+// metafile of tiny records or a data part of empty nodes could ask for tens of millions;
+// real pictures and diagrams hold hundreds, detailed technical drawings some thousands.
+// Records, shapes or nodes past the cap are not read.
+inline constexpr std::size_t kMaxGroupChildren = 100'000;
+
+// Most points the polylines and polygons of one EMF picture may hold together. A point of a
+// 16-bit record is 4 bytes of the part but some 12 bytes of points text and a line on the
+// page, so one record as large as a part may be could ask for hundreds of millions; the
+// detailed drawings real documents embed stay far below. Points past the cap are not read.
+inline constexpr std::size_t kMaxEmfPoints = 2'000'000;
+
+// Object indexes an EMF picture's pens are kept under. A metafile's header counts its object
+// table in 16 bits, so no real picture selects an index beyond; every record could otherwise
+// create a pen under an index of its own.
+inline constexpr std::uint32_t kMaxEmfObjects = 65'536;
+
 // ---- Encrypted packages
 
 // Most hash rounds an Agile-encrypted package may ask for when its password key is made.

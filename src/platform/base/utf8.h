@@ -30,4 +30,8 @@ void appendUtf8(std::string& out, char32_t c);
 // without a character set (RTF hex escapes, MIME bodies) before they become model text.
 std::string toValidUtf8(std::string_view text);
 
+// Appends the text of UTF-16 code units stored little-endian in `bytes` (an odd last byte is
+// ignored): surrogate pairs are combined, a surrogate without its partner becomes U+FFFD.
+void appendUtf16Le(std::string& out, std::string_view bytes);
+
 }  // namespace tessaro::text

@@ -32,13 +32,15 @@ void line(renderer& r, const model::VMLShape& s, bool, bool, const shapeBox& b) 
 }
 
 void polyline(renderer& r, const model::VMLShape& s, bool, bool stroke, const shapeBox& b) {
-    drawShapePolyline(r, s.Points, stroke, b.x0, b.y0);
+    drawShapePolyline(r, s.Points, stroke, b.x0, b.y0, b.pointScaleX, b.pointScaleY);
 }
 
 // The polyline, closed by a line back to its first point when it draws.
 void polygon(renderer& r, const model::VMLShape& s, bool, bool stroke, const shapeBox& b) {
-    if (!drawShapePolyline(r, s.Points, stroke, b.x0, b.y0)) return;
-    const std::vector<pdf::Point> pts = polylinePoints(s.Points, b.x0, b.y0);
+    if (!drawShapePolyline(r, s.Points, stroke, b.x0, b.y0, b.pointScaleX, b.pointScaleY))
+        return;
+    const std::vector<pdf::Point> pts =
+        polylinePoints(s.Points, b.x0, b.y0, b.pointScaleX, b.pointScaleY);
     r.pdf.line(pts.back().X, pts.back().Y, pts.front().X, pts.front().Y);
 }
 

@@ -193,7 +193,8 @@ std::vector<Point> crescentPoints(const shapeBox& b) {
     return pts;
 }
 
-std::vector<Point> polylinePoints(std::string_view text, double x0, double y0) {
+std::vector<Point> polylinePoints(std::string_view text, double x0, double y0, double sx,
+                                  double sy) {
     std::vector<double> nums;
     std::size_t i = 0;
     while (i < text.size()) {
@@ -208,13 +209,14 @@ std::vector<Point> polylinePoints(std::string_view text, double x0, double y0) {
     std::vector<Point> pts;
     pts.reserve(nums.size() / 2);
     for (std::size_t k = 0; k + 1 < nums.size(); k += 2)
-        pts.push_back({x0 + nums[k], y0 + nums[k + 1]});
+        pts.push_back({x0 + nums[k] * sx, y0 + nums[k + 1] * sy});
     return pts;
 }
 
-bool drawShapePolyline(renderer& r, std::string_view points, bool stroke, double x0, double y0) {
+bool drawShapePolyline(renderer& r, std::string_view points, bool stroke, double x0, double y0,
+                       double sx, double sy) {
     if (!stroke) return false;
-    const std::vector<Point> pts = polylinePoints(points, x0, y0);
+    const std::vector<Point> pts = polylinePoints(points, x0, y0, sx, sy);
     if (pts.size() < 2) return false;
     drawOpenLine(r, pts);
     return true;

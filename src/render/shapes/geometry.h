@@ -21,6 +21,9 @@ namespace tessaro::render {
 // A shape box: top-left corner (x0, y0), bottom-right corner (x1, y1).
 struct shapeBox {
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    // The factors a points text is scaled by: those of the coordinate space of the group the
+    // shape is a child of, 1 elsewhere (points are then points from the box's corner).
+    double pointScaleX = 1, pointScaleY = 1;
     double w() const { return x1 - x0; }
     double h() const { return y1 - y0; }
     double cx() const { return (x0 + x1) / 2; }
@@ -80,14 +83,16 @@ void drawShapeCube(renderer& r, bool fill, bool stroke, const shapeBox& b);
 std::vector<pdf::Point> crescentPoints(const shapeBox& b);
 
 // The numbers of a points text ("x,y x,y ..."; commas, spaces, tabs and line feeds separate)
-// taken as x, y pairs in points from (x0, y0), unscaled. Pieces that are not numbers are
-// dropped (so the following numbers pair up differently); a last number without a partner is
-// ignored.
-std::vector<pdf::Point> polylinePoints(std::string_view text, double x0, double y0);
+// taken as x, y pairs from (x0, y0), multiplied by sx and sy (1: unscaled points). Pieces that
+// are not numbers are dropped (so the following numbers pair up differently); a last number
+// without a partner is ignored.
+std::vector<pdf::Point> polylinePoints(std::string_view text, double x0, double y0,
+                                       double sx = 1, double sy = 1);
 
 // Lines through the points of the points text; nothing without the stroke flag or with fewer
 // than two points. Returns whether lines were drawn.
-bool drawShapePolyline(renderer& r, std::string_view points, bool stroke, double x0, double y0);
+bool drawShapePolyline(renderer& r, std::string_view points, bool stroke, double x0, double y0,
+                       double sx = 1, double sy = 1);
 
 // A cubic Bezier curve from p0 through controls c1, c2 to p3 as `steps` points at
 // t = 1/steps ... 1 (the start point is not included).

@@ -34,10 +34,22 @@ bool hasGradient(const model::VMLShape& s) {
     return !s.GradientKind.empty() && s.GradientStops.size() >= 2;
 }
 
+// drawVMLShape for a shape whose points text is scaled by (sx, sy): a child of a group with
+// a coordinate space has its points in the group's units, like its offset and size.
+void drawShapeScaled(renderer& r, const model::VMLShape& shape, double x, double y, double w,
+                     double h, double sx, double sy);
+
 }  // namespace
 
 void drawVMLShape(renderer& r, const model::VMLShape& shape, double x, double y, double w,
                   double h) {
+    drawShapeScaled(r, shape, x, y, w, h, 1, 1);
+}
+
+namespace {
+
+void drawShapeScaled(renderer& r, const model::VMLShape& shape, double x, double y, double w,
+                     double h, double sx, double sy) {
     if (!usableBox(x, y, w, h)) return;
     auto& pdf = r.pdf;
 
@@ -51,7 +63,7 @@ void drawVMLShape(renderer& r, const model::VMLShape& shape, double x, double y,
         if (rotated) pdf.endRotation();
     });
 
-    const shapeBox box{x, y, x + w, y + h};
+    const shapeBox box{x, y, x + w, y + h, sx, sy};
 
     if (shape.Chart) {
         pdf.setStrokeColor({160, 160, 160});
@@ -119,6 +131,8 @@ void drawVMLShape(renderer& r, const model::VMLShape& shape, double x, double y,
     drawVMLChildren(r, shape, box.x0, box.y0, box.x1, box.y1);
 }
 
+}  // namespace
+
 void drawVMLChildren(renderer& r, const model::VMLShape& shape, double x0, double y0, double x1,
                      double y1) {
     const double W = x1 - x0, H = y1 - y0;
@@ -128,8 +142,8 @@ void drawVMLChildren(renderer& r, const model::VMLShape& shape, double x0, doubl
         for (const model::VMLShape& child : shape.Children) {
             const double cw = child.WidthPt > 0 ? child.WidthPt : 1;
             const double ch = child.HeightPt > 0 ? child.HeightPt : 1;
-            drawVMLShape(r, child, x0 + child.OffsetXPt * sx, y0 + child.OffsetYPt * sy, cw * sx,
-                         ch * sy);
+            drawShapeScaled(r, child, x0 + child.OffsetXPt * sx, y0 + child.OffsetYPt * sy,
+                            cw * sx, ch * sy, sx, sy);
         }
         return;
     }

@@ -28,7 +28,8 @@ void drawVMLShape(renderer& r, const model::VMLShape& shape, double x, double y,
 
 // Draws the children of a group into the box with corners (x0, y0) and (x1, y1). With a
 // coordinate space (CoordSizeW and CoordSizeH both positive) each child is placed at its
-// offset and size scaled from that space (a size that is not positive counts as 1); without
+// offset and size scaled from that space (a size that is not positive counts as 1), and the
+// points of a "polyline" or "polygon" child are scaled by the same factors; without
 // one, each child keeps its size (the whole box when a side is not positive), shrunk to fit
 // the box with its proportions kept, and is centred. Called by drawVMLShape.
 void drawVMLChildren(renderer& r, const model::VMLShape& shape, double x0, double y0, double x1,
