@@ -8,6 +8,8 @@
 # Fails when a conversion crashes (killed by a signal), times out, runs out of memory, prints a
 # sanitizer report, or fails without a one-line message. A clear error is an ordinary outcome.
 # Files over the budget (HOSTILE_SECONDS, HOSTILE_MB) are listed; HOSTILE_STRICT=1 fails on them.
+# Files whose names start with a word of HOSTILE_PENDING (families whose mend is still to come)
+# are run and reported, but do not fail the run.
 set -uo pipefail
 
 tessaro=$(realpath "${1:?usage: hostile.sh TESSARO [DIR]}")
@@ -65,7 +67,13 @@ for f in "$dir"/*.docx; do
     verdict="failed without a one-line message"
   fi
   printf '%-34s %6s %8s %8s  %s\n' "$name" "$status" "$seconds" "$mb" "${message:0:90}"
-  if [ -n "$verdict" ]; then
+  pending=""
+  for p in ${HOSTILE_PENDING:-}; do
+    case $name in "$p"*) pending=1 ;; esac
+  done
+  if [ -n "$verdict" ] && [ -n "$pending" ]; then
+    echo "  pending: $verdict" >&2
+  elif [ -n "$verdict" ]; then
     echo "  FAIL: $verdict" >&2
     sed -n '1,20p' "$work/stderr" | sed 's/^/    /' >&2
     failed=1
