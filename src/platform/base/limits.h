@@ -117,22 +117,11 @@ inline constexpr std::size_t kMaxNumberLabelBytes = 4096;
 // paragraphs.
 inline constexpr int kMaxTableNesting = 64;
 
-// Most rows of one table: more than 2,000 pages of one-line rows, beyond any real table.
-// Rows past it are dropped.
-inline constexpr std::size_t kMaxTableRows = 100'000;
-
-// Most cells of one table row, and most columns of a table's grid (its w:gridCol entries, or
-// the columns its rows' cells and spans cover). Word makes at most 63 columns; across the
-// widest page Word allows (22 inches) a thousand columns are 1.6 points each, too narrow for a
-// character. Cells and columns past it are dropped.
-inline constexpr std::size_t kMaxRowCells = 1000;
+// Most columns of a table's grid (its w:gridCol entries, or the columns its rows' cells and
+// spans cover). Word makes at most 63 columns; across the widest page Word allows (22 inches)
+// a thousand columns are 1.6 points each, too narrow for a character. Columns past it are
+// dropped.
 inline constexpr std::size_t kMaxGridColumns = 1000;
-
-// Most grid cells (rows x grid columns) of one table. Merged cells and border conflicts are
-// resolved on a grid of one slot per row and column; the two bounds above would still allow
-// 100 million slots, gigabytes of grid. A million slots stay within tens of MiB; rows past the
-// one that reaches it are dropped.
-inline constexpr std::size_t kMaxTableCells = 1'000'000;
 
 // Largest table length taken from a document, in points: a column width, an indent, a cell
 // spacing, margin or skipped width, and the sum of a table's column widths. A page is at most
