@@ -4,14 +4,10 @@
 // paragraphs), so the figure is the renderer's alone: layout, measuring and the PDF write.
 #include <benchmark/benchmark.h>
 
-// Before any QPDF header: use the library without its deprecated pointer-holder shims.
-#define POINTERHOLDER_TRANSITION 4
-
+#include <qpdf/qpdf-c.h>
 #include <sys/resource.h>
 
 #include <memory>
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
 #include <sstream>
 #include <string>
 
@@ -94,10 +90,12 @@ void BM_RenderTextDocument(benchmark::State& state) {
     }
     std::ostringstream once;
     render::RenderWriter(doc, once, options());
-    QPDF parsed;
+    // QPDF's C interface: its C++ headers do not compile as C++20 with clang 14.
     const std::string pdf = once.str();
-    parsed.processMemoryFile("bench", pdf.data(), pdf.size());
-    const auto pages = QPDFPageDocumentHelper(parsed).getAllPages().size();
+    qpdf_data parsed = qpdf_init();
+    qpdf_read_memory(parsed, "bench", pdf.data(), pdf.size(), nullptr);
+    const int pages = qpdf_get_num_pages(parsed);
+    qpdf_cleanup(&parsed);
     state.counters["pages"] = static_cast<double>(pages);
     state.counters["pages_per_s"] =
         benchmark::Counter(static_cast<double>(pages) * static_cast<double>(state.iterations()),

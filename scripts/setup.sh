@@ -10,6 +10,8 @@ packages=(
   libpng-dev libjpeg-dev libgif-dev libtiff-dev libwebp-dev librsvg2-dev
   libicu-dev libssl-dev libfmt-dev
   libgtest-dev libgmock-dev libpoppler-cpp-dev libbenchmark-dev
+  # clang and its libFuzzer runtime, for the fuzz targets (scripts/fuzz.sh)
+  clang libclang-rt-14-dev time
   fonts-liberation2 fonts-dejavu-core fonts-wqy-microhei qpdf poppler-utils
   # DejaVu Math TeX Gyre, the math font equations take their operators, braces and
   # mathematical alphabets (script, fraktur, double-struck) from.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Sets up a fresh machine and runs every test: the normal build (warnings are errors), the same
-# tests under AddressSanitizer + UndefinedBehaviorSanitizer, and the batch-mode tests under
-# ThreadSanitizer. Prints the wall time of each stage.
+# Sets up a fresh machine and runs every test: the normal build (warnings are errors), the
+# hostile inputs, the same tests under AddressSanitizer + UndefinedBehaviorSanitizer, the
+# batch-mode tests under ThreadSanitizer and a short fuzzing run. Prints the wall time of each
+# stage.
 #
 # Compiles go through ccache (cache in $CCACHE_DIR, by default ~/.cache/tessaro-ccache), so a
 # second run recompiles only what changed; each sanitizer tree builds only what it runs.
@@ -78,6 +79,12 @@ build_normal() {
 stage build build_normal
 stage tests ctest --test-dir build --output-on-failure -j "$jobs"
 
+# Every hostile input converts or fails with a one-line error, under a 2 GiB address-space
+# limit and a 10-second timeout (scripts/hostile.sh). The picture families (flipped copies,
+# SVG rasters and blurs, GIF screens) wait for the picture memory budget and are reported only.
+stage hostile env HOSTILE_PENDING="${HOSTILE_PENDING-flip_ svg_ gif_bomb_}" \
+  scripts/hostile.sh build/tessaro
+
 build_asan() {
   configure build-asan -DCMAKE_BUILD_TYPE=Debug -DTESSARO_SANITIZE=ON -DTESSARO_BENCH=OFF
   cmake --build build-asan --target tessaro_all_tests
@@ -94,6 +101,13 @@ build_tsan() {
 stage "tsan build" build_tsan
 stage "tsan tests" env TSAN_OPTIONS=halt_on_error=1 \
   build-tsan/tests/tessaro_cli_tests --gtest_brief=1 --gtest_filter='Batch*'
+
+# A short run of every fuzz target over its seeds (clang, libFuzzer); two targets at a time.
+# TESSARO_FUZZ_SECONDS sets the time per target, 0 skips the stage.
+fuzz_seconds=${TESSARO_FUZZ_SECONDS:-30}
+if [ "$fuzz_seconds" != 0 ]; then
+  stage "fuzz smoke" env FUZZ_JOBS=2 scripts/fuzz.sh "$fuzz_seconds"
+fi
 
 if ((${#launcher[@]})); then
   echo "== ccache"

@@ -3,9 +3,9 @@
 // AES-256 protection) and writes the final file with object streams.
 // Use QPDF without its deprecated PointerHolder type.
 #define POINTERHOLDER_TRANSITION 4
+#include "pdf/finish.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <map>
 #include <ostream>
@@ -17,7 +17,6 @@
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFWriter.hh>
 
-#include "pdf/writer_impl.h"
 #include "platform/base/error.h"
 
 namespace tessaro::pdf {
@@ -66,22 +65,7 @@ Obj destination(const std::vector<Obj>& pages, int page, double height) {
     return Obj::newArray({pages[i], Obj::newName("/XYZ"), Obj::newNull(), real(height), Obj::newNull()});
 }
 
-// PDF date text "D:YYYYMMDDHHmmSS+HH'mm'" in the zone the date was given in.
-std::string pdfDate(const DateTime& d) {
-    using namespace std::chrono;
-    const sys_seconds local = d.Utc + minutes(d.OffsetMinutes);
-    const sys_days day = floor<days>(local);
-    const year_month_day ymd(day);
-    const hh_mm_ss hms(local - day);
-    std::string out = fmt::format("D:{:04}{:02}{:02}{:02}{:02}{:02}", static_cast<int>(ymd.year()),
-                                  static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
-                                  hms.hours().count(), hms.minutes().count(), hms.seconds().count());
-    if (d.OffsetMinutes == 0) return out + "Z";
-    const int off = std::abs(d.OffsetMinutes);
-    return out + fmt::format("{}{:02}'{:02}'", d.OffsetMinutes < 0 ? '-' : '+', off / 60, off % 60);
-}
-
-void addInfo(QPDF& q, const DocInfo& info) {
+void addInfo(QPDF& q, const InfoEntries& info) {
     Obj dict = Obj::newDictionary();
     const auto put = [&](const char* key, const std::string& value) {
         if (!value.empty()) dict.replaceKey(key, Obj::newUnicodeString(value));
@@ -91,7 +75,7 @@ void addInfo(QPDF& q, const DocInfo& info) {
     put("/Author", info.Author);
     put("/Creator", info.Creator);
     put("/Producer", info.Producer);
-    if (info.CreationDate) dict.replaceKey("/CreationDate", Obj::newString(pdfDate(*info.CreationDate)));
+    if (!info.CreationDate.empty()) dict.replaceKey("/CreationDate", Obj::newString(info.CreationDate));
     Obj trailer = q.getTrailer();
     if (dict.getKeys().empty()) {
         trailer.removeKey("/Info");
@@ -100,16 +84,16 @@ void addInfo(QPDF& q, const DocInfo& info) {
     }
 }
 
-void addLinks(QPDF& q, const Writer::Impl& doc, const std::vector<Obj>& pages) {
-    for (const Link& link : doc.links) {
-        if (link.Uri.empty() && !doc.anchors.contains(link.Anchor)) continue;  // never defined
-        const Page& page = doc.pages[static_cast<std::size_t>(link.Page - 1)];
+void addLinks(QPDF& q, const FinishInput& doc, const std::vector<Obj>& pages) {
+    for (const Link& link : *doc.Links) {
+        if (link.Uri.empty() && doc.Anchors->count(link.Anchor) == 0) continue;  // never defined
+        const double pageHeight = doc.PageHeights[static_cast<std::size_t>(link.Page - 1)];
         const double x0 = std::min(link.X, link.X + link.W), x1 = std::max(link.X, link.X + link.W);
         const double y0 = std::min(link.Y, link.Y + link.H), y1 = std::max(link.Y, link.Y + link.H);
         Obj annot = Obj::newDictionary();
         annot.replaceKey("/Type", Obj::newName("/Annot"));
         annot.replaceKey("/Subtype", Obj::newName("/Link"));
-        annot.replaceKey("/Rect", Obj::newArray({real(x0), real(page.Height - y1), real(x1), real(page.Height - y0)}));
+        annot.replaceKey("/Rect", Obj::newArray({real(x0), real(pageHeight - y1), real(x1), real(pageHeight - y0)}));
         annot.replaceKey("/Border", Obj::newArray({Obj::newInteger(0), Obj::newInteger(0), Obj::newInteger(0)}));
         if (!link.Uri.empty()) {
             Obj action = Obj::newDictionary();
@@ -131,10 +115,10 @@ void addLinks(QPDF& q, const Writer::Impl& doc, const std::vector<Obj>& pages) {
 }
 
 // Named destinations in one name-tree node, sorted by name bytes as name trees require.
-void addAnchors(QPDF& q, const Writer::Impl& doc, const std::vector<Obj>& pages) {
-    if (doc.anchors.empty()) return;
+void addAnchors(QPDF& q, const FinishInput& doc, const std::vector<Obj>& pages) {
+    if (doc.Anchors->empty()) return;
     Obj names = Obj::newArray();
-    for (const auto& [name, anchor] : doc.anchors) {  // std::map: byte order
+    for (const auto& [name, anchor] : *doc.Anchors) {  // std::map: byte order
         names.appendItem(Obj::newString(name));
         names.appendItem(destination(pages, anchor.Page, anchor.Height));
     }
@@ -151,12 +135,12 @@ void addAnchors(QPDF& q, const Writer::Impl& doc, const std::vector<Obj>& pages)
 
 // Builds the outline items of `ids` under `parent`; returns how many items the subtree holds.
 // Every item is open, so /Count is the number of its descendants.
-int addOutlineLevel(QPDF& q, const Writer::Impl& doc, const std::vector<Obj>& pages,
-                    const std::vector<OutlineId>& ids, Obj parent) {
+int addOutlineLevel(QPDF& q, const FinishInput& doc, const std::vector<Obj>& pages,
+                    const std::vector<int>& ids, Obj parent) {
     std::vector<Obj> items;
     int total = 0;
-    for (OutlineId id : ids) {
-        const OutlineItem& item = doc.outline[static_cast<std::size_t>(id)];
+    for (int id : ids) {
+        const OutlineItem& item = (*doc.Outline)[static_cast<std::size_t>(id)];
         Obj obj = q.makeIndirectObject(Obj::newDictionary());
         obj.replaceKey("/Title", Obj::newUnicodeString(item.Title));
         obj.replaceKey("/Parent", parent);
@@ -177,11 +161,11 @@ int addOutlineLevel(QPDF& q, const Writer::Impl& doc, const std::vector<Obj>& pa
     return total;
 }
 
-void addOutline(QPDF& q, const Writer::Impl& doc, const std::vector<Obj>& pages) {
-    if (doc.outlineRoots.empty()) return;
+void addOutline(QPDF& q, const FinishInput& doc, const std::vector<Obj>& pages) {
+    if (doc.OutlineRoots->empty()) return;
     Obj outlines = q.makeIndirectObject(Obj::newDictionary());
     outlines.replaceKey("/Type", Obj::newName("/Outlines"));
-    const int count = addOutlineLevel(q, doc, pages, doc.outlineRoots, outlines);
+    const int count = addOutlineLevel(q, doc, pages, *doc.OutlineRoots, outlines);
     outlines.replaceKey("/Count", Obj::newInteger(count));
     Obj root = q.getRoot();
     root.replaceKey("/Outlines", outlines);
@@ -198,7 +182,7 @@ std::string contentDigest(const std::string& bytes) {
     return std::string(reinterpret_cast<const char*>(md), 16);
 }
 
-void protect(QPDFWriter& w, const Protection& p) {
+void protect(QPDFWriter& w, const Security& p) {
     const std::uint32_t bits = p.Permissions;
     const auto has = [bits](std::uint32_t bit) { return (bits & bit) != 0; };
     const qpdf_r3_print_e print = !has(4) ? qpdf_r3p_none : has(2048) ? qpdf_r3p_full : qpdf_r3p_low;
@@ -211,15 +195,15 @@ void protect(QPDFWriter& w, const Protection& p) {
 
 }  // namespace
 
-void finishDocument(const Writer::Impl& doc, const std::string& cairoBytes, std::ostream& out) {
+void finishDocument(const FinishInput& doc, const std::string& cairoBytes, std::ostream& out) {
     try {
         QPDF q;
         q.setSuppressWarnings(true);
         q.processMemoryFile("cairo output", cairoBytes.data(), cairoBytes.size());
         std::vector<Obj> pages = q.getAllPages();
-        if (pages.size() != doc.pages.size()) throw Error("page count changed in cairo's output");
+        if (pages.size() != doc.PageHeights.size()) throw Error("page count changed in cairo's output");
 
-        addInfo(q, doc.info);
+        addInfo(q, doc.Info);
         addAnchors(q, doc, pages);
         addLinks(q, doc, pages);
         addOutline(q, doc, pages);
@@ -228,12 +212,12 @@ void finishDocument(const Writer::Impl& doc, const std::string& cairoBytes, std:
         QPDFWriter w(q);
         w.setOutputPipeline(&pipeline);
         w.setObjectStreamMode(qpdf_o_generate);
-        if (doc.config.Protect) {
+        if (doc.Protect) {
             // Encryption needs the /ID before anything is written; its first half is kept from
             // the input, so derive it from the content here.
             const std::string id = contentDigest(cairoBytes);
             q.getTrailer().replaceKey("/ID", Obj::newArray({Obj::newString(id), Obj::newString(id)}));
-            protect(w, *doc.config.Protect);
+            protect(w, *doc.Protect);
         } else {
             w.setDeterministicID(true);
         }

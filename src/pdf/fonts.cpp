@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <fstream>
+
 #include <cairo-ft.h>
 #include FT_ADVANCES_H
 #include FT_TRUETYPE_TABLES_H
@@ -58,6 +61,104 @@ void checkNameTable(FT_Face face) {
     }
 }
 
+// The font data's size in bytes.
+std::uint64_t dataSize(const FontSource& source) {
+    if (source.Bytes) return source.Bytes->size();
+    std::ifstream in(source.Path, std::ios::binary | std::ios::ate);
+    return static_cast<std::uint64_t>(std::max<std::streamoff>(0, in.tellg()));
+}
+
+// Up to `n` bytes of the font's data from `offset` (fewer at the end of the data).
+std::string bytesAt(const FontSource& source, std::uint64_t offset, std::size_t n) {
+    if (source.Bytes) {
+        if (offset >= source.Bytes->size()) return {};
+        return source.Bytes->substr(static_cast<std::size_t>(offset), n);
+    }
+    std::ifstream in(source.Path, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(offset));
+    std::string out(n, '\0');
+    in.read(out.data(), static_cast<std::streamsize>(n));
+    out.resize(static_cast<std::size_t>(std::max<std::streamsize>(0, in.gcount())));
+    return out;
+}
+
+std::uint32_t be32(std::string_view d, std::size_t at) {
+    std::uint32_t v = 0;
+    for (std::size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(d[at + i]);
+    return v;
+}
+
+// FreeType opens a font whose table directory names tables beyond the end of the data (it
+// leaves those tables out), but cairo's subsetter, asking for such a table, gives up without
+// freeing what it has loaded so far (cairo 1.16). So every table of face 0's directory must
+// lie within the data before cairo can see the font. FreeType has read the same directory, so
+// it exists and is whole.
+void checkTableDirectory(const FontSource& source) {
+    const std::uint64_t size = dataSize(source);
+    const std::string header = bytesAt(source, 0, 16);
+    // Face 0's directory: at the start, or where a collection's header says.
+    std::uint64_t dir = 0;
+    if (header.size() == 16 && header.compare(0, 4, "ttcf") == 0) dir = be32(header, 12);
+    const std::string counts = bytesAt(source, dir, 12);
+    if (counts.size() < 12) throw Error("damaged font: table directory cut short");
+    const std::size_t tables = (std::size_t{static_cast<unsigned char>(counts[4])} << 8) |
+                               static_cast<unsigned char>(counts[5]);
+    const std::string records = bytesAt(source, dir + 12, 16 * tables);
+    if (records.size() < 16 * tables) throw Error("damaged font: table directory cut short");
+    for (std::size_t i = 0; i < tables; ++i) {
+        const std::uint64_t offset = be32(records, 16 * i + 8);
+        const std::uint64_t length = be32(records, 16 * i + 12);
+        if (offset > size || length > size - offset) {
+            std::string tag = records.substr(16 * i, 4);
+            for (char& c : tag) c = c >= 0x20 && c < 0x7F ? c : '?';
+            throw Error(fmt::format("damaged font: table '{}' lies outside the data", tag));
+        }
+    }
+}
+
+// cairo's TrueType subsetter reads numGlyphs + 1 glyph offsets from 'loca' and, when they are
+// not all there, gives up without freeing its buffer (cairo 1.16). A font with TrueType
+// outlines (no 'CFF ' table) must have them all.
+void checkGlyphLocations(FT_Face face) {
+    FT_ULong length = 0;
+    if (FT_Load_Sfnt_Table(face, TTAG_CFF, 0, nullptr, &length) == 0) return;
+    const auto* head = static_cast<const TT_Header*>(FT_Get_Sfnt_Table(face, FT_SFNT_HEAD));
+    const auto* maxp = static_cast<const TT_MaxProfile*>(FT_Get_Sfnt_Table(face, FT_SFNT_MAXP));
+    if (head == nullptr || maxp == nullptr) throw Error("damaged font: no 'head' or 'maxp' table");
+    const FT_ULong needed =
+        (FT_ULong{maxp->numGlyphs} + 1) * (head->Index_To_Loc_Format == 0 ? 2 : 4);
+    length = 0;
+    if (FT_Load_Sfnt_Table(face, TTAG_loca, 0, nullptr, &length) != 0 || length < needed) {
+        throw Error("damaged font: 'loca' table shorter than its glyphs need");
+    }
+}
+
+// cairo maps glyphs back to characters through the font's Windows Unicode (3, 1) 'cmap'
+// subtables of format 4, and one whose stated length cannot hold its segment arrays makes it
+// return without freeing its copy of the subtable (cairo 1.16). Such a subtable is damaged.
+void checkUnicodeMaps(FT_Face face) {
+    FT_ULong size = 0;
+    if (FT_Load_Sfnt_Table(face, TTAG_cmap, 0, nullptr, &size) != 0) return;  // none: not read
+    std::vector<unsigned char> d(size);
+    if (size < 4 || FT_Load_Sfnt_Table(face, TTAG_cmap, 0, d.data(), &size) != 0) {
+        throw Error("damaged font: 'cmap' table cut short");
+    }
+    const auto u16 = [&](std::size_t at) -> std::uint32_t { return at + 2 <= size ? be16(d, at) : 0; };
+    const std::size_t subtables = be16(d, 2);
+    for (std::size_t i = 0; i < subtables; ++i) {
+        const std::size_t record = 4 + 8 * i;
+        if (record + 8 > size) break;  // cairo reads no further either
+        if (be16(d, record) != 3 || be16(d, record + 2) != 1) continue;
+        const std::size_t at = (std::size_t{be16(d, record + 4)} << 16) | be16(d, record + 6);
+        if (at > size || size - at < 8) throw Error("damaged font: 'cmap' subtable outside the table");
+        if (u16(at) != 4) continue;
+        const std::size_t segments = u16(at + 6) / 2;
+        if (u16(at + 2) < 2 * (8 + 4 * segments)) {
+            throw Error("damaged font: 'cmap' subtable shorter than its segments");
+        }
+    }
+}
+
 // Owns what a cairo font face needs for its lifetime; cairo may keep a face in its caches
 // after the writer is gone, so nothing here refers to the writer.
 struct CairoFaceOwner {
@@ -81,6 +182,9 @@ Font::Font(FT_Library library, FontSource source)
         throw Error("not a TrueType font");
     }
     unitsPerEm_ = f->units_per_EM;
+    checkTableDirectory(source_);
+    checkGlyphLocations(f);
+    checkUnicodeMaps(f);
     checkNameTable(f);
     if (FT_Select_Charmap(f, FT_ENCODING_UNICODE) != 0) {
         if (FT_Select_Charmap(f, FT_ENCODING_MS_SYMBOL) == 0) {

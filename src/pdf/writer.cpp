@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdlib>
 #include <cmath>
 #include <cstring>
 
@@ -349,10 +351,46 @@ OutlineId Writer::addOutlineItem(std::string title, int page, double height, Out
 
 // ---- output ----------------------------------------------------------------------------------
 
+namespace {
+
+// PDF date text "D:YYYYMMDDHHmmSS+HH'mm'" in the zone the date was given in.
+std::string pdfDate(const DateTime& d) {
+    using namespace std::chrono;
+    const sys_seconds local = d.Utc + minutes(d.OffsetMinutes);
+    const sys_days day = floor<days>(local);
+    const year_month_day ymd(day);
+    const hh_mm_ss hms(local - day);
+    std::string out = fmt::format("D:{:04}{:02}{:02}{:02}{:02}{:02}", static_cast<int>(ymd.year()),
+                                  static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
+                                  hms.hours().count(), hms.minutes().count(), hms.seconds().count());
+    if (d.OffsetMinutes == 0) return out + "Z";
+    const int off = std::abs(d.OffsetMinutes);
+    return out + fmt::format("{}{:02}'{:02}'", d.OffsetMinutes < 0 ? '-' : '+', off / 60, off % 60);
+}
+
+FinishInput finishInput(const Writer::Impl& d) {
+    FinishInput in;
+    in.PageHeights.reserve(d.pages.size());
+    for (const Page& page : d.pages) in.PageHeights.push_back(page.Height);
+    in.Links = &d.links;
+    in.Anchors = &d.anchors;
+    in.Outline = &d.outline;
+    in.OutlineRoots = &d.outlineRoots;
+    const DocInfo& info = d.info;
+    in.Info = {info.Title, info.Subject, info.Author, info.Creator, info.Producer,
+               info.CreationDate ? pdfDate(*info.CreationDate) : std::string()};
+    if (const auto& p = d.config.Protect) {
+        in.Protect = Security{p->UserPassword, p->OwnerPassword, p->Permissions};
+    }
+    return in;
+}
+
+}  // namespace
+
 void Writer::write(std::ostream& out) const {
     if (impl_->pages.empty()) throw Error("no pages");
     const std::string bytes = renderPages(*impl_);
-    finishDocument(*impl_, bytes, out);
+    finishDocument(finishInput(*impl_), bytes, out);
 }
 
 }  // namespace tessaro::pdf

@@ -1,5 +1,6 @@
 // The writer's recorded document: what the public Writer methods fill and what the cairo replay
-// (render_pages.cpp) and the QPDF finishing pass (finish.cpp) read. Only writer.cpp changes it.
+// (render_pages.cpp) and, through FinishInput, the QPDF finishing pass (finish.cpp) read. Only
+// writer.cpp changes it.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "pdf/finish.h"
 #include "pdf/fonts.h"
 #include "pdf/page_ops.h"
 #include "pdf/writer.h"
@@ -26,25 +28,6 @@ inline constexpr double kMinExtent = 1e-4;
 inline bool usable(double v) {
     return v == v && v >= -limits::kMaxCoordinate && v <= limits::kMaxCoordinate;
 }
-
-struct Link {
-    int Page = 0;  // 1-based
-    double X = 0, Y = 0, W = 0, H = 0;
-    std::string Uri;     // external link when non-empty
-    std::string Anchor;  // otherwise the named anchor
-};
-
-struct Anchor {
-    int Page = 0;
-    double Height = 0;  // from the bottom of the page
-};
-
-struct OutlineItem {
-    std::string Title;
-    int Page = 0;
-    double Height = 0;
-    std::vector<OutlineId> Children;
-};
 
 struct Writer::Impl {
     Config config;
@@ -95,10 +78,6 @@ struct Writer::Impl {
 
 // Replays every page into a cairo PDF surface and returns the bytes cairo wrote.
 std::string renderPages(const Writer::Impl& doc);
-
-// Loads cairo's bytes into QPDF, adds links, named destinations, the outline, document
-// information and protection, and writes the result to `out`.
-void finishDocument(const Writer::Impl& doc, const std::string& cairoBytes, std::ostream& out);
 
 // A cairo image surface for a picture, ready to be painted; `id` makes every placement of the
 // same picture share one image in the file.

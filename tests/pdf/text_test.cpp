@@ -251,24 +251,49 @@ std::string readFile(const std::string& path) {
     return std::move(out).str();
 }
 
-// Liberation Sans with the first record of its 'name' table pointing past the table's end:
-// FreeType opens such a font, cairo's subsetter would read outside the table.
-std::string fontWithDamagedNameTable() {
+std::uint32_t be(const std::string& f, std::size_t at, int bytes) {
+    std::uint32_t v = 0;
+    for (int i = 0; i < bytes; ++i) v = (v << 8) | static_cast<unsigned char>(f[at + i]);
+    return v;
+}
+
+// Where the directory entry of table `tag` of font `f` is (0 when there is none).
+std::size_t directoryEntry(const std::string& f, std::string_view tag) {
+    for (std::size_t i = 0; i < be(f, 4, 2); ++i) {
+        if (f.compare(12 + 16 * i, 4, tag) == 0) return 12 + 16 * i;
+    }
+    ADD_FAILURE() << "no table " << tag;
+    return 0;
+}
+
+// Damaged copies of Liberation Sans that FreeType still opens; cairo would read outside a
+// table, or leak what it has loaded when a read fails (cairo 1.16).
+std::string fontWithDamagedNameTable() {  // record 0's string lies past the table's end
     std::string f = readFile(kSans);
-    const auto u16 = [&](std::size_t at) {
-        return (static_cast<unsigned char>(f[at]) << 8) | static_cast<unsigned char>(f[at + 1]);
-    };
-    const auto u32 = [&](std::size_t at) { return (static_cast<std::size_t>(u16(at)) << 16) | u16(at + 2); };
-    for (std::size_t i = 0; i < static_cast<std::size_t>(u16(4)); ++i) {
-        const std::size_t entry = 12 + 16 * i;
-        if (f.compare(entry, 4, "name") == 0) {
-            const std::size_t table = u32(entry + 8);
-            f[table + 6 + 10] = '\xFF';  // record 0: string offset 0xFF..
-            f[table + 6 + 11] = '\xFF';
+    const std::size_t table = be(f, directoryEntry(f, "name") + 8, 4);
+    f.replace(table + 6 + 10, 2, "\xFF\xFF");
+    return f;
+}
+
+std::string fontWithTableLength(std::string_view tag, std::uint32_t length) {
+    std::string f = readFile(kSans);
+    const std::size_t entry = directoryEntry(f, tag);
+    for (int i = 0; i < 4; ++i) f[entry + 12 + i] = static_cast<char>(length >> (24 - 8 * i));
+    return f;
+}
+
+std::string fontWithShortUnicodeMap() {  // the (3, 1) format 4 subtable's length is 16
+    std::string f = readFile(kSans);
+    const std::size_t table = be(f, directoryEntry(f, "cmap") + 8, 4);
+    for (std::size_t i = 0; i < be(f, table + 2, 2); ++i) {
+        const std::size_t record = table + 4 + 8 * i;
+        const std::size_t sub = table + be(f, record + 4, 4);
+        if (be(f, record, 2) == 3 && be(f, record + 2, 2) == 1 && be(f, sub, 2) == 4) {
+            f.replace(sub + 2, 2, std::string("\0\x10", 2));
             return f;
         }
     }
-    ADD_FAILURE() << "no name table";
+    ADD_FAILURE() << "no (3, 1) format 4 subtable";
     return f;
 }
 
@@ -285,6 +310,12 @@ TEST(Fonts, RefusesDamagedFonts) {
         {"truncated font", [&] { w.addFontBytes("k", std::string("\0\1\0\0\0\x0c", 6)); }, "freetype"},
         {"name records outside the table", [&] { w.addFontBytes("k", fontWithDamagedNameTable()); },
          "damaged name table"},
+        {"table past the end", [&] { w.addFontBytes("k", fontWithTableLength("post", 1 << 20)); },
+         "damaged font: table 'post' lies outside the data"},
+        {"glyph locations cut short", [&] { w.addFontBytes("k", fontWithTableLength("loca", 8)); },
+         "damaged font: 'loca' table shorter than its glyphs need"},
+        {"unicode map cut short", [&] { w.addFontBytes("k", fontWithShortUnicodeMap()); },
+         "damaged font: 'cmap' subtable shorter than its segments"},
         {"directory", [&] { w.addFont("k", "/usr/share/fonts"); }, "not a regular file"},
         {"missing file", [&] { w.addFont("k", "/nonexistent/font.ttf"); }, "No such file"},
         {"unknown key", [&] { w.setFont("nope", 10); }, "font not registered: nope"},

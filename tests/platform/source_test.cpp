@@ -34,7 +34,7 @@ TEST(FileSource, ReadsAFileAndRefusesWhatIsNotOne) {
     EXPECT_EQ(std::string(buf, 4), "ello");
     std::remove(path.c_str());
 
-    EXPECT_THROW(FileSource(::testing::TempDir()), Error);
+    EXPECT_THROW(FileSource{::testing::TempDir()}, Error);
     EXPECT_THROW(FileSource(path + ".missing"), Error);
 }
 

@@ -277,7 +277,7 @@ std::vector<PdfImage> PdfReader::images() const {
     }
     std::vector<PdfImage> out;
     for (Obj o : all) {
-        if (!o.isStream() || masks.contains(o.getObjGen())) continue;
+        if (!o.isStream() || masks.count(o.getObjGen()) > 0) continue;
         Obj d = o.getDict();
         if (!d.getKey("/Subtype").isNameAndEquals("/Image")) continue;
         PdfImage img;

@@ -15,6 +15,24 @@
 
 namespace tessaro::docx {
 
+namespace {
+
+// The nodes below `root`, and the root: what one walk of the tree visits (at least one, so
+// that even an empty part is walked a bounded number of times).
+std::uint64_t nodeCount(pugi::xml_node root) {
+    struct Counter : pugi::xml_tree_walker {
+        std::uint64_t n = 1;
+        bool for_each(pugi::xml_node&) override {
+            ++n;
+            return true;
+        }
+    } counter;
+    root.traverse(counter);
+    return counter.n;
+}
+
+}  // namespace
+
 customXMLStore::customXMLStore(const std::vector<CustomXMLPart>& parts) {
     trees_.reserve(parts.size());
     ids_.reserve(parts.size());
@@ -22,27 +40,30 @@ customXMLStore::customXMLStore(const std::vector<CustomXMLPart>& parts) {
     for (const CustomXMLPart& p : parts) {
         trees_.push_back(std::make_unique<xml::Part>(p.Data));
         ids_.push_back(p.StoreItemID);
-        bytesPerQuery_ += p.Data.size();
     }
     // Views are taken once both vectors are complete, so no reallocation can move them.
-    for (std::size_t i = 0; i < trees_.size(); ++i)
-        parts_.push_back(XPathPart{trees_[i]->document(), ids_[i]});
+    for (std::size_t i = 0; i < trees_.size(); ++i) {
+        const pugi::xml_node root = trees_[i]->document();
+        parts_.push_back(XPathPart{root, ids_[i], nodeCount(root), &budget_});
+    }
 }
 
 std::span<const XPathPart> customXMLStore::queryParts() {
-    if (queryBytes_ > limits::kMaxXPathWorkBytes) return {};
-    queryBytes_ += bytesPerQuery_;
+    if (budget_.Exhausted) return {};
     return parts_;
 }
 
-std::int64_t customXMLStore::repeatBlocksLeft() const {
-    return limits::kMaxRepeatBlocks - repeatBlocks_;
+std::int64_t customXMLStore::repeatElementsLeft() const {
+    return limits::kMaxRepeatElements - repeatElements_;
 }
 
-std::int64_t customXMLStore::takeRepeatBlocks(std::int64_t n) {
-    std::int64_t granted = std::clamp<std::int64_t>(n, 0, repeatBlocksLeft());
-    repeatBlocks_ += granted;
-    return granted;
+bool customXMLStore::takeRepeatElements(std::int64_t n) {
+    if (n > repeatElementsLeft()) {
+        repeatElements_ = limits::kMaxRepeatElements;
+        return false;
+    }
+    repeatElements_ += n;
+    return true;
 }
 
 std::shared_ptr<customXMLStore> customXMLStoreOf(const parseDocContext& ctx) {

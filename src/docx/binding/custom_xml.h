@@ -12,12 +12,13 @@
 #include "docx/binding/xpath.h"
 #include "docx/package/part_index.h"
 #include "docx/parse_state.h"
+#include "platform/base/limits.h"
 #include "platform/xml/xml.h"
 
 namespace tessaro::docx {
 
 // Every custom XML part, parsed once, in the order of Document::CustomXMLRoots, together with
-// the document-wide budgets of data-binding work: blocks added by repeated content, and bytes
+// the document-wide budgets of data-binding work: elements copied by repeated content, and bytes
 // of custom XML walked by queries. A part that is not well-formed is searched as far as it
 // parsed.
 class customXMLStore {
@@ -28,24 +29,24 @@ public:
 
     std::size_t size() const { return parts_.size(); }
 
-    // The parts for one query, charged against the document's query budget (every query walks
-    // every part): no parts at all, so the query finds nothing, once the budget
-    // (limits::kMaxXPathWorkBytes) is spent. Repeats run queries per copy, and a large data
-    // part queried once per copy of a repeat over it would otherwise take hours.
+    // The parts for one query, sharing the document's budget of walks (XPathPart,
+    // limits::kMaxXPathWorkNodes): no parts at all, so the query finds nothing, once it is
+    // spent. Repeats run queries per copy, sums walk once per match, and a large data part
+    // walked so would otherwise take hours.
     std::span<const XPathPart> queryParts();
 
-    // Blocks of repeated content the document may still add (limits::kMaxRepeatBlocks in
-    // all), and taking up to `n` of them: the number granted.
-    std::int64_t repeatBlocksLeft() const;
-    std::int64_t takeRepeatBlocks(std::int64_t n);
+    // Elements of repeated content the document may still copy (limits::kMaxRepeatElements
+    // in all), and taking `n` of them for one copy: false, and none left after, when fewer
+    // than `n` are left, in which case the copy is not made.
+    std::int64_t repeatElementsLeft() const;
+    bool takeRepeatElements(std::int64_t n);
 
 private:
     std::vector<std::unique_ptr<xml::Part>> trees_;
     std::vector<std::string> ids_;
     std::vector<XPathPart> parts_;  // views into trees_ and ids_
-    std::int64_t repeatBlocks_ = 0;
-    std::uint64_t bytesPerQuery_ = 1;
-    std::uint64_t queryBytes_ = 0;
+    std::int64_t repeatElements_ = 0;
+    XPathBudget budget_{limits::kMaxXPathWorkNodes};
 };
 
 // The store of the story `ctx` decodes: the parse session's when it still matches the

@@ -20,6 +20,7 @@ XPathResult resolvePath(const Query& q, std::string_view expr) {
     const Path path = prepareXPath(expr);
     if (path.Steps.empty() && path.AttrName.empty()) return {};
     for (const XPathPart& part : q.Parts) {
+        if (!chargeWalk(part, path.Steps)) return {};
         if (auto value = walkXMLForPath(part.Root, path, q.Prefixes)) {
             return {std::move(*value), true};
         }
@@ -32,7 +33,10 @@ std::int64_t countPath(std::span<const XPathPart> parts, std::string_view expr) 
     if (t.empty()) return 0;
     const Path path = prepareXPath(t);
     std::int64_t total = 0;
-    for (const XPathPart& part : parts) total += countMatchesInPart(part.Root, path);
+    for (const XPathPart& part : parts) {
+        if (path.Steps.empty() || !chargeWalk(part, path.Steps)) return 0;
+        total += countMatchesInPart(part.Root, path);
+    }
     return total;
 }
 
@@ -51,15 +55,24 @@ bool equalsNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && text::asciiLower(a) == text::asciiLower(b);
 }
 
+// Whether the budget of `parts` ran out (they share one).
+bool exhausted(std::span<const XPathPart> parts) {
+    return !parts.empty() && parts.front().Budget != nullptr && parts.front().Budget->Exhausted;
+}
+
+XPathResult unlessExhausted(std::span<const XPathPart> parts, XPathResult r) {
+    return exhausted(parts) ? XPathResult{} : r;
+}
+
 }  // namespace
 
 XPathResult resolveXPath(std::span<const XPathPart> parts, std::string_view expr) {
-    return xpath::resolveExpr({parts, nullptr}, expr, 0);
+    return unlessExhausted(parts, xpath::resolveExpr({parts, nullptr}, expr, 0));
 }
 
 XPathResult resolveXPathWithPrefixes(std::span<const XPathPart> parts, std::string_view expr,
                                      const XPathPrefixMap& prefixes) {
-    return xpath::resolveExpr({parts, &prefixes}, expr, 0);
+    return unlessExhausted(parts, xpath::resolveExpr({parts, &prefixes}, expr, 0));
 }
 
 XPathResult resolveXPathInStoreWithPrefixes(std::span<const XPathPart> parts,
@@ -82,7 +95,8 @@ XPathResult resolveXPathInStoreWithPrefixes(std::span<const XPathPart> parts,
 }
 
 std::int64_t countXPathMatches(std::span<const XPathPart> parts, std::string_view expr) {
-    return xpath::countPath(parts, expr);
+    const std::int64_t n = xpath::countPath(parts, expr);
+    return exhausted(parts) ? 0 : n;
 }
 
 XPathPrefixMap parsePrefixMappings(std::string_view text) {

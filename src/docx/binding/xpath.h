@@ -34,9 +34,19 @@ namespace tessaro::docx {
 // and letter case kept; empty when there is none). Both members refer to storage the caller
 // keeps alive for the duration of the call. A tree that pugixml kept from a part that is not
 // well-formed is searched as far as it goes.
+//
+// Every walk of a part is charged to `Budget` (when there is one): the part's `Nodes`, once
+// more per condition of the path, as a condition is tested at every element. A query during
+// which the budget runs out finds nothing (a count of 0), whatever it had found so far.
+struct XPathBudget {
+    std::uint64_t Left = 0;
+    bool Exhausted = false;
+};
 struct XPathPart {
     pugi::xml_node Root;
     std::string_view StoreItemID;
+    std::uint64_t Nodes = 0;
+    XPathBudget* Budget = nullptr;
 };
 
 // Namespace prefix -> namespace URI, from a data binding's w:prefixMappings. An empty map

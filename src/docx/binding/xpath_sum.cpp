@@ -133,7 +133,7 @@ double sumByPlan(const Query& q, const SumPlan& plan, std::int64_t n) {
         return missing == 0;
     };
     for (const XPathPart& part : q.Parts) {
-        if (missing == 0) break;
+        if (missing == 0 || !chargeWalk(part, plan.Base.Steps)) break;
         walkPart(
             part.Root, plan.Base.Steps, nullptr, plan.How == SumPlan::Mode::Position,
             [&](const std::vector<Frame>& stack, std::size_t d) {

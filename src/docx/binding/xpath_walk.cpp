@@ -113,6 +113,18 @@ std::optional<std::string> walkXMLForPath(pugi::xml_node root, const Path& path,
     return result;
 }
 
+bool chargeWalk(const XPathPart& part, const std::vector<Step>& steps) {
+    if (part.Budget == nullptr) return true;
+    std::uint64_t cost = part.Nodes;
+    for (const Step& s : steps) cost += part.Nodes * s.Conds.size();
+    if (part.Budget->Exhausted || cost > part.Budget->Left) {
+        part.Budget->Exhausted = true;
+        return false;
+    }
+    part.Budget->Left -= cost;
+    return true;
+}
+
 std::int64_t countMatchesInPart(pugi::xml_node root, const Path& path) {
     if (path.Steps.empty()) return 0;
     std::int64_t count = 0;

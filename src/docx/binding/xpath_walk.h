@@ -115,4 +115,8 @@ std::optional<std::string> walkXMLForPath(pugi::xml_node root, const Path& path,
 // the attribute, when the path names one); 0 for a path without steps.
 std::int64_t countMatchesInPart(pugi::xml_node root, const Path& path);
 
+// Charges one walk of `part` along `steps` to the part's budget (XPathPart): false, and the
+// budget marked exhausted, when it cannot pay, in which case the walk is not to be made.
+bool chargeWalk(const XPathPart& part, const std::vector<Step>& steps);
+
 }  // namespace tessaro::docx::xpath

@@ -120,8 +120,10 @@ private:
                 (axis == Axis::H ? info_.offsetHEMU : info_.offsetVEMU) = *v;
             return;
         } else if (name == "extent") {
-            if (auto cx = emuAttrPt(c, "cx")) info_.widthPt = *cx;
-            if (auto cy = emuAttrPt(c, "cy")) info_.heightPt = *cy;
+            // A side larger than any page is taken as the largest page's.
+            if (auto cx = emuAttrPt(c, "cx")) info_.widthPt = std::min(*cx, limits::kMaxDrawingSidePt);
+            if (auto cy = emuAttrPt(c, "cy"))
+                info_.heightPt = std::min(*cy, limits::kMaxDrawingSidePt);
         } else if (name == "wrapNone") {
             info_.wrapKind = "none";
         } else if (name == "wrapSquare") {

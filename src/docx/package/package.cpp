@@ -202,8 +202,10 @@ private:
             {"word/commentsExtensible.xml", parseCommentsExtensible},
             {"word/people.xml", parsePeople},
         };
-        for (const auto& [name, reader] : companions)
-            if (auto* e = find(name)) dropOnFailure([&] { reader(*e, doc_); });
+        for (const auto& companion : companions) {
+            const Reader reader = companion.second;
+            if (auto* e = find(companion.first)) dropOnFailure([&] { reader(*e, doc_); });
+        }
     }
 
     // Hyperlinks and targets, ink and media.

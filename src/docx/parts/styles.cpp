@@ -223,14 +223,17 @@ const std::string& basedOnOf(const CharStyleEntry& s) { return s.BasedOn; }
 //
 // The chain is walked iteratively, so a hostile chain of any length cannot exhaust the stack.
 // Results of chains that end without a cycle do not depend on where the walk started, so
-// each is computed once and reused, which keeps long chains linear; a walk that ends in a
-// cycle is taken afresh from each style, because what the cycle yields depends on its entry
-// point.
+// each is computed once and reused, which keeps long chains linear. What a cycle yields
+// depends on where the walk enters it: the style at which a walk enters the loop yields the
+// same from any walk, so it and the styles leading to it are kept like an acyclic chain's;
+// only the loop's other members are walked afresh, each from itself, and such a walk does not
+// stop at the loop's entry (that would take the loop twice).
 template <class Style, class Entry, class Merge>
 void resolveAll(const std::map<std::string, Entry>& table, Merge merge, const Style& empty,
                 std::map<std::string, Style>& out) {
     std::set<std::string_view> resolved;  // ids of this table already written to `out`
-    std::set<std::string_view> reusable;  // those whose chain ended without a cycle
+    std::set<std::string_view> reusable;  // those whose result holds from any walk
+    std::set<std::string_view> loopEntries, loopMembers;  // of cycles met so far
     std::vector<std::pair<const std::string*, const Entry*>> chain;
     std::set<std::string_view> visited;
     for (const auto& [id, entry] : table) {
@@ -241,13 +244,22 @@ void resolveAll(const std::map<std::string, Entry>& table, Merge merge, const St
         Style result = empty;
         bool fromOwn = false;  // the chain ends at a style with no parent
         bool acyclic = true;
+        std::size_t loopEntry = 0;  // with a cycle: where in `chain` the walk entered it
+        const bool inLoop = loopMembers.count(id) > 0;
         while (true) {
-            if (reusable.count(*cur)) {
+            if (reusable.count(*cur) && !(inLoop && loopEntries.count(*cur))) {
                 result = out.at(*cur);
                 break;
             }
             if (!visited.insert(*cur).second) {
                 acyclic = false;
+                while (*chain[loopEntry].first != *cur) ++loopEntry;
+                if (!inLoop) {
+                    loopEntries.insert(*cur);
+                    for (std::size_t i = loopEntry + 1; i < chain.size(); ++i) {
+                        loopMembers.insert(*chain[i].first);
+                    }
+                }
                 break;
             }
             auto it = table.find(*cur);
@@ -263,13 +275,13 @@ void resolveAll(const std::map<std::string, Entry>& table, Merge merge, const St
             const auto& [chainID, style] = chain[i];
             if (fromOwn && i + 1 == chain.size()) result = ownValue(*style);
             else result = merge(result, *style);
-            if (acyclic) {
+            if (acyclic || (!inLoop && i <= loopEntry)) {
                 out.insert_or_assign(*chainID, result);
                 resolved.insert(*chainID);
                 reusable.insert(*chainID);
             }
         }
-        if (!acyclic) {
+        if (inLoop) {
             out.insert_or_assign(id, std::move(result));
             resolved.insert(id);
         }

@@ -15,6 +15,7 @@
 #include "docx/story/borders.h"
 #include "docx/story/decoders.h"
 #include "docx/story/prop_values.h"
+#include "platform/base/limits.h"
 #include "platform/base/strings.h"
 #include "platform/xml/xml.h"
 
@@ -220,9 +221,11 @@ RunProps rPrToProps(pugi::xml_node rPr, const RunProps& base) {
             p.LetterSpacingPt = static_cast<double>(*v) / 20.0;
 
     if (r.has(El::sz))
-        if (auto v = xml::parseFloat(r.val(El::sz))) p.FontSize = *v * 0.5;
+        if (auto v = xml::parseFloat(r.val(El::sz)))
+            p.FontSize = std::min(*v * 0.5, limits::kMaxFontSizePt);
     if (r.has(El::szCs))
-        if (auto v = xml::parseFloat(r.val(El::szCs))) p.SzCs = *v * 0.5;
+        if (auto v = xml::parseFloat(r.val(El::szCs)))
+            p.SzCs = std::min(*v * 0.5, limits::kMaxFontSizePt);
     if (r.has(El::kern))
         if (auto v = xml::parseFloat(r.val(El::kern))) p.KernThresholdPt = *v * 0.5;
 

@@ -35,9 +35,6 @@ public:
         : doc_(doc), session_(session), base_(std::move(base)) {}
 
     std::vector<Run> decode(pugi::xml_node r) {
-        std::size_t children = 0;
-        for (pugi::xml_node c = r.first_child(); c; c = c.next_sibling()) ++children;
-        runs_.reserve(children);
         for (pugi::xml_node c = r.first_child(); c; c = c.next_sibling()) {
             if (c.type() != pugi::node_element || c == customMark_) continue;
             std::string_view name = xml::localName(c);
@@ -59,6 +56,7 @@ private:
     void emitText(std::string text) { emit().Text = std::move(text); }
 
     void rPr(pugi::xml_node el) {
+        tabsOpen_.reset();
         // A second w:rPr starts again from the base.
         // The style id is read as rPrToProps reads it: from the last w:rStyle that has one.
         std::string_view styleID;
@@ -138,7 +136,13 @@ private:
         } else if (name == "t") {
             emitText(readElementText(c));
         } else if (name == "tab") {
-            emitText("\t");
+            // Tabs in a row share one run: a run costs the model far more than its character.
+            if (tabsOpen_ && *tabsOpen_ + 1 == runs_.size()) {
+                runs_.back().Text += '\t';
+            } else {
+                emitText("\t");
+                tabsOpen_ = runs_.size() - 1;
+            }
         } else if (name == "ptab") {
             Run& r = emit();
             r.Text = "\t";
@@ -217,6 +221,7 @@ private:
     std::vector<Run> runs_;
     std::optional<PrChange> change_;
     pugi::xml_node customMark_;  // the w:t or w:sym a custom note mark took; not read again
+    std::optional<std::size_t> tabsOpen_;  // the run of w:tab that a next w:tab joins
 };
 
 }  // namespace

@@ -57,6 +57,22 @@ private:
     parseDocContext& ctx_;
 };
 
+// What one copy of `content` costs the repeat budget: its elements, at least one.
+std::int64_t elementCount(pugi::xml_node content) {
+    std::int64_t n = 1;
+    for (pugi::xml_node d = content.first_child(); d;) {
+        if (d.type() == pugi::node_element) ++n;
+        if (d.first_child()) {
+            d = d.first_child();
+            continue;
+        }
+        while (d && d != content && !d.next_sibling()) d = d.parent();
+        if (!d || d == content) break;
+        d = d.next_sibling();
+    }
+    return n;
+}
+
 // The XPath an OpenDoPE repeat id maps to (empty when none).
 std::string repeatXPath(const Document& doc, const std::string& id) {
     auto it = doc.OpenDoPEXPaths.find(id);
@@ -65,13 +81,13 @@ std::string repeatXPath(const Document& doc, const std::string& id) {
 
 // `count` copies of a block control's content, appended to `out`. With a non-empty
 // `frameXPath` each copy sees its own repeat frame. A copy that fails keeps the blocks it
-// decoded before the failure; copies past the document's repeat budget are not made, and
-// the copy that reaches it is cut to what the budget allows.
+// decoded before the failure; copies past the document's repeat budget are not made.
 void blockCopies(pugi::xml_node content, parseDocContext& ctx, std::int64_t count,
                  const std::string* frameXPath, Blocks& out) {
     auto store = customXMLStoreOf(ctx);
+    const std::int64_t cost = elementCount(content);
     for (std::int64_t i = 1; i <= count; ++i) {
-        if (store->repeatBlocksLeft() <= 0) return;
+        if (!store->takeRepeatElements(cost)) return;
         Blocks copy;
         try {
             if (frameXPath) {
@@ -83,10 +99,8 @@ void blockCopies(pugi::xml_node content, parseDocContext& ctx, std::int64_t coun
         } catch (const Error&) {
             // A failing copy keeps what it decoded.
         }
-        auto want = static_cast<std::int64_t>(copy.size());
-        std::int64_t granted = store->takeRepeatBlocks(std::max<std::int64_t>(want, 1));
-        if (granted < want) copy.resize(static_cast<std::size_t>(granted));
-        out.insert(out.end(), copy.begin(), copy.end());
+        out.insert(out.end(), std::make_move_iterator(copy.begin()),
+                   std::make_move_iterator(copy.end()));
     }
 }
 
@@ -188,8 +202,9 @@ private:
     // A copy's rows count only when the copy decodes whole and fits the repeat budget.
     void copies(pugi::xml_node c, std::int64_t count, const std::string* frameXPath) {
         auto store = customXMLStoreOf(ctx_);
+        const std::int64_t cost = elementCount(c);
         for (std::int64_t i = 1; i <= count; ++i) {
-            if (store->repeatBlocksLeft() <= 0) return;
+            if (!store->takeRepeatElements(cost)) return;
             std::vector<TableRow> copy;
             try {
                 if (frameXPath) {
@@ -199,15 +214,8 @@ private:
                     copy = decodeSdtRowsInTable(c, ctx_);
                 }
             } catch (const Error&) {
-                store->takeRepeatBlocks(1);
                 continue;  // a failing copy adds nothing
             }
-            auto want = std::max<std::int64_t>(static_cast<std::int64_t>(copy.size()), 1);
-            if (store->repeatBlocksLeft() < want) {
-                store->takeRepeatBlocks(want);
-                return;
-            }
-            store->takeRepeatBlocks(want);
             std::move(copy.begin(), copy.end(), std::back_inserter(rows_));
         }
     }

@@ -1,11 +1,13 @@
 #include "docx/story/sdt_props.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 
 #include "docx/binding/custom_xml.h"
 #include "docx/binding/opendope.h"
 #include "docx/binding/xpath.h"
+#include "platform/base/limits.h"
 #include "platform/base/strings.h"
 #include "platform/base/utf8.h"
 #include "platform/xml/xml.h"
@@ -137,21 +139,6 @@ void readSdtPrElement(pugi::xml_node el, sdtProps& p) {
 
 std::optional<std::int64_t> decimal(std::string_view s) { return xml::parseInt(s); }
 
-void replaceAll(std::string& s, std::string_view from, std::string_view to) {
-    std::string out;
-    std::size_t pos = 0;
-    while (true) {
-        std::size_t hit = s.find(from, pos);
-        if (hit == std::string::npos) break;
-        out.append(s, pos, hit - pos);
-        out.append(to);
-        pos = hit + from.size();
-    }
-    if (pos == 0) return;
-    out.append(s, pos);
-    s = std::move(out);
-}
-
 }  // namespace
 
 sdtProps scanSdtProps(pugi::xml_node sdtPr) {
@@ -197,15 +184,35 @@ std::string formatSdtDate(std::string_view fullDate, std::string_view dateFormat
     std::string_view year = date.substr(0, d1);
     std::string_view month = date.substr(d1 + 1, d2 - d1 - 1);
     std::string_view day = date.substr(d2 + 1);
+    if (std::max({year.size(), month.size(), day.size()}) > limits::kMaxDateFieldChars)
+        return std::string(fullDate);
     if (dateFormat.empty())
         return std::string(year) + "-" + std::string(month) + "-" + std::string(day);
-    std::string out(dateFormat);
-    replaceAll(out, "yyyy", year);
-    if (year.size() >= 2) replaceAll(out, "yy", year.substr(year.size() - 2));
-    replaceAll(out, "MM", month);
-    if (auto m = decimal(month)) replaceAll(out, "M", std::to_string(*m));
-    replaceAll(out, "dd", day);
-    if (auto d = decimal(day)) replaceAll(out, "d", std::to_string(*d));
+    // One pass over the format, longest token first, so that what a token becomes is never
+    // read as tokens again.
+    const std::string monthNumber = decimal(month) ? std::to_string(*decimal(month)) : "M";
+    const std::string dayNumber = decimal(day) ? std::to_string(*decimal(day)) : "d";
+    const std::pair<std::string_view, std::string_view> tokens[] = {
+        {"yyyy", year},
+        {"yy", year.size() >= 2 ? year.substr(year.size() - 2) : std::string_view("yy")},
+        {"MM", month},
+        {"M", monthNumber},
+        {"dd", day},
+        {"d", dayNumber},
+    };
+    std::string out;
+    for (std::size_t i = 0; i < dateFormat.size();) {
+        bool matched = false;
+        for (const auto& [token, value] : tokens) {
+            if (dateFormat.substr(i).starts_with(token)) {
+                out += value;
+                i += token.size();
+                matched = true;
+                break;
+            }
+        }
+        if (!matched) out += dateFormat[i++];
+    }
     return out;
 }
 

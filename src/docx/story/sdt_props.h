@@ -52,7 +52,8 @@ std::optional<std::string> sdtSyntheticTextWithGlossary(
     const std::map<std::string, std::string>& glossary, const sdtProps& p);
 
 // A w:date fullDate shown in the control's w:dateFormat: yyyy, yy, MM, M, dd and d are
-// replaced; a date that does not split into year, month and day is returned as written.
+// replaced in one pass; a date that does not split into year, month and day, or whose parts
+// are longer than dates have, is returned as written.
 std::string formatSdtDate(std::string_view fullDate, std::string_view dateFormat);
 
 // The key of doc.Images for a picture reference: the reference itself when it is a key, else

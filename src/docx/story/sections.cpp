@@ -6,12 +6,14 @@
 // Lengths stay in twips. A number that does not parse leaves its field as it was.
 #include "docx/story/decoders.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "docx/story/prop_values.h"
+#include "platform/base/limits.h"
 #include "platform/xml/xml.h"
 
 namespace tessaro::docx {
@@ -81,6 +83,9 @@ void decodeSectPr(pugi::xml_node sectPr, parseDocContext& ctx) {
         if (name == "pgSz") {
             setInt(s.PageSize.WidthTwips, c, "w");
             setInt(s.PageSize.HeightTwips, c, "h");
+            constexpr int kMaxTwips = static_cast<int>(limits::kMaxPageSidePt * 20);
+            s.PageSize.WidthTwips = std::min(s.PageSize.WidthTwips, kMaxTwips);
+            s.PageSize.HeightTwips = std::min(s.PageSize.HeightTwips, kMaxTwips);
         } else if (name == "pgMar") {
             setInt(s.GutterTwips, c, "gutter");
             setInt(s.Margins.Top, c, "top");

@@ -76,23 +76,31 @@ inline constexpr std::int64_t kMaxDibSide = 16384;
 
 // ---- Data binding
 
-// Most blocks and rows that repeated content controls (repeating sections, OpenDoPE repeats)
-// may add to one document, each copy counting at least one. Nested repeats multiply, so a few
-// small data parts could otherwise ask for billions of copies; copies past the cap are not
-// made.
-inline constexpr std::int64_t kMaxRepeatBlocks = 1'000'000;
+// Most XML elements that repeated content controls (repeating sections, OpenDoPE repeats)
+// may copy into one document, each copy counting the elements of the content it repeats (at
+// least one). Nested repeats multiply, so a few small data parts could otherwise ask for
+// billions of copies, and every copied run costs the model some kilobytes; a quarter million
+// elements stay within a few hundred MB. Copies past the cap are not made.
+inline constexpr std::int64_t kMaxRepeatElements = 250'000;
 
-// Most bytes of custom XML that the data-binding queries of one document may walk (each
-// query walks every custom XML part, at roughly 250 MB a second). Ten thousand bound values
-// over 100 KB of data stay below it; a repeat over a large part with a bound value in each
-// copy would otherwise walk terabytes. Queries past the cap find nothing, within seconds.
-inline constexpr std::uint64_t kMaxXPathWorkBytes = 1ull << 30;
+// Most XML nodes that the data-binding queries of one document may visit (a query walks every
+// custom XML part, a sum once per match, each condition of a path costing one more walk; some
+// ten million nodes a second). Ten thousand bound values over a part of 2,000 elements stay
+// below it; a repeat over a large part with a bound value in each copy, or a sum over
+// thousands of matches, would otherwise walk for hours. Queries past the cap find nothing,
+// within seconds.
+inline constexpr std::uint64_t kMaxXPathWorkNodes = 20'000'000;
 
 // Deepest nesting of function calls in a data-binding XPath (not(not(...)),
 // concat(substring(...), ...)); each level is one recursion of the evaluator. No binding in a
 // real document nests more than a handful. A call nested deeper evaluates to the empty value,
 // not to "not found".
 inline constexpr int kMaxXPathNesting = 32;
+
+// Longest year, month or day text that a date control's format shows. The format may repeat
+// a token thousands of times, and each copy of a year of a million digits would be a
+// megabyte; a date whose parts are longer than this is not a date and is shown as written.
+inline constexpr std::size_t kMaxDateFieldChars = 9;
 
 // ---- Bookmarks
 
@@ -132,22 +140,11 @@ inline constexpr std::size_t kMaxNumberLabelBytes = 4096;
 // paragraphs.
 inline constexpr int kMaxTableNesting = 64;
 
-// Most rows of one table: more than 2,000 pages of one-line rows, beyond any real table.
-// Rows past it are dropped.
-inline constexpr std::size_t kMaxTableRows = 100'000;
-
-// Most cells of one table row, and most columns of a table's grid (its w:gridCol entries, or
-// the columns its rows' cells and spans cover). Word makes at most 63 columns; across the
-// widest page Word allows (22 inches) a thousand columns are 1.6 points each, too narrow for a
-// character. Cells and columns past it are dropped.
-inline constexpr std::size_t kMaxRowCells = 1000;
+// Most columns of a table's grid (its w:gridCol entries, or the columns its rows' cells and
+// spans cover). Word makes at most 63 columns; across the widest page Word allows (22 inches)
+// a thousand columns are 1.6 points each, too narrow for a character. Columns past it are
+// dropped.
 inline constexpr std::size_t kMaxGridColumns = 1000;
-
-// Most grid cells (rows x grid columns) of one table. Merged cells and border conflicts are
-// resolved on a grid of one slot per row and column; the two bounds above would still allow
-// 100 million slots, gigabytes of grid. A million slots stay within tens of MiB; rows past the
-// one that reaches it are dropped.
-inline constexpr std::size_t kMaxTableCells = 1'000'000;
 
 // Largest table length taken from a document, in points: a column width, an indent, a cell
 // spacing, margin or skipped width, and the sum of a table's column widths. A page is at most
@@ -176,6 +173,20 @@ inline constexpr std::size_t kMaxMatrixColumnJustifications = 1024;
 inline constexpr std::size_t kMaxEquationFieldBytes = 64 * 1024;
 
 // ---- Layout and the PDF writer
+
+// Largest font size, in points, taken from a document (w:sz, w:szCs); Word's own largest is
+// 1,638. A run of 1e9 points would put its line beyond any coordinate the PDF writer accepts
+// and fail the whole document; larger sizes are taken as this one.
+inline constexpr double kMaxFontSizePt = 1638;
+
+// Largest page width and height, in points: the PDF limit of 200 inches. Larger page sizes are
+// taken as this one (a page is the unit every per-page loop runs over).
+inline constexpr double kMaxPageSidePt = 14'400;
+
+// Largest side of a drawing's box (wp:extent), in points. Nothing larger than the largest page
+// can be seen; a picture 1e15 EMU tall would be refused by the PDF writer and fail the whole
+// document. Larger sides are taken as this one.
+inline constexpr double kMaxDrawingSidePt = kMaxPageSidePt;
 
 // Most column separators drawn for one section. Word offers at most 45 text columns; a larger
 // count from a document only sizes the separator loop, so the loop stops here.

@@ -208,7 +208,7 @@ TEST(OpenDoPE, BoundValuesInLongRepeatsStopAtTheQueryBudget) {
     ASSERT_EQ(doc->Body.size(), 6000u);
     auto text = [&](std::size_t i) { return std::get<Paragraph>(*doc->Body[i]).Runs.at(0).Text; };
     EXPECT_EQ(text(0), "n0");
-    EXPECT_EQ(text(1000), "n1000");
+    EXPECT_EQ(text(500), "n500");
     EXPECT_EQ(text(5999), "stale");
 }
 

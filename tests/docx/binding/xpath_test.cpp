@@ -293,5 +293,47 @@ TEST(XPath, HostileExpressionsEndQuickly) {
     EXPECT_EQ(resolveXPath(parts.all(), predicate).Value, "v");  // even count of not(): matches
 }
 
+// Every walk is charged to the parts' budget: a part's nodes, once more per condition. A
+// query during which the budget runs out finds nothing, and so does every later one.
+TEST(XPath, WalksAreChargedToTheBudget) {
+    pugi::xml_document doc;
+    doc.load_string("<d><a>1</a><a>2</a><a>3</a></d>");  // 8 nodes with the document
+    struct ChargeCase {
+        const char* name;
+        std::uint64_t budget;
+        const char* expr;
+        bool count;  // countXPathMatches instead of resolveXPath
+        const char* value;  // null: what the query finds without a budget
+        bool exhausted;
+    };
+    const ChargeCase cases[] = {
+        {"one walk", 8, "/d/a", false, "1", false},
+        {"one walk too many", 7, "/d/a", false, "", true},
+        {"a condition walks again", 15, "/d/a[@x='']", false, "", true},
+        {"a condition paid", 16, "/d/a[not(@x='y')]", false, "1", false},
+        {"a sum walks per match", 30, "sum(/d/a[not(@x='y')])", false, "", true},
+        {"a sum paid", 200, "sum(/d/a[not(@x='y')])", false, nullptr, false},
+        {"a count", 8, "/d/a", true, "3", false},
+        {"a count too many", 7, "/d/a", true, "0", true},
+    };
+    for (const ChargeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        XPathBudget budget{c.budget};
+        const XPathPart budgeted{doc, "", 8, &budget}, free{doc, ""};
+        const auto query = [&](const XPathPart& part) {
+            const std::span<const XPathPart> parts(&part, 1);
+            return c.count ? std::to_string(countXPathMatches(parts, c.expr))
+                           : resolveXPath(parts, c.expr).Value;
+        };
+        const std::string got = query(budgeted);
+        EXPECT_EQ(got, c.value ? std::string(c.value) : query(free));
+        const std::span<const XPathPart> parts(&budgeted, 1);
+        EXPECT_EQ(budget.Exhausted, c.exhausted);
+        if (c.exhausted) {
+            EXPECT_FALSE(resolveXPath(parts, "/d/a").Found);  // and later ones
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tessaro::docx

@@ -194,25 +194,29 @@ TEST(Styles, ParagraphStylesResolveThroughBasedOnChains) {
     EXPECT_EQ(doc->CharStyles.count("Emphasis"), 1u);
 }
 
-// Hostile sheets can chain thousands of styles; resolving them must neither exhaust the stack
-// nor take quadratic time.
+// Hostile sheets can chain thousands of styles, ending at a root or in a cycle; resolving
+// them must neither exhaust the stack nor take quadratic time.
 TEST(Styles, LongBasedOnChainsResolve) {
     constexpr int kStyles = 10000;
-    std::string sheet =
-        R"(<w:style w:type="paragraph" w:styleId="S0"><w:pPr><w:jc w:val="center"/></w:pPr>
-           </w:style>)";
-    for (int i = 1; i < kStyles; ++i) {
-        sheet += "<w:style w:type=\"paragraph\" w:styleId=\"S" + std::to_string(i) +
-                 "\"><w:basedOn w:val=\"S" + std::to_string(i - 1) + "\"/>";
-        if (i == kStyles / 2) sheet += R"(<w:pPr><w:spacing w:after="120"/></w:pPr>)";
-        sheet += "</w:style>";
+    for (const char* rootBasedOn : {"", "S0", "S1"}) {  // a root, a loop on itself, of two
+        SCOPED_TRACE(rootBasedOn);
+        std::string sheet = R"(<w:style w:type="paragraph" w:styleId="S0">)";
+        if (*rootBasedOn) sheet += "<w:basedOn w:val=\"" + std::string(rootBasedOn) + "\"/>";
+        sheet += R"(<w:pPr><w:jc w:val="center"/></w:pPr></w:style>)";
+        for (int i = 1; i < kStyles; ++i) {
+            sheet += "<w:style w:type=\"paragraph\" w:styleId=\"S" + std::to_string(i) +
+                     "\"><w:basedOn w:val=\"S" + std::to_string(i - 1) + "\"/>";
+            if (i == kStyles / 2) sheet += R"(<w:pPr><w:spacing w:after="120"/></w:pPr>)";
+            sheet += "</w:style>";
+        }
+        auto doc = parseStyles(sheet);
+        ASSERT_EQ(doc->Styles.size(), static_cast<std::size_t>(kStyles));
+        const ParagraphStyle& last = doc->Styles.at("S" + std::to_string(kStyles - 1));
+        EXPECT_EQ(last.Alignment, Alignment::Center);
+        EXPECT_DOUBLE_EQ(last.SpacingAfter, 6);
+        EXPECT_EQ(doc->Styles.at("S1").Alignment, Alignment::Center);
+        EXPECT_DOUBLE_EQ(doc->Styles.at("S1").SpacingAfter, 0);
     }
-    auto doc = parseStyles(sheet);
-    ASSERT_EQ(doc->Styles.size(), static_cast<std::size_t>(kStyles));
-    const ParagraphStyle& last = doc->Styles.at("S" + std::to_string(kStyles - 1));
-    EXPECT_EQ(last.Alignment, Alignment::Center);
-    EXPECT_DOUBLE_EQ(last.SpacingAfter, 6);
-    EXPECT_DOUBLE_EQ(doc->Styles.at("S1").SpacingAfter, 0);
 }
 
 TEST(Styles, TableStylesAndTheirConditions) {

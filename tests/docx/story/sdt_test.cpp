@@ -76,6 +76,8 @@ TEST(ContentControl, FormatsDates) {
         {"2024-03-05-01", "d/M/yyyy", "2024-03-05-01"},
         {"", "d/M/yyyy", ""},
         {"T-1-2", "yy d", "yy 2"},  // a leading T is part of the year, too short for yy
+        {"dMy-1-2", "yyyy/d", "dMy/2"},  // what a token becomes is not read as tokens again
+        {"1234567890-1-2", "yyyy yyyy", "1234567890-1-2"},  // longer than a year: as written
     };
     for (const Case& c : cases)
         EXPECT_EQ(formatSdtDate(c.fullDate, c.format), c.shown) << c.fullDate << " " << c.format;
@@ -262,9 +264,10 @@ TEST(ContentControl, NestedRepeatsStopAtTheBudget) {
     std::string outer = blockSdt(rs + R"(<w:dataBinding w:xpath="/d/a"/>)", inner + para("x"));
     auto b = test::DocxBuilder::withBody(outer);
     auto doc = parseDocx(addCustomXml(b, 1, data));
-    // Each outer copy spends 1100 on empty inner copies and 1 on its paragraph.
-    EXPECT_GT(doc->Body.size(), 850u);
-    EXPECT_LT(doc->Body.size(), 1000u);
+    // Each outer copy spends 1100 elements on empty inner copies (one each) and about ten on
+    // its own content, so some 225 of the 1100 outer copies fit.
+    EXPECT_GT(doc->Body.size(), 200u);
+    EXPECT_LT(doc->Body.size(), 250u);
 }
 
 }  // namespace

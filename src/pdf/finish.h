@@ -1,0 +1,72 @@
+// The finishing pass: what it reads of the recorded document, and its entry point.
+//
+// This header and finish.cpp build as C++17 (see src/CMakeLists.txt): QPDF 11.3's JSON.hh,
+// which every QPDF header includes, does not compile as C++20 with clang 14 (it instantiates
+// std::vector<JSON>'s constexpr destructor while JSON is still incomplete). So nothing here
+// may need C++20; the writer (writer.cpp) turns its records into these plain ones.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace tessaro::pdf {
+
+struct Link {
+    int Page = 0;  // 1-based
+    double X = 0, Y = 0, W = 0, H = 0;
+    std::string Uri;     // external link when non-empty
+    std::string Anchor;  // otherwise the named anchor
+};
+
+struct Anchor {
+    int Page = 0;
+    double Height = 0;  // from the bottom of the page
+};
+
+struct OutlineItem {
+    std::string Title;
+    int Page = 0;
+    double Height = 0;
+    std::vector<int> Children;  // indexes into the outline's items
+};
+
+// The document information entries; empty texts are left out. CreationDate is PDF date text
+// ("D:20240102030405Z"), empty for none.
+struct InfoEntries {
+    std::string Title;
+    std::string Subject;
+    std::string Author;
+    std::string Creator;
+    std::string Producer;
+    std::string CreationDate;
+};
+
+// Password protection as the writer's Config states it (see Protection in writer.h).
+struct Security {
+    std::string UserPassword;
+    std::string OwnerPassword;
+    std::uint32_t Permissions = 0;
+};
+
+// What the finishing pass adds to cairo's file. The pointers refer to the writer's own tables
+// and are never null.
+struct FinishInput {
+    std::vector<double> PageHeights;  // in points, one per page in order
+    const std::vector<Link>* Links = nullptr;
+    const std::map<std::string, Anchor>* Anchors = nullptr;
+    const std::vector<OutlineItem>* Outline = nullptr;
+    const std::vector<int>* OutlineRoots = nullptr;
+    InfoEntries Info;
+    std::optional<Security> Protect;  // absent: not encrypted
+};
+
+// Loads cairo's bytes into QPDF, adds links, named destinations, the outline, document
+// information and protection, and writes the result to `out`. Throws Error ("qpdf: ...", or
+// "page count changed in cairo's output", "output stream failed").
+void finishDocument(const FinishInput& doc, const std::string& cairoBytes, std::ostream& out);
+
+}  // namespace tessaro::pdf
