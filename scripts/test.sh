@@ -80,10 +80,8 @@ stage build build_normal
 stage tests ctest --test-dir build --output-on-failure -j "$jobs"
 
 # Every hostile input converts or fails with a one-line error, under a 2 GiB address-space
-# limit and a 10-second timeout (scripts/hostile.sh). The picture families (flipped copies,
-# SVG rasters and blurs, GIF screens) wait for the picture memory budget and are reported only.
-stage hostile env HOSTILE_PENDING="${HOSTILE_PENDING-flip_ svg_ gif_bomb_}" \
-  scripts/hostile.sh build/tessaro
+# limit and a 10-second timeout (scripts/hostile.sh).
+stage hostile scripts/hostile.sh build/tessaro
 
 build_asan() {
   configure build-asan -DCMAKE_BUILD_TYPE=Debug -DTESSARO_SANITIZE=ON -DTESSARO_BENCH=OFF
