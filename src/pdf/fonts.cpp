@@ -153,8 +153,20 @@ void checkUnicodeMaps(FT_Face face) {
         if (at > size || size - at < 8) throw Error("damaged font: 'cmap' subtable outside the table");
         if (u16(at) != 4) continue;
         const std::size_t segments = u16(at + 6) / 2;
-        if (u16(at + 2) < 2 * (8 + 4 * segments)) {
+        const std::size_t length = u16(at + 2);
+        if (length < 2 * (8 + 4 * segments)) {
             throw Error("damaged font: 'cmap' subtable shorter than its segments");
+        }
+        // A segment mapped through the glyph array must find all of its entries inside the
+        // subtable; cairo leaves its copy behind when one does not.
+        const std::size_t ends = 14, starts = 16 + 2 * segments, offsets = 16 + 6 * segments;
+        for (std::size_t k = 0; k < segments; ++k) {
+            const std::size_t rangeOffset = u16(at + offsets + 2 * k);
+            const std::uint32_t first = u16(at + starts + 2 * k), last = u16(at + ends + 2 * k);
+            if (rangeOffset == 0 || last < first) continue;
+            if (offsets + 2 * k + rangeOffset + 2 * std::size_t{last - first + 1} > length) {
+                throw Error("damaged font: 'cmap' glyph array outside its subtable");
+            }
         }
     }
 }

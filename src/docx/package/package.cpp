@@ -331,14 +331,14 @@ private:
                              const zip::Entry& e) {
         std::string lower = text::asciiLower(target);
         if (lower.ends_with(".xlsx") || lower.ends_with(".xlsm")) {
-            auto [it, fresh] = workbooks_.try_emplace(e.name());
-            if (fresh) dropOnFailure([&] { it->second = extractExcelEmbed(e); });
+            const auto [it, fresh] = workbooks_.try_emplace(e.name());
+            if (fresh) dropOnFailure([&, slot = it] { slot->second = extractExcelEmbed(e); });
             const ExcelEmbed& grid = it->second;
             if (!grid.Cells.empty() && nesting_.content->take(gridBytes(grid)))
                 doc_.OLEEmbeds[id] = grid;
         } else if (lower.ends_with(".docx") || lower.ends_with(".docm")) {
-            auto [it, fresh] = embeddedDocs_.try_emplace(e.name());
-            if (fresh) dropOnFailure([&] { it->second = extractEmbeddedDocxBlocks(e, nesting_); });
+            const auto [it, fresh] = embeddedDocs_.try_emplace(e.name());
+            if (fresh) dropOnFailure([&, slot = it] { slot->second = extractEmbeddedDocxBlocks(e, nesting_); });
             const Blocks& blocks = it->second;
             if (!blocks.empty() && nesting_.content->take(blocks.size() * sizeof(blocks[0])))
                 doc_.EmbeddedDocs[id] = blocks;
