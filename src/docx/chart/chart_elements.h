@@ -18,24 +18,9 @@
 #include <vector>
 
 #include "docx/parse_state.h"
+#include "docx/parts/part_scan.h"
 
 namespace tessaro::docx {
-
-// Visits the elements below `n` in document order without recursion. `fn(el)` returns true
-// when it has read `el` whole, whose subtree is then not entered; false enters it.
-template <class Fn>
-void visitChartElements(pugi::xml_node n, Fn&& fn) {
-    pugi::xml_node cur = n.first_child();
-    while (cur) {
-        if (cur.type() == pugi::node_element && !fn(cur) && cur.first_child()) {
-            cur = cur.first_child();
-            continue;
-        }
-        while (cur != n && !cur.next_sibling()) cur = cur.parent();
-        if (cur == n) return;
-        cur = cur.next_sibling();
-    }
-}
 
 // What one c:valAx says, before it is merged into the chart.
 struct valAxisInfo {

@@ -71,7 +71,7 @@ std::string allText(pugi::xml_node el) {
 // does not show its reference; otherwise all the text inside.
 std::string seriesName(pugi::xml_node tx) {
     std::optional<std::string> cached;
-    visitChartElements(tx, [&](pugi::xml_node el) {
+    scanElements(tx, [&](pugi::xml_node el) {
         if (xml::localName(el) != "v") return false;
         if (!cached) cached = allText(el);
         return true;
@@ -93,7 +93,7 @@ void extractChartExStruct(const zip::Entry& entry, ChartData& chart) {
     std::vector<int> subtotals;
     std::size_t points = 0;
 
-    visitChartElements(part.document(), [&](pugi::xml_node el) {
+    scanElements(part.document(), [&](pugi::xml_node el) {
         const std::string_view name = xml::localName(el);
         if (name == "data") {
             currentDim = nullptr;
@@ -141,7 +141,7 @@ void extractChartExStruct(const zip::Entry& entry, ChartData& chart) {
             return false;
         }
         if (name == "subtotals") {
-            visitChartElements(el, [&](pugi::xml_node idx) {
+            scanElements(el, [&](pugi::xml_node idx) {
                 if (xml::localName(idx) != "idx") return false;
                 const auto v = chartIntValue(idx);
                 if (v && subtotals.size() < limits::kMaxChartPoints) subtotals.push_back(*v);

@@ -51,7 +51,7 @@ std::string extractFirstText(pugi::xml_node el) {
 
 catAxisInfo parseAxisInfo(pugi::xml_node axis) {
     catAxisInfo info;
-    visitChartElements(axis, [&](pugi::xml_node el) {
+    scanElements(axis, [&](pugi::xml_node el) {
         const std::string_view name = xml::localName(el);
         if (name == "title") {
             info.title = extractChartTitle(el);
@@ -64,7 +64,7 @@ catAxisInfo parseAxisInfo(pugi::xml_node axis) {
 }
 
 void parseAxScaling(pugi::xml_node scaling, valAxisInfo& info) {
-    visitChartElements(scaling, [&](pugi::xml_node el) {
+    scanElements(scaling, [&](pugi::xml_node el) {
         const std::string_view name = xml::localName(el);
         const auto value = [&] { return parseChartReal(xml::attrValue(el, "val")); };
         if (name == "max") {
@@ -86,7 +86,7 @@ void parseAxScaling(pugi::xml_node scaling, valAxisInfo& info) {
 
 valAxisInfo parseValAxScaling(pugi::xml_node axis) {
     valAxisInfo info;
-    visitChartElements(axis, [&](pugi::xml_node el) {
+    scanElements(axis, [&](pugi::xml_node el) {
         const std::string_view name = xml::localName(el);
         const auto value = [&] { return parseChartReal(xml::attrValue(el, "val")); };
         if (name == "axId") {
@@ -116,7 +116,7 @@ valAxisInfo parseValAxScaling(pugi::xml_node axis) {
 
 legendInfo parseLegendInfo(pugi::xml_node legend) {
     legendInfo info;
-    visitChartElements(legend, [&](pugi::xml_node el) {
+    scanElements(legend, [&](pugi::xml_node el) {
         const std::string_view name = xml::localName(el);
         if (name == "legendPos")
             info.pos = xml::attrValue(el, "val");
@@ -128,7 +128,7 @@ legendInfo parseLegendInfo(pugi::xml_node legend) {
 }
 
 void parseDLbls(pugi::xml_node dLbls, DataLabelOptions& flags) {
-    visitChartElements(dLbls, [&](pugi::xml_node el) {
+    scanElements(dLbls, [&](pugi::xml_node el) {
         const std::string_view name = xml::localName(el);
         bool* flag = name == "showVal"          ? &flags.ShowVal
                      : name == "showCatName"    ? &flags.ShowCatName

@@ -149,7 +149,7 @@ void extractChartStruct(const zip::Entry& entry, ChartData& chart) {
     std::set<std::int64_t> axisIDs;
     // A malformed part still gives what was parsed before the fault; the error is reported
     // after it, and the loader keeps nothing.
-    visitChartElements(part.document(), [&](pugi::xml_node el) {
+    scanElements(part.document(), [&](pugi::xml_node el) {
         const std::string_view name = xml::localName(el);
         const std::string_view val = xml::attrValue(el, "val");
         if (name == "title") {

@@ -14,7 +14,7 @@ namespace {
 template <class Fn>
 void forEachCachedText(pugi::xml_node el, Fn&& fn) {
     std::size_t count = 0;
-    visitChartElements(el, [&](pugi::xml_node v) {
+    scanElements(el, [&](pugi::xml_node v) {
         if (count >= limits::kMaxChartPoints) return true;
         if (xml::localName(v) != "v") return false;
         const std::string_view t = text::trimSpace(v.child_value());
@@ -51,7 +51,7 @@ std::vector<double> parseChartRefNumbers(pugi::xml_node el) {
 
 std::string parseFirstSolidFill(pugi::xml_node spPr) {
     std::string color;
-    visitChartElements(spPr, [&](pugi::xml_node el) {
+    scanElements(spPr, [&](pugi::xml_node el) {
         if (!color.empty()) return true;
         if (xml::localName(el) == "srgbClr") color = text::asciiUpper(xml::attrValue(el, "val"));
         return false;
@@ -61,7 +61,7 @@ std::string parseFirstSolidFill(pugi::xml_node spPr) {
 
 std::string parseSeriesMarker(pugi::xml_node marker) {
     std::string symbol;
-    visitChartElements(marker, [&](pugi::xml_node el) {
+    scanElements(marker, [&](pugi::xml_node el) {
         if (xml::localName(el) == "symbol") {
             if (std::string_view val = xml::attrValue(el, "val"); !val.empty()) symbol = val;
         }
@@ -73,7 +73,7 @@ std::string parseSeriesMarker(pugi::xml_node marker) {
 ChartTrendline parseTrendline(pugi::xml_node trendline) {
     ChartTrendline t;
     t.Kind = "linear";
-    visitChartElements(trendline, [&](pugi::xml_node el) {
+    scanElements(trendline, [&](pugi::xml_node el) {
         const std::string_view name = xml::localName(el);
         if (name == "spPr") {
             t.Color = parseFirstSolidFill(el);
@@ -93,7 +93,7 @@ ChartErrBars parseErrBars(pugi::xml_node errBars) {
     ChartErrBars e;
     e.Direction = "y";
     e.ErrValType = "fixedVal";
-    visitChartElements(errBars, [&](pugi::xml_node el) {
+    scanElements(errBars, [&](pugi::xml_node el) {
         const std::string_view name = xml::localName(el);
         const std::string_view val = xml::attrValue(el, "val");
         if (name == "errDir" && !val.empty())

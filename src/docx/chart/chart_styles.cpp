@@ -70,7 +70,7 @@ ChartColorStyle extractChartColorStyle(const zip::Entry& entry,
     if (!bytes) return out;
     // A malformed part gives the colours parsed before the fault.
     const xml::Part part(std::move(*bytes));
-    visitChartElements(part.document(), [&](pugi::xml_node el) {
+    scanElements(part.document(), [&](pugi::xml_node el) {
         const std::string_view name = xml::localName(el);
         const std::string_view val = xml::attrValue(el, "val");
         if (name == "colorStyle") {
