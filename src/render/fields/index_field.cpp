@@ -7,6 +7,18 @@
 #include "platform/base/strings.h"
 
 namespace tessaro::render {
+
+std::string formatPageList(std::vector<int> pages) {
+    std::sort(pages.begin(), pages.end());
+    pages.erase(std::unique(pages.begin(), pages.end()), pages.end());
+    std::string out;
+    for (const int p : pages) {
+        if (!out.empty()) out += ", ";
+        out += std::to_string(p);
+    }
+    return out;
+}
+
 namespace {
 
 // One main entry while the index is built.
@@ -20,16 +32,8 @@ struct indexLine {
 std::string pageText(const indexPageTable* table, const std::string& entry) {
     if (!table) return {};
     const auto it = table->find(entry);
-    if (it == table->end() || it->second.empty()) return {};
-    std::vector<int> pages = it->second;
-    std::sort(pages.begin(), pages.end());
-    pages.erase(std::unique(pages.begin(), pages.end()), pages.end());
-    std::string out;
-    for (const int p : pages) {
-        if (!out.empty()) out += ", ";
-        out += std::to_string(p);
-    }
-    return out;
+    if (it == table->end()) return {};
+    return formatPageList(it->second);
 }
 
 std::string build(const std::vector<std::string>& entries, const indexPageTable* table) {

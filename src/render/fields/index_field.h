@@ -19,6 +19,10 @@
 
 namespace tessaro::render {
 
+// Pages as an index or a table of authorities lists them: ascending, repeats removed, joined
+// by a comma and a space ("3, 5, 12").
+std::string formatPageList(std::vector<int> pages);
+
 // Entry text -> the pages recorded for it, in the order met (XE fields, fields.h).
 using indexPageTable = std::map<std::string, std::vector<int>>;
 

@@ -6,6 +6,7 @@
 
 #include "platform/base/strings.h"
 #include "render/fields/field_args.h"
+#include "render/fields/index_field.h"
 
 namespace tessaro::render {
 namespace {
@@ -22,17 +23,6 @@ std::optional<int> readInteger(std::string_view s) {
 struct acc {
     std::vector<int> pages;
 };
-
-std::string pageList(std::vector<int> pages) {
-    std::sort(pages.begin(), pages.end());
-    pages.erase(std::unique(pages.begin(), pages.end()), pages.end());
-    std::string out;
-    for (const int p : pages) {
-        if (!out.empty()) out += ", ";
-        out += std::to_string(p);
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -95,7 +85,7 @@ std::string formatTOA(const std::vector<taEntry>& entries, const toaSwitches& sw
             firstLine = false;
             out += longCitation;
             if (!sw.noPages && !a.pages.empty()) {
-                out += ' ' + sw.separator + sw.separator + sw.separator + ' ' + pageList(a.pages);
+                out += ' ' + sw.separator + sw.separator + sw.separator + ' ' + formatPageList(a.pages);
             }
         }
     }
