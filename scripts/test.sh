@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Sets up a fresh machine and runs every test: the normal build (warnings are errors), the
 # hostile inputs, the same tests under AddressSanitizer + UndefinedBehaviorSanitizer, the
-# batch-mode tests under ThreadSanitizer and, when asked, a short fuzzing run. Prints the wall time of each
-# stage.
+# batch-mode tests under ThreadSanitizer and, when asked, a short fuzzing run. Prints the wall
+# time of each stage.
 #
 # Compiles go through ccache (cache in $CCACHE_DIR, by default ~/.cache/tessaro-ccache), so a
 # second run recompiles only what changed; each sanitizer tree builds only what it runs.
