@@ -36,14 +36,14 @@ void strokePolyline(renderer& r, const std::vector<pdf::Point>& pts, bool closed
     if (closed && pts.size() > 2) r.pdf.line(pts.back().X, pts.back().Y, pts[0].X, pts[0].Y);
 }
 
+}  // namespace
+
 void plainAxisLines(renderer& r, const chartBox& f) {
     r.pdf.setLineWidth(0.5);
     r.pdf.setStrokeColor({128, 128, 128});
     r.pdf.line(f.left, f.top, f.left, f.bottom);
     r.pdf.line(f.left, f.bottom, f.right, f.bottom);
 }
-
-}  // namespace
 
 pdf::Rgb lightenHex(std::string_view color, double fraction) {
     const pdf::Rgb c = parseHexColor(color);

@@ -24,6 +24,10 @@ std::optional<valueRange> scannedValueRange(const model::ChartData& chart);
 // The plain range of a scan, 0 to 1 without values, with equal ends made (min, min + 1).
 valueRange plainScannedRange(const model::ChartData& chart);
 
+// The plain axes of the scanned kinds: a grey half-point line up the left edge and along the
+// bottom of the plot box.
+void plainAxisLines(renderer& r, const chartBox& f);
+
 // Overlapping areas (later series over earlier ones) from the zero line, filled in the series'
 // colour lightened by 0.55 and outlined along the data in the colour itself, over drawAxes.
 // The range takes in 0 when all values are positive.

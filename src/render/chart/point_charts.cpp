@@ -15,17 +15,6 @@
 
 namespace tessaro::render {
 
-namespace {
-
-void plainAxisLines(renderer& r, const chartBox& f) {
-    r.pdf.setLineWidth(0.5);
-    r.pdf.setStrokeColor({128, 128, 128});
-    r.pdf.line(f.left, f.top, f.left, f.bottom);
-    r.pdf.line(f.left, f.bottom, f.right, f.bottom);
-}
-
-}  // namespace
-
 void drawScatterChart(renderer& r, const model::ChartData& chart, double left, double top,
                       double right, double bottom) {
     if (chart.Series.empty()) return;
