@@ -3,13 +3,13 @@
 // cost far more than text: about 1.3 kB and half a millisecond per word); and recording
 // alone, as the layout's pre-pass does. Reports pages per second and the process's peak
 // resident memory.
-#include <sys/resource.h>
 
 #include <sstream>
 #include <string>
 
 #include <benchmark/benchmark.h>
 
+#include "bench_support.h"
 #include "pdf/writer.h"
 
 namespace {
@@ -46,12 +46,6 @@ tessaro::pdf::Writer record(int pages = kPages, bool outlineCopies = false) {
     return w;
 }
 
-double peakRssMiB() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
-
 // Args: pages, and 1 when every word has an outline copy.
 void BM_RecordAndWrite(benchmark::State& state) {
     const int pages = static_cast<int>(state.range(0));
@@ -66,7 +60,7 @@ void BM_RecordAndWrite(benchmark::State& state) {
     state.counters["pages/s"] = benchmark::Counter(static_cast<double>(pages) * static_cast<double>(state.iterations()),
                                                    benchmark::Counter::kIsRate);
     state.counters["pdf_KiB"] = static_cast<double>(bytes) / 1024.0;
-    state.counters["peak_rss_MiB"] = peakRssMiB();
+    state.counters["peak_rss_MiB"] = tessaro::bench::peakRssMiB();
 }
 BENCHMARK(BM_RecordAndWrite)->Args({kPages, 0})->Args({10, 1})->Unit(benchmark::kMillisecond);
 
@@ -77,7 +71,7 @@ void BM_RecordOnly(benchmark::State& state) {
     }
     state.counters["pages/s"] = benchmark::Counter(static_cast<double>(kPages) * static_cast<double>(state.iterations()),
                                                    benchmark::Counter::kIsRate);
-    state.counters["peak_rss_MiB"] = peakRssMiB();
+    state.counters["peak_rss_MiB"] = tessaro::bench::peakRssMiB();
 }
 BENCHMARK(BM_RecordOnly)->Unit(benchmark::kMillisecond);
 

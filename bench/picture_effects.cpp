@@ -12,7 +12,6 @@
 // Before any QPDF header: use the library without its deprecated pointer-holder shims.
 #define POINTERHOLDER_TRANSITION 4
 
-#include <sys/resource.h>
 
 #include <memory>
 #include <qpdf/QPDF.hh>
@@ -22,6 +21,7 @@
 #include <sstream>
 #include <string>
 
+#include "bench_support.h"
 #include "model/document.h"
 #include "platform/image/image.h"
 #include "render/image/image_effects.h"
@@ -120,24 +120,12 @@ model::Document pictureDocument() {
     return doc;
 }
 
-render::Options options() {
-    render::Options o;
-    o.FontRegular = std::string(render::builtinFontPath);
-    return o;
-}
-
-double peakRssMiB() {
-    rusage ru{};
-    getrusage(RUSAGE_SELF, &ru);
-    return static_cast<double>(ru.ru_maxrss) / 1024.0;
-}
-
 void BM_PictureDocument(benchmark::State& state) {
     const auto doc = pictureDocument();
     std::string pdf;
     for (auto _ : state) {
         std::ostringstream out;
-        render::RenderWriter(doc, out, options());
+        render::RenderWriter(doc, out, bench::builtinFontOptions());
         pdf = std::move(out).str();
         benchmark::DoNotOptimize(pdf.data());
     }
@@ -157,7 +145,7 @@ void BM_PictureDocument(benchmark::State& state) {
     state.counters["picture_runs"] = kRuns;
     state.counters["pictures_in_pdf"] = static_cast<double>(images.size());
     state.counters["pdf_MiB"] = static_cast<double>(pdf.size()) / (1 << 20);
-    state.counters["peak_rss_MiB"] = peakRssMiB();
+    state.counters["peak_rss_MiB"] = bench::peakRssMiB();
 }
 BENCHMARK(BM_PictureDocument)->Unit(benchmark::kMillisecond);
 

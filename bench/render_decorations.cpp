@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "model/document.h"
 #include "pdf/writer.h"
 #include "render/flow/decorations.h"
@@ -28,8 +29,7 @@ namespace {
 using namespace tessaro;
 
 render::Options options() {
-    render::Options o;
-    o.FontRegular = std::string(render::builtinFontPath);
+    render::Options o = bench::builtinFontOptions();
     o.DefaultFontSize = 11;
     return o;
 }

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "bench_support.h"
 #include "model/document.h"
 #include "render/options.h"
 #include "render/render.h"
@@ -92,16 +93,10 @@ model::Document referencingDocument(const std::string& code) {
     return doc;
 }
 
-render::Options options() {
-    render::Options o;
-    o.FontRegular = std::string(render::builtinFontPath);
-    return o;
-}
-
 void renderLoop(benchmark::State& state, const model::Document& doc) {
     for (auto _ : state) {
         std::ostringstream out;
-        render::RenderWriter(doc, out, options());
+        render::RenderWriter(doc, out, bench::builtinFontOptions());
         benchmark::DoNotOptimize(out.str().size());
     }
 }

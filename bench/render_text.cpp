@@ -4,13 +4,12 @@
 // paragraphs), so the figure is the renderer's alone: layout, measuring and the PDF write.
 #include <benchmark/benchmark.h>
 
-#include <qpdf/qpdf-c.h>
-#include <sys/resource.h>
 
 #include <memory>
 #include <sstream>
 #include <string>
 
+#include "bench_support.h"
 #include "model/document.h"
 #include "pdf/writer.h"
 #include "render/options.h"
@@ -67,41 +66,24 @@ model::Document textDocument() {
     return doc;
 }
 
-render::Options options() {
-    render::Options o;
-    o.FontRegular = std::string(render::builtinFontPath);
-    return o;
-}
-
-double peakRssMiB() {
-    rusage ru{};
-    getrusage(RUSAGE_SELF, &ru);
-    return static_cast<double>(ru.ru_maxrss) / 1024.0;
-}
-
 void BM_RenderTextDocument(benchmark::State& state) {
     const auto doc = textDocument();
     std::size_t bytes = 0;
     for (auto _ : state) {
         std::ostringstream out;
-        render::RenderWriter(doc, out, options());
+        render::RenderWriter(doc, out, bench::builtinFontOptions());
         bytes = out.str().size();
         benchmark::DoNotOptimize(bytes);
     }
     std::ostringstream once;
-    render::RenderWriter(doc, once, options());
-    // QPDF's C interface: its C++ headers do not compile as C++20 with clang 14.
-    const std::string pdf = once.str();
-    qpdf_data parsed = qpdf_init();
-    qpdf_read_memory(parsed, "bench", pdf.data(), pdf.size(), nullptr);
-    const int pages = qpdf_get_num_pages(parsed);
-    qpdf_cleanup(&parsed);
+    render::RenderWriter(doc, once, bench::builtinFontOptions());
+    const int pages = bench::pdfPageCount(once.str());
     state.counters["pages"] = static_cast<double>(pages);
     state.counters["pages_per_s"] =
         benchmark::Counter(static_cast<double>(pages) * static_cast<double>(state.iterations()),
                            benchmark::Counter::kIsRate);
     state.counters["pdf_KiB"] = static_cast<double>(bytes) / 1024.0;
-    state.counters["peak_rss_MiB"] = peakRssMiB();
+    state.counters["peak_rss_MiB"] = bench::peakRssMiB();
 }
 BENCHMARK(BM_RenderTextDocument)->Unit(benchmark::kMillisecond);
 

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "bench_support.h"
 #include "model/document.h"
 #include "platform/image/image.h"
 #include "render/options.h"
@@ -18,12 +19,6 @@ namespace {
 using namespace tessaro;
 
 constexpr int kShapes = 300;
-
-render::Options options() {
-    render::Options o;
-    o.FontRegular = std::string(render::builtinFontPath);
-    return o;
-}
 
 std::shared_ptr<model::Block> textParagraph(const std::string& text) {
     model::Paragraph p;
@@ -98,7 +93,7 @@ void BM_ShapeDocument(benchmark::State& state) {
     const auto doc = shapeDocument(kShapes, 0);
     for (auto _ : state) {
         std::ostringstream out;
-        render::RenderWriter(doc, out, options());
+        render::RenderWriter(doc, out, bench::builtinFontOptions());
         benchmark::DoNotOptimize(out.str().size());
     }
     state.counters["shapes_per_s"] =
@@ -116,7 +111,7 @@ void BM_PatternFillOnAHugeBox(benchmark::State& state) {
     doc.Sections[0].Blocks = doc.Body;
     for (auto _ : state) {
         std::ostringstream out;
-        render::RenderWriter(doc, out, options());
+        render::RenderWriter(doc, out, bench::builtinFontOptions());
         benchmark::DoNotOptimize(out.str().size());
     }
 }
