@@ -14,7 +14,8 @@ namespace tessaro::limits {
 // bomb announces small sizes and inflates without end, so the reader stops at this count.
 inline constexpr std::uint64_t kMaxPartBytes = 512ull << 20;
 
-// Largest total of decompressed bytes read from one package.
+// Largest total of decompressed bytes read from one package, and largest package read from
+// standard input (which announces no size, so a stream without an end would fill memory).
 inline constexpr std::uint64_t kMaxPackageBytes = 2ull << 30;
 
 // Deepest element nesting accepted in a part; decoders recurse with the XML tree, and the
