@@ -125,6 +125,8 @@ bool StepMatcher::matchSuffix(std::vector<Frame>& stack, std::size_t depth) {
     // Innermost first: the last step is usually the most selective.
     for (std::size_t i = n; i-- > 0;) {
         Frame& f = stack[depth - n + i];
+        // A name that differs settles it at once, without keeping an answer.
+        if (f.Name != steps_[i].Name) return false;
         if (f.StepMatch.size() != n) f.StepMatch.assign(n, 0);
         std::uint8_t& known = f.StepMatch[i];
         if (known == 0) known = stepMatches(i, f) ? 1 : 2;
