@@ -125,8 +125,16 @@ bool StepMatcher::matchSuffix(std::vector<Frame>& stack, std::size_t depth) {
     // Innermost first: the last step is usually the most selective.
     for (std::size_t i = n; i-- > 0;) {
         Frame& f = stack[depth - n + i];
-        // A name that differs settles it at once, without keeping an answer.
-        if (f.Name != steps_[i].Name) return false;
+        // A name or position that differs settles it at once, and a step without conditions
+        // or a namespace to check needs nothing more; only the others keep their answer.
+        const Step& s = steps_[i];
+        if (f.Name != s.Name || (s.Position > 0 && f.Position != s.Position)) return false;
+        if (s.Conds.empty() && (prefixes_ == nullptr || s.Prefix.empty())) continue;
+        // The last step is asked about an element only when it starts.
+        if (i + 1 == n) {
+            if (!stepMatches(i, f)) return false;
+            continue;
+        }
         if (f.StepMatch.size() != n) f.StepMatch.assign(n, 0);
         std::uint8_t& known = f.StepMatch[i];
         if (known == 0) known = stepMatches(i, f) ? 1 : 2;
