@@ -79,18 +79,16 @@ StepMatcher::StepMatcher(const std::vector<Step>& steps, const XPathPrefixMap* p
         std::sort(names.begin(), names.end());
         names.erase(std::unique(names.begin(), names.end()), names.end());
         for (const Cond& c : steps[i].Conds) {
-            slots_[i].push_back(readsAttribute(c) ? static_cast<std::size_t>(
-                                                        std::lower_bound(names.begin(),
-                                                                         names.end(), c.Name) -
-                                                        names.begin())
+            const auto at = std::lower_bound(names.begin(), names.end(), c.Name);
+            slots_[i].push_back(readsAttribute(c) ? static_cast<std::size_t>(at - names.begin())
                                                   : 0);
         }
     }
 }
 
 bool StepMatcher::stepMatches(std::size_t i, const Frame& f) {
+    // The name and the position are checked by the caller.
     const Step& s = steps_[i];
-    if (f.Name != s.Name) return false;
     if (prefixes_ != nullptr && !s.Prefix.empty()) {
         // Only a prefix the map knows is checked; an unmapped one tests nothing.
         if (auto it = prefixes_->find(s.Prefix);
@@ -98,7 +96,6 @@ bool StepMatcher::stepMatches(std::size_t i, const Frame& f) {
             return false;
         }
     }
-    if (s.Position > 0 && f.Position != s.Position) return false;
     // The attributes the conditions read, in one pass; the later of two with one local name.
     const std::vector<std::string_view>& names = names_[i];
     values_.assign(names.size(), std::nullopt);

@@ -33,7 +33,7 @@ struct Frame {
     // Started children per local name; kept only when some step asks for positions.
     std::unordered_map<std::string_view, std::int64_t> ChildPos;
     // Per step of the path, whether this element matches it: 0 not asked yet, 1 yes, 2 no.
-    // Empty until a step is asked about the element.
+    // Kept only for the steps with conditions to test, and empty until one is asked.
     std::vector<std::uint8_t> StepMatch;
 };
 
