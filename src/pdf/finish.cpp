@@ -1,17 +1,19 @@
 // The finishing pass: cairo's PDF is loaded into QPDF, which adds what cairo 1.16 cannot write
 // soundly (link annotations, named destinations, the outline, a full information dictionary,
-// AES-256 protection) and writes the final file with object streams.
+// AES-256 protection, the decode array of an inverted CMYK JPEG) and writes the final file with object streams.
 // Use QPDF without its deprecated PointerHolder type.
 #define POINTERHOLDER_TRANSITION 4
 #include "pdf/finish.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <ostream>
 
 #include <fmt/format.h>
 #include <openssl/evp.h>
+#include <qpdf/Buffer.hh>
 #include <qpdf/Pipeline.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
@@ -171,6 +173,32 @@ void addOutline(QPDF& q, const FinishInput& doc, const std::vector<Obj>& pages) 
     root.replaceKey("/Outlines", outlines);
 }
 
+// cairo embeds JPEG data with the default decode array, under which Adobe's inverted CMYK
+// would print as its negative; each image whose bytes are such data gets [1 0 1 0 1 0 1 0].
+void markInvertedCmykJpegs(QPDF& q, const std::vector<const std::string*>& jpegs) {
+    if (jpegs.empty()) return;
+    for (Obj o : q.getAllObjects()) {
+        if (!o.isStream()) continue;
+        Obj dict = o.getDict();
+        if (!dict.getKey("/Subtype").isNameAndEquals("/Image") ||
+            !dict.getKey("/Filter").isNameAndEquals("/DCTDecode") ||
+            !dict.getKey("/ColorSpace").isNameAndEquals("/DeviceCMYK"))
+            continue;
+        const std::shared_ptr<Buffer> raw = o.getRawStreamData();
+        const bool inverted = std::any_of(jpegs.begin(), jpegs.end(), [&](const std::string* jpeg) {
+            return raw->getSize() == jpeg->size() &&
+                   std::memcmp(raw->getBuffer(), jpeg->data(), jpeg->size()) == 0;
+        });
+        if (!inverted) continue;
+        Obj decode = Obj::newArray();
+        for (int i = 0; i < 4; ++i) {
+            decode.appendItem(Obj::newInteger(1));
+            decode.appendItem(Obj::newInteger(0));
+        }
+        dict.replaceKey("/Decode", decode);
+    }
+}
+
 // The first half of the /ID of an encrypted file: a digest of the content, as unencrypted
 // files get from QPDF's deterministic /ID.
 std::string contentDigest(const std::string& bytes) {
@@ -207,6 +235,7 @@ void finishDocument(const FinishInput& doc, const std::string& cairoBytes, std::
         addAnchors(q, doc, pages);
         addLinks(q, doc, pages);
         addOutline(q, doc, pages);
+        markInvertedCmykJpegs(q, doc.InvertedCmykJpegs);
 
         StreamPipeline pipeline(out);
         QPDFWriter w(q);

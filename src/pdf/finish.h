@@ -62,10 +62,14 @@ struct FinishInput {
     const std::vector<int>* OutlineRoots = nullptr;
     InfoEntries Info;
     std::optional<Security> Protect;  // absent: not encrypted
+    // JPEG data embedded as it is whose four components are stored inverted (0 is full ink),
+    // as Adobe's encoders write CMYK: each image holding such data gets the decode array that
+    // inverts it back. The strings are the writer's and never null.
+    std::vector<const std::string*> InvertedCmykJpegs;
 };
 
 // Loads cairo's bytes into QPDF, adds links, named destinations, the outline, document
-// information and protection, and writes the result to `out`. Throws Error ("qpdf: ...", or
+// information, decode arrays for inverted CMYK JPEG data and protection, and writes the result to `out`. Throws Error ("qpdf: ...", or
 // "page count changed in cairo's output", "output stream failed").
 void finishDocument(const FinishInput& doc, const std::string& cairoBytes, std::ostream& out);
 

@@ -1,5 +1,6 @@
 // Pictures as cairo image surfaces.
 #include <cstring>
+#include <span>
 #include <string>
 
 #include <fmt/format.h>
@@ -9,40 +10,6 @@
 
 namespace tessaro::pdf {
 namespace {
-
-struct JpegHeader {
-    int Width = 0;
-    int Height = 0;
-    int Components = 0;
-};
-
-// Reads the frame header (SOFn) of JPEG data; nullopt when there is none before the scan.
-std::optional<JpegHeader> readJpegHeader(const std::string& d) {
-    const auto u8 = [&](std::size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(d[i])); };
-    if (d.size() < 4 || u8(0) != 0xFF || u8(1) != 0xD8) return std::nullopt;
-    std::size_t pos = 2;
-    while (pos + 4 <= d.size()) {
-        if (u8(pos) != 0xFF) return std::nullopt;
-        const unsigned marker = u8(pos + 1);
-        if (marker == 0xFF) {  // fill byte
-            ++pos;
-            continue;
-        }
-        const std::size_t len = (u8(pos + 2) << 8) | u8(pos + 3);
-        if (len < 2) return std::nullopt;
-        const bool sof = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
-                         marker != 0xCC;
-        if (sof) {
-            if (pos + 10 > d.size()) return std::nullopt;
-            return JpegHeader{static_cast<int>((u8(pos + 7) << 8) | u8(pos + 8)),
-                              static_cast<int>((u8(pos + 5) << 8) | u8(pos + 6)),
-                              static_cast<int>(u8(pos + 9))};
-        }
-        if (marker == 0xDA) return std::nullopt;  // start of scan without a frame header
-        pos += 2 + len;
-    }
-    return std::nullopt;
-}
 
 void check(cairo_status_t status) {
     if (status != CAIRO_STATUS_SUCCESS) throw Error(fmt::format("cairo: {}", cairo_status_to_string(status)));
@@ -62,16 +29,21 @@ void attachMime(cairo_surface_t* s, const char* type, std::shared_ptr<const std:
 
 }  // namespace
 
+std::optional<image::JpegInfo> embeddedJpeg(const image::Picture& picture) {
+    if (!picture.Jpeg) return std::nullopt;
+    const std::optional<image::JpegInfo> info =
+        image::embeddableJpeg(std::as_bytes(std::span(picture.Jpeg->data(), picture.Jpeg->size())));
+    if (!info || info->Width != picture.Width || info->Height != picture.Height) return std::nullopt;
+    return info;
+}
+
 Surface pictureSurface(const image::Picture& picture, std::uint32_t id) {
     const int w = picture.Width;
     const int h = picture.Height;
     // The original JPEG is used when its frame header agrees with the pixels: cairo then
     // embeds its bytes and never reads the surface's pixels, so they are left blank. A header
     // that does not agree would make cairo fall back to those blank pixels.
-    const std::optional<JpegHeader> jpeg =
-        picture.Jpeg ? readJpegHeader(*picture.Jpeg) : std::nullopt;
-    const bool useJpeg = jpeg && jpeg->Width == w && jpeg->Height == h &&
-                         (jpeg->Components == 1 || jpeg->Components == 3 || jpeg->Components == 4);
+    const bool useJpeg = embeddedJpeg(picture).has_value();
 
     bool opaque = true;
     if (!useJpeg) {

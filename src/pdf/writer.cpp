@@ -382,6 +382,10 @@ FinishInput finishInput(const Writer::Impl& d) {
     if (const auto& p = d.config.Protect) {
         in.Protect = Security{p->UserPassword, p->OwnerPassword, p->Permissions};
     }
+    for (const auto& picture : d.images) {
+        const auto jpeg = embeddedJpeg(*picture);
+        if (jpeg && jpeg->Components == 4 && jpeg->Adobe) in.InvertedCmykJpegs.push_back(picture->Jpeg.get());
+    }
     return in;
 }
 

@@ -79,6 +79,11 @@ struct Writer::Impl {
 // Replays every page into a cairo PDF surface and returns the bytes cairo wrote.
 std::string renderPages(const Writer::Impl& doc);
 
+// The facts of the picture's JPEG data when pictureSurface embeds that data as it is (it is
+// whole, a PDF reader can read it, and its frame has the picture's size); nullopt when the
+// picture's pixels are embedded instead.
+std::optional<image::JpegInfo> embeddedJpeg(const image::Picture& picture);
+
 // A cairo image surface for a picture, ready to be painted; `id` makes every placement of the
 // same picture share one image in the file.
 Surface pictureSurface(const image::Picture& picture, std::uint32_t id);
