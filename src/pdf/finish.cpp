@@ -10,6 +10,7 @@
 #include <cstring>
 #include <map>
 #include <ostream>
+#include <string_view>
 
 #include <fmt/format.h>
 #include <openssl/evp.h>
@@ -173,22 +174,66 @@ void addOutline(QPDF& q, const FinishInput& doc, const std::vector<Obj>& pages) 
     root.replaceKey("/Outlines", outlines);
 }
 
+std::shared_ptr<Buffer> copyOf(const std::string& bytes) {
+    auto buffer = std::make_shared<Buffer>(bytes.size());
+    std::memcpy(buffer->getBuffer(), bytes.data(), bytes.size());
+    return buffer;
+}
+
+// Gives an image stream data that is already compressed with FlateDecode, written as it is
+// (QPDF would otherwise inflate and deflate it again).
+void setFlateData(Obj stream, const std::string& zlibData) {
+    stream.replaceStreamData(copyOf(zlibData), Obj::newName("/FlateDecode"), Obj::newNull());
+    stream.setFilterOnWrite(false);
+}
+
+void embedPixels(QPDF& q, Obj image, const PixelImage& pixels) {
+    Obj dict = image.getDict();
+    setFlateData(image, pixels.Colour);
+    dict.replaceKey("/ColorSpace", Obj::newName(pixels.Grey ? "/DeviceGray" : "/DeviceRGB"));
+    dict.replaceKey("/BitsPerComponent", Obj::newInteger(8));
+    if (pixels.Alpha.empty()) return;
+    Obj mask = q.newStream();
+    Obj maskDict = mask.getDict();
+    maskDict.replaceKey("/Type", Obj::newName("/XObject"));
+    maskDict.replaceKey("/Subtype", Obj::newName("/Image"));
+    maskDict.replaceKey("/Width", dict.getKey("/Width"));
+    maskDict.replaceKey("/Height", dict.getKey("/Height"));
+    maskDict.replaceKey("/ColorSpace", Obj::newName("/DeviceGray"));
+    maskDict.replaceKey("/BitsPerComponent", Obj::newInteger(8));
+    if (dict.hasKey("/Interpolate")) maskDict.replaceKey("/Interpolate", dict.getKey("/Interpolate"));
+    setFlateData(mask, pixels.Alpha);
+    dict.replaceKey("/SMask", mask);
+}
+
+// The images cairo wrote from JPEG data: a picture's stand-in gets the picture's pixels. And
 // cairo embeds JPEG data with the default decode array, under which Adobe's inverted CMYK
 // would print as its negative; each image whose bytes are such data gets [1 0 1 0 1 0 1 0].
-void markInvertedCmykJpegs(QPDF& q, const std::vector<const std::string*>& jpegs) {
-    if (jpegs.empty()) return;
+void finishImages(QPDF& q, const FinishInput& doc) {
+    if (doc.PixelImages.empty() && doc.InvertedCmykJpegs.empty()) return;
+    std::map<std::string, const PixelImage*> placeholders;
+    std::size_t longest = 0;
+    for (const PixelImage& p : doc.PixelImages) {
+        placeholders.emplace(p.Placeholder, &p);
+        longest = std::max(longest, p.Placeholder.size());
+    }
     for (Obj o : q.getAllObjects()) {
         if (!o.isStream()) continue;
         Obj dict = o.getDict();
         if (!dict.getKey("/Subtype").isNameAndEquals("/Image") ||
-            !dict.getKey("/Filter").isNameAndEquals("/DCTDecode") ||
-            !dict.getKey("/ColorSpace").isNameAndEquals("/DeviceCMYK"))
+            !dict.getKey("/Filter").isNameAndEquals("/DCTDecode"))
             continue;
+        const bool cmyk = dict.getKey("/ColorSpace").isNameAndEquals("/DeviceCMYK");
+        Obj length = dict.getKey("/Length");
+        if (!cmyk && !(length.isInteger() && length.getIntValue() <= static_cast<long long>(longest))) continue;
         const std::shared_ptr<Buffer> raw = o.getRawStreamData();
-        const bool inverted = std::any_of(jpegs.begin(), jpegs.end(), [&](const std::string* jpeg) {
-            return raw->getSize() == jpeg->size() &&
-                   std::memcmp(raw->getBuffer(), jpeg->data(), jpeg->size()) == 0;
-        });
+        const std::string_view bytes(reinterpret_cast<const char*>(raw->getBuffer()), raw->getSize());
+        if (const auto it = placeholders.find(std::string(bytes)); it != placeholders.end()) {
+            embedPixels(q, o, *it->second);
+            continue;
+        }
+        const bool inverted = cmyk && std::any_of(doc.InvertedCmykJpegs.begin(), doc.InvertedCmykJpegs.end(),
+                                                  [&](const std::string* jpeg) { return bytes == *jpeg; });
         if (!inverted) continue;
         Obj decode = Obj::newArray();
         for (int i = 0; i < 4; ++i) {
@@ -235,7 +280,7 @@ void finishDocument(const FinishInput& doc, const std::string& cairoBytes, std::
         addAnchors(q, doc, pages);
         addLinks(q, doc, pages);
         addOutline(q, doc, pages);
-        markInvertedCmykJpegs(q, doc.InvertedCmykJpegs);
+        finishImages(q, doc);
 
         StreamPipeline pipeline(out);
         QPDFWriter w(q);

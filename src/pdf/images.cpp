@@ -1,12 +1,14 @@
-// Pictures as cairo image surfaces.
+// Pictures as cairo image surfaces, and the pixels that the finishing pass embeds for them.
 #include <cstring>
 #include <span>
 #include <string>
+#include <vector>
 
 #include <fmt/format.h>
 
 #include "pdf/writer_impl.h"
 #include "platform/base/error.h"
+#include "platform/zip/deflate.h"
 
 namespace tessaro::pdf {
 namespace {
@@ -37,49 +39,81 @@ std::optional<image::JpegInfo> embeddedJpeg(const image::Picture& picture) {
     return info;
 }
 
-Surface pictureSurface(const image::Picture& picture, std::uint32_t id) {
-    const int w = picture.Width;
-    const int h = picture.Height;
-    // The original JPEG is used when its frame header agrees with the pixels: cairo then
-    // embeds its bytes and never reads the surface's pixels, so they are left blank. A header
-    // that does not agree would make cairo fall back to those blank pixels.
-    const bool useJpeg = embeddedJpeg(picture).has_value();
+std::string pixelPlaceholder(std::uint32_t id, int width, int height) {
+    const std::string note = fmt::format("tessaro pixels {}", id);
+    std::string d = "\xFF\xD8\xFF\xFE";
+    d += static_cast<char>((note.size() + 2) >> 8);
+    d += static_cast<char>((note.size() + 2) & 0xFF);
+    d += note;
+    // A baseline frame header of one 8-bit component; no scan follows.
+    d += std::string("\xFF\xC0\x00\x0B\x08", 5);
+    d += static_cast<char>(height >> 8);
+    d += static_cast<char>(height & 0xFF);
+    d += static_cast<char>(width >> 8);
+    d += static_cast<char>(width & 0xFF);
+    d += std::string("\x01\x01\x11\x00\xFF\xD9", 6);
+    return d;
+}
 
-    bool opaque = true;
-    if (!useJpeg) {
-        for (std::size_t i = 3; i < picture.Rgba.size(); i += 4) {
-            if (picture.Rgba[i] != 255) {
-                opaque = false;
-                break;
-            }
-        }
-    }
-    Surface s(cairo_image_surface_create(opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, w, h));
+Surface pictureSurface(const image::Picture& picture, std::uint32_t id) {
+    // cairo places the picture and embeds the JPEG data attached to the surface as it is,
+    // never reading the surface's pixels, which are left blank (and, never written, cost no
+    // memory). That data is the picture's own JPEG when it shows exactly the picture (a frame
+    // of another size would make cairo fall back to the blank pixels), else a stand-in that
+    // the finishing pass replaces by the picture's pixels, compressed once (PixelImage).
+    Surface s(cairo_image_surface_create(CAIRO_FORMAT_RGB24, picture.Width, picture.Height));
     check(cairo_surface_status(s.get()));
-    if (useJpeg) {
+    if (embeddedJpeg(picture)) {
         attachMime(s.get(), CAIRO_MIME_TYPE_JPEG, picture.Jpeg);
     } else {
-        cairo_surface_flush(s.get());
-        unsigned char* data = cairo_image_surface_get_data(s.get());
-        const int stride = cairo_image_surface_get_stride(s.get());
-        const std::uint8_t* src = picture.Rgba.data();
-        for (int row = 0; row < h; ++row) {
-            auto* dst = reinterpret_cast<std::uint32_t*>(data + static_cast<std::size_t>(row) * stride);
-            for (int col = 0; col < w; ++col, src += 4) {
-                const std::uint32_t a = src[3];
-                // cairo keeps native-endian 0xAARRGGBB words with premultiplied colour.
-                const auto pre = [a](std::uint32_t c) { return (c * a + 127) / 255; };
-                dst[col] = opaque ? (0xFF000000u | (std::uint32_t{src[0]} << 16) |
-                                     (std::uint32_t{src[1]} << 8) | src[2])
-                                  : ((a << 24) | (pre(src[0]) << 16) | (pre(src[1]) << 8) | pre(src[2]));
-            }
-        }
-        cairo_surface_mark_dirty(s.get());
+        attachMime(s.get(), CAIRO_MIME_TYPE_JPEG,
+                   std::make_shared<const std::string>(pixelPlaceholder(id, picture.Width, picture.Height)));
     }
     // Surfaces with the same unique id are embedded once however often they are painted.
     attachMime(s.get(), CAIRO_MIME_TYPE_UNIQUE_ID,
                std::make_shared<const std::string>(fmt::format("tessaro-image-{}", id)));
     return s;
+}
+
+PixelImage pixelImage(const image::Picture& picture, std::uint32_t id) {
+    PixelImage out;
+    out.Placeholder = pixelPlaceholder(id, picture.Width, picture.Height);
+    const std::size_t count = std::size_t(picture.Width) * std::size_t(picture.Height);
+    // A picture without pixels of its own (refused JPEG data of another size) shows black,
+    // as cairo shows a surface never drawn on.
+    std::vector<std::uint8_t> rgba = picture.hasPixels() ? std::vector<std::uint8_t>{} : std::vector<std::uint8_t>(count * 4, 0);
+    const std::uint8_t* px = picture.hasPixels() ? picture.Rgba.data() : rgba.data();
+    bool opaque = !picture.hasPixels();
+    bool grey = true;
+    if (picture.hasPixels()) {
+        opaque = true;
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint8_t* p = px + i * 4;
+            opaque = opaque && p[3] == 255;
+            grey = grey && p[0] == p[1] && p[1] == p[2];
+            if (!opaque && !grey) break;
+        }
+    }
+    // Grey pictures get one sample per pixel, as a PDF reader needs no more.
+    out.Grey = grey;
+    std::vector<std::uint8_t> samples(count * (grey ? 1 : 3));
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint8_t* p = px + i * 4;
+        if (grey) {
+            samples[i] = p[0];
+        } else {
+            samples[i * 3] = p[0];
+            samples[i * 3 + 1] = p[1];
+            samples[i * 3 + 2] = p[2];
+        }
+    }
+    out.Colour = zip::zlibCompress(samples);
+    if (!opaque) {
+        samples.resize(count);
+        for (std::size_t i = 0; i < count; ++i) samples[i] = px[i * 4 + 3];
+        out.Alpha = zip::zlibCompress(samples);
+    }
+    return out;
 }
 
 }  // namespace tessaro::pdf

@@ -85,7 +85,11 @@ std::string renderPages(const Writer::Impl& doc);
 std::optional<image::JpegInfo> embeddedJpeg(const image::Picture& picture);
 
 // A cairo image surface for a picture, ready to be painted; `id` makes every placement of the
-// same picture share one image in the file.
+// same picture share one image in the file. Unless embeddedJpeg gives the picture's JPEG data,
+// the image cairo writes is a stand-in that pixelImage(picture, id) replaces.
 Surface pictureSurface(const image::Picture& picture, std::uint32_t id);
+
+// The picture's pixels, compressed, and the stand-in that pictureSurface gave cairo for them.
+PixelImage pixelImage(const image::Picture& picture, std::uint32_t id);
 
 }  // namespace tessaro::pdf
