@@ -79,22 +79,21 @@ PixelImage pixelImage(const image::Picture& picture, std::uint32_t id) {
     PixelImage out;
     out.Placeholder = pixelPlaceholder(id, picture.Width, picture.Height);
     const std::size_t count = std::size_t(picture.Width) * std::size_t(picture.Height);
-    // A picture without pixels of its own (refused JPEG data of another size) shows black,
-    // as cairo shows a surface never drawn on.
-    std::vector<std::uint8_t> rgba = picture.hasPixels() ? std::vector<std::uint8_t>{} : std::vector<std::uint8_t>(count * 4, 0);
-    const std::uint8_t* px = picture.hasPixels() ? picture.Rgba.data() : rgba.data();
-    bool opaque = !picture.hasPixels();
-    bool grey = true;
-    if (picture.hasPixels()) {
-        opaque = true;
-        for (std::size_t i = 0; i < count; ++i) {
-            const std::uint8_t* p = px + i * 4;
-            opaque = opaque && p[3] == 255;
-            grey = grey && p[0] == p[1] && p[1] == p[2];
-            if (!opaque && !grey) break;
-        }
+    if (!picture.hasPixels()) {
+        // Refused JPEG data and no pixels: black, as cairo shows a surface never drawn on.
+        out.Grey = true;
+        out.Colour = zip::zlibCompress(std::vector<std::uint8_t>(count, 0));
+        return out;
     }
-    // Grey pictures get one sample per pixel, as a PDF reader needs no more.
+    const std::uint8_t* px = picture.Rgba.data();
+    bool opaque = true;
+    bool grey = true;
+    for (std::size_t i = 0; i < count && (opaque || grey); ++i) {
+        const std::uint8_t* p = px + i * 4;
+        opaque = opaque && p[3] == 255;
+        grey = grey && p[0] == p[1] && p[1] == p[2];
+    }
+    // A grey picture needs one sample per pixel.
     out.Grey = grey;
     std::vector<std::uint8_t> samples(count * (grey ? 1 : 3));
     for (std::size_t i = 0; i < count; ++i) {
@@ -102,9 +101,7 @@ PixelImage pixelImage(const image::Picture& picture, std::uint32_t id) {
         if (grey) {
             samples[i] = p[0];
         } else {
-            samples[i * 3] = p[0];
-            samples[i * 3 + 1] = p[1];
-            samples[i * 3 + 2] = p[2];
+            std::memcpy(&samples[i * 3], p, 3);
         }
     }
     out.Colour = zip::zlibCompress(samples);

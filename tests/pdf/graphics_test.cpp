@@ -1,6 +1,7 @@
 // Vector graphics and images, checked on the page as poppler renders it.
 #include <array>
 #include <cstdio>
+#include <optional>
 
 #include <gmock/gmock.h>
 #include <jpeglib.h>
@@ -206,6 +207,44 @@ TEST(Images, UnchangedJpegIsEmbeddedAsItsOwnBytes) {
     EXPECT_NEAR(static_cast<int>(r.at(90, 50) >> 16), 200, 12);
     EXPECT_NEAR(static_cast<int>(r.at(90, 150) >> 16), 200, 2);
     EXPECT_NEAR(static_cast<int>((r.at(185, 20) >> 8) & 0xFF), 200, 12);
+}
+
+// Pixels are compressed by the writer and put in place of what cairo embedded: grey, colour
+// and alpha show as drawn, in a plain file and in an encrypted one, and every picture placed
+// twice is one image.
+TEST(Images, PixelsShowInPlainAndProtectedFiles) {
+    const struct {
+        const char* name;
+        std::optional<Protection> protect;
+        const char* password;
+    } cases[] = {
+        {"plain", std::nullopt, ""},
+        {"protected", Protection{"user", "owner", 4}, "user"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Writer w(Config{200, 200, c.protect});
+        w.addPage();
+        w.setFillColor({0, 0, 255});
+        w.rect(0, 0, 200, 200, Paint::Fill);
+        const auto grey = picture(4, 4, 128, 128, 128, 255);
+        const auto halfRed = picture(4, 4, 255, 0, 0, 128);
+        w.image(grey, 10, 10, 80, 80);
+        w.image(grey, 110, 110, 20, 20);
+        w.image(halfRed, 110, 10, 80, 80);
+        const std::string pdf = writeChecked(w, c.password);
+        test::PdfReader reader(pdf, c.password);
+        const auto images = reader.images();
+        ASSERT_EQ(images.size(), 2u);
+        for (const auto& image : images) EXPECT_EQ(image.Filter, "/FlateDecode");
+        const test::PdfRaster r = reader.render(1);
+        EXPECT_EQ(r.at(50, 50), 0x808080u);
+        EXPECT_EQ(r.at(120, 120), 0x808080u);
+        const unsigned blend = r.at(150, 50);  // half red over blue
+        EXPECT_NEAR(static_cast<int>(blend >> 16), 128, 3);
+        EXPECT_EQ((blend >> 8) & 0xFF, 0u);
+        EXPECT_NEAR(static_cast<int>(blend & 0xFF), 127, 3);
+    }
 }
 
 // A CMYK JPEG whose left half holds `left` and right half `right`, samples as stored; `adobe`
