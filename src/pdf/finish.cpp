@@ -1,6 +1,7 @@
 // The finishing pass: cairo's PDF is loaded into QPDF, which adds what cairo 1.16 cannot write
 // soundly (link annotations, named destinations, the outline, a full information dictionary,
-// AES-256 protection, the decode array of an inverted CMYK JPEG) and writes the final file with object streams.
+// AES-256 protection, the decode array of an inverted CMYK JPEG), puts the pictures' pixels in
+// place, and writes the final file with object streams.
 // Use QPDF without its deprecated PointerHolder type.
 #define POINTERHOLDER_TRANSITION 4
 #include "pdf/finish.h"
@@ -187,6 +188,8 @@ void setFlateData(Obj stream, const std::string& zlibData) {
     stream.setFilterOnWrite(false);
 }
 
+// Turns the stand-in image into the picture: its pixels, colour space and, for a picture that
+// is not opaque, a soft mask of its alpha.
 void embedPixels(QPDF& q, Obj image, const PixelImage& pixels) {
     Obj dict = image.getDict();
     setFlateData(image, pixels.Colour);
@@ -225,16 +228,20 @@ void finishImages(QPDF& q, const FinishInput& doc) {
             continue;
         const bool cmyk = dict.getKey("/ColorSpace").isNameAndEquals("/DeviceCMYK");
         Obj length = dict.getKey("/Length");
-        if (!cmyk && !(length.isInteger() && length.getIntValue() <= static_cast<long long>(longest))) continue;
+        // A stand-in is short: longer data is read only when it may be inverted CMYK.
+        const bool small = length.isInteger() && length.getIntValue() <= static_cast<long long>(longest);
+        if (!cmyk && !small) continue;
         const std::shared_ptr<Buffer> raw = o.getRawStreamData();
         const std::string_view bytes(reinterpret_cast<const char*>(raw->getBuffer()), raw->getSize());
-        if (const auto it = placeholders.find(std::string(bytes)); it != placeholders.end()) {
+        if (const auto it = small ? placeholders.find(std::string(bytes)) : placeholders.end();
+            it != placeholders.end()) {
             embedPixels(q, o, *it->second);
             continue;
         }
-        const bool inverted = cmyk && std::any_of(doc.InvertedCmykJpegs.begin(), doc.InvertedCmykJpegs.end(),
-                                                  [&](const std::string* jpeg) { return bytes == *jpeg; });
-        if (!inverted) continue;
+        const auto& inverted = doc.InvertedCmykJpegs;
+        if (!cmyk || std::none_of(inverted.begin(), inverted.end(),
+                                  [&](const std::string* jpeg) { return bytes == *jpeg; }))
+            continue;
         Obj decode = Obj::newArray();
         for (int i = 0; i < 4; ++i) {
             decode.appendItem(Obj::newInteger(1));

@@ -80,7 +80,8 @@ struct FinishInput {
 };
 
 // Loads cairo's bytes into QPDF, adds links, named destinations, the outline, document
-// information, the pixels of pictures, decode arrays for inverted CMYK JPEG data and protection, and writes the result to `out`. Throws Error ("qpdf: ...", or
+// information, the pictures' pixels (PixelImage), decode arrays for inverted CMYK JPEG data
+// and protection, and writes the result to `out`. Throws Error ("qpdf: ...", or
 // "page count changed in cairo's output", "output stream failed").
 void finishDocument(const FinishInput& doc, const std::string& cairoBytes, std::ostream& out);
 

@@ -39,6 +39,11 @@ std::optional<image::JpegInfo> embeddedJpeg(const image::Picture& picture) {
     return info;
 }
 
+namespace {
+
+// The stand-in JPEG data for picture `id`'s pixels: what cairo reads of it (the frame header's
+// size and component count), with a comment naming the picture, and no scan, so no JPEG data
+// of a document (embedded only when whole) can be equal to it.
 std::string pixelPlaceholder(std::uint32_t id, int width, int height) {
     const std::string note = fmt::format("tessaro pixels {}", id);
     std::string d = "\xFF\xD8\xFF\xFE";
@@ -54,6 +59,8 @@ std::string pixelPlaceholder(std::uint32_t id, int width, int height) {
     d += std::string("\x01\x01\x11\x00\xFF\xD9", 6);
     return d;
 }
+
+}  // namespace
 
 Surface pictureSurface(const image::Picture& picture, std::uint32_t id) {
     // cairo places the picture and embeds the JPEG data attached to the surface as it is,
