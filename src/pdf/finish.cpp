@@ -194,7 +194,7 @@ void embedPixels(QPDF& q, Obj image, const PixelImage& pixels) {
     Obj dict = image.getDict();
     setFlateData(image, pixels.Colour);
     dict.replaceKey("/ColorSpace", Obj::newName(pixels.Grey ? "/DeviceGray" : "/DeviceRGB"));
-    dict.replaceKey("/BitsPerComponent", Obj::newInteger(8));
+    dict.replaceKey("/BitsPerComponent", Obj::newInteger(pixels.Bits));
     if (pixels.Alpha.empty()) return;
     Obj mask = q.newStream();
     Obj maskDict = mask.getDict();
@@ -203,7 +203,7 @@ void embedPixels(QPDF& q, Obj image, const PixelImage& pixels) {
     maskDict.replaceKey("/Width", dict.getKey("/Width"));
     maskDict.replaceKey("/Height", dict.getKey("/Height"));
     maskDict.replaceKey("/ColorSpace", Obj::newName("/DeviceGray"));
-    maskDict.replaceKey("/BitsPerComponent", Obj::newInteger(8));
+    maskDict.replaceKey("/BitsPerComponent", Obj::newInteger(pixels.AlphaBits));
     if (dict.hasKey("/Interpolate")) maskDict.replaceKey("/Interpolate", dict.getKey("/Interpolate"));
     setFlateData(mask, pixels.Alpha);
     dict.replaceKey("/SMask", mask);

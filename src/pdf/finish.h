@@ -58,8 +58,11 @@ struct Security {
 struct PixelImage {
     std::string Placeholder;  // the stand-in data, unique to the picture
     bool Grey = false;        // one sample per pixel, else red, green, blue
+    int Bits = 8;             // bits per sample: 8, or 1 for a black-and-white picture
     std::string Colour;       // the samples, rows top to bottom, as a zlib stream
+    int AlphaBits = 8;        // 8, or 1 when every pixel is either opaque or transparent
     std::string Alpha;        // one alpha sample per pixel as a zlib stream; empty when opaque
+    // (Rows of 1-bit samples are padded to a whole byte.)
 };
 
 // What the finishing pass adds to cairo's file. The pointers refer to the writer's own tables

@@ -1,4 +1,5 @@
 // Pictures as cairo image surfaces, and the pixels that the finishing pass embeds for them.
+#include <algorithm>
 #include <cstring>
 #include <span>
 #include <string>
@@ -60,6 +61,33 @@ std::string pixelPlaceholder(std::uint32_t id, int width, int height) {
     return d;
 }
 
+// Samples that are each 0 or 255, `width` to a row, as one bit each, every row padded to a
+// whole byte.
+std::vector<std::uint8_t> packBits(const std::vector<std::uint8_t>& samples, int width) {
+    const std::size_t w = static_cast<std::size_t>(width);
+    const std::size_t rowBytes = (w + 7) / 8;
+    const std::size_t rows = samples.size() / w;
+    std::vector<std::uint8_t> out(rowBytes * rows, 0);
+    for (std::size_t y = 0; y < rows; ++y) {
+        for (std::size_t x = 0; x < w; ++x) {
+            if (samples[y * w + x] != 0) out[y * rowBytes + x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+        }
+    }
+    return out;
+}
+
+bool twoLevels(const std::vector<std::uint8_t>& samples) {
+    return std::all_of(samples.begin(), samples.end(), [](std::uint8_t v) { return v == 0 || v == 255; });
+}
+
+// The samples compressed, as 1-bit samples when every one is 0 or 255 (black-and-white
+// pictures, alpha that is all or nothing): eight times less to compress and to store.
+std::string compressSamples(const std::vector<std::uint8_t>& samples, int width, bool oneComponent,
+                            int& bits) {
+    bits = oneComponent && twoLevels(samples) ? 1 : 8;
+    return zip::zlibCompress(bits == 1 ? packBits(samples, width) : samples);
+}
+
 }  // namespace
 
 Surface pictureSurface(const image::Picture& picture, std::uint32_t id) {
@@ -111,11 +139,11 @@ PixelImage pixelImage(const image::Picture& picture, std::uint32_t id) {
             std::memcpy(&samples[i * 3], p, 3);
         }
     }
-    out.Colour = zip::zlibCompress(samples);
+    out.Colour = compressSamples(samples, picture.Width, grey, out.Bits);
     if (!opaque) {
         samples.resize(count);
         for (std::size_t i = 0; i < count; ++i) samples[i] = px[i * 4 + 3];
-        out.Alpha = zip::zlibCompress(samples);
+        out.Alpha = compressSamples(samples, picture.Width, true, out.AlphaBits);
     }
     return out;
 }

@@ -1,4 +1,5 @@
 // Vector graphics and images, checked on the page as poppler renders it.
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <optional>
@@ -232,10 +233,25 @@ TEST(Images, PixelsShowInPlainAndProtectedFiles) {
         w.image(grey, 10, 10, 80, 80);
         w.image(grey, 110, 110, 20, 20);
         w.image(halfRed, 110, 10, 80, 80);
+        // Black and white, 3 x 2 squares of 5 pixels, so 15 pixels to a row (stored one bit
+        // each, rows padded to a byte); squares, as a reader smooths a picture blown up.
+        auto chequer = picture(15, 10, 255, 255, 255, 255);
+        for (int y = 0; y < 10; ++y) {
+            for (int x = 0; x < 15; ++x) {
+                if ((x / 5 + y / 5 * 3) % 2 == 0) std::fill_n(chequer->Rgba.begin() + (y * 15 + x) * 4, 3, 0);
+            }
+        }
+        w.image(chequer, 10, 110, 60, 40);
+        // Alpha that is all or nothing: the left half red, the right half not there.
+        auto halfCut = picture(10, 5, 255, 0, 0, 255);
+        for (int y = 0; y < 5; ++y) {
+            for (int x = 5; x < 10; ++x) halfCut->Rgba[static_cast<std::size_t>((y * 10 + x) * 4 + 3)] = 0;
+        }
+        w.image(halfCut, 10, 160, 60, 30);
         const std::string pdf = writeChecked(w, c.password);
         test::PdfReader reader(pdf, c.password);
         const auto images = reader.images();
-        ASSERT_EQ(images.size(), 2u);
+        ASSERT_EQ(images.size(), 4u);
         for (const auto& image : images) EXPECT_EQ(image.Filter, "/FlateDecode");
         const test::PdfRaster r = reader.render(1);
         EXPECT_EQ(r.at(50, 50), 0x808080u);
@@ -244,6 +260,14 @@ TEST(Images, PixelsShowInPlainAndProtectedFiles) {
         EXPECT_NEAR(static_cast<int>(blend >> 16), 128, 3);
         EXPECT_EQ((blend >> 8) & 0xFF, 0u);
         EXPECT_NEAR(static_cast<int>(blend & 0xFF), 127, 3);
+        const int chequerX[] = {20, 40, 60};
+        for (int x = 0; x < 3; ++x) {
+            for (int y = 0; y < 2; ++y) {
+                EXPECT_EQ(r.at(chequerX[x], 120 + y * 20), (x + y * 3) % 2 == 0 ? 0u : kWhite) << x << "," << y;
+            }
+        }
+        EXPECT_EQ(r.at(25, 175), kRed);
+        EXPECT_EQ(r.at(55, 175), kBlue);
     }
 }
 
