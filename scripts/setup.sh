@@ -8,7 +8,7 @@ packages=(
   build-essential cmake ninja-build pkg-config ccache
   libzip-dev libpugixml-dev libcairo2-dev libfreetype-dev libqpdf-dev
   libpng-dev libjpeg-dev libgif-dev libtiff-dev libwebp-dev librsvg2-dev
-  libicu-dev libssl-dev libfmt-dev
+  libicu-dev libssl-dev libfmt-dev libdeflate-dev
   libgtest-dev libgmock-dev libpoppler-cpp-dev libbenchmark-dev
   # clang and its libFuzzer runtime, for the fuzz targets (scripts/fuzz.sh)
   clang libclang-rt-14-dev time

@@ -382,6 +382,15 @@ FinishInput finishInput(const Writer::Impl& d) {
     if (const auto& p = d.config.Protect) {
         in.Protect = Security{p->UserPassword, p->OwnerPassword, p->Permissions};
     }
+    for (std::size_t i = 0; i < d.images.size(); ++i) {
+        const image::Picture& picture = *d.images[i];
+        const auto jpeg = embeddedJpeg(picture);
+        if (!jpeg) {
+            in.PixelImages.push_back(pixelImage(picture, static_cast<std::uint32_t>(i)));
+        } else if (jpeg->Components == 4 && jpeg->Adobe) {  // see image::JpegInfo
+            in.InvertedCmykJpegs.push_back(picture.Jpeg.get());
+        }
+    }
     return in;
 }
 

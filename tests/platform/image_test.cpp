@@ -172,13 +172,12 @@ TEST(ImageJpeg, DecodesColourSpacesToRgb) {
         Pixels stored;  // one pixel as written
         bool adobe;
         Pixels rgb;
-        bool keepsBytes;
     } cases[] = {
-        {"YCbCr", 3, {200, 40, 90}, false, {200, 40, 90}, true},
-        {"greyscale", 1, {77}, false, {77, 77, 77}, true},
-        {"Adobe CMYK is stored inverted", 4, {255, 0, 0, 255}, true, {255, 0, 0}, false},
-        {"Adobe CMYK with half black", 4, {255, 255, 0, 128}, true, {128, 128, 0}, false},
-        {"plain CMYK", 4, {0, 255, 255, 0}, false, {255, 0, 0}, false},
+        {"YCbCr", 3, {200, 40, 90}, false, {200, 40, 90}},
+        {"greyscale", 1, {77}, false, {77, 77, 77}},
+        {"Adobe CMYK is stored inverted", 4, {255, 0, 0, 255}, true, {255, 0, 0}},
+        {"Adobe CMYK with half black", 4, {255, 255, 0, 128}, true, {128, 128, 0}},
+        {"plain CMYK", 4, {0, 255, 255, 0}, false, {255, 0, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -192,10 +191,8 @@ TEST(ImageJpeg, DecodesColourSpacesToRgb) {
         EXPECT_EQ(probed.Width, 16);
         EXPECT_EQ(probed.Height, 16);
         EXPECT_FALSE(probed.hasPixels());
-        ASSERT_EQ(bool(probed.Jpeg), c.keepsBytes);
-        if (c.keepsBytes) {
-            EXPECT_EQ(*probed.Jpeg, jpeg);
-        }
+        ASSERT_TRUE(probed.Jpeg);
+        EXPECT_EQ(*probed.Jpeg, jpeg);
     }
 }
 

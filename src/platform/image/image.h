@@ -55,9 +55,9 @@ struct Picture {
 
 // Reads a raster picture's format and size from its header, without decoding a pixel: the
 // picture returned holds the data (Encoded) and the size decode gives; Jpeg is set as well
-// when the data is a grey or colour (one or three component) JPEG that embeddableJpeg accepts. Throws Error as decode does when the
-// format is unknown, the header is damaged or the size is over limits::kMaxPicturePixels
-// (damage past the header shows only when the pixels are decoded).
+// when the data is a JPEG that embeddableJpeg accepts (grey, colour or CMYK). Throws Error as
+// decode does when the format is unknown, the header is damaged or the size is over
+// limits::kMaxPicturePixels (damage past the header shows only when the pixels are decoded).
 Picture probe(std::shared_ptr<const std::string> data);
 
 // What a JPEG's markers say, read without decoding the scans.
