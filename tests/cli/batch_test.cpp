@@ -211,7 +211,8 @@ TEST_F(BatchMode, ManyFilesOnManyWorkers) {
 }
 
 // Real conversions on many workers share the process's fonts (regular, bold, italic, East
-// Asian fallback, symbol) and write exactly what one worker writes.
+// Asian fallback, symbol) and write exactly what one worker writes. The documents carry their
+// creation date, which the PDF would otherwise take from the clock.
 TEST_F(BatchMode, RealConversionsOnManyWorkersWriteWhatOneWorkerWrites) {
     for (int i = 0; i < 8; ++i) {
         const std::string n = std::to_string(i);
@@ -220,7 +221,12 @@ TEST_F(BatchMode, RealConversionsOnManyWorkersWriteWhatOneWorkerWrites) {
             "<w:r><w:rPr><w:b/></w:rPr><w:t>bold, </w:t></w:r>"
             "<w:r><w:rPr><w:i/></w:rPr><w:t>italic, </w:t></w:r>"
             "<w:r><w:t>\u6587\u5B57 \u2611 " + std::string(40 * (i + 1), 'x') + "</w:t></w:r></w:p>";
-        write("in/d" + n + ".docx", tessaro::test::DocxBuilder::withBody(body).bytes());
+        const std::string core =
+            "<cp:coreProperties xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/"
+            "metadata/core-properties\" xmlns:dcterms=\"http://purl.org/dc/terms/\">"
+            "<dcterms:created>2024-05-06T07:08:09Z</dcterms:created></cp:coreProperties>";
+        write("in/d" + n + ".docx",
+              tessaro::test::DocxBuilder::withBody(body).part("docProps/core.xml", core).bytes());
     }
     std::ostringstream out, err;
     Console console(out, err);
