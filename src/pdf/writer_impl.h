@@ -33,8 +33,6 @@ struct Writer::Impl {
     Config config;
     DocInfo info;
 
-    // Declared before `fonts`, so the faces are released before their library.
-    FtLibrary ft;
     std::vector<std::unique_ptr<Font>> fonts;
     std::map<std::string, std::uint32_t, std::less<>> fontKeys;
 

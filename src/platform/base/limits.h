@@ -319,4 +319,12 @@ inline constexpr std::uint64_t kMaxEmbeddedContentBytes = 8ull << 20;
 // levels; a formula nested deeper fails and its field keeps the result stored with it.
 inline constexpr int kMaxFormulaNesting = 200;
 
+// ---- Fonts
+
+// Font files kept parsed for the life of the process, shared by every conversion: the regular,
+// bold, italic, heading, fallback, symbol and math fonts that the options and the system search
+// name, a few per process. A process that is handed ever new font files (a changed file counts
+// as new) keeps the first ones and parses the others for each conversion.
+inline constexpr std::size_t kMaxSharedFontFiles = 64;
+
 }  // namespace tessaro::limits
