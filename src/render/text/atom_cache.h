@@ -27,8 +27,8 @@ public:
     void admit(const model::Blocks& blocks);
 
     // The atoms of `p`'s runs as runsToAtoms(r, p.Runs) builds them: from the cache when the
-    // paragraph is admitted, plain text and was built before under the same text box width, direction,
-    // fit factor and line grid, else built (and kept when plain).
+    // paragraph is admitted, plain text and was built before under the same text box width,
+    // direction, fit factor and line grid; else built (and kept when admitted and plain).
     std::vector<atom> atomsOf(renderer& r, const model::Paragraph& p);
 
     // Whether the atoms of these runs depend on nothing but the runs and the text box: no

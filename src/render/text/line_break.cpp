@@ -1,6 +1,6 @@
 // Line breaking: fills lines greedily from the paragraph's atoms, places floating objects,
-// splits words wider than a whole line (hyphenation, else into line-wide pieces), keeps the East Asian
-// kinsoku rules, and places each finished line (height, room, start, alignment,
+// splits words wider than a whole line (hyphenation, else into line-wide pieces), keeps the
+// East Asian kinsoku rules, and places each finished line (height, room, start, alignment,
 // justification) before handing it to the line drawer.
 #include "render/text/line_layout.h"
 
