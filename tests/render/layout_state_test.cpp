@@ -139,8 +139,9 @@ TEST(LayoutState, StoryAtomsAreKeptOnlyForAdmittedPlainParagraphs) {
         for (auto* run : {&begin, &instr, &sep, &result, &end}) runs.push_back(*run);
     }
     auto stranger = para("not admitted");
+    auto inCell = para("in a cell");
     storyAtomCache cache;
-    cache.admit({plain, fielded});
+    cache.admit({plain, fielded, table(inCell)});
 
     auto& plainP = std::get<model::Paragraph>(*plain);
     const auto fresh = runsToAtoms(r, plainP.Runs);
@@ -164,6 +165,11 @@ TEST(LayoutState, StoryAtomsAreKeptOnlyForAdmittedPlainParagraphs) {
         r.fields.page = page;
         EXPECT_EQ(atomTexts(cache.atomsOf(r, fieldP)), "No| |" + std::to_string(page));
     }
+
+    auto& cellP = std::get<model::Paragraph>(*inCell);
+    EXPECT_EQ(atomTexts(cache.atomsOf(r, cellP)), "in| |a| |cell");
+    cellP.Runs[0].Text = "kept";
+    EXPECT_EQ(atomTexts(cache.atomsOf(r, cellP)), "in| |a| |cell");
 
     auto& strangerP = std::get<model::Paragraph>(*stranger);
     EXPECT_EQ(atomTexts(cache.atomsOf(r, strangerP)), "not| |admitted");

@@ -16,9 +16,18 @@ bool storyAtomCache::plainText(const std::vector<model::Run>& runs) {
 }
 
 void storyAtomCache::admit(const model::Blocks& blocks) {
+    // Tables nest no deeper than the reader lets them (limits::kMaxTableNesting).
     for (const auto& block : blocks) {
-        if (const auto* p = block ? std::get_if<model::Paragraph>(block.get()) : nullptr) {
+        if (!block) continue;
+        if (const auto* p = std::get_if<model::Paragraph>(block.get())) {
             admitted_.insert(p);
+        } else if (const auto* t = std::get_if<model::Table>(block.get())) {
+            for (const auto& row : t->Rows) {
+                if (!row) continue;
+                for (const auto& cell : row->Cells) {
+                    if (cell) admit(cell->Blocks);
+                }
+            }
         }
     }
 }

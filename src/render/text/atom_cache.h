@@ -23,7 +23,8 @@ namespace tessaro::render {
 
 class storyAtomCache {
 public:
-    // Lets the paragraphs among `blocks` (not those inside tables) use the cache.
+    // Lets the paragraphs of `blocks`, those in their tables' cells included, use the cache.
+    // The blocks must outlive the cache.
     void admit(const model::Blocks& blocks);
 
     // The atoms of `p`'s runs as runsToAtoms(r, p.Runs) builds them: from the cache when the
