@@ -733,6 +733,54 @@ TEST(ImageSvg, MalformedDocumentsAreErrors) {
     }
 }
 
+// UTF-16 text of an ASCII string, with its byte order mark.
+std::string utf16(const std::string& ascii, bool bigEndian) {
+    std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (char c : ascii) out += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+    return out;
+}
+
+TEST(ImageSvg, DocumentsDeclaringEntitiesAreRefusedBeforeParsing) {
+    const std::string body = std::string(kSvgOpen) +
+                             "width='4' height='4'><rect width='4' height='4' fill='red'/></svg>";
+    const std::string laughs = "<!DOCTYPE svg [<!ENTITY a 'aaaaaaaaaa'>"
+                               "<!ENTITY b '&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;'>]>";
+    const struct {
+        const char* name;
+        std::string svg;
+        bool refused;
+    } cases[] = {
+        {"internal entities", laughs + body, true},
+        {"parameter entity", "<!DOCTYPE svg [<!ENTITY % p 'x'>]>" + body, true},
+        {"after a declaration and a comment",
+         "<?xml version='1.0'?><!-- drawn --><!DOCTYPE svg [\n <!ENTITY ns 'n'>\n]>" + body, true},
+        {"UTF-16 little-endian", utf16(laughs + body, false), true},
+        {"UTF-16 big-endian", utf16(laughs + body, true), true},
+        {"a DOCTYPE without entities",
+         "<!DOCTYPE svg PUBLIC '-//W3C//DTD SVG 1.1//EN' "
+         "'http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd'>" + body,
+         false},
+        {"no DOCTYPE", body, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string rasterError, probeError;
+        try {
+            EXPECT_EQ(pixelAt(rasterizeSvg(bytesOf(c.svg)), 3, 3), (Pixels{255, 0, 0, 255}));
+        } catch (const Error& e) {
+            rasterError = e.what();
+        }
+        try {
+            probeSvg(std::make_shared<const std::string>(c.svg));
+        } catch (const Error& e) {
+            probeError = e.what();
+        }
+        const std::string expected = c.refused ? "svg: declares entities" : "";
+        EXPECT_EQ(rasterError, expected);
+        EXPECT_EQ(probeError, expected);
+    }
+}
+
 std::string base64(const std::string& in) {
     static const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::string out;
