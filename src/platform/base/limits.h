@@ -186,6 +186,13 @@ inline constexpr double kMaxFontSizePt = 1638;
 // taken as this one (a page is the unit every per-page loop runs over).
 inline constexpr double kMaxPageSidePt = 14'400;
 
+// Most pages of one document. Every page is held until the file is written (its drawing,
+// then its PDF objects: about 12 kB even for an empty page), so page breaks alone, a few bytes
+// each in the package, would otherwise grow memory without bound. 50,000 pages is ten times
+// the longest real documents and stays within about 600 MB; the page after it fails the
+// conversion with a one-line error.
+inline constexpr int kMaxPages = 50'000;
+
 // Largest side of a drawing's box (wp:extent), in points. Nothing larger than the largest page
 // can be seen; a picture 1e15 EMU tall would be refused by the PDF writer and fail the whole
 // document. Larger sides are taken as this one.
