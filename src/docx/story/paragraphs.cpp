@@ -59,6 +59,8 @@ void appendRuns(std::vector<Run>& to, std::vector<Run>&& runs) {
 
 Paragraph decodeParagraph(pugi::xml_node p, parseDocContext& ctx) {
     Document& doc = *ctx.doc;
+    // The block that will hold the paragraph, counted before its runs.
+    if (ctx.session != nullptr) ctx.session->chargeModel(sizeof(Block));
     Paragraph para;
     takeSheetProperties(doc.ParaDefaults.Props, para);
     para.SpacingBefore = doc.ParaDefaults.SpacingBefore;

@@ -40,6 +40,7 @@ public:
             std::string_view name = xml::localName(c);
             if (name.empty() || name.size() > kMaxRunChildName) continue;
             child(c, name);
+            chargeNewRuns();
         }
         if (change_)
             for (Run& run : runs_)
@@ -54,6 +55,16 @@ private:
         return r;
     }
     void emitText(std::string text) { emit().Text = std::move(text); }
+
+    // Counts the runs made since the last call against the parse's model budget: one child
+    // element can make many (a w:br in a run of many), so each is counted as it is made.
+    void chargeNewRuns() {
+        if (session_ == nullptr) return;
+        for (; charged_ < runs_.size(); ++charged_) {
+            const Run& run = runs_[charged_];
+            session_->chargeModel(sizeof(Run) + run.Text.size());
+        }
+    }
 
     void rPr(pugi::xml_node el) {
         tabsOpen_.reset();
@@ -219,6 +230,7 @@ private:
     const RunProps base_;
     std::optional<RunProps> own_;
     std::vector<Run> runs_;
+    std::size_t charged_ = 0;  // runs_ counted against the model budget
     std::optional<PrChange> change_;
     pugi::xml_node customMark_;  // the w:t or w:sym a custom note mark took; not read again
     std::optional<std::size_t> tabsOpen_;  // the run of w:tab that a next w:tab joins
