@@ -5,14 +5,29 @@
 #include "convert/summary.h"
 
 #include "docx/docx.h"
+#include "docx/package/read_notes.h"
 #include "model/document.h"
 #include "platform/base/error.h"
 #include "render/render.h"
+#include "render/renderer.h"
 
 namespace tessaro::convert {
 
+namespace {
+
+// The values the reader corrected, one log line each (printed under -v).
+void logCorrections(const docx::correctionNotes& notes, const render::Options& options) {
+    const auto lines = notes.lines();
+    if (lines.empty()) return;
+    const render::LogSink log = render::effectiveLogger(options);
+    for (const std::string& line : lines) log("parse docx: " + line);
+}
+
+}  // namespace
+
 void Convert(const std::string& inPath, const std::string& outPath, render::Options options) {
     if (options.SourceFilename.empty()) options.SourceFilename = inPath;
+    docx::correctionNotes notes;
     auto doc = withPrefix("parse docx", [&] { return docx::OpenWithPassword(inPath, ""); });
     if (options.Verbose) {
         std::fputs(parseSummary(doc->Body.size(), doc->Images.size(), doc->PageSize.WidthTwips,
@@ -21,13 +36,16 @@ void Convert(const std::string& inPath, const std::string& outPath, render::Opti
                    stdout);
         std::fflush(stdout);
     }
+    logCorrections(notes, options);
     withPrefix("render pdf", [&] { render::Render(*doc, outPath, options); });
 }
 
 void ConvertReader(const RandomAccessSource& source, std::int64_t size, std::ostream& out,
                    render::Options options) {
     // No summary line here: stream mode may be writing the PDF itself to standard output.
+    docx::correctionNotes notes;
     auto doc = withPrefix("parse docx", [&] { return docx::ParseWithPassword(source, size, ""); });
+    logCorrections(notes, options);
     withPrefix("render pdf", [&] { render::RenderWriter(*doc, out, options); });
 }
 
