@@ -5,11 +5,9 @@
 #include "convert/summary.h"
 
 #include "docx/docx.h"
-#include "docx/package/read_notes.h"
 #include "model/document.h"
 #include "platform/base/error.h"
 #include "render/render.h"
-#include "render/renderer.h"
 
 namespace tessaro::convert {
 
@@ -17,10 +15,7 @@ namespace {
 
 // The values the reader corrected, one log line each (printed under -v).
 void logCorrections(const docx::correctionNotes& notes, const render::Options& options) {
-    const auto lines = notes.lines();
-    if (lines.empty()) return;
-    const render::LogSink log = render::effectiveLogger(options);
-    for (const std::string& line : lines) log("parse docx: " + line);
+    for (const std::string& line : notes.lines()) render::LogLine(options, "parse docx: " + line);
 }
 
 }  // namespace
