@@ -36,8 +36,10 @@ namespace tessaro::docx {
 // well-formed is searched as far as it goes.
 //
 // Every walk of a part is charged to `Budget` (when there is one): the part's `Nodes`, once
-// more per condition of the path, as a condition is tested at every element. A query during
-// which the budget runs out finds nothing (a count of 0), whatever it had found so far.
+// more per condition of the path, as a condition is tested at every element, and its
+// `Attributes` once per step with conditions on attributes, which read every attribute of the
+// elements the step names. A query during which the budget runs out finds nothing (a count of
+// 0), whatever it had found so far.
 struct XPathBudget {
     std::uint64_t Left = 0;
     bool Exhausted = false;
@@ -47,6 +49,7 @@ struct XPathPart {
     std::string_view StoreItemID;
     std::uint64_t Nodes = 0;
     XPathBudget* Budget = nullptr;
+    std::uint64_t Attributes = 0;
 };
 
 // Namespace prefix -> namespace URI, from a data binding's w:prefixMappings. An empty map

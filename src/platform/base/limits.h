@@ -14,7 +14,8 @@ namespace tessaro::limits {
 // bomb announces small sizes and inflates without end, so the reader stops at this count.
 inline constexpr std::uint64_t kMaxPartBytes = 512ull << 20;
 
-// Largest total of decompressed bytes read from one package.
+// Largest total of decompressed bytes read from one package, and largest package read from
+// standard input (which announces no size, so a stream without an end would fill memory).
 inline constexpr std::uint64_t kMaxPackageBytes = 2ull << 30;
 
 // Deepest element nesting accepted in a part; decoders recurse with the XML tree, and the
@@ -89,9 +90,11 @@ inline constexpr std::uint64_t kMaxModelBytes = 1ull << 30;
 // Most XML elements that repeated content controls (repeating sections, OpenDoPE repeats)
 // may copy into one document, each copy counting the elements of the content it repeats (at
 // least one). Nested repeats multiply, so a few small data parts could otherwise ask for
-// billions of copies, and every copied run costs the model some kilobytes; a quarter million
-// elements stay within a few hundred MB. Copies past the cap are not made.
-inline constexpr std::int64_t kMaxRepeatElements = 250'000;
+// billions of copies, and every copied run costs the model and the layout some kilobytes: a
+// run of one w:t is two elements, and 100,000 elements of such runs take about 150 MB, of runs
+// of many w:t each about 280 MB. A repeat of a thousand table rows of a dozen cells stays
+// below. Copies past the cap are not made.
+inline constexpr std::int64_t kMaxRepeatElements = 100'000;
 
 // Most XML nodes that the data-binding queries of one document may visit (a query walks every
 // custom XML part, a sum once per match, each condition of a path costing one more walk; some
@@ -325,5 +328,13 @@ inline constexpr std::uint64_t kMaxEmbeddedContentBytes = 8ull << 20;
 // "- - -1", "SUM(ABS(...))"), each one recursion of the evaluator. Real formulas nest a few
 // levels; a formula nested deeper fails and its field keeps the result stored with it.
 inline constexpr int kMaxFormulaNesting = 200;
+
+// ---- Fonts
+
+// Font files kept parsed for the life of the process, shared by every conversion: the regular,
+// bold, italic, heading, fallback, symbol and math fonts that the options and the system search
+// name, a few per process. A process that is handed ever new font files (a changed file counts
+// as new) keeps the first ones and parses the others for each conversion.
+inline constexpr std::size_t kMaxSharedFontFiles = 64;
 
 }  // namespace tessaro::limits
