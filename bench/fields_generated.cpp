@@ -75,7 +75,7 @@ model::Paragraph fieldParagraph(const std::string& instr) {
     model::Paragraph p;
     model::Run begin, code, sep, end;
     begin.FieldBegin = true;
-    code.InstrText = instr;
+    code.editExtra().InstrText = instr;
     sep.FieldSep = true;
     end.FieldEnd = true;
     p.Runs = {begin, code, sep, textRun("Update the field."), end};
@@ -96,7 +96,7 @@ model::Document longDocument(const std::string& instr) {
         heading.StyleID = "Heading" + std::to_string(h % 3 + 1);
         heading.KeepNext = true;
         model::Run mark;
-        mark.Bookmark = "_Toc" + std::to_string(h);
+        mark.editExtra().Bookmark = "_Toc" + std::to_string(h);
         heading.Runs = {mark, textRun("Section heading number " + std::to_string(h + 1))};
         s.Blocks.push_back(std::make_shared<model::Block>(heading));
         for (int i = 0; i < 10; ++i) {

@@ -63,13 +63,13 @@ model::ImageEffect effect(const char* kind) {
 void process(model::Run& run, int k) {
     switch (k) {
         case 0:
-            run.ImageEffects = {effect("grayscl")};
+            run.editExtra().ImageEffects = {effect("grayscl")};
             break;
         case 1: {
             auto e = effect("duotone");
             e.FgHex = "1F3864";
             e.BgHex = "FFF2CC";
-            run.ImageEffects = {e};
+            run.editExtra().ImageEffects = {e};
             break;
         }
         case 2: {
@@ -79,20 +79,20 @@ void process(model::Run& run, int k) {
             auto lum = effect("lum");
             lum.Bright = 0.1;
             lum.Contrast = 0.2;
-            run.ImageEffects = {hsl, lum};
+            run.editExtra().ImageEffects = {hsl, lum};
             break;
         }
         case 3: {
             auto tint = effect("tint");
             tint.Amount = 40;
-            run.ImageEffects = {tint};
-            run.CropLeftPct = run.CropRightPct = 10;
+            run.editExtra().ImageEffects = {tint};
+            run.editExtra().CropLeftPct = run.editExtra().CropRightPct = 10;
             break;
         }
         default:
-            run.ImageEffects = {effect("biLevel")};
-            run.ImageFlipH = true;
-            run.ImageRotationDeg = 180;
+            run.editExtra().ImageEffects = {effect("biLevel")};
+            run.editExtra().ImageFlipH = true;
+            run.editExtra().ImageRotationDeg = 180;
             break;
     }
 }
@@ -108,9 +108,9 @@ model::Document pictureDocument() {
         model::Paragraph p;
         p.KeepNext = i % 2 == 0;
         model::Run run;
-        run.ImageID = "rId" + std::to_string(i % kPictures);
-        run.ImageWidthPt = 216;
-        run.ImageHeightPt = 144;
+        run.editExtra().ImageID = "rId" + std::to_string(i % kPictures);
+        run.editExtra().ImageWidthPt = 216;
+        run.editExtra().ImageHeightPt = 144;
         process(run, (i / kPictures) % 5);
         p.Runs.push_back(run);
         s.Blocks.push_back(std::make_shared<model::Block>(p));

@@ -46,7 +46,7 @@ model::Paragraph pageOfPages() {
     add(p, [](model::Run& r) { r.Text = "Page "; });
     for (const char* code : {" PAGE ", " NUMPAGES "}) {
         add(p, [](model::Run& r) { r.FieldBegin = true; });
-        add(p, [&](model::Run& r) { r.InstrText = code; });
+        add(p, [&](model::Run& r) { r.editExtra().InstrText = code; });
         add(p, [](model::Run& r) { r.FieldSep = true; });
         add(p, [](model::Run& r) { r.Text = "0"; });
         add(p, [](model::Run& r) { r.FieldEnd = true; });
@@ -116,11 +116,11 @@ void BM_WrapBesideTightOutline(benchmark::State& state) {
     for (int i = 0; i < 200; ++i) {
         model::Paragraph p;
         add(p, [&](model::Run& r) {
-            r.VMLShape = shape;
-            r.ImageAnchored = true;
-            r.AnchorWrap = "tight";
-            r.AnchorAlignH = i % 2 ? "right" : "left";
-            r.AnchorWrapPolygon = diamond(64);
+            r.editExtra().VMLShape = shape;
+            r.editExtra().ImageAnchored = true;
+            r.editExtra().AnchorWrap = "tight";
+            r.editExtra().AnchorAlignH = i % 2 ? "right" : "left";
+            r.editExtra().AnchorWrapPolygon = diamond(64);
         });
         add(p, [&](model::Run& r) { r.Text = text; });
         s.Blocks.push_back(std::make_shared<model::Block>(std::move(p)));

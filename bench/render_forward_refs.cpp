@@ -44,7 +44,7 @@ model::Run textRun(std::string text) {
 void appendField(model::Paragraph& p, const std::string& code, const std::string& name) {
     model::Run begin, instr, sep, end;
     begin.FieldBegin = true;
-    instr.InstrText = " " + code + " " + name + " \\h ";
+    instr.editExtra().InstrText = " " + code + " " + name + " \\h ";
     sep.FieldSep = true;
     end.FieldEnd = true;
     p.Runs.push_back(begin);
@@ -77,7 +77,7 @@ model::Document referencingDocument(const std::string& code) {
         p.Alignment = i % 2 ? model::Alignment::Justify : model::Alignment::Left;
         p.SpacingAfter = 6;
         model::Run mark;
-        mark.Bookmark = "p" + std::to_string(i);
+        mark.editExtra().Bookmark = "p" + std::to_string(i);
         p.Runs.push_back(mark);
         p.Runs.push_back(textRun(sentenceText(i, 90)));
         if (i % 7 == 0) {

@@ -79,7 +79,7 @@ model::Document shapeDocument(int shapes, double heightPt) {
         model::Run r;
         auto s = std::make_shared<model::VMLShape>(shapeOf(i));
         if (heightPt > 0) s->HeightPt = heightPt;
-        r.VMLShape = std::move(s);
+        r.editExtra().VMLShape = std::move(s);
         p.Runs.push_back(std::move(r));
         sec.Blocks.push_back(std::make_shared<model::Block>(std::move(p)));
     }
@@ -107,7 +107,7 @@ void BM_PatternFillOnAHugeBox(benchmark::State& state) {
     auto shape = std::make_shared<model::VMLShape>(shapeOf(3));
     shape->HeightPt = 1e6;
     shape->Pattern->Preset = "pct90";
-    std::get<model::Paragraph>(*doc.Body[0]).Runs[0].VMLShape = shape;
+    std::get<model::Paragraph>(*doc.Body[0]).Runs[0].editExtra().VMLShape = shape;
     doc.Sections[0].Blocks = doc.Body;
     for (auto _ : state) {
         std::ostringstream out;

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/base/source.h"
 
@@ -21,5 +23,27 @@ std::unique_ptr<Document> OpenWithPassword(const std::string& path, const std::s
 // Parses the package read from `src`, of `size` bytes. Throws Error on failure.
 std::unique_ptr<Document> ParseWithPassword(const RandomAccessSource& src, std::int64_t size,
                                             const std::string& password);
+
+// Gathers, while it lives, the lines about values the reader of the calling thread corrected
+// rather than refused (a font size or a picture side beyond any page, taken as the largest
+// one), for the log: one bad value does not lose the document, and the correction can still
+// be seen. A gathering started while another is active on the thread (an embedded package
+// read inside the outer one) adds nothing of its own: the lines go to the outer one.
+class correctionNotes {
+public:
+    correctionNotes();
+    ~correctionNotes();
+    correctionNotes(const correctionNotes&) = delete;
+    correctionNotes& operator=(const correctionNotes&) = delete;
+
+    // One line per distinct correction in the order first made, "text" or "text (N times)".
+    std::vector<std::string> lines() const;
+
+private:
+    bool outer_ = false;
+    std::vector<std::string> order_;
+    std::map<std::string, long> counts_;
+    friend void noteCorrection(const std::string& what);
+};
 
 }  // namespace tessaro::docx

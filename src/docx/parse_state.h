@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "model/document.h"
+#include "platform/base/error.h"
 #include "platform/base/limits.h"
 
 namespace tessaro::docx {
@@ -67,6 +68,17 @@ struct parseSession {
 
     // Bytes of bookmark text kept so far, against limits::kMaxBookmarkTextTotalBytes.
     std::size_t bookmarkTextBytes = 0;
+
+    // Bytes of model the stories have built so far (paragraphs and runs), against
+    // limits::kMaxModelBytes.
+    std::uint64_t modelBytes = 0;
+    // Adds `bytes` to modelBytes; throws Error once they pass the limit, failing the parse.
+    void chargeModel(std::uint64_t bytes) {
+        modelBytes += bytes;
+        if (modelBytes > limits::kMaxModelBytes)
+            throw Error("document too large: its paragraphs and runs need more than " +
+                        std::to_string(limits::kMaxModelBytes >> 20) + " MiB");
+    }
 
     std::shared_ptr<embeddedContentBudget> embedded;  // null: nothing is counted
     // The text an embedded workbook or document shows, made once per content however many

@@ -14,6 +14,7 @@
 #include "model/math.h"
 #include "model/revision.h"
 #include "model/run_props.h"
+#include "model/side_record.h"
 
 namespace tessaro::model {
 
@@ -48,9 +49,9 @@ struct FormFieldInfo {
     std::string Format;
 };
 
-struct Run {
-    std::string Text;  // visible text, with the model's special characters
-    bool IsBreak = false;
+// The fields of a run that only pictures, links, bookmarks, note references, fields, form
+// fields, ruby, positional tabs, shapes, equations and tracked changes use.
+struct RunExtra {
     std::string ImageID;  // key of Document::Images
     std::string ChartID;  // set by no decoder: charts travel as a shape's Chart
     std::string LinkURL;  // hyperlink relationship id, or a VML href, as written
@@ -87,10 +88,6 @@ struct Run {
     std::string CustomRefMark;
     bool HorizontalRule = false;
     bool IsEndnote = false;
-    RunProps Props;  // the full effective formatting, the run's own copy
-    bool FieldBegin = false;
-    bool FieldSep = false;
-    bool FieldEnd = false;
     std::string InstrText;
     bool InkPlaceholder = false;
     std::shared_ptr<const MathNode> Math;  // an equation; its linear text is in Text
@@ -104,6 +101,24 @@ struct Run {
     std::string RevisionType;  // "ins", "del", "moveTo", "moveFrom"; empty = untracked
     std::string RevisionAuthor;
     std::optional<model::PrChange> PrChange;  // Kind "rPr"
+};
+
+// A run holds what every run of text needs; the rest is in its side record, read through
+// extra() and written through editExtra(), so a plain run does not carry a picture's,
+// link's or revision's fields.
+struct Run {
+    std::string Text;  // visible text, with the model's special characters
+    bool IsBreak = false;
+    bool FieldBegin = false;
+    bool FieldSep = false;
+    bool FieldEnd = false;
+    RunProps Props;  // the full effective formatting, the run's own copy
+
+    const RunExtra& extra() const { return extra_.get(); }
+    RunExtra& editExtra() { return extra_.edit(); }
+
+private:
+    SideRecord<RunExtra> extra_;
 };
 
 }  // namespace tessaro::model

@@ -290,6 +290,8 @@ void renderPass(const model::Document& doc, std::ostream& out, const Options& op
 
 }  // namespace
 
+void LogLine(const Options& options, const std::string& line) { effectiveLogger(options)(line); }
+
 void RenderWriter(const model::Document& doc, std::ostream& out, Options options) {
     // Both passes draw the same pictures: they are decoded once, against one pixel budget.
     if (!options.pictures) options.pictures = std::make_shared<pictureStore>();

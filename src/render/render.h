@@ -21,4 +21,9 @@ void Render(const model::Document& doc, const std::string& outPath, Options opti
 // the first failure of any stage ("write pdf: ..." for the final write).
 void RenderWriter(const model::Document& doc, std::ostream& out, Options options);
 
+// Writes one diagnostic line where the passes under `options` write theirs: Options::Logger,
+// else with Verbose one line on standard output (standard error while the PDF goes there),
+// else nowhere.
+void LogLine(const Options& options, const std::string& line);
+
 }  // namespace tessaro::render

@@ -130,14 +130,16 @@ inline std::string describe(const std::vector<Run>& runs) {
     std::string out;
     for (const Run& r : runs) {
         if (!out.empty()) out += ' ';
-        if (r.FieldBegin) out += r.InlineDateKind.empty() ? "{" : "{:" + r.InlineDateKind;
+        if (r.FieldBegin)
+            out += r.extra().InlineDateKind.empty() ? "{" : "{:" + r.extra().InlineDateKind;
         else if (r.FieldSep) out += "|";
         else if (r.FieldEnd) out += "}";
-        else if (!r.InstrText.empty()) out += "i:" + r.InstrText;
+        else if (!r.extra().InstrText.empty()) out += "i:" + r.extra().InstrText;
         else if (r.IsBreak) out += r.Text == "\f" ? "PAGE" : "BR";
-        else if (!r.FootnoteID.empty())
-            out += (r.IsEndnote ? "en:" : "fn:") + r.FootnoteID + (r.CustomRefMark.empty() ? "" : "*");
-        else if (!r.Bookmark.empty()) out += "bm:" + r.Bookmark;
+        else if (!r.extra().FootnoteID.empty())
+            out += (r.extra().IsEndnote ? "en:" : "fn:") + r.extra().FootnoteID +
+                   (r.extra().CustomRefMark.empty() ? "" : "*");
+        else if (!r.extra().Bookmark.empty()) out += "bm:" + r.extra().Bookmark;
         else out += "'" + r.Text + "'";
     }
     return out;

@@ -192,7 +192,7 @@ TEST(LayoutState, MeasuringEstimatesAndLeavesNotesAlone) {
     withNote.Runs.push_back([] {
         model::Run ref;
         ref.Text = "1";
-        ref.FootnoteID = "1";
+        ref.editExtra().FootnoteID = "1";
         return ref;
     }());
     model::Paragraph spaced = textPara("x");
@@ -228,7 +228,7 @@ TEST(LayoutState, PlacementRestoresTheTextBoxAndRecordsTheDrawnPage) {
     h.writer.selectPage(1);  // as the decoration pass does for a header
     model::Paragraph marked;
     model::Run bm;
-    bm.Bookmark = "here";
+    bm.editExtra().Bookmark = "here";
     marked.Runs.push_back(bm);
     marked.Runs.push_back(textPara("text").Runs[0]);
     model::Paragraph breaking = textPara("after");
@@ -259,9 +259,9 @@ TEST(LayoutState, DifferentlyProcessedRunsOfOnePictureKeepTheirOwnPixels) {
     Harness h(std::move(doc));
     auto& r = *h.r;
     std::vector<model::Run> runs(3);
-    for (auto& run : runs) run.ImageID = "rId1";
-    runs[0].CropLeftPct = 50;
-    runs[1].CropTopPct = 50;
+    for (auto& run : runs) run.editExtra().ImageID = "rId1";
+    runs[0].editExtra().CropLeftPct = 50;
+    runs[1].editExtra().CropTopPct = 50;
     const auto atoms = runsToAtoms(r, runs);
     ASSERT_EQ(atoms.size(), 3u);
     EXPECT_NE(atoms[0].extra().imageID, atoms[1].extra().imageID);
@@ -324,11 +324,11 @@ TEST(LayoutState, RareFieldsReachOnlyTheAtomsThatUseThem) {
     auto& r = *h.r;
     model::Run run;
     run.Text = "go there\t";
-    run.LinkURL = "rId7";
-    run.LinkAnchor = "mark";
-    run.Ruby = model::RubyInfo{};
-    run.Ruby->Text = "ruby";
-    run.Ptab = model::PtabInfo{"right", "margin", "dot"};
+    run.editExtra().LinkURL = "rId7";
+    run.editExtra().LinkAnchor = "mark";
+    run.editExtra().Ruby = model::RubyInfo{};
+    run.editExtra().Ruby->Text = "ruby";
+    run.editExtra().Ptab = model::PtabInfo{"right", "margin", "dot"};
     model::Run plain;
     plain.Text = "x";
     const auto atoms = runsToAtoms(r, {run, plain});

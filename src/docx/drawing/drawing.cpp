@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "docx/drawing/colors.h"
@@ -13,6 +14,7 @@
 #include "docx/drawing/fills.h"
 #include "docx/drawing/geometry.h"
 #include "docx/drawing/lines.h"
+#include "docx/package/read_notes.h"
 #include "docx/story/decoders.h"
 #include "docx/story/paragraph_marks.h"
 #include "docx/story/prop_values.h"
@@ -77,6 +79,16 @@ std::vector<WrapPathPoint> parseWrapPolygon(pugi::xml_node polygon) {
 
 namespace {
 
+// A side of a drawing's box in points, the largest page's side taken for anything larger
+// (noted for the log).
+double clampedSide(double pt) {
+    if (pt <= limits::kMaxDrawingSidePt) return pt;
+    noteCorrection("drawing side above " +
+                   std::to_string(static_cast<int>(limits::kMaxDrawingSidePt)) +
+                   " pt taken as that size");
+    return limits::kMaxDrawingSidePt;
+}
+
 class DrawingReader {
 public:
     DrawingReader(const Document& doc, parseSession* session)
@@ -121,9 +133,8 @@ private:
             return;
         } else if (name == "extent") {
             // A side larger than any page is taken as the largest page's.
-            if (auto cx = emuAttrPt(c, "cx")) info_.widthPt = std::min(*cx, limits::kMaxDrawingSidePt);
-            if (auto cy = emuAttrPt(c, "cy"))
-                info_.heightPt = std::min(*cy, limits::kMaxDrawingSidePt);
+            if (auto cx = emuAttrPt(c, "cx")) info_.widthPt = clampedSide(*cx);
+            if (auto cy = emuAttrPt(c, "cy")) info_.heightPt = clampedSide(*cy);
         } else if (name == "wrapNone") {
             info_.wrapKind = "none";
         } else if (name == "wrapSquare") {

@@ -93,7 +93,7 @@ public:
         if (!inPara_ && text::trimSpace(decoded).empty()) return;
         Run& r = appendRun();
         r.Text = std::move(decoded);
-        r.LinkURL = linkURL_;
+        r.editExtra().LinkURL = linkURL_;
     }
 
     void handleStart(std::string_view name, const htmlAttrs& attrs) {

@@ -38,23 +38,23 @@ void appendDrawing(const drawingInfo& d, const Document& doc, const RunProps& ba
     if (!d.imageID.empty()) {
         Run r;
         r.Props = base;
-        r.ImageID = d.imageID;
-        r.ImageWidthPt = d.widthPt;
-        r.ImageHeightPt = d.heightPt;
-        r.CropTopPct = d.cropTopPct;
-        r.CropBottomPct = d.cropBottomPct;
-        r.CropLeftPct = d.cropLeftPct;
-        r.CropRightPct = d.cropRightPct;
-        r.ImageAnchored = d.anchored;
-        r.AnchorAlignH = d.alignH;
-        r.AnchorAlignV = d.alignV;
-        r.AnchorOffsetXPt = static_cast<double>(d.offsetHEMU) / 12700.0;
-        r.AnchorOffsetYPt = static_cast<double>(d.offsetVEMU) / 12700.0;
-        r.AnchorWrap = d.wrapKind;
-        r.AnchorWrapPolygon = d.wrapPolygon;
-        r.AnchorSimplePosUsed = d.simplePos;
-        r.AnchorSimplePosXPt = d.simplePosXPt;
-        r.AnchorSimplePosYPt = d.simplePosYPt;
+        r.editExtra().ImageID = d.imageID;
+        r.editExtra().ImageWidthPt = d.widthPt;
+        r.editExtra().ImageHeightPt = d.heightPt;
+        r.editExtra().CropTopPct = d.cropTopPct;
+        r.editExtra().CropBottomPct = d.cropBottomPct;
+        r.editExtra().CropLeftPct = d.cropLeftPct;
+        r.editExtra().CropRightPct = d.cropRightPct;
+        r.editExtra().ImageAnchored = d.anchored;
+        r.editExtra().AnchorAlignH = d.alignH;
+        r.editExtra().AnchorAlignV = d.alignV;
+        r.editExtra().AnchorOffsetXPt = static_cast<double>(d.offsetHEMU) / 12700.0;
+        r.editExtra().AnchorOffsetYPt = static_cast<double>(d.offsetVEMU) / 12700.0;
+        r.editExtra().AnchorWrap = d.wrapKind;
+        r.editExtra().AnchorWrapPolygon = d.wrapPolygon;
+        r.editExtra().AnchorSimplePosUsed = d.simplePos;
+        r.editExtra().AnchorSimplePosXPt = d.simplePosXPt;
+        r.editExtra().AnchorSimplePosYPt = d.simplePosYPt;
         out.push_back(std::move(r));
     }
     RunProps italic = base;
@@ -72,7 +72,7 @@ void appendDrawing(const drawingInfo& d, const Document& doc, const RunProps& ba
             shape->HeightPt = d.heightPt > 0 ? d.heightPt : 200;
             Run r;
             r.Props = base;
-            r.VMLShape = std::move(shape);
+            r.editExtra().VMLShape = std::move(shape);
             out.push_back(std::move(r));
         } else if (auto t = doc.Diagrams.find(d.diagramID);
                    t != doc.Diagrams.end() && !t->second.empty()) {
@@ -100,9 +100,9 @@ std::vector<Run> decodeRunAltBranch(pugi::xml_node branch, const Document* doc,
             if (!info.imageID.empty()) {
                 Run r;
                 r.Props = base;
-                r.ImageID = std::move(info.imageID);
-                r.ImageWidthPt = info.widthPt;
-                r.ImageHeightPt = info.heightPt;
+                r.editExtra().ImageID = std::move(info.imageID);
+                r.editExtra().ImageWidthPt = info.widthPt;
+                r.editExtra().ImageHeightPt = info.heightPt;
                 out.push_back(std::move(r));
             }
         } else if (name == "drawing") {

@@ -118,7 +118,7 @@ private:
         p.Alignment = displayEquationAlignment(m.Tree.get(), doc_.Settings.MathProps);
         Run r;
         r.Text = std::move(m.Linear);
-        r.Math = std::move(m.Tree);
+        r.editExtra().Math = std::move(m.Tree);
         r.Props = doc_.Defaults;
         r.Props.Italic = true;
         p.Runs.push_back(std::move(r));

@@ -35,7 +35,7 @@ void decodeFldSimple(pugi::xml_node el, std::vector<Run>& runs, inlineDecodeCtx 
     runs.push_back(std::move(begin));
     if (!instr.empty()) {
         Run instruction = fieldMark(base);
-        instruction.InstrText = std::move(instr);
+        instruction.editExtra().InstrText = std::move(instr);
         runs.push_back(std::move(instruction));
     }
     Run sep = fieldMark(base);

@@ -19,9 +19,9 @@ void decodeHyperlink(pugi::xml_node el, Paragraph& para, inlineDecodeCtx ictx) {
     decodeWrapperWithRev(el, para, {std::move(ictx.baseProps), ictx.ctx, false, {}, {}});
     for (std::size_t i = from; i < para.Runs.size(); ++i) {
         Run& run = para.Runs[i];
-        if (!id.empty()) run.LinkURL = id;
-        if (!anchor.empty()) run.LinkAnchor = anchor;
-        if (!tooltip.empty()) run.LinkTooltip = tooltip;
+        if (!id.empty()) run.editExtra().LinkURL = id;
+        if (!anchor.empty()) run.editExtra().LinkAnchor = anchor;
+        if (!tooltip.empty()) run.editExtra().LinkTooltip = tooltip;
     }
 }
 

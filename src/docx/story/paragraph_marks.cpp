@@ -86,7 +86,7 @@ std::optional<Run> equationRun(pugi::xml_node math, const RunProps& base) {
     if (!m.Tree && m.Linear.empty()) return std::nullopt;
     Run r;
     r.Text = std::move(m.Linear);
-    r.Math = std::move(m.Tree);
+    r.editExtra().Math = std::move(m.Tree);
     r.Props = base;
     r.Props.Italic = true;
     return r;
@@ -103,11 +103,11 @@ Alignment displayEquationAlignment(const MathNode* tree, const MathProps& props)
 void alignDisplayEquationParagraph(Paragraph& para, const MathProps& props) {
     const MathNode* display = nullptr;
     for (const Run& r : para.Runs) {
-        if (r.Math) {
-            if (display || r.Math->Kind != "oMathPara") return;
-            display = r.Math.get();
-        } else if (!r.Text.empty() || !r.ImageID.empty() || r.VMLShape || r.IsBreak ||
-                   r.FieldBegin || !r.FootnoteID.empty()) {
+        if (r.extra().Math) {
+            if (display || r.extra().Math->Kind != "oMathPara") return;
+            display = r.extra().Math.get();
+        } else if (!r.Text.empty() || !r.extra().ImageID.empty() || r.extra().VMLShape ||
+                   r.IsBreak || r.FieldBegin || !r.extra().FootnoteID.empty()) {
             return;
         }
     }

@@ -59,6 +59,8 @@ void appendRuns(std::vector<Run>& to, std::vector<Run>&& runs) {
 
 Paragraph decodeParagraph(pugi::xml_node p, parseDocContext& ctx) {
     Document& doc = *ctx.doc;
+    // The block that will hold the paragraph, counted before its runs.
+    if (ctx.session != nullptr) ctx.session->chargeModel(sizeof(Block));
     Paragraph para;
     takeSheetProperties(doc.ParaDefaults.Props, para);
     para.SpacingBefore = doc.ParaDefaults.SpacingBefore;
@@ -97,7 +99,8 @@ Paragraph decodeParagraph(pugi::xml_node p, parseDocContext& ctx) {
             decodeWrapperWithRev(c, para, ictx());
             if (dir == "ltr" || dir == "rtl")
                 for (std::size_t i = from; i < para.Runs.size(); ++i)
-                    if (para.Runs[i].DirOverride.empty()) para.Runs[i].DirOverride = dir;
+                    if (para.Runs[i].extra().DirOverride.empty())
+                        para.Runs[i].editExtra().DirOverride = dir;
         } else if (name == "hyperlink") {
             decodeHyperlink(c, para, ictx());
         } else if (name == "fldSimple") {
@@ -119,7 +122,7 @@ Paragraph decodeParagraph(pugi::xml_node p, parseDocContext& ctx) {
             // headings: tables of contents find their pages and link to them through these.
             if (!bm.empty() && (bm.front() != '_' || bm.starts_with("_Toc"))) {
                 Run r;
-                r.Bookmark = bm;
+                r.editExtra().Bookmark = bm;
                 r.Props = base;
                 para.Runs.push_back(std::move(r));
             }

@@ -21,7 +21,7 @@ void decodeDirectionOverride(pugi::xml_node el, Paragraph& para, const inlineDec
     decodeWrapperWithRev(el, para, ictx);
     if (dir != "ltr" && dir != "rtl") return;
     for (std::size_t i = from; i < para.Runs.size(); ++i)
-        if (para.Runs[i].DirOverride.empty()) para.Runs[i].DirOverride = dir;
+        if (para.Runs[i].extra().DirOverride.empty()) para.Runs[i].editExtra().DirOverride = dir;
 }
 
 }  // namespace
@@ -40,9 +40,9 @@ void decodeWrapperWithRev(pugi::xml_node el, Paragraph& para, inlineDecodeCtx ic
             if (ictx.drop) continue;
             std::size_t from = para.Runs.size();
             for (Run& run : runs) {
-                if (!ictx.revisionType.empty() && run.RevisionType.empty()) {
-                    run.RevisionType = ictx.revisionType;
-                    run.RevisionAuthor = ictx.revisionAuthor;
+                if (!ictx.revisionType.empty() && run.extra().RevisionType.empty()) {
+                    run.editExtra().RevisionType = ictx.revisionType;
+                    run.editExtra().RevisionAuthor = ictx.revisionAuthor;
                 }
                 para.Runs.push_back(std::move(run));
             }

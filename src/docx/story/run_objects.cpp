@@ -80,45 +80,45 @@ std::pair<std::string_view, bool> firstCodePoints(std::string_view s, std::size_
 void setAnchor(Run& r, const drawingInfo& d) {
     std::string wrap = d.wrapKind;
     if (d.behindDoc && (wrap.empty() || wrap == "none")) wrap = "behind";
-    r.AltText = d.altText;
-    r.ImageAnchored = d.anchored;
-    r.AnchorAlignH = d.alignH;
-    r.AnchorAlignV = d.alignV;
-    r.AnchorOffsetXPt = static_cast<double>(d.offsetHEMU) / kEmuPerPt;
-    r.AnchorOffsetYPt = static_cast<double>(d.offsetVEMU) / kEmuPerPt;
-    r.AnchorWrap = std::move(wrap);
+    r.editExtra().AltText = d.altText;
+    r.editExtra().ImageAnchored = d.anchored;
+    r.editExtra().AnchorAlignH = d.alignH;
+    r.editExtra().AnchorAlignV = d.alignV;
+    r.editExtra().AnchorOffsetXPt = static_cast<double>(d.offsetHEMU) / kEmuPerPt;
+    r.editExtra().AnchorOffsetYPt = static_cast<double>(d.offsetVEMU) / kEmuPerPt;
+    r.editExtra().AnchorWrap = std::move(wrap);
 }
 
 void setPlacement(Run& r, const drawingInfo& d) {
-    r.AnchorWrapPolygon = d.wrapPolygon;
-    r.AnchorSimplePosUsed = d.simplePos;
-    r.AnchorSimplePosXPt = d.simplePosXPt;
-    r.AnchorSimplePosYPt = d.simplePosYPt;
-    r.LinkURL = d.linkID;
-    r.LinkAnchor = d.linkAnchor;
-    r.LinkTooltip = d.linkTooltip;
+    r.editExtra().AnchorWrapPolygon = d.wrapPolygon;
+    r.editExtra().AnchorSimplePosUsed = d.simplePos;
+    r.editExtra().AnchorSimplePosXPt = d.simplePosXPt;
+    r.editExtra().AnchorSimplePosYPt = d.simplePosYPt;
+    r.editExtra().LinkURL = d.linkID;
+    r.editExtra().LinkAnchor = d.linkAnchor;
+    r.editExtra().LinkTooltip = d.linkTooltip;
 }
 
 Run pictureRun(const drawingInfo& d, const RunProps& props) {
     Run r;
     r.Props = props;
-    r.ImageID = d.imageID;
-    r.ImageWidthPt = d.widthPt;
-    r.ImageHeightPt = d.heightPt;
-    r.ImageRotationDeg = d.rotationDeg;
-    r.ImageFlipH = d.flipH;
-    r.ImageFlipV = d.flipV;
-    r.CropTopPct = d.cropTopPct;
-    r.CropBottomPct = d.cropBottomPct;
-    r.CropLeftPct = d.cropLeftPct;
-    r.CropRightPct = d.cropRightPct;
-    r.ImageEffects = d.imageEffects;
+    r.editExtra().ImageID = d.imageID;
+    r.editExtra().ImageWidthPt = d.widthPt;
+    r.editExtra().ImageHeightPt = d.heightPt;
+    r.editExtra().ImageRotationDeg = d.rotationDeg;
+    r.editExtra().ImageFlipH = d.flipH;
+    r.editExtra().ImageFlipV = d.flipV;
+    r.editExtra().CropTopPct = d.cropTopPct;
+    r.editExtra().CropBottomPct = d.cropBottomPct;
+    r.editExtra().CropLeftPct = d.cropLeftPct;
+    r.editExtra().CropRightPct = d.cropRightPct;
+    r.editExtra().ImageEffects = d.imageEffects;
     setAnchor(r, d);
     setPlacement(r, d);
-    r.ImagePctWidth = d.pctWidth;
-    r.ImagePctHeight = d.pctHeight;
-    r.ImagePctRelFromH = d.pctRelFromH;
-    r.ImagePctRelFromV = d.pctRelFromV;
+    r.editExtra().ImagePctWidth = d.pctWidth;
+    r.editExtra().ImagePctHeight = d.pctHeight;
+    r.editExtra().ImagePctRelFromH = d.pctRelFromH;
+    r.editExtra().ImagePctRelFromV = d.pctRelFromV;
     return r;
 }
 
@@ -156,7 +156,7 @@ std::shared_ptr<VMLShape> drawingShape(const drawingInfo& d) {
 Run shapeRun(std::shared_ptr<const VMLShape> shape, const RunProps& props) {
     Run r;
     r.Props = props;
-    r.VMLShape = std::move(shape);
+    r.editExtra().VMLShape = std::move(shape);
     return r;
 }
 
@@ -244,20 +244,20 @@ void appendPictRuns(const pictInfo& info, const RunProps& props, std::vector<Run
     Run r;
     r.Props = props;
     if (info.horizontalRule) {
-        r.HorizontalRule = true;
+        r.editExtra().HorizontalRule = true;
     } else if (!info.imageID.empty()) {
-        r.ImageID = info.imageID;
-        r.ImageWidthPt = info.widthPt;
-        r.ImageHeightPt = info.heightPt;
-        r.CropTopPct = info.cropTopPct;
-        r.CropBottomPct = info.cropBottomPct;
-        r.CropLeftPct = info.cropLeftPct;
-        r.CropRightPct = info.cropRightPct;
-        r.ChromaKey = info.chromaKey;
-        r.LinkURL = info.link;
+        r.editExtra().ImageID = info.imageID;
+        r.editExtra().ImageWidthPt = info.widthPt;
+        r.editExtra().ImageHeightPt = info.heightPt;
+        r.editExtra().CropTopPct = info.cropTopPct;
+        r.editExtra().CropBottomPct = info.cropBottomPct;
+        r.editExtra().CropLeftPct = info.cropLeftPct;
+        r.editExtra().CropRightPct = info.cropRightPct;
+        r.editExtra().ChromaKey = info.chromaKey;
+        r.editExtra().LinkURL = info.link;
     } else if (info.shape) {
-        r.VMLShape = info.shape;
-        r.LinkURL = info.link;
+        r.editExtra().VMLShape = info.shape;
+        r.editExtra().LinkURL = info.link;
     } else {
         return;
     }
@@ -283,11 +283,11 @@ Run objectRun(const pictInfo& info, const Document* doc, const RunProps& props,
         }
     }
     if (!info.imageID.empty()) {
-        r.ImageID = info.imageID;
-        r.ImageWidthPt = info.widthPt;
-        r.ImageHeightPt = info.heightPt;
+        r.editExtra().ImageID = info.imageID;
+        r.editExtra().ImageWidthPt = info.widthPt;
+        r.editExtra().ImageHeightPt = info.heightPt;
     } else if (info.shape) {
-        r.VMLShape = info.shape;
+        r.editExtra().VMLShape = info.shape;
     } else {
         r.Text = objectPlaceholder(info.progID);
     }
@@ -334,13 +334,13 @@ Run inkRun(const std::string& id, const Document* docPtr, const RunProps& props)
     if (!id.empty()) {
         if (const auto* strokes = lookup(doc.Inks, id); strokes && !strokes->empty()) {
             if (auto shape = inkStrokesToShape(*strokes)) {
-                r.VMLShape = std::make_shared<const VMLShape>(std::move(*shape));
+                r.editExtra().VMLShape = std::make_shared<const VMLShape>(std::move(*shape));
                 return r;
             }
         }
     }
     r.Text = "[Ink]";
-    r.InkPlaceholder = true;
+    r.editExtra().InkPlaceholder = true;
     return r;
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "docx/package/read_notes.h"
 #include "docx/story/borders.h"
 #include "docx/story/decoders.h"
 #include "docx/story/prop_values.h"
@@ -166,6 +167,14 @@ std::string fillOrGradientColor(pugi::xml_node el) {
     return firstColor(xml::child(el, "gradFill"));
 }
 
+// A font size in points, the largest one taken for anything larger (noted for the log).
+double clampedFontSize(double pt) {
+    if (pt <= limits::kMaxFontSizePt) return pt;
+    noteCorrection("font size above " + std::to_string(static_cast<int>(limits::kMaxFontSizePt)) +
+                   " pt taken as that size");
+    return limits::kMaxFontSizePt;
+}
+
 void setIfNotEmpty(std::string& field, std::string_view v) {
     if (!v.empty()) field = v;
 }
@@ -221,11 +230,9 @@ RunProps rPrToProps(pugi::xml_node rPr, const RunProps& base) {
             p.LetterSpacingPt = static_cast<double>(*v) / 20.0;
 
     if (r.has(El::sz))
-        if (auto v = xml::parseFloat(r.val(El::sz)))
-            p.FontSize = std::min(*v * 0.5, limits::kMaxFontSizePt);
+        if (auto v = xml::parseFloat(r.val(El::sz))) p.FontSize = clampedFontSize(*v * 0.5);
     if (r.has(El::szCs))
-        if (auto v = xml::parseFloat(r.val(El::szCs)))
-            p.SzCs = std::min(*v * 0.5, limits::kMaxFontSizePt);
+        if (auto v = xml::parseFloat(r.val(El::szCs))) p.SzCs = clampedFontSize(*v * 0.5);
     if (r.has(El::kern))
         if (auto v = xml::parseFloat(r.val(El::kern))) p.KernThresholdPt = *v * 0.5;
 

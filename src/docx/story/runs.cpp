@@ -40,10 +40,11 @@ public:
             std::string_view name = xml::localName(c);
             if (name.empty() || name.size() > kMaxRunChildName) continue;
             child(c, name);
+            chargeNewRuns();
         }
         if (change_)
             for (Run& run : runs_)
-                if (!run.PrChange) run.PrChange = change_;
+                if (!run.extra().PrChange) run.editExtra().PrChange = change_;
         return std::move(runs_);
     }
 
@@ -54,6 +55,16 @@ private:
         return r;
     }
     void emitText(std::string text) { emit().Text = std::move(text); }
+
+    // Counts the runs made since the last call against the parse's model budget: one child
+    // element can make many (a w:br in a run of many), so each is counted as it is made.
+    void chargeNewRuns() {
+        if (session_ == nullptr) return;
+        for (; charged_ < runs_.size(); ++charged_) {
+            const Run& run = runs_[charged_];
+            session_->chargeModel(sizeof(Run) + run.Text.size());
+        }
+    }
 
     void rPr(pugi::xml_node el) {
         tabsOpen_.reset();
@@ -84,11 +95,11 @@ private:
         std::string_view id = xml::attrValue(el, "id");
         if (id.empty()) return;
         Run& r = emit();
-        r.FootnoteID = id;
-        r.IsEndnote = endnote;
+        r.editExtra().FootnoteID = id;
+        r.editExtra().IsEndnote = endnote;
         std::string_view custom = xml::attrValue(el, "customMarkFollows");
         if (custom == "1" || custom == "true") {
-            r.CustomRefMark = "custom";
+            r.editExtra().CustomRefMark = "custom";
             pugi::xml_node next = el.next_sibling();
             while (next && next.type() != pugi::node_element) next = next.next_sibling();
             if (xml::is(next, "t")) {
@@ -111,7 +122,7 @@ private:
             std::optional<FormFieldInfo> ff = scanFFData(el);
             Run& r = emit();
             r.FieldBegin = true;
-            r.FormField = std::move(ff);
+            r.editExtra().FormField = std::move(ff);
         } else if (type == "separate") {
             emit().FieldSep = true;
         } else if (type == "end") {
@@ -123,8 +134,8 @@ private:
     void syntheticField(std::string_view el) {
         Run& begin = emit();
         begin.FieldBegin = true;
-        begin.InlineDateKind = el;
-        emit().InstrText =
+        begin.editExtra().InlineDateKind = el;
+        emit().editExtra().InstrText =
             el == "pgNum" ? std::string("PAGE") : "DATE \\@ \"" + std::string(datePicture(el)) + "\"";
         emit().FieldSep = true;
         emit().FieldEnd = true;
@@ -146,7 +157,7 @@ private:
         } else if (name == "ptab") {
             Run& r = emit();
             r.Text = "\t";
-            r.Ptab = PtabInfo{std::string(xml::attrValue(c, "alignment")),
+            r.editExtra().Ptab = PtabInfo{std::string(xml::attrValue(c, "alignment")),
                               std::string(xml::attrValue(c, "relativeTo")),
                               std::string(xml::attrValue(c, "leader"))};
         } else if (name == "br") {
@@ -184,7 +195,7 @@ private:
         } else if (name == "fldChar") {
             fldChar(c);
         } else if (name == "instrText") {
-            emit().InstrText = readElementText(c);
+            emit().editExtra().InstrText = readElementText(c);
         } else if (name == "pgNum" || !datePicture(name).empty()) {
             syntheticField(name);
         } else if (name == "ruby") {
@@ -192,7 +203,7 @@ private:
             if (!baseText.empty()) {
                 Run& r = emit();
                 r.Text = std::move(baseText);
-                r.Ruby = std::move(info);
+                r.editExtra().Ruby = std::move(info);
             }
         } else if (name == "pict") {
             appendPictRuns(findPictInfo(c, doc_, session_), cur(), runs_);
@@ -219,6 +230,7 @@ private:
     const RunProps base_;
     std::optional<RunProps> own_;
     std::vector<Run> runs_;
+    std::size_t charged_ = 0;  // runs_ counted against the model budget
     std::optional<PrChange> change_;
     pugi::xml_node customMark_;  // the w:t or w:sym a custom note mark took; not read again
     std::optional<std::size_t> tabsOpen_;  // the run of w:tab that a next w:tab joins

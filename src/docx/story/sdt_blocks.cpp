@@ -125,7 +125,7 @@ void blockContent(pugi::xml_node content, const sdtProps& p,
     if (bound) {
         if (std::string id = lookupImageByRefOrName(doc, *bound); !id.empty()) {
             Run r;
-            r.ImageID = std::move(id);
+            r.editExtra().ImageID = std::move(id);
             out.push_back(standInParagraph(std::move(r), doc));
             return;
         }

@@ -49,7 +49,7 @@ void decodeInlineSdt(pugi::xml_node sdt, Paragraph& para, inlineDecodeCtx ictx) 
         if (bound) {
             if (std::string id = lookupImageByRefOrName(doc, *bound); !id.empty()) {
                 Run r;
-                r.ImageID = std::move(id);
+                r.editExtra().ImageID = std::move(id);
                 standIn(std::move(r));
                 continue;
             }

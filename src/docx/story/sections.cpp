@@ -12,6 +12,7 @@
 #include <string_view>
 #include <utility>
 
+#include "docx/package/read_notes.h"
 #include "docx/story/prop_values.h"
 #include "platform/base/limits.h"
 #include "platform/xml/xml.h"
@@ -84,6 +85,10 @@ void decodeSectPr(pugi::xml_node sectPr, parseDocContext& ctx) {
             setInt(s.PageSize.WidthTwips, c, "w");
             setInt(s.PageSize.HeightTwips, c, "h");
             constexpr int kMaxTwips = static_cast<int>(limits::kMaxPageSidePt * 20);
+            if (s.PageSize.WidthTwips > kMaxTwips || s.PageSize.HeightTwips > kMaxTwips)
+                noteCorrection("page side above " +
+                               std::to_string(static_cast<int>(limits::kMaxPageSidePt)) +
+                               " pt taken as that size");
             s.PageSize.WidthTwips = std::min(s.PageSize.WidthTwips, kMaxTwips);
             s.PageSize.HeightTwips = std::min(s.PageSize.HeightTwips, kMaxTwips);
         } else if (name == "pgMar") {

@@ -75,6 +75,16 @@ inline constexpr int kMaxJpegScans = 1000;
 // bitmaps beyond it are damaged, not real, and fail to decode.
 inline constexpr std::int64_t kMaxDibSide = 16384;
 
+// ---- The model
+
+// Most bytes of model that the paragraphs and runs of one package may take, as the reader
+// counts them (each paragraph and run record, with the text and side record a run holds). A
+// few bytes of XML make a record of some hundreds of bytes (an empty w:p, a w:br in a run of
+// a thousand), so a package within the byte caps could otherwise ask for tens of gigabytes.
+// Real documents of thousands of pages take some hundreds of megabytes; past the limit the
+// parse fails with a clear error rather than exhausting memory.
+inline constexpr std::uint64_t kMaxModelBytes = 1ull << 30;
+
 // ---- Data binding
 
 // Most XML elements that repeated content controls (repeating sections, OpenDoPE repeats)

@@ -91,15 +91,16 @@ public:
         if (r.FieldBegin) {
             frame f;
             f.endsInList = endsHere;
-            if (r.FormField) f.formField = &*r.FormField;
+            if (r.extra().FormField) f.formField = &*r.extra().FormField;
             f.to = routeInside();
             stack_.push_back(std::move(f));
         } else if (r.FieldSep) {
             if (!stack_.empty()) separator(r);
         } else if (r.FieldEnd) {
             if (!stack_.empty()) end(r);
-        } else if (!r.InstrText.empty()) {
-            if (!stack_.empty() && !stack_.back().inResult) stack_.back().instr += r.InstrText;
+        } else if (!r.extra().InstrText.empty()) {
+            if (!stack_.empty() && !stack_.back().inResult)
+                stack_.back().instr += r.extra().InstrText;
         } else {
             plain(r);
         }
@@ -192,9 +193,9 @@ private:
             return;
         }
         model::Run linked = r;
-        if (!f.linkURL.empty()) linked.LinkURL = f.linkURL;
-        if (!f.linkAnchor.empty()) linked.LinkAnchor = f.linkAnchor;
-        if (!f.linkTooltip.empty()) linked.LinkTooltip = f.linkTooltip;
+        if (!f.linkURL.empty()) linked.editExtra().LinkURL = f.linkURL;
+        if (!f.linkAnchor.empty()) linked.editExtra().LinkAnchor = f.linkAnchor;
+        if (!f.linkTooltip.empty()) linked.editExtra().LinkTooltip = f.linkTooltip;
         deliver(std::move(linked));
     }
 
@@ -218,9 +219,9 @@ private:
         // with "\h" every line links to its own entry's heading instead.
         const bool toc = f.code == "TOC";
         if (toc) {
-            base.LinkURL.clear();
-            base.LinkAnchor.clear();
-            base.LinkTooltip.clear();
+            base.editExtra().LinkURL.clear();
+            base.editExtra().LinkAnchor.clear();
+            base.editExtra().LinkTooltip.clear();
         }
         const std::vector<std::string> anchors =
             toc ? tocLineAnchors(f.instrFull, vars_) : std::vector<std::string>();
@@ -231,7 +232,7 @@ private:
             model::Run piece = base;
             piece.Text = std::string(text.substr(
                 start, lf == std::string_view::npos ? std::string_view::npos : lf - start));
-            if (line < anchors.size()) piece.LinkAnchor = anchors[line];
+            if (line < anchors.size()) piece.editExtra().LinkAnchor = anchors[line];
             deliver(std::move(piece));
             if (lf == std::string_view::npos) break;
             model::Run br;

@@ -42,7 +42,7 @@ void walkInstructions(const model::Document& doc,
                       const std::function<void(const std::string&)>& visit) {
     walkParagraphs(doc, [&](const model::Paragraph& p) {
         for (const auto& run : p.Runs) {
-            if (!run.InstrText.empty()) visit(run.InstrText);
+            if (!run.extra().InstrText.empty()) visit(run.extra().InstrText);
         }
     });
 }
@@ -68,9 +68,9 @@ std::optional<std::string_view> afterCodePrefix(std::string_view instr, std::str
 std::string paragraphBookmark(const model::Paragraph& p) {
     const std::string* first = nullptr;
     for (const auto& run : p.Runs) {
-        if (run.Bookmark.empty()) continue;
-        if (run.Bookmark.starts_with("_Toc")) return run.Bookmark;
-        if (first == nullptr) first = &run.Bookmark;
+        if (run.extra().Bookmark.empty()) continue;
+        if (run.extra().Bookmark.starts_with("_Toc")) return run.extra().Bookmark;
+        if (first == nullptr) first = &run.extra().Bookmark;
     }
     return first != nullptr ? *first : std::string();
 }
@@ -85,7 +85,8 @@ bool blocksReferForward(const model::Blocks& blocks) {
     bool found = false;
     walkBlocks(blocks, [&](const model::Paragraph& p) {
         for (const auto& run : p.Runs) {
-            if (!found && !run.InstrText.empty() && refersForward(run.InstrText)) found = true;
+            if (!found && !run.extra().InstrText.empty() && refersForward(run.extra().InstrText))
+                found = true;
         }
     });
     return found;
@@ -138,7 +139,8 @@ int headingLevel(const model::Paragraph& p) {
 std::string paragraphPlainText(const model::Paragraph& p) {
     std::string out;
     for (const auto& run : p.Runs) {
-        if (run.FieldBegin || run.FieldSep || run.FieldEnd || !run.InstrText.empty()) continue;
+        if (run.FieldBegin || run.FieldSep || run.FieldEnd || !run.extra().InstrText.empty())
+            continue;
         if (run.IsBreak) {
             out += ' ';
         } else {
@@ -277,9 +279,10 @@ std::vector<seqCaption> collectSeqCaptions(const model::Document& doc) {
     walkParagraphs(doc, [&](const model::Paragraph& p) {
         std::vector<std::string> sequences;
         for (const auto& run : p.Runs) {
-            if (run.InstrText.empty()) continue;
-            auto [code, name] = fieldCodeAndArgs(run.InstrText);
-            if (code != "SEQ" || name.empty() || hasSwitchWord(run.InstrText, "\\h")) continue;
+            if (run.extra().InstrText.empty()) continue;
+            auto [code, name] = fieldCodeAndArgs(run.extra().InstrText);
+            if (code != "SEQ" || name.empty() || hasSwitchWord(run.extra().InstrText, "\\h"))
+                continue;
             if (std::find(sequences.begin(), sequences.end(), name) == sequences.end()) {
                 sequences.push_back(std::move(name));
             }

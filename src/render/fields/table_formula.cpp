@@ -458,7 +458,7 @@ std::string cellPlainText(const model::TableCell& cell) {
         const auto* p = block ? std::get_if<model::Paragraph>(block.get()) : nullptr;
         if (!p) continue;
         for (const auto& run : p->Runs) {
-            if (run.FieldBegin || run.FieldSep || run.FieldEnd || !run.InstrText.empty()) {
+            if (run.FieldBegin || run.FieldSep || run.FieldEnd || !run.extra().InstrText.empty()) {
                 continue;
             }
             out += run.Text;

@@ -17,8 +17,8 @@ void collectInto(const model::Blocks& blocks, bool endnotes, std::vector<std::st
         if (!block) continue;
         if (const auto* p = std::get_if<model::Paragraph>(block.get())) {
             for (const model::Run& run : p->Runs) {
-                if (!run.FootnoteID.empty() && run.IsEndnote == endnotes) {
-                    out.push_back(run.FootnoteID);
+                if (!run.extra().FootnoteID.empty() && run.extra().IsEndnote == endnotes) {
+                    out.push_back(run.extra().FootnoteID);
                 }
             }
         } else if (const auto* t = std::get_if<model::Table>(block.get())) {

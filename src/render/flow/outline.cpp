@@ -39,8 +39,8 @@ std::string headingTitle(const model::Paragraph& p) {
     if (!isHeadingStyle(p.StyleID)) return {};
     std::string text;
     for (const model::Run& run : p.Runs) {
-        if (run.Props.Vanish || !run.Bookmark.empty() || run.FieldBegin || run.FieldSep ||
-            run.FieldEnd || !run.InstrText.empty()) {
+        if (run.Props.Vanish || !run.extra().Bookmark.empty() || run.FieldBegin || run.FieldSep ||
+            run.FieldEnd || !run.extra().InstrText.empty()) {
             continue;
         }
         text += run.Text;

@@ -11,11 +11,11 @@ namespace tessaro::render {
 namespace {
 
 bool removedByRevision(const model::Run& run) {
-    return run.RevisionType == "del" || run.RevisionType == "moveFrom";
+    return run.extra().RevisionType == "del" || run.extra().RevisionType == "moveFrom";
 }
 
 bool addedByRevision(const model::Run& run) {
-    return run.RevisionType == "ins" || run.RevisionType == "moveTo";
+    return run.extra().RevisionType == "ins" || run.extra().RevisionType == "moveTo";
 }
 
 const pdf::Rgb kWhite{255, 255, 255};
@@ -50,12 +50,12 @@ std::vector<model::Run> applyRevisionPolicy(const renderer& r, std::vector<model
         if (removedByRevision(run)) {
             run.Props.Strike = true;
             if (run.Props.Color.empty()) {
-                run.Props.Color = revisionColorForAuthor(run.RevisionAuthor, "C00000");
+                run.Props.Color = revisionColorForAuthor(run.extra().RevisionAuthor, "C00000");
             }
         } else if (addedByRevision(run)) {
             run.Props.Underline = true;
             if (run.Props.Color.empty()) {
-                run.Props.Color = revisionColorForAuthor(run.RevisionAuthor, "0000C0");
+                run.Props.Color = revisionColorForAuthor(run.extra().RevisionAuthor, "0000C0");
             }
         }
     }

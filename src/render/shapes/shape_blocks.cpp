@@ -38,7 +38,7 @@ std::vector<word> paragraphWords(const model::Paragraph& p) {
     std::vector<word> words;
     for (const model::Run& run : p.Runs) {
         if (run.Text.empty() || run.FieldBegin || run.FieldSep || run.FieldEnd ||
-            !run.InstrText.empty())
+            !run.extra().InstrText.empty())
             continue;
         std::size_t start = 0;
         for (std::size_t i = 0; i < run.Text.size(); ++i) {

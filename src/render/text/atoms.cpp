@@ -46,9 +46,10 @@ bool footnotesAtEnd(const model::Document& doc) {
 // of one picture processed differently never share pixels, and ending in ":crop" so the line
 // drawer looks it up in the processed-picture cache.
 std::string processedKey(const model::Run& run) {
-    std::string key = fmt::format("{}#{},{},{},{}", run.ImageID, run.CropTopPct, run.CropBottomPct,
-                                  run.CropLeftPct, run.CropRightPct);
-    for (const auto& e : run.ImageEffects) {
+    std::string key =
+        fmt::format("{}#{},{},{},{}", run.extra().ImageID, run.extra().CropTopPct,
+                    run.extra().CropBottomPct, run.extra().CropLeftPct, run.extra().CropRightPct);
+    for (const auto& e : run.extra().ImageEffects) {
         key += fmt::format("|{},{},{},{},{},{},{},{},{},{},{}", e.Kind, e.Amount, e.Bright,
                            e.Contrast, e.Threshold, e.FgHex, e.BgHex, e.BlurRadiusPx, e.HueDeg,
                            e.Saturation, e.Lum);
@@ -65,35 +66,35 @@ bool isPlainAscii(char c) {
 
 // The link and anchor fields of a picture or shape run.
 void copyLinkAndAnchor(atomExtra& e, const model::Run& run) {
-    e.linkRID = run.LinkURL;
-    e.linkAnchor = run.LinkAnchor;
-    e.anchored = run.ImageAnchored;
-    e.anchorAlignH = run.AnchorAlignH;
-    e.anchorWrap = run.AnchorWrap;
-    e.anchorOffsetXPt = run.AnchorOffsetXPt;
-    e.anchorOffsetYPt = run.AnchorOffsetYPt;
-    e.anchorWrapPolygon = run.AnchorWrapPolygon;
-    e.anchorSimplePosUsed = run.AnchorSimplePosUsed;
-    e.anchorSimplePosXPt = run.AnchorSimplePosXPt;
-    e.anchorSimplePosYPt = run.AnchorSimplePosYPt;
+    e.linkRID = run.extra().LinkURL;
+    e.linkAnchor = run.extra().LinkAnchor;
+    e.anchored = run.extra().ImageAnchored;
+    e.anchorAlignH = run.extra().AnchorAlignH;
+    e.anchorWrap = run.extra().AnchorWrap;
+    e.anchorOffsetXPt = run.extra().AnchorOffsetXPt;
+    e.anchorOffsetYPt = run.extra().AnchorOffsetYPt;
+    e.anchorWrapPolygon = run.extra().AnchorWrapPolygon;
+    e.anchorSimplePosUsed = run.extra().AnchorSimplePosUsed;
+    e.anchorSimplePosXPt = run.extra().AnchorSimplePosXPt;
+    e.anchorSimplePosYPt = run.extra().AnchorSimplePosYPt;
 }
 
 // The record every word of a text run shares: its link and ruby text; null when it has none.
 std::shared_ptr<const atomExtra> wordExtra(const model::Run& run) {
-    const bool ruby = run.Ruby && !run.Ruby->Text.empty();
-    if (run.LinkURL.empty() && run.LinkAnchor.empty() && !ruby) return nullptr;
+    const bool ruby = run.extra().Ruby && !run.extra().Ruby->Text.empty();
+    if (run.extra().LinkURL.empty() && run.extra().LinkAnchor.empty() && !ruby) return nullptr;
     auto e = std::make_shared<atomExtra>();
-    e->linkRID = run.LinkURL;
-    e->linkAnchor = run.LinkAnchor;
-    if (ruby) e->ruby = run.Ruby->Text;
+    e->linkRID = run.extra().LinkURL;
+    e->linkAnchor = run.extra().LinkAnchor;
+    if (ruby) e->ruby = run.extra().Ruby->Text;
     return e;
 }
 
 // The record every tab of a text run shares: its positional tab; null when it has none.
 std::shared_ptr<const atomExtra> tabExtra(const model::Run& run) {
-    if (!run.Ptab) return nullptr;
+    if (!run.extra().Ptab) return nullptr;
     auto e = std::make_shared<atomExtra>();
-    e->ptab = run.Ptab;
+    e->ptab = run.extra().Ptab;
     return e;
 }
 
@@ -161,38 +162,39 @@ void AtomBuilder::run(const model::Run& run) {
     // A note reference shows its label instead of its own text, unless its text is the
     // author's custom mark.
     std::string_view runText = run.Text;
-    if (!run.FootnoteID.empty() && !r_.notes.drawingFootnotes) {
-        const bool custom = !run.CustomRefMark.empty();
-        if (run.IsEndnote) {
-            r_.notes.pendingFootnotes.push_back({run.FootnoteID, true, custom});
+    if (!run.extra().FootnoteID.empty() && !r_.notes.drawingFootnotes) {
+        const bool custom = !run.extra().CustomRefMark.empty();
+        if (run.extra().IsEndnote) {
+            r_.notes.pendingFootnotes.push_back({run.extra().FootnoteID, true, custom});
         } else if (!footnotesAtEnd(r_.doc)) {
-            r_.notes.pendingFootnotes.push_back({run.FootnoteID, false, custom});
+            r_.notes.pendingFootnotes.push_back({run.extra().FootnoteID, false, custom});
         }
-        const auto& labels = run.IsEndnote ? r_.notes.endnoteLabels : r_.notes.footnoteLabels;
-        const auto it = labels.find(run.FootnoteID);
+        const auto& labels =
+            run.extra().IsEndnote ? r_.notes.endnoteLabels : r_.notes.footnoteLabels;
+        const auto it = labels.find(run.extra().FootnoteID);
         if (!custom && it != labels.end() && !it->second.empty()) runText = it->second;
     }
-    if (!run.Bookmark.empty()) {
+    if (!run.extra().Bookmark.empty()) {
         atom a;
         a.kind = atomBookmark;
-        a.text = run.Bookmark;
+        a.text = run.extra().Bookmark;
         out_.push_back(std::move(a));
         return;
     }
-    if (run.VMLShape) {
-        double w = run.VMLShape->WidthPt > 0 ? run.VMLShape->WidthPt : 48;
-        double h = run.VMLShape->HeightPt > 0 ? run.VMLShape->HeightPt : 24;
+    if (run.extra().VMLShape) {
+        double w = run.extra().VMLShape->WidthPt > 0 ? run.extra().VMLShape->WidthPt : 48;
+        double h = run.extra().VMLShape->HeightPt > 0 ? run.extra().VMLShape->HeightPt : 24;
         if (w > r_.page.contentW && r_.page.contentW > 0) {
             h *= r_.page.contentW / w;
             w = r_.page.contentW;
         }
         auto e = std::make_shared<atomExtra>();
-        e->shape = run.VMLShape;
+        e->shape = run.extra().VMLShape;
         copyLinkAndAnchor(*e, run);
         pushBox(atomShape, w, h, std::move(e));
         return;
     }
-    if (!run.ImageID.empty()) {
+    if (!run.extra().ImageID.empty()) {
         picture(run);
         return;
     }
@@ -203,10 +205,10 @@ void AtomBuilder::run(const model::Run& run) {
         out_.push_back(std::move(a));
         return;
     }
-    if (run.Math) {
+    if (run.extra().Math) {
         const double size = props.FontSize != 0 ? props.FontSize : r_.opts.DefaultFontSize;
         apply(std::string(), props);
-        mathBox box = buildMathBox(r_, run.Math.get(), size);
+        mathBox box = buildMathBox(r_, run.extra().Math.get(), size);
         if (box.w > 0) {
             const double w = box.w, h = box.ascent + box.descent;
             auto e = std::make_shared<atomExtra>();
@@ -252,23 +254,23 @@ void AtomBuilder::twoLines(const model::Run& run, const model::RunProps& props) 
 }
 
 void AtomBuilder::picture(const model::Run& run) {
-    const auto found = r_.doc.Images.find(run.ImageID);
+    const auto found = r_.doc.Images.find(run.extra().ImageID);
     if (found != r_.doc.Images.end() && found->second) {
         PicturePtr pic = found->second;
-        std::string key = run.ImageID;
-        const bool crop = run.CropTopPct > 0 || run.CropBottomPct > 0 || run.CropLeftPct > 0 ||
-                          run.CropRightPct > 0;
-        if (crop || !run.ImageEffects.empty()) {
+        std::string key = run.extra().ImageID;
+        const bool crop = run.extra().CropTopPct > 0 || run.extra().CropBottomPct > 0 ||
+                          run.extra().CropLeftPct > 0 || run.extra().CropRightPct > 0;
+        if (crop || !run.extra().ImageEffects.empty()) {
             key = processedKey(run);
             // The key names the whole processing, so an entry made earlier in the pass holds
             // the same pixels; reusing it also lets the writer embed the picture once.
             auto& cached = r_.res.croppedCache[key];
-            if (!cached && run.ImageEffects.empty() && pic->Jpeg) {
+            if (!cached && run.extra().ImageEffects.empty() && pic->Jpeg) {
                 // A crop alone of JPEG data needs no pixels: the writer places and clips the
                 // picture, whose data is embedded as it is. (Other pictures are decoded anyway,
                 // and their cut pixels are left out of the file.)
-                cached = cropView(pic, run.CropTopPct, run.CropBottomPct, run.CropLeftPct,
-                                  run.CropRightPct);
+                cached = cropView(pic, run.extra().CropTopPct, run.extra().CropBottomPct,
+                                  run.extra().CropLeftPct, run.extra().CropRightPct);
             } else if (!cached) {
                 // Made from the decoded pixels, against the conversion's pixel budget; a
                 // picture whose pixels cannot be had stays as it is, and drawing shows its
@@ -281,11 +283,12 @@ void AtomBuilder::picture(const model::Run& run) {
                         [&] {
                             PicturePtr made = pixels;
                             if (crop) {
-                                made = cropImage(made, run.CropTopPct, run.CropBottomPct,
-                                                 run.CropLeftPct, run.CropRightPct);
+                                made = cropImage(made, run.extra().CropTopPct,
+                                                 run.extra().CropBottomPct, run.extra().CropLeftPct,
+                                                 run.extra().CropRightPct);
                             }
-                            if (!run.ImageEffects.empty())
-                                made = applyImageEffects(made, run.ImageEffects);
+                            if (!run.extra().ImageEffects.empty())
+                                made = applyImageEffects(made, run.extra().ImageEffects);
                             return made;
                         },
                         why);
@@ -294,8 +297,10 @@ void AtomBuilder::picture(const model::Run& run) {
             }
             pic = cached;
         }
-        const double pw = resolvePctSize(r_, run.ImagePctWidth, run.ImagePctRelFromH, true);
-        const double ph = resolvePctSize(r_, run.ImagePctHeight, run.ImagePctRelFromV, false);
+        const double pw =
+            resolvePctSize(r_, run.extra().ImagePctWidth, run.extra().ImagePctRelFromH, true);
+        const double ph =
+            resolvePctSize(r_, run.extra().ImagePctHeight, run.extra().ImagePctRelFromV, false);
         double w = 0, h = 0;
         if (pw > 0 && ph > 0) {
             w = pw;
@@ -308,9 +313,9 @@ void AtomBuilder::picture(const model::Run& run) {
             const SizePt fit = fitImage(r_, *pic);
             h = ph;
             w = fit.h != 0 ? fit.w * ph / fit.h : ph;
-        } else if (run.ImageWidthPt > 0 && run.ImageHeightPt > 0) {
-            w = run.ImageWidthPt;
-            h = run.ImageHeightPt;
+        } else if (run.extra().ImageWidthPt > 0 && run.extra().ImageHeightPt > 0) {
+            w = run.extra().ImageWidthPt;
+            h = run.extra().ImageHeightPt;
             if (w > r_.page.contentW && r_.page.contentW > 0) {
                 h *= r_.page.contentW / w;
                 w = r_.page.contentW;
@@ -323,31 +328,33 @@ void AtomBuilder::picture(const model::Run& run) {
         auto e = std::make_shared<atomExtra>();
         e->imageID = std::move(key);
         copyLinkAndAnchor(*e, run);
-        e->imageRotationDeg = run.ImageRotationDeg;
-        e->imageFlipH = run.ImageFlipH;
-        e->imageFlipV = run.ImageFlipV;
+        e->imageRotationDeg = run.extra().ImageRotationDeg;
+        e->imageFlipH = run.extra().ImageFlipH;
+        e->imageFlipV = run.extra().ImageFlipV;
         pushBox(atomImage, w, h, std::move(e));
         return;
     }
-    const auto emf = r_.doc.EMFShapes.find(run.ImageID);
+    const auto emf = r_.doc.EMFShapes.find(run.extra().ImageID);
     if (emf != r_.doc.EMFShapes.end() && emf->second) {
         // The drawer takes the top-level box from the atom, so the group (often thousands of
         // records) is shared rather than copied to carry the run's size.
-        const double w = run.ImageWidthPt > 0 ? run.ImageWidthPt : emf->second->WidthPt;
-        const double h = run.ImageHeightPt > 0 ? run.ImageHeightPt : emf->second->HeightPt;
+        const double w =
+            run.extra().ImageWidthPt > 0 ? run.extra().ImageWidthPt : emf->second->WidthPt;
+        const double h =
+            run.extra().ImageHeightPt > 0 ? run.extra().ImageHeightPt : emf->second->HeightPt;
         auto e = std::make_shared<atomExtra>();
         e->shape = emf->second;
         copyLinkAndAnchor(*e, run);
         pushBox(atomShape, w, h, std::move(e));
         return;
     }
-    const auto unsupported = r_.doc.UnsupportedMedia.find(run.ImageID);
+    const auto unsupported = r_.doc.UnsupportedMedia.find(run.extra().ImageID);
     const std::string name =
         unsupported != r_.doc.UnsupportedMedia.end() && !unsupported->second.empty()
             ? unsupported->second
             : "image";
-    if (run.ImageWidthPt > 0 && run.ImageHeightPt > 0) {
-        double w = run.ImageWidthPt, h = run.ImageHeightPt;
+    if (run.extra().ImageWidthPt > 0 && run.extra().ImageHeightPt > 0) {
+        double w = run.extra().ImageWidthPt, h = run.extra().ImageHeightPt;
         if (w > r_.page.contentW && r_.page.contentW > 0) {
             h *= r_.page.contentW / w;
             w = r_.page.contentW;
@@ -365,8 +372,8 @@ void AtomBuilder::picture(const model::Run& run) {
         return;
     }
     std::string placeholder;
-    if (!run.AltText.empty()) {
-        placeholder = "[" + run.AltText + "]";
+    if (!run.extra().AltText.empty()) {
+        placeholder = "[" + run.extra().AltText + "]";
     } else if (unsupported != r_.doc.UnsupportedMedia.end()) {
         placeholder = "[" + name + " image]";
     } else {
@@ -375,8 +382,8 @@ void AtomBuilder::picture(const model::Run& run) {
     // The copy has no picture, so this goes one level deep.
     model::Run copy = run;
     copy.Text = std::move(placeholder);
-    copy.ImageID.clear();
-    copy.AltText.clear();
+    copy.editExtra().ImageID.clear();
+    copy.editExtra().AltText.clear();
     auto more = runsToAtoms(r_, std::vector<model::Run>{std::move(copy)});
     std::move(more.begin(), more.end(), std::back_inserter(out_));
 }

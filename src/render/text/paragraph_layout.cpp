@@ -30,8 +30,8 @@ namespace {
 bool isRuleParagraph(const model::Paragraph& p) {
     bool content = false;
     for (const auto& run : p.Runs) {
-        if (run.HorizontalRule) return true;
-        if (!run.Text.empty() || !run.ImageID.empty()) content = true;
+        if (run.extra().HorizontalRule) return true;
+        if (!run.Text.empty() || !run.extra().ImageID.empty()) content = true;
     }
     return drawsLine(p.Borders.Bottom) && !content;
 }
@@ -268,10 +268,10 @@ void drawParagraph(renderer& r, const model::Paragraph& p) {
         const model::PrChange* runChange = nullptr;
         bool tracked = p.PrChange.has_value();
         for (const auto& run : p.Runs) {
-            if (isTrackedRevision(run.RevisionType)) tracked = true;
-            if (run.PrChange) {
+            if (isTrackedRevision(run.extra().RevisionType)) tracked = true;
+            if (run.extra().PrChange) {
                 tracked = true;
-                if (runChange == nullptr) runChange = &*run.PrChange;
+                if (runChange == nullptr) runChange = &*run.extra().PrChange;
             }
         }
         if (tracked) {

@@ -42,7 +42,8 @@ inline std::string bodyTexts(const Blocks& blocks) {
     for (const auto& b : blocks) {
         if (!out.empty()) out += '|';
         if (const auto* p = std::get_if<Paragraph>(b.get())) {
-            for (const Run& r : p->Runs) out += r.ImageID.empty() ? r.Text : "[img:" + r.ImageID + "]";
+            for (const Run& r : p->Runs)
+                out += r.extra().ImageID.empty() ? r.Text : "[img:" + r.extra().ImageID + "]";
         } else {
             out += "[table]";
         }

@@ -367,13 +367,14 @@ TEST(ChartLoader, OneSharedModelPerRelationshipAndPlaceholdersForUnreadableChart
     for (const auto& block : doc->Body)
         for (const model::Run& run : std::get<Paragraph>(*block).Runs) runs.push_back(&run);
     ASSERT_EQ(runs.size(), 4u);
-    ASSERT_TRUE(runs[0]->VMLShape && runs[0]->VMLShape->Chart);
-    EXPECT_EQ(runs[0]->VMLShape->Chart.get(), one.get()) << "the frame shares the stored model";
-    EXPECT_EQ(runs[0]->VMLShape->WidthPt, 200);
-    EXPECT_EQ(runs[0]->VMLShape->TextBox, "");
-    ASSERT_TRUE(runs[2]->VMLShape);
-    EXPECT_FALSE(runs[2]->VMLShape->Chart);
-    EXPECT_EQ(runs[2]->VMLShape->TextBox, "Chart: Q 7");
+    ASSERT_TRUE(runs[0]->extra().VMLShape && runs[0]->extra().VMLShape->Chart);
+    EXPECT_EQ(runs[0]->extra().VMLShape->Chart.get(), one.get())
+        << "the frame shares the stored model";
+    EXPECT_EQ(runs[0]->extra().VMLShape->WidthPt, 200);
+    EXPECT_EQ(runs[0]->extra().VMLShape->TextBox, "");
+    ASSERT_TRUE(runs[2]->extra().VMLShape);
+    EXPECT_FALSE(runs[2]->extra().VMLShape->Chart);
+    EXPECT_EQ(runs[2]->extra().VMLShape->TextBox, "Chart: Q 7");
     EXPECT_EQ(runs[3]->Text, "[Chart: Q 7]");
     EXPECT_TRUE(runs[3]->Props.Italic);
 }

@@ -83,19 +83,19 @@ TEST(DrawingReader, PictureRuns) {
         auto runs = runsOf(inlineDrawing(c.graphic));
         ASSERT_EQ(runs.size(), 1u);
         const docx::Run& r = runs[0];
-        EXPECT_EQ(r.ImageID, c.image);
-        EXPECT_DOUBLE_EQ(r.ImageWidthPt, c.w);
-        EXPECT_DOUBLE_EQ(r.ImageHeightPt, c.h);
-        EXPECT_DOUBLE_EQ(r.CropTopPct, c.top);
-        EXPECT_DOUBLE_EQ(r.CropBottomPct, c.bottom);
-        EXPECT_DOUBLE_EQ(r.CropLeftPct, c.left);
-        EXPECT_DOUBLE_EQ(r.CropRightPct, c.right);
-        EXPECT_DOUBLE_EQ(r.ImageRotationDeg, c.rot);
-        EXPECT_EQ(r.ImageFlipH, c.flipH);
-        EXPECT_EQ(r.ImageFlipV, c.flipV);
-        EXPECT_FALSE(r.ImageAnchored);
-        EXPECT_EQ(r.AnchorWrap, "");
-        EXPECT_FALSE(r.VMLShape);
+        EXPECT_EQ(r.extra().ImageID, c.image);
+        EXPECT_DOUBLE_EQ(r.extra().ImageWidthPt, c.w);
+        EXPECT_DOUBLE_EQ(r.extra().ImageHeightPt, c.h);
+        EXPECT_DOUBLE_EQ(r.extra().CropTopPct, c.top);
+        EXPECT_DOUBLE_EQ(r.extra().CropBottomPct, c.bottom);
+        EXPECT_DOUBLE_EQ(r.extra().CropLeftPct, c.left);
+        EXPECT_DOUBLE_EQ(r.extra().CropRightPct, c.right);
+        EXPECT_DOUBLE_EQ(r.extra().ImageRotationDeg, c.rot);
+        EXPECT_EQ(r.extra().ImageFlipH, c.flipH);
+        EXPECT_EQ(r.extra().ImageFlipV, c.flipV);
+        EXPECT_FALSE(r.extra().ImageAnchored);
+        EXPECT_EQ(r.extra().AnchorWrap, "");
+        EXPECT_FALSE(r.extra().VMLShape);
     }
 }
 
@@ -106,8 +106,8 @@ TEST(DrawingReader, PictureEffectsOfEveryBlipInOrder) {
                 "<a:schemeClr val=\"accent2\"/></a:duotone><a:lum bright=\"20000\"/></a:blip>") +
         picture("<a:blip r:embed=\"rB\"><a:alphaModFix amt=\"50000\"/></a:blip>") + "</wpg:wgp>"));
     ASSERT_EQ(runs.size(), 1u);
-    EXPECT_EQ(runs[0].ImageID, "rB");  // the last picture's
-    const auto& fx = runs[0].ImageEffects;
+    EXPECT_EQ(runs[0].extra().ImageID, "rB");  // the last picture's
+    const auto& fx = runs[0].extra().ImageEffects;
     ASSERT_EQ(fx.size(), 4u);
     EXPECT_EQ(fx[0].Kind, "grayscl");
     EXPECT_EQ(fx[1].Kind, "duotone");
@@ -121,11 +121,11 @@ TEST(DrawingReader, PictureEffectsOfEveryBlipInOrder) {
 
 const VMLShape& shapeOf(const std::vector<Run>& runs) {
     static const VMLShape none;
-    if (runs.empty() || !runs[0].VMLShape) {
+    if (runs.empty() || !runs[0].extra().VMLShape) {
         ADD_FAILURE() << "no shape run";
         return none;
     }
-    return *runs[0].VMLShape;
+    return *runs[0].extra().VMLShape;
 }
 
 TEST(DrawingReader, ShapeFillsAndColours) {
@@ -318,14 +318,14 @@ TEST(DrawingReader, AnchoredShapeWithWrapPolygonAndTextBox) {
     EXPECT_EQ(s.TextBoxBlocks.size(), 2u);
     EXPECT_DOUBLE_EQ(s.WidthPt, 100);
     EXPECT_DOUBLE_EQ(s.HeightPt, 50);
-    EXPECT_TRUE(r.ImageAnchored);
-    EXPECT_EQ(r.AnchorWrap, "tight");  // the behind rule is for pictures only
-    EXPECT_DOUBLE_EQ(r.AnchorOffsetXPt, 10);
-    EXPECT_EQ(r.AnchorAlignV, "top");
-    EXPECT_EQ(r.AltText, "Caption");
-    ASSERT_EQ(r.AnchorWrapPolygon.size(), 3u);
-    EXPECT_EQ(r.AnchorWrapPolygon[2].X, 21600);
-    EXPECT_EQ(r.AnchorWrapPolygon[2].Y, 21600);
+    EXPECT_TRUE(r.extra().ImageAnchored);
+    EXPECT_EQ(r.extra().AnchorWrap, "tight");  // the behind rule is for pictures only
+    EXPECT_DOUBLE_EQ(r.extra().AnchorOffsetXPt, 10);
+    EXPECT_EQ(r.extra().AnchorAlignV, "top");
+    EXPECT_EQ(r.extra().AltText, "Caption");
+    ASSERT_EQ(r.extra().AnchorWrapPolygon.size(), 3u);
+    EXPECT_EQ(r.extra().AnchorWrapPolygon[2].X, 21600);
+    EXPECT_EQ(r.extra().AnchorWrapPolygon[2].Y, 21600);
     EXPECT_EQ(runs[1].Text, "after");
 }
 

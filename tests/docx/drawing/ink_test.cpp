@@ -113,13 +113,13 @@ TEST(InkPart, TracesBecomeTheRunsShape) {
         const docx::Run& run = std::get<Paragraph>(*doc->Body.at(0)).Runs.at(0);
         if (c.strokes == 0) {
             EXPECT_EQ(run.Text, "[Ink]");
-            EXPECT_FALSE(run.VMLShape);
+            EXPECT_FALSE(run.extra().VMLShape);
             continue;
         }
         ASSERT_EQ(doc->Inks.at("rId7").size(), c.strokes);
-        ASSERT_TRUE(run.VMLShape);
-        EXPECT_EQ(run.VMLShape->Kind, "ink");
-        EXPECT_EQ(std::ranges::count(run.VMLShape->CustomPath, 'M'), long(c.strokes));
+        ASSERT_TRUE(run.extra().VMLShape);
+        EXPECT_EQ(run.extra().VMLShape->Kind, "ink");
+        EXPECT_EQ(std::ranges::count(run.extra().VMLShape->CustomPath, 'M'), long(c.strokes));
     }
 }
 

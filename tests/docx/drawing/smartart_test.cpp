@@ -297,7 +297,7 @@ TEST(SmartArtParts, LoaderAndRunDecoder) {
 
     const auto shapeOf = [&](std::size_t block) -> const VMLShape* {
         for (const model::Run& r : paragraphAt(*doc, block).Runs)
-            if (r.VMLShape) return r.VMLShape.get();
+            if (r.extra().VMLShape) return r.extra().VMLShape.get();
         return nullptr;
     };
     const VMLShape* drawn = shapeOf(0);

@@ -42,16 +42,16 @@ TEST(VmlRuns, PictureWithCropsIsOnePictureRun) {
         "<v:rect style=\"width:10pt;height:10pt\" fillcolor=\"red\"/></w:pict>");
     ASSERT_EQ(runs.size(), 1u);
     const docx::Run& r = runs[0];
-    EXPECT_EQ(r.ImageID, "rIdImg");
-    EXPECT_DOUBLE_EQ(r.ImageWidthPt, 10);  // a later shape's size replaces the size
-    EXPECT_DOUBLE_EQ(r.ImageHeightPt, 10);
-    EXPECT_DOUBLE_EQ(r.CropTopPct, 10);
-    EXPECT_NEAR(r.CropBottomPct, 10, 0.001);
-    EXPECT_DOUBLE_EQ(r.CropLeftPct, 25);
-    EXPECT_DOUBLE_EQ(r.CropRightPct, 0);
-    EXPECT_EQ(r.ChromaKey, "FFCC00");
-    EXPECT_EQ(r.LinkURL, "http://x");
-    EXPECT_FALSE(r.VMLShape);
+    EXPECT_EQ(r.extra().ImageID, "rIdImg");
+    EXPECT_DOUBLE_EQ(r.extra().ImageWidthPt, 10);  // a later shape's size replaces the size
+    EXPECT_DOUBLE_EQ(r.extra().ImageHeightPt, 10);
+    EXPECT_DOUBLE_EQ(r.extra().CropTopPct, 10);
+    EXPECT_NEAR(r.extra().CropBottomPct, 10, 0.001);
+    EXPECT_DOUBLE_EQ(r.extra().CropLeftPct, 25);
+    EXPECT_DOUBLE_EQ(r.extra().CropRightPct, 0);
+    EXPECT_EQ(r.extra().ChromaKey, "FFCC00");
+    EXPECT_EQ(r.extra().LinkURL, "http://x");
+    EXPECT_FALSE(r.extra().VMLShape);
 }
 
 TEST(VmlRuns, PictInfoSumsUpTheElement) {
@@ -125,16 +125,16 @@ TEST(DrawingRuns, DrawingWithAPictureRelationshipIsAPictureRun) {
     auto runs = runsOf(kInlinePicture);
     ASSERT_EQ(runs.size(), 1u);
     const docx::Run& r = runs[0];
-    EXPECT_EQ(r.ImageID, "rIdImg");
-    EXPECT_DOUBLE_EQ(r.ImageWidthPt, 150);
-    EXPECT_DOUBLE_EQ(r.ImageHeightPt, 75);
-    EXPECT_DOUBLE_EQ(r.CropLeftPct, 25);
-    EXPECT_DOUBLE_EQ(r.CropTopPct, 0);
-    EXPECT_DOUBLE_EQ(r.ImageRotationDeg, 90);
-    EXPECT_TRUE(r.ImageFlipH);
-    EXPECT_FALSE(r.ImageAnchored);
-    EXPECT_EQ(r.AnchorWrap, "");
-    EXPECT_EQ(r.AltText, "T");
+    EXPECT_EQ(r.extra().ImageID, "rIdImg");
+    EXPECT_DOUBLE_EQ(r.extra().ImageWidthPt, 150);
+    EXPECT_DOUBLE_EQ(r.extra().ImageHeightPt, 75);
+    EXPECT_DOUBLE_EQ(r.extra().CropLeftPct, 25);
+    EXPECT_DOUBLE_EQ(r.extra().CropTopPct, 0);
+    EXPECT_DOUBLE_EQ(r.extra().ImageRotationDeg, 90);
+    EXPECT_TRUE(r.extra().ImageFlipH);
+    EXPECT_FALSE(r.extra().ImageAnchored);
+    EXPECT_EQ(r.extra().AnchorWrap, "");
+    EXPECT_EQ(r.extra().AltText, "T");
 }
 
 TEST(DrawingRuns, AnchoredDrawingsReadPositionWrapAndText) {

@@ -25,7 +25,7 @@ inline std::string showRun(const Run& r, const RunProps& base) {
     if (p.VertAlign == "superscript") s += "^sup";
     if (p.VertAlign == "subscript") s += "_sub";
     if (p.FontFamily != base.FontFamily) s += p.FontFamily == "Courier" ? "+mono" : "+" + p.FontFamily;
-    if (!r.LinkURL.empty()) s += "->" + r.LinkURL;
+    if (!r.extra().LinkURL.empty()) s += "->" + r.extra().LinkURL;
     return s;
 }
 

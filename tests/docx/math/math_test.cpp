@@ -237,7 +237,7 @@ TEST(EquationReader, DisplayEquationInAParagraphTakesItsJustification) {
         const Paragraph& p = readertest::paragraphAt(*doc, 0);
         EXPECT_EQ(p.Alignment, c.want);
         ASSERT_FALSE(p.Runs.empty());
-        EXPECT_TRUE(p.Runs.back().Math);
+        EXPECT_TRUE(p.Runs.back().extra().Math);
         EXPECT_TRUE(p.Runs.back().Props.Italic);
     }
 }

@@ -32,7 +32,7 @@ std::string shapeOf(const Blocks& blocks) {
         }
         s += std::to_string(static_cast<int>(p->Alignment)) + ":";
         for (const Run& r : p->Runs)
-            s += describe({r}) + (r.Props.Italic ? "/i" : "") + (r.Math ? "/math" : "");
+            s += describe({r}) + (r.Props.Italic ? "/i" : "") + (r.extra().Math ? "/math" : "");
     }
     return s;
 }

@@ -11,10 +11,10 @@ std::string describe(const Run& r) {
     if (r.FieldBegin) return "<begin>";
     if (r.FieldSep) return "<sep>";
     if (r.FieldEnd) return "<end>";
-    if (!r.InstrText.empty()) return "<instr:" + r.InstrText + ">";
+    if (!r.extra().InstrText.empty()) return "<instr:" + r.extra().InstrText + ">";
     std::string s = r.Text;
-    if (!r.RevisionType.empty()) s += "{" + r.RevisionType + "}";
-    if (!r.LinkAnchor.empty()) s += "{#" + r.LinkAnchor + "}";
+    if (!r.extra().RevisionType.empty()) s += "{" + r.extra().RevisionType + "}";
+    if (!r.extra().LinkAnchor.empty()) s += "{#" + r.extra().LinkAnchor + "}";
     if (r.Props.Bold) s += "{b}";
     return s;
 }

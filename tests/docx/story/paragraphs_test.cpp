@@ -167,3 +167,38 @@ TEST(DecodeParagraph, SeedsSpacingFromTheParagraphDefaults) {
 
 }  // namespace
 }  // namespace tessaro::docx
+
+namespace tessaro::docx {
+namespace {
+
+// The paragraphs and runs of a parse are counted against the model budget: a paragraph that
+// fits is decoded and counted, one that would pass the budget fails the parse with a clear
+// error, however its runs were made (text, or breaks made many to one element).
+TEST(DecodeParagraph, CountsAgainstTheModelBudget) {
+    std::string manyBreaks = "<w:p><w:r>";
+    for (int i = 0; i < 1000; ++i) manyBreaks += "<w:br/>";
+    manyBreaks += "</w:r></w:p>";
+    Document doc;
+    parseSession session;
+    parseDocContext ctx;
+    ctx.doc = &doc;
+    ctx.session = &session;
+
+    auto small = fragment("<w:p><w:r><w:t>fits</w:t></w:r></w:p>");
+    EXPECT_EQ(decodeParagraph(small->root(), ctx).Runs.size(), 1u);
+    EXPECT_GE(session.modelBytes, sizeof(Block) + sizeof(model::Run));
+
+    // Room left for the paragraph and a few runs, not for a thousand.
+    session.modelBytes = limits::kMaxModelBytes - sizeof(Block) - 10 * sizeof(model::Run);
+    auto big = fragment(manyBreaks);
+    try {
+        decodeParagraph(big->root(), ctx);
+        FAIL() << "no error past the model budget";
+    } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "document too large: its paragraphs and runs need more than 1024 MiB");
+    }
+}
+
+}  // namespace
+}  // namespace tessaro::docx

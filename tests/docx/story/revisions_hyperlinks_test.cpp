@@ -9,12 +9,13 @@ using namespace storytest;
 
 // One run as text with its stamps: "x{ins:A}{url=rId1}{#anchor}{tip=t}{rtl}".
 std::string describe(const Run& r) {
-    std::string s = r.Bookmark.empty() ? r.Text : "<bm:" + r.Bookmark + ">";
-    if (!r.RevisionType.empty()) s += "{" + r.RevisionType + ":" + r.RevisionAuthor + "}";
-    if (!r.LinkURL.empty()) s += "{url=" + r.LinkURL + "}";
-    if (!r.LinkAnchor.empty()) s += "{#" + r.LinkAnchor + "}";
-    if (!r.LinkTooltip.empty()) s += "{tip=" + r.LinkTooltip + "}";
-    if (!r.DirOverride.empty()) s += "{" + r.DirOverride + "}";
+    std::string s = r.extra().Bookmark.empty() ? r.Text : "<bm:" + r.extra().Bookmark + ">";
+    if (!r.extra().RevisionType.empty())
+        s += "{" + r.extra().RevisionType + ":" + r.extra().RevisionAuthor + "}";
+    if (!r.extra().LinkURL.empty()) s += "{url=" + r.extra().LinkURL + "}";
+    if (!r.extra().LinkAnchor.empty()) s += "{#" + r.extra().LinkAnchor + "}";
+    if (!r.extra().LinkTooltip.empty()) s += "{tip=" + r.extra().LinkTooltip + "}";
+    if (!r.extra().DirOverride.empty()) s += "{" + r.extra().DirOverride + "}";
     return s;
 }
 

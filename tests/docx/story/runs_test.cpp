@@ -91,10 +91,10 @@ TEST(DecodeRun, PositionalTabKeepsItsAttributes) {
     auto runs = decodeRun(x->root(), nullptr, {});
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0].Text, "\t");
-    ASSERT_TRUE(runs[0].Ptab);
-    EXPECT_EQ(runs[0].Ptab->Alignment, "right");
-    EXPECT_EQ(runs[0].Ptab->RelativeTo, "margin");
-    EXPECT_EQ(runs[0].Ptab->Leader, "dot");
+    ASSERT_TRUE(runs[0].extra().Ptab);
+    EXPECT_EQ(runs[0].extra().Ptab->Alignment, "right");
+    EXPECT_EQ(runs[0].extra().Ptab->RelativeTo, "margin");
+    EXPECT_EQ(runs[0].extra().Ptab->Leader, "dot");
 }
 
 // A custom mark (the w:t or w:sym after the reference) becomes the reference's text in the
@@ -118,7 +118,7 @@ TEST(DecodeRun, CustomNoteMarkIsTheReferencesText) {
         auto x = fragment(c.xml);
         auto runs = decodeRun(x->root(), nullptr, {});
         ASSERT_FALSE(runs.empty());
-        EXPECT_EQ(runs[0].CustomRefMark, "custom");
+        EXPECT_EQ(runs[0].extra().CustomRefMark, "custom");
         EXPECT_EQ(runs[0].Text, c.text);
         EXPECT_NE(runs[0].Props.VertAlign, "superscript");
         // Content after the mark stays: the tab of the last case.
@@ -201,11 +201,11 @@ TEST(DecodeRun, TextBeforeRunPropertiesKeepsTheBaseAndChangesAreShared) {
     EXPECT_FALSE(runs[0].Props.Bold);
     EXPECT_TRUE(runs[1].Props.Bold);
     for (const docx::Run& r : runs) {
-        ASSERT_TRUE(r.PrChange);
-        EXPECT_EQ(r.PrChange->Kind, "rPr");
-        EXPECT_EQ(r.PrChange->ID, "5");
-        EXPECT_EQ(r.PrChange->Author, "Ann");
-        EXPECT_EQ(r.PrChange->Date, "2024-01-02T00:00:00Z");
+        ASSERT_TRUE(r.extra().PrChange);
+        EXPECT_EQ(r.extra().PrChange->Kind, "rPr");
+        EXPECT_EQ(r.extra().PrChange->ID, "5");
+        EXPECT_EQ(r.extra().PrChange->Author, "Ann");
+        EXPECT_EQ(r.extra().PrChange->Date, "2024-01-02T00:00:00Z");
     }
 }
 
@@ -247,13 +247,13 @@ TEST(ObjectRun, ContentWinsOverPreviewAndEmptyDocumentTextFallsBack) {
     info.objectID = "rIdX";
     docx::Run grid = objectRun(info, &doc, {});
     EXPECT_EQ(grid.Text, "");
-    EXPECT_EQ(grid.ImageID, "");
+    EXPECT_EQ(grid.extra().ImageID, "");
 
     info.objectID = "rIdD";
     docx::Run preview = objectRun(info, &doc, {});
-    EXPECT_EQ(preview.ImageID, "rIdImg");
-    EXPECT_EQ(preview.ImageWidthPt, 40);
-    EXPECT_EQ(preview.ChromaKey, "");  // an object's preview carries no chroma key
+    EXPECT_EQ(preview.extra().ImageID, "rIdImg");
+    EXPECT_EQ(preview.extra().ImageWidthPt, 40);
+    EXPECT_EQ(preview.extra().ChromaKey, "");  // an object's preview carries no chroma key
 }
 
 TEST(PictRuns, HorizontalRuleThenPictureThenShape) {
@@ -264,16 +264,16 @@ TEST(PictRuns, HorizontalRuleThenPictureThenShape) {
     std::vector<docx::Run> out;
     appendPictRuns(info, {}, out);
     ASSERT_EQ(out.size(), 1u);
-    EXPECT_TRUE(out[0].HorizontalRule);
-    EXPECT_EQ(out[0].ImageID, "");
+    EXPECT_TRUE(out[0].extra().HorizontalRule);
+    EXPECT_EQ(out[0].extra().ImageID, "");
 
     info.horizontalRule = false;
     info.shape = std::make_shared<VMLShape>();
     appendPictRuns(info, {}, out);
     ASSERT_EQ(out.size(), 2u);
-    EXPECT_EQ(out[1].ImageID, "rId1");
-    EXPECT_EQ(out[1].LinkURL, "http://x");
-    EXPECT_FALSE(out[1].VMLShape);
+    EXPECT_EQ(out[1].extra().ImageID, "rId1");
+    EXPECT_EQ(out[1].extra().LinkURL, "http://x");
+    EXPECT_FALSE(out[1].extra().VMLShape);
 
     appendPictRuns(pictInfo{}, {}, out);
     EXPECT_EQ(out.size(), 2u);  // nothing at all gives no run
@@ -290,9 +290,9 @@ TEST(DrawingRuns, PictureAnchoringAndPlaceholders) {
     ASSERT_EQ(out.size(), 2u);
     EXPECT_TRUE(out[0].IsBreak);
     EXPECT_EQ(out[0].Text, "");
-    EXPECT_EQ(out[1].ImageID, "rId1");
-    EXPECT_EQ(out[1].AnchorWrap, "topAndBottom");
-    EXPECT_EQ(out[1].AnchorOffsetXPt, 10);
+    EXPECT_EQ(out[1].extra().ImageID, "rId1");
+    EXPECT_EQ(out[1].extra().AnchorWrap, "topAndBottom");
+    EXPECT_EQ(out[1].extra().AnchorOffsetXPt, 10);
 
     drawingInfo behind;
     behind.imageID = "rId2";
@@ -300,7 +300,7 @@ TEST(DrawingRuns, PictureAnchoringAndPlaceholders) {
     out.clear();
     appendDrawingRuns(behind, nullptr, {}, out);
     ASSERT_EQ(out.size(), 1u);
-    EXPECT_EQ(out[0].AnchorWrap, "behind");
+    EXPECT_EQ(out[0].extra().AnchorWrap, "behind");
 
     // A shape behind the text wraps as "behind" too; one with a wrap of its own keeps it.
     for (const char* wrap : {"", "none", "square"}) {
@@ -312,7 +312,8 @@ TEST(DrawingRuns, PictureAnchoringAndPlaceholders) {
         out.clear();
         appendDrawingRuns(shape, nullptr, {}, out);
         ASSERT_EQ(out.size(), 1u);
-        EXPECT_EQ(out[0].AnchorWrap, std::string(wrap) == "square" ? "square" : "behind") << wrap;
+        EXPECT_EQ(out[0].extra().AnchorWrap, std::string(wrap) == "square" ? "square" : "behind")
+            << wrap;
     }
 
     drawingInfo group;
@@ -322,10 +323,10 @@ TEST(DrawingRuns, PictureAnchoringAndPlaceholders) {
     out.clear();
     appendDrawingRuns(group, nullptr, {}, out);
     ASSERT_EQ(out.size(), 1u);  // the group's text is not repeated
-    ASSERT_TRUE(out[0].VMLShape);
-    EXPECT_EQ(out[0].VMLShape->TextBox, "[Group: 3 shapes]");
-    EXPECT_EQ(out[0].VMLShape->WidthPt, 192);
-    EXPECT_EQ(out[0].VMLShape->HeightPt, 96);
+    ASSERT_TRUE(out[0].extra().VMLShape);
+    EXPECT_EQ(out[0].extra().VMLShape->TextBox, "[Group: 3 shapes]");
+    EXPECT_EQ(out[0].extra().VMLShape->WidthPt, 192);
+    EXPECT_EQ(out[0].extra().VMLShape->HeightPt, 96);
 
     drawingInfo textOnly;
     textOnly.textBoxText = "note";
@@ -346,9 +347,9 @@ TEST(DrawingRuns, ChartWithoutDataShowsItsTextCut) {
     std::vector<docx::Run> out;
     appendDrawingRuns(d, &doc, {}, out);
     ASSERT_EQ(out.size(), 2u);
-    ASSERT_TRUE(out[0].VMLShape);
-    EXPECT_EQ(out[0].VMLShape->TextBox, "Chart: " + std::string(80, 'x') + "\u2026");
-    EXPECT_EQ(out[0].VMLShape->WidthPt, 240);
+    ASSERT_TRUE(out[0].extra().VMLShape);
+    EXPECT_EQ(out[0].extra().VMLShape->TextBox, "Chart: " + std::string(80, 'x') + "\u2026");
+    EXPECT_EQ(out[0].extra().VMLShape->WidthPt, 240);
     EXPECT_EQ(out[1].Text, "[Chart: " + text + "]");
     EXPECT_TRUE(out[1].Props.Italic);
 
@@ -358,9 +359,10 @@ TEST(DrawingRuns, ChartWithoutDataShowsItsTextCut) {
     out.clear();
     appendDrawingRuns(d, &doc, {}, out);
     ASSERT_EQ(out.size(), 1u);
-    ASSERT_TRUE(out[0].VMLShape->Chart);
-    EXPECT_EQ(out[0].VMLShape->Chart.get(), chart.get()) << "the frame shares the stored model";
-    EXPECT_EQ(out[0].VMLShape->TextBox, "");
+    ASSERT_TRUE(out[0].extra().VMLShape->Chart);
+    EXPECT_EQ(out[0].extra().VMLShape->Chart.get(), chart.get())
+        << "the frame shares the stored model";
+    EXPECT_EQ(out[0].extra().VMLShape->TextBox, "");
 }
 
 TEST(DrawingRuns, PreDrawnDiagramTakesTheDefaultSize) {
@@ -375,8 +377,8 @@ TEST(DrawingRuns, PreDrawnDiagramTakesTheDefaultSize) {
     std::vector<docx::Run> out;
     appendDrawingRuns(d, &doc, {}, out);
     ASSERT_EQ(out.size(), 1u);
-    EXPECT_EQ(out[0].VMLShape->WidthPt, 320);
-    EXPECT_EQ(out[0].VMLShape->HeightPt, 200);
+    EXPECT_EQ(out[0].extra().VMLShape->WidthPt, 320);
+    EXPECT_EQ(out[0].extra().VMLShape->HeightPt, 200);
     EXPECT_EQ(group->WidthPt, 5);  // the document's shape is copied, not changed
 }
 

@@ -20,12 +20,12 @@ model::Run text(const std::string& t) {
 model::Run begin(std::optional<model::FormFieldInfo> form = std::nullopt) {
     model::Run r;
     r.FieldBegin = true;
-    r.FormField = std::move(form);
+    r.editExtra().FormField = std::move(form);
     return r;
 }
 model::Run instr(const std::string& t) {
     model::Run r;
-    r.InstrText = t;
+    r.editExtra().InstrText = t;
     return r;
 }
 model::Run sep() {
@@ -118,12 +118,12 @@ TEST(FlattenFields, TablesOfContents) {
     (*fv.bookmarkPages)["_Toc1"] = 2;
 
     model::Run storedEntry = text("Stored entry");
-    storedEntry.LinkAnchor = "_TocStored";  // the first entry of the stored table
+    storedEntry.editExtra().LinkAnchor = "_TocStored";  // the first entry of the stored table
     const Runs out = flattenFields(field(" TOC \\o \"1-3\" \\h ", {storedEntry}), fv);
     ASSERT_EQ(out.size(), 3u);
     EXPECT_EQ(texts(out), "Intro " + std::string(52, '.') + " 2|  Scope");
-    EXPECT_EQ(out[0].LinkAnchor, "_Toc1");
-    EXPECT_EQ(out[2].LinkAnchor, "");  // no bookmark, no link
+    EXPECT_EQ(out[0].extra().LinkAnchor, "_Toc1");
+    EXPECT_EQ(out[2].extra().LinkAnchor, "");  // no bookmark, no link
 
     // The first paragraph of a table stored one entry per paragraph: no end run here.
     const Runs first = {begin(), instr(" TOC \\o \"1-3\" "), sep(), text("Cached entry"),
@@ -186,20 +186,20 @@ TEST(FlattenFields, LinksOnKeptResults) {
         field(R"( HYPERLINK \l "target" \o "Tip" )", {text("go"), text(" there")}), fv);
     ASSERT_EQ(out.size(), 2u);
     for (const auto& r : out) {
-        EXPECT_EQ(r.LinkAnchor, "target");
-        EXPECT_EQ(r.LinkTooltip, "Tip");
-        EXPECT_EQ(r.LinkURL, "");
+        EXPECT_EQ(r.extra().LinkAnchor, "target");
+        EXPECT_EQ(r.extra().LinkTooltip, "Tip");
+        EXPECT_EQ(r.extra().LinkURL, "");
     }
     // REF with \h: no such bookmark, so the cached run stays and links to the bookmark.
     out = flattenFields(field(" REF missing \\h ", {text("see")}), fv);
     ASSERT_EQ(out.size(), 1u);
-    EXPECT_EQ(out[0].LinkAnchor, "missing");
+    EXPECT_EQ(out[0].extra().LinkAnchor, "missing");
     // With the bookmark's text the value shows, without a link.
     fv.bookmarks = std::make_shared<const TextMap>(TextMap{{"here", "Chapter"}});
     out = flattenFields(field(" REF here \\h ", {text("see")}), fv);
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0].Text, "Chapter");
-    EXPECT_EQ(out[0].LinkAnchor, "");
+    EXPECT_EQ(out[0].extra().LinkAnchor, "");
 }
 
 TEST(FlattenFields, SetVariablesReachLaterReferences) {

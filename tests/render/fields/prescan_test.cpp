@@ -23,7 +23,7 @@ model::Run textRun(const std::string& t) {
 
 model::Run bookmarkRun(const std::string& name) {
     model::Run r;
-    r.Bookmark = name;
+    r.editExtra().Bookmark = name;
     return r;
 }
 
@@ -40,7 +40,7 @@ std::vector<model::Run> fieldRuns(const std::vector<std::string>& instrs,
     out[0].FieldBegin = true;
     for (const auto& i : instrs) {
         model::Run r;
-        r.InstrText = i;
+        r.editExtra().InstrText = i;
         out.push_back(r);
     }
     out.emplace_back().FieldSep = true;
@@ -70,7 +70,7 @@ std::shared_ptr<model::Block> instrPara(const std::vector<std::string>& instrs) 
     model::Paragraph p;
     for (const auto& i : instrs) {
         model::Run r;
-        r.InstrText = i;
+        r.editExtra().InstrText = i;
         p.Runs.push_back(r);
     }
     return std::make_shared<model::Block>(std::move(p));

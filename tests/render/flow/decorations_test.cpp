@@ -479,7 +479,7 @@ TEST(Decorations, ChapterAndPageNumberInTheHeader) {
     };
     field([](model::Run& r) { r.Text = "Page "; });
     field([](model::Run& r) { r.FieldBegin = true; });
-    field([](model::Run& r) { r.InstrText = " PAGE "; });
+    field([](model::Run& r) { r.editExtra().InstrText = " PAGE "; });
     field([](model::Run& r) { r.FieldSep = true; });
     field([](model::Run& r) { r.Text = "0"; });
     field([](model::Run& r) { r.FieldEnd = true; });

@@ -295,14 +295,14 @@ TEST(Frames, AnchoredShapesWrapLikePictures) {
         model::Paragraph p;
         model::Run object;
         if (c.metafile) {
-            object.ImageID = "rIdEmf";
+            object.editExtra().ImageID = "rIdEmf";
         } else {
-            object.VMLShape = shape;
+            object.editExtra().VMLShape = shape;
         }
-        object.ImageWidthPt = object.ImageHeightPt = 100;
-        object.ImageAnchored = true;
-        object.AnchorWrap = "square";
-        object.AnchorAlignH = "right";
+        object.editExtra().ImageWidthPt = object.editExtra().ImageHeightPt = 100;
+        object.editExtra().ImageAnchored = true;
+        object.editExtra().AnchorWrap = "square";
+        object.editExtra().AnchorAlignH = "right";
         p.Runs.push_back(std::move(object));
         model::Run text;
         text.Text = words("w", 200);
@@ -349,14 +349,14 @@ TEST(Frames, TopAndBottomObjectsTakeTheirAlignment) {
         model::Paragraph p;
         model::Run object;
         if (c.picture) {
-            object.ImageID = "rIdPic";
+            object.editExtra().ImageID = "rIdPic";
         } else {
-            object.VMLShape = shape;
+            object.editExtra().VMLShape = shape;
         }
-        object.ImageWidthPt = object.ImageHeightPt = 100;
-        object.ImageAnchored = true;
-        object.AnchorWrap = "topAndBottom";
-        object.AnchorAlignH = c.align;
+        object.editExtra().ImageWidthPt = object.editExtra().ImageHeightPt = 100;
+        object.editExtra().ImageAnchored = true;
+        object.editExtra().AnchorWrap = "topAndBottom";
+        object.editExtra().AnchorAlignH = c.align;
         p.Runs.push_back(std::move(object));
         model::Run text;
         text.Text = "After";

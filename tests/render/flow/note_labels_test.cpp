@@ -55,8 +55,8 @@ TEST(NoteLabels, FormatNoteNumber) {
 model::Run ref(const std::string& id, bool endnote = false) {
     model::Run r;
     r.Text = id;
-    r.FootnoteID = id;
-    r.IsEndnote = endnote;
+    r.editExtra().FootnoteID = id;
+    r.editExtra().IsEndnote = endnote;
     return r;
 }
 

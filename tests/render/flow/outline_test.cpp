@@ -47,7 +47,7 @@ TEST(Outline, HeadingTitle) {
     fieldOnly.StyleID = "Heading1";
     model::Run begin, instr, sep, end;
     begin.FieldBegin = true;
-    instr.InstrText = " PAGE ";
+    instr.editExtra().InstrText = " PAGE ";
     instr.Text = " PAGE ";
     sep.FieldSep = true;
     end.FieldEnd = true;
@@ -62,7 +62,7 @@ TEST(Outline, HeadingTitle) {
     spaced.StyleID = "heading 2";
     spaced.Runs = {run("  Two "), run("parts\u00A0")};
     model::Run mark;
-    mark.Bookmark = "_Toc1";
+    mark.editExtra().Bookmark = "_Toc1";
     mark.Text = "ignored";
     spaced.Runs.insert(spaced.Runs.begin(), mark);
 

@@ -36,8 +36,8 @@ model::Run run(const std::string& text, const std::string& revision,
                const std::string& author = "", const std::string& colour = "") {
     model::Run r;
     r.Text = text;
-    r.RevisionType = revision;
-    r.RevisionAuthor = author;
+    r.editExtra().RevisionType = revision;
+    r.editExtra().RevisionAuthor = author;
     r.Props.Color = colour;
     return r;
 }

@@ -149,7 +149,7 @@ TEST(ColumnWidths, FromGridFirstRowAndAdjustments) {
              auto t = tableOf({3600, 3600}, 1, 2);
              t.Rows[0]->Cells[0] = cellOf("a b c d e f g h i j k l m n o p q r s t u v w x y z");
              model::Run pic;
-             pic.ImageID = "rId9";
+             pic.editExtra().ImageID = "rId9";
              std::get<model::Paragraph>(*t.Rows[0]->Cells[1]->Blocks[0]).Runs.push_back(pic);
              return t;
          },

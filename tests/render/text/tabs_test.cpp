@@ -207,13 +207,13 @@ TEST(Tabs, DropCapRun) {
         SCOPED_TRACE(c.name);
         Harness h;
         std::vector<model::Run> runs(3);
-        runs[0].Bookmark = "start";
+        runs[0].editExtra().Bookmark = "start";
         runs[1].Text = "\u00C9t\u00E9";  // a two-byte first letter
         runs[1].Props.FontSize = c.size;
         runs[2].Text = " later";
         const auto out = applyDropCap(*h.r, runs, c.lines, c.keepSetSize);
         ASSERT_EQ(out.size(), 4u);
-        EXPECT_EQ(out[0].Bookmark, "start");
+        EXPECT_EQ(out[0].extra().Bookmark, "start");
         EXPECT_EQ(out[1].Text, "\u00C9");
         EXPECT_TRUE(out[1].Props.Bold);
         EXPECT_NEAR(out[1].Props.FontSize, c.want, 1e-9);

@@ -233,19 +233,19 @@ TEST(TextLayout, LinksCoverTheirWordsAndPointWhereTheyShould) {
     paraOf(ext).Runs[0].Text = "visit ";
     model::Run link;
     link.Text = "site";
-    link.LinkURL = "rId9";
+    link.editExtra().LinkURL = "rId9";
     paraOf(ext).Runs.push_back(link);
 
     auto jump = para("see ");
     model::Run internal;
     internal.Text = "there";
-    internal.LinkAnchor = "target";
+    internal.editExtra().LinkAnchor = "target";
     paraOf(jump).Runs.push_back(internal);
 
     auto dest = para("destination");
     paraOf(dest).PageBreak = true;
     model::Run bm;
-    bm.Bookmark = "target";
+    bm.editExtra().Bookmark = "target";
     paraOf(dest).Runs.insert(paraOf(dest).Runs.begin(), bm);
 
     auto doc = document({section("", {ext, jump, dest})});
@@ -321,7 +321,7 @@ model::Document withOneFootnote() {
     auto b = para("body");
     model::Run ref;
     ref.Text = "1";
-    ref.FootnoteID = "7";
+    ref.editExtra().FootnoteID = "7";
     paraOf(b).Runs.push_back(ref);
     auto doc = document({section("", {b})});
     doc.Footnotes["7"] = {para("noted")};
