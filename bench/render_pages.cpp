@@ -70,7 +70,7 @@ void BM_PagesWithHeader(benchmark::State& state) {
     }
     model::Run begin, instr, sep, result, end;
     begin.FieldBegin = true;
-    instr.InstrText = " PAGE ";
+    instr.editExtra().InstrText = " PAGE ";
     sep.FieldSep = true;
     result.Text = "0";
     end.FieldEnd = true;

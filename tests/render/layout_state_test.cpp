@@ -132,7 +132,7 @@ TEST(LayoutState, StoryAtomsAreKeptOnlyForAdmittedPlainParagraphs) {
         auto& runs = std::get<model::Paragraph>(*fielded).Runs;
         model::Run begin, instr, sep, result, end;
         begin.FieldBegin = true;
-        instr.InstrText = " PAGE ";
+        instr.editExtra().InstrText = " PAGE ";
         sep.FieldSep = true;
         result.Text = "0";
         end.FieldEnd = true;

@@ -8,10 +8,10 @@ namespace tessaro::render {
 
 bool storyAtomCache::plainText(const std::vector<model::Run>& runs) {
     return std::all_of(runs.begin(), runs.end(), [](const model::Run& run) {
-        return !run.FieldBegin && !run.FieldSep && !run.FieldEnd && run.InstrText.empty() &&
-               run.InlineDateKind.empty() && run.FootnoteID.empty() && run.ImageID.empty() &&
-               run.ChartID.empty() && !run.Math && !run.VMLShape && !run.FormField &&
-               !run.InkPlaceholder;
+        const model::RunExtra& x = run.extra();
+        return !run.FieldBegin && !run.FieldSep && !run.FieldEnd && x.InstrText.empty() &&
+               x.InlineDateKind.empty() && x.FootnoteID.empty() && x.ImageID.empty() &&
+               x.ChartID.empty() && !x.Math && !x.VMLShape && !x.FormField && !x.InkPlaceholder;
     });
 }
 

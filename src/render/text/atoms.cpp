@@ -520,8 +520,8 @@ std::vector<atom> runsToAtoms(renderer& r, const std::vector<model::Run>& runs) 
     // they are read where they are: a run carries its full formatting, and copying every run
     // of a paragraph (and the field record) would cost more than building its atoms.
     const bool asWritten = std::none_of(runs.begin(), runs.end(), [](const model::Run& run) {
-        return run.FieldBegin || run.FieldSep || run.FieldEnd || !run.InstrText.empty() ||
-               !run.RevisionType.empty();
+        return run.FieldBegin || run.FieldSep || run.FieldEnd || !run.extra().InstrText.empty() ||
+               !run.extra().RevisionType.empty();
     });
     std::vector<model::Run> changed;
     if (!asWritten) changed = applyRevisionPolicy(r, flattenFields(runs, r.fields));
