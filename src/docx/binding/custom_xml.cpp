@@ -19,11 +19,15 @@ namespace {
 
 // The nodes below `root`, and the root: what one walk of the tree visits (at least one, so
 // that even an empty part is walked a bounded number of times).
+// What one walk of a part costs: its nodes and their attributes. A condition reads the
+// attributes of every element it is tested at, so an element of a thousand attributes costs a
+// thousand, not one.
 std::uint64_t nodeCount(pugi::xml_node root) {
     struct Counter : pugi::xml_tree_walker {
         std::uint64_t n = 1;
-        bool for_each(pugi::xml_node&) override {
+        bool for_each(pugi::xml_node& node) override {
             ++n;
+            for (auto a = node.first_attribute(); a; a = a.next_attribute()) ++n;
             return true;
         }
     } counter;

@@ -35,8 +35,9 @@ namespace tessaro::docx {
 // keeps alive for the duration of the call. A tree that pugixml kept from a part that is not
 // well-formed is searched as far as it goes.
 //
-// Every walk of a part is charged to `Budget` (when there is one): the part's `Nodes`, once
-// more per condition of the path, as a condition is tested at every element. A query during
+// Every walk of a part is charged to `Budget` (when there is one): the part's `Nodes` (its
+// nodes and attributes), once more per condition of the path, as a condition is tested at
+// every element and reads its attributes. A query during
 // which the budget runs out finds nothing (a count of 0), whatever it had found so far.
 struct XPathBudget {
     std::uint64_t Left = 0;

@@ -83,8 +83,9 @@ inline constexpr std::int64_t kMaxDibSide = 16384;
 // elements stay within a few hundred MB. Copies past the cap are not made.
 inline constexpr std::int64_t kMaxRepeatElements = 250'000;
 
-// Most XML nodes that the data-binding queries of one document may visit (a query walks every
-// custom XML part, a sum once per match, each condition of a path costing one more walk; some
+// Most XML nodes that the data-binding queries of one document may visit, attributes counted
+// (a query walks every custom XML part, a sum once per match, each condition of a path costing
+// one more walk, as it reads the attributes of every element it is tested at; some
 // ten million nodes a second). Ten thousand bound values over a part of 2,000 elements stay
 // below it; a repeat over a large part with a bound value in each copy, or a sum over
 // thousands of matches, would otherwise walk for hours. Queries past the cap find nothing,
