@@ -10,11 +10,13 @@
 # of tests/fuzz/regressions are run first. Crashes land in $FUZZ_WORK/crashes/TARGET.
 # FUZZ_JOBS sets the number of targets run at once (default 1).
 #
-# FUZZ_SMOKE=1 makes the run a repeatable gate (scripts/test.sh): seeds from the corpus only,
-# a corpus directory emptied first, a fixed random seed. The hostile inputs are left out: each
-# converts natively within its budget (scripts/hostile.sh checks that, 2 s and 300 MB), but
-# they are built to cost about a second, which the sanitizers at -O1 make 20 to 80 seconds,
-# so a few of them would fill the time of a short run without fuzzing anything.
+# FUZZ_SMOKE=1 makes the run a repeatable gate (scripts/test.sh): seeds from the corpus
+# packages up to 64 kB only, a corpus directory emptied first, a fixed random seed. The
+# hostile inputs are left out: each converts natively within its budget (scripts/hostile.sh
+# checks that, 2 s and 300 MB), but they are built to cost about a second, which the
+# sanitizers at -O1 make tens of seconds, so a few of them would fill a short run without
+# fuzzing anything. Under the sanitizers the corpus packages up to 64 kB run in about 40 s of
+# one core, all of them in over a minute.
 # FUZZ_BUILD_ONLY=1 builds the targets and runs nothing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -41,11 +43,13 @@ if [ "${FUZZ_BUILD_ONLY:-0}" = 1 ]; then exit 0; fi
 
 smoke=${FUZZ_SMOKE:-0}
 seed_roots=("$corpus" "$hostile")
+seed_options=()
 seeds=$work/seeds
 corpora=$work/corpus
 extra=()
 if [ "$smoke" = 1 ]; then
   seed_roots=("$corpus")
+  seed_options=(--max-bytes 65536)
   seeds=$work/smoke/seeds
   corpora=$work/smoke/corpus
   extra=(-seed=1)
@@ -62,7 +66,7 @@ if [ ! -f "$seeds/done" ]; then
            /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf; do
     [ -f "$f" ] && fonts+=("$f")
   done
-  build-fuzz/tests/fuzz/fuzz_seeds "$seeds" "${roots[@]}" "${fonts[@]}"
+  build-fuzz/tests/fuzz/fuzz_seeds "${seed_options[@]}" "$seeds" "${roots[@]}" "${fonts[@]}"
   touch "$seeds/done"
 fi
 mapfile -t roots < <(existing "$corpus" "$hostile")
