@@ -80,7 +80,7 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 run() {
   local target=$1 dict=()
   mkdir -p "$corpora/$target" "$work/crashes/$target"
-  case $target in fuzz_docx | fuzz_docx_parts) [ -f "$work/docx.dict" ] && dict=(-dict="$work/docx.dict") ;; esac
+  if [[ $target == fuzz_docx* && -f $work/docx.dict ]]; then dict=(-dict="$work/docx.dict"); fi
   # The regression inputs: each must run through without a report.
   if [ -d "tests/fuzz/regressions/$target" ]; then
     build-fuzz/tests/fuzz/"$target" "${dict[@]}" tests/fuzz/regressions/"$target"/* >/dev/null 2>&1 ||

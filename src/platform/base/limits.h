@@ -86,10 +86,10 @@ inline constexpr std::int64_t kMaxRepeatElements = 250'000;
 // Most XML nodes that the data-binding queries of one document may visit, attributes counted
 // (a query walks every custom XML part, a sum once per match, each condition of a path costing
 // one more walk, as it reads the attributes of every element it is tested at; some
-// ten million nodes a second). Ten thousand bound values over a part of 2,000 elements stay
-// below it; a repeat over a large part with a bound value in each copy, or a sum over
-// thousands of matches, would otherwise walk for hours. Queries past the cap find nothing,
-// within seconds.
+// ten million nodes a second). Ten thousand bound values over a part of 2,000 elements and
+// attributes stay below it; a repeat over a large part with a bound value in each copy, or a
+// sum over thousands of matches, would otherwise walk for hours. Queries past the cap find
+// nothing, within seconds.
 inline constexpr std::uint64_t kMaxXPathWorkNodes = 20'000'000;
 
 // Deepest nesting of function calls in a data-binding XPath (not(not(...)),
