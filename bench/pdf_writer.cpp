@@ -1,15 +1,20 @@
 // PDF writer throughput: 100 pages of 50 lines of text, recorded and written; 10 such pages
 // with every word drawn a second time as glyph outlines, as a fake bold draws it (outlines
 // cost far more than text: about 1.3 kB and half a millisecond per word); and recording
-// alone, as the layout's pre-pass does. Reports pages per second and the process's peak
-// resident memory.
+// alone, as the layout's pre-pass does; and the finishing pass alone (QPDF reading a written
+// 100-page file and writing it again with object streams), the share of the writer's time that
+// adding links, information and protection to cairo's file costs. Reports pages per second and
+// the process's peak resident memory.
 
+#include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
+#include "pdf/finish.h"
 #include "pdf/writer.h"
 
 namespace {
@@ -74,6 +79,30 @@ void BM_RecordOnly(benchmark::State& state) {
     state.counters["peak_rss_MiB"] = tessaro::bench::peakRssMiB();
 }
 BENCHMARK(BM_RecordOnly)->Unit(benchmark::kMillisecond);
+
+void BM_FinishPass(benchmark::State& state) {
+    std::ostringstream written;
+    record().write(written);
+    const std::string pdf = std::move(written).str();
+    const std::vector<tessaro::pdf::Link> links;
+    const std::map<std::string, tessaro::pdf::Anchor> anchors;
+    const std::vector<tessaro::pdf::OutlineItem> outline;
+    const std::vector<int> roots;
+    tessaro::pdf::FinishInput in;
+    in.PageHeights.assign(kPages, 842);
+    in.Links = &links;
+    in.Anchors = &anchors;
+    in.Outline = &outline;
+    in.OutlineRoots = &roots;
+    for (auto _ : state) {
+        std::ostringstream out;
+        tessaro::pdf::finishDocument(in, pdf, out);
+        benchmark::DoNotOptimize(out.tellp());
+    }
+    state.counters["pages/s"] = benchmark::Counter(static_cast<double>(kPages) * static_cast<double>(state.iterations()),
+                                                   benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_FinishPass)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -8,8 +8,11 @@ packages=(
   build-essential cmake ninja-build pkg-config ccache
   libzip-dev libpugixml-dev libcairo2-dev libfreetype-dev libqpdf-dev
   libpng-dev libjpeg-dev libgif-dev libtiff-dev libwebp-dev librsvg2-dev
-  libicu-dev libssl-dev libfmt-dev
+  libicu-dev libssl-dev libfmt-dev libdeflate-dev
   libgtest-dev libgmock-dev libpoppler-cpp-dev libbenchmark-dev
+  # The static archives of QPDF's cryptography (GnuTLS and what it needs), linked into the
+  # program with the other libraries' archives (cmake/static_archives.cmake)
+  libgnutls28-dev nettle-dev libgmp-dev libtasn1-6-dev libidn2-dev libunistring-dev
   # clang and its libFuzzer runtime, for the fuzz targets (scripts/fuzz.sh)
   clang libclang-rt-14-dev time
   fonts-liberation2 fonts-dejavu-core fonts-wqy-microhei qpdf poppler-utils

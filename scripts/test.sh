@@ -97,7 +97,7 @@ build_tsan() {
   cmake --build build-tsan --target tessaro tessaro_cli_tests
 }
 stage "tsan build" build_tsan
-stage "tsan tests" env TSAN_OPTIONS=halt_on_error=1 \
+stage "tsan tests" env TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tests/tsan.supp" \
   build-tsan/tests/tessaro_cli_tests --gtest_brief=1 --gtest_filter='Batch*'
 
 # A short run of every fuzz target over the seeds made from the corpus (clang, libFuzzer; two

@@ -1,37 +1,17 @@
 #include "cli/stream_mode.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <ostream>
 
+#include "platform/files/fd_reader.h"
 #include "platform/files/fd_writer.h"
 #include "platform/files/output_file.h"
 #include "platform/base/error.h"
+#include "platform/base/limits.h"
 #include "platform/base/source.h"
 
 namespace tessaro::cli {
-
-namespace {
-
-std::string readAll(int fd) {
-    std::string bytes;
-    char chunk[64 * 1024];
-    for (;;) {
-        ssize_t r = ::read(fd, chunk, sizeof chunk);
-        if (r < 0) {
-            if (errno == EINTR) continue;
-            throw Error(std::strerror(errno));
-        }
-        if (r == 0) return bytes;
-        bytes.append(chunk, static_cast<std::size_t>(r));
-    }
-}
-
-}  // namespace
 
 std::string sameFileMessage(const std::string& name) {
     return "-in and -out are the same file (" + name + "); refusing to overwrite the input";
@@ -46,7 +26,11 @@ void runStream(const std::string& in, const std::string& out, const render::Opti
     std::optional<files::FileId> inId;
     if (in == "-") {
         inId = files::regularFileIdOfFd(env.stdinFd);
-        stdinBytes = withPrefix("read stdin", [&] { return readAll(env.stdinFd); });
+        // A package is at most the package cap, and a stream without an end must not fill
+        // memory.
+        stdinBytes = withPrefix("read stdin", [&] {
+            return files::readFdWhole(env.stdinFd, limits::kMaxPackageBytes);
+        });
         memory.emplace(stdinBytes.data(), stdinBytes.size());
         source = &*memory;
     } else {

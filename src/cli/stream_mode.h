@@ -9,9 +9,10 @@
 
 namespace tessaro::cli {
 
-// Reads standard input whole into memory when `in` is "-", else reads the file in place; writes
-// to standard output when `out` is "-", else creates or truncates the file (0666 before the
-// umask), which stays, empty or partly written, when the conversion fails. Refuses, before
+// Reads standard input whole into memory when `in` is "-" (at most limits::kMaxPackageBytes;
+// a longer stream fails with "read stdin: more than 2 GiB"), else reads the file in place;
+// writes to standard output when `out` is "-", else creates or truncates the file (0666 before
+// the umask), which stays, empty or partly written, when the conversion fails. Refuses, before
 // anything is created, an input and output that are the same regular file. A write or close of
 // the output that fails after a successful conversion is the result. Throws Error ("read
 // stdin: ...", "open PATH: ...", "create PATH: ...", "write PATH: ...", "close PATH: ...", or

@@ -1,17 +1,21 @@
 // The finishing pass: cairo's PDF is loaded into QPDF, which adds what cairo 1.16 cannot write
 // soundly (link annotations, named destinations, the outline, a full information dictionary,
-// AES-256 protection) and writes the final file with object streams.
+// AES-256 protection, the decode array of an inverted CMYK JPEG), puts the pictures' pixels in
+// place, and writes the final file with object streams.
 // Use QPDF without its deprecated PointerHolder type.
 #define POINTERHOLDER_TRANSITION 4
 #include "pdf/finish.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <ostream>
+#include <string_view>
 
 #include <fmt/format.h>
 #include <openssl/evp.h>
+#include <qpdf/Buffer.hh>
 #include <qpdf/Pipeline.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
@@ -171,6 +175,82 @@ void addOutline(QPDF& q, const FinishInput& doc, const std::vector<Obj>& pages) 
     root.replaceKey("/Outlines", outlines);
 }
 
+std::shared_ptr<Buffer> copyOf(const std::string& bytes) {
+    auto buffer = std::make_shared<Buffer>(bytes.size());
+    std::memcpy(buffer->getBuffer(), bytes.data(), bytes.size());
+    return buffer;
+}
+
+// Gives an image stream data that is already compressed with FlateDecode, written as it is
+// (QPDF would otherwise inflate and deflate it again).
+void setFlateData(Obj stream, const std::string& zlibData) {
+    stream.replaceStreamData(copyOf(zlibData), Obj::newName("/FlateDecode"), Obj::newNull());
+    stream.setFilterOnWrite(false);
+}
+
+// Turns the stand-in image into the picture: its pixels, colour space and, for a picture that
+// is not opaque, a soft mask of its alpha.
+void embedPixels(QPDF& q, Obj image, const PixelImage& pixels) {
+    Obj dict = image.getDict();
+    setFlateData(image, pixels.Colour);
+    dict.replaceKey("/ColorSpace", Obj::newName(pixels.Grey ? "/DeviceGray" : "/DeviceRGB"));
+    dict.replaceKey("/BitsPerComponent", Obj::newInteger(pixels.Bits));
+    if (pixels.Alpha.empty()) return;
+    Obj mask = q.newStream();
+    Obj maskDict = mask.getDict();
+    maskDict.replaceKey("/Type", Obj::newName("/XObject"));
+    maskDict.replaceKey("/Subtype", Obj::newName("/Image"));
+    maskDict.replaceKey("/Width", dict.getKey("/Width"));
+    maskDict.replaceKey("/Height", dict.getKey("/Height"));
+    maskDict.replaceKey("/ColorSpace", Obj::newName("/DeviceGray"));
+    maskDict.replaceKey("/BitsPerComponent", Obj::newInteger(pixels.AlphaBits));
+    if (dict.hasKey("/Interpolate")) maskDict.replaceKey("/Interpolate", dict.getKey("/Interpolate"));
+    setFlateData(mask, pixels.Alpha);
+    dict.replaceKey("/SMask", mask);
+}
+
+// The images cairo wrote from JPEG data: a picture's stand-in gets the picture's pixels. And
+// cairo embeds JPEG data with the default decode array, under which Adobe's inverted CMYK
+// would print as its negative; each image whose bytes are such data gets [1 0 1 0 1 0 1 0].
+void finishImages(QPDF& q, const FinishInput& doc) {
+    if (doc.PixelImages.empty() && doc.InvertedCmykJpegs.empty()) return;
+    std::map<std::string, const PixelImage*> placeholders;
+    std::size_t longest = 0;
+    for (const PixelImage& p : doc.PixelImages) {
+        placeholders.emplace(p.Placeholder, &p);
+        longest = std::max(longest, p.Placeholder.size());
+    }
+    for (Obj o : q.getAllObjects()) {
+        if (!o.isStream()) continue;
+        Obj dict = o.getDict();
+        if (!dict.getKey("/Subtype").isNameAndEquals("/Image") ||
+            !dict.getKey("/Filter").isNameAndEquals("/DCTDecode"))
+            continue;
+        const bool cmyk = dict.getKey("/ColorSpace").isNameAndEquals("/DeviceCMYK");
+        Obj length = dict.getKey("/Length");
+        // A stand-in is short: longer data is read only when it may be inverted CMYK.
+        const bool small = length.isInteger() && length.getIntValue() <= static_cast<long long>(longest);
+        if (!cmyk && !small) continue;
+        const std::shared_ptr<Buffer> raw = o.getRawStreamData();
+        const std::string_view bytes(reinterpret_cast<const char*>(raw->getBuffer()), raw->getSize());
+        if (const auto it = small ? placeholders.find(std::string(bytes)) : placeholders.end();
+            it != placeholders.end()) {
+            embedPixels(q, o, *it->second);
+            continue;
+        }
+        const auto& inverted = doc.InvertedCmykJpegs;
+        if (!cmyk || std::none_of(inverted.begin(), inverted.end(),
+                                  [&](const std::string* jpeg) { return bytes == *jpeg; }))
+            continue;
+        Obj decode = Obj::newArray();
+        for (int i = 0; i < 4; ++i) {
+            decode.appendItem(Obj::newInteger(1));
+            decode.appendItem(Obj::newInteger(0));
+        }
+        dict.replaceKey("/Decode", decode);
+    }
+}
+
 // The first half of the /ID of an encrypted file: a digest of the content, as unencrypted
 // files get from QPDF's deterministic /ID.
 std::string contentDigest(const std::string& bytes) {
@@ -207,6 +287,7 @@ void finishDocument(const FinishInput& doc, const std::string& cairoBytes, std::
         addAnchors(q, doc, pages);
         addLinks(q, doc, pages);
         addOutline(q, doc, pages);
+        finishImages(q, doc);
 
         StreamPipeline pipeline(out);
         QPDFWriter w(q);

@@ -52,6 +52,19 @@ struct Security {
     std::uint32_t Permissions = 0;
 };
 
+// A picture's pixels, embedded in place of the stand-in JPEG data that cairo was given for
+// them: cairo 1.16 compresses pixels with zlib at its default level, three times slower than
+// the writer does, so cairo places the picture and the pixels are compressed once, here.
+struct PixelImage {
+    std::string Placeholder;  // the stand-in data, unique to the picture
+    bool Grey = false;        // one sample per pixel, else red, green, blue
+    int Bits = 8;             // bits per sample: 8, or 1 for a black-and-white picture
+    std::string Colour;       // the samples, rows top to bottom, as a zlib stream
+    int AlphaBits = 8;        // 8, or 1 when every pixel is either opaque or transparent
+    std::string Alpha;        // one alpha sample per pixel as a zlib stream; empty when opaque
+    // (Rows of 1-bit samples are padded to a whole byte.)
+};
+
 // What the finishing pass adds to cairo's file. The pointers refer to the writer's own tables
 // and are never null.
 struct FinishInput {
@@ -62,10 +75,16 @@ struct FinishInput {
     const std::vector<int>* OutlineRoots = nullptr;
     InfoEntries Info;
     std::optional<Security> Protect;  // absent: not encrypted
+    // JPEG data embedded as it is whose four components are stored inverted (0 is full ink),
+    // as Adobe's encoders write CMYK: each image holding such data gets the decode array that
+    // inverts it back. The strings are the writer's and never null.
+    std::vector<const std::string*> InvertedCmykJpegs;
+    std::vector<PixelImage> PixelImages;
 };
 
 // Loads cairo's bytes into QPDF, adds links, named destinations, the outline, document
-// information and protection, and writes the result to `out`. Throws Error ("qpdf: ...", or
+// information, the pictures' pixels (PixelImage), decode arrays for inverted CMYK JPEG data
+// and protection, and writes the result to `out`. Throws Error ("qpdf: ...", or
 // "page count changed in cairo's output", "output stream failed").
 void finishDocument(const FinishInput& doc, const std::string& cairoBytes, std::ostream& out);
 

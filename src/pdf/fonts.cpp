@@ -2,8 +2,14 @@
 
 #include <fmt/format.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
+#include <map>
+#include <tuple>
 
 #include <cairo-ft.h>
 #include FT_ADVANCES_H
@@ -11,6 +17,7 @@
 #include FT_TRUETYPE_TAGS_H
 
 #include "platform/base/error.h"
+#include "platform/base/limits.h"
 #include "platform/base/utf8.h"
 
 namespace tessaro::pdf {
@@ -25,10 +32,9 @@ std::string freetypeReason(FT_Error err) {
 FT_Face openFace(FT_Library library, const FontSource& source) {
     FT_Face face = nullptr;
     FT_Error err = 0;
-    if (source.Bytes) {
-        const std::string& bytes = *source.Bytes;
-        err = FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(bytes.data()),
-                                 static_cast<FT_Long>(bytes.size()), 0, &face);
+    if (source.Path.empty()) {
+        err = FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(source.Data.data()),
+                                 static_cast<FT_Long>(source.Data.size()), 0, &face);
     } else {
         err = FT_New_Face(library, source.Path.c_str(), 0, &face);
     }
@@ -63,16 +69,16 @@ void checkNameTable(FT_Face face) {
 
 // The font data's size in bytes.
 std::uint64_t dataSize(const FontSource& source) {
-    if (source.Bytes) return source.Bytes->size();
+    if (source.Path.empty()) return source.Data.size();
     std::ifstream in(source.Path, std::ios::binary | std::ios::ate);
     return static_cast<std::uint64_t>(std::max<std::streamoff>(0, in.tellg()));
 }
 
 // Up to `n` bytes of the font's data from `offset` (fewer at the end of the data).
 std::string bytesAt(const FontSource& source, std::uint64_t offset, std::size_t n) {
-    if (source.Bytes) {
-        if (offset >= source.Bytes->size()) return {};
-        return source.Bytes->substr(static_cast<std::size_t>(offset), n);
+    if (source.Path.empty()) {
+        if (offset >= source.Data.size()) return {};
+        return std::string(source.Data.substr(static_cast<std::size_t>(offset), n));
     }
     std::ifstream in(source.Path, std::ios::binary);
     in.seekg(static_cast<std::streamoff>(offset));
@@ -187,8 +193,11 @@ const cairo_user_data_key_t kOwnerKey{};
 
 }  // namespace
 
-Font::Font(FT_Library library, FontSource source)
-    : source_(std::move(source)), face_(openFace(library, source_)) {
+FontFile::FontFile(FontSource source) : source_(std::move(source)) {
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0) throw Error("freetype: cannot initialise");
+    library_.reset(library);
+    face_.reset(openFace(library, source_));
     FT_Face f = face_.get();
     if (!FT_IS_SCALABLE(f) || !FT_IS_SFNT(f) || f->units_per_EM == 0 || f->num_glyphs <= 0) {
         throw Error("not a TrueType font");
@@ -207,7 +216,60 @@ Font::Font(FT_Library library, FontSource source)
     }
 }
 
-Font::Glyph Font::lookup(char32_t c) const {
+FontFile::~FontFile() = default;
+
+namespace {
+
+// The process's parsed font files. Never destroyed: cairo may still hold their faces while the
+// program exits, and a worker thread may still be measuring.
+struct SharedFonts {
+    // A file by path, device, inode, size and modification time; static bytes by address
+    // (as a number) and size, with an empty path.
+    using Key = std::tuple<std::string, std::uint64_t, std::uint64_t, std::uint64_t, std::int64_t,
+                           std::int64_t>;
+    std::mutex mutex;
+    std::map<Key, std::shared_ptr<const FontFile>> files;
+
+    static SharedFonts& get() {
+        static auto* fonts = new SharedFonts;
+        return *fonts;
+    }
+
+    // The file under `key`, parsed from `source` when it is not yet there. Parsing holds the
+    // lock, so two threads asking for one font at once parse it once.
+    std::shared_ptr<const FontFile> find(const Key& key, FontSource source) {
+        std::lock_guard lock(mutex);
+        if (auto it = files.find(key); it != files.end()) return it->second;
+        auto file = std::make_shared<const FontFile>(std::move(source));
+        if (files.size() < limits::kMaxSharedFontFiles) files.emplace(key, file);
+        return file;
+    }
+};
+
+}  // namespace
+
+std::shared_ptr<const FontFile> FontFile::shared(const std::string& path) {
+    // FreeType would block on a FIFO and read a device without end; only regular files go to it.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) throw Error(std::strerror(errno));
+    if (!S_ISREG(st.st_mode)) throw Error("not a regular file");
+    const SharedFonts::Key key{path,
+                               static_cast<std::uint64_t>(st.st_dev),
+                               static_cast<std::uint64_t>(st.st_ino),
+                               static_cast<std::uint64_t>(st.st_size),
+                               static_cast<std::int64_t>(st.st_mtim.tv_sec),
+                               static_cast<std::int64_t>(st.st_mtim.tv_nsec)};
+    return SharedFonts::get().find(key, FontSource{path, {}, nullptr});
+}
+
+std::shared_ptr<const FontFile> FontFile::sharedStatic(std::string_view data) {
+    const SharedFonts::Key key{std::string(), reinterpret_cast<std::uintptr_t>(data.data()),
+                               data.size(), 0, 0, 0};
+    return SharedFonts::get().find(key, FontSource{{}, data, nullptr});
+}
+
+FontFile::Glyph FontFile::lookup(char32_t c) const {
+    std::lock_guard lock(mutex_);
     FT_Face f = face_.get();
     FT_UInt index = FT_Get_Char_Index(f, c);
     if (index == 0 && symbolMap_ && c >= 0x20 && c < 0x100) index = FT_Get_Char_Index(f, 0xF000 + c);
@@ -216,6 +278,31 @@ Font::Glyph Font::lookup(char32_t c) const {
     return {index, static_cast<double>(units) / unitsPerEm_};
 }
 
+FontFacePtr FontFile::cairoFace() const {
+    std::lock_guard lock(mutex_);
+    if (!cairo_) {
+        auto owner = std::make_unique<CairoFaceOwner>();
+        owner->Source = source_;
+        if (FT_Init_FreeType(&owner->Library) != 0) throw Error("freetype: cannot initialise");
+        owner->Face = openFace(owner->Library, owner->Source);
+        FontFacePtr face(cairo_ft_font_face_create_for_ft_face(owner->Face, FT_LOAD_NO_HINTING));
+        if (cairo_font_face_status(face.get()) != CAIRO_STATUS_SUCCESS) {
+            throw Error(fmt::format("cairo: {}",
+                                    cairo_status_to_string(cairo_font_face_status(face.get()))));
+        }
+        const auto destroy = [](void* p) { delete static_cast<CairoFaceOwner*>(p); };
+        if (cairo_font_face_set_user_data(face.get(), &kOwnerKey, owner.get(), destroy) !=
+            CAIRO_STATUS_SUCCESS) {
+            throw Error("cairo: out of memory");
+        }
+        owner.release();  // now owned by the cairo face
+        cairo_ = std::move(face);
+    }
+    return FontFacePtr(cairo_font_face_reference(cairo_.get()));
+}
+
+Font::Font(std::shared_ptr<const FontFile> file) : file_(std::move(file)) {}
+
 Font::Glyph Font::glyph(char32_t c) const {
     if (c < kDirect) {
         if (direct_.empty()) {
@@ -223,13 +310,13 @@ Font::Glyph Font::glyph(char32_t c) const {
             known_.resize(kDirect);
         }
         if (!known_[c]) {
-            direct_[c] = lookup(c);
+            direct_[c] = file_->lookup(c);
             known_[c] = true;
         }
         return direct_[c];
     }
     if (auto it = others_.find(c); it != others_.end()) return it->second;
-    return others_.emplace(c, lookup(c)).first->second;
+    return others_.emplace(c, file_->lookup(c)).first->second;
 }
 
 double Font::advance(std::string_view utf8) const {
@@ -240,24 +327,6 @@ double Font::advance(std::string_view utf8) const {
         pos += len;
     }
     return sum;
-}
-
-FontFacePtr Font::makeCairoFace() const {
-    auto owner = std::make_unique<CairoFaceOwner>();
-    owner->Source = source_;
-    if (FT_Init_FreeType(&owner->Library) != 0) throw Error("freetype: cannot initialise");
-    owner->Face = openFace(owner->Library, owner->Source);
-    FontFacePtr face(cairo_ft_font_face_create_for_ft_face(owner->Face, FT_LOAD_NO_HINTING));
-    if (cairo_font_face_status(face.get()) != CAIRO_STATUS_SUCCESS) {
-        throw Error(fmt::format("cairo: {}", cairo_status_to_string(cairo_font_face_status(face.get()))));
-    }
-    const auto destroy = [](void* p) { delete static_cast<CairoFaceOwner*>(p); };
-    if (cairo_font_face_set_user_data(face.get(), &kOwnerKey, owner.get(), destroy) !=
-        CAIRO_STATUS_SUCCESS) {
-        throw Error("cairo: out of memory");
-    }
-    owner.release();  // now owned by the cairo face
-    return face;
 }
 
 }  // namespace tessaro::pdf

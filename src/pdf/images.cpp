@@ -1,48 +1,18 @@
-// Pictures as cairo image surfaces.
+// Pictures as cairo image surfaces, and the pixels that the finishing pass embeds for them.
+#include <algorithm>
 #include <cstring>
+#include <span>
 #include <string>
+#include <vector>
 
 #include <fmt/format.h>
 
 #include "pdf/writer_impl.h"
 #include "platform/base/error.h"
+#include "platform/zip/deflate.h"
 
 namespace tessaro::pdf {
 namespace {
-
-struct JpegHeader {
-    int Width = 0;
-    int Height = 0;
-    int Components = 0;
-};
-
-// Reads the frame header (SOFn) of JPEG data; nullopt when there is none before the scan.
-std::optional<JpegHeader> readJpegHeader(const std::string& d) {
-    const auto u8 = [&](std::size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(d[i])); };
-    if (d.size() < 4 || u8(0) != 0xFF || u8(1) != 0xD8) return std::nullopt;
-    std::size_t pos = 2;
-    while (pos + 4 <= d.size()) {
-        if (u8(pos) != 0xFF) return std::nullopt;
-        const unsigned marker = u8(pos + 1);
-        if (marker == 0xFF) {  // fill byte
-            ++pos;
-            continue;
-        }
-        const std::size_t len = (u8(pos + 2) << 8) | u8(pos + 3);
-        if (len < 2) return std::nullopt;
-        const bool sof = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
-                         marker != 0xCC;
-        if (sof) {
-            if (pos + 10 > d.size()) return std::nullopt;
-            return JpegHeader{static_cast<int>((u8(pos + 7) << 8) | u8(pos + 8)),
-                              static_cast<int>((u8(pos + 5) << 8) | u8(pos + 6)),
-                              static_cast<int>(u8(pos + 9))};
-        }
-        if (marker == 0xDA) return std::nullopt;  // start of scan without a frame header
-        pos += 2 + len;
-    }
-    return std::nullopt;
-}
 
 void check(cairo_status_t status) {
     if (status != CAIRO_STATUS_SUCCESS) throw Error(fmt::format("cairo: {}", cairo_status_to_string(status)));
@@ -62,52 +32,120 @@ void attachMime(cairo_surface_t* s, const char* type, std::shared_ptr<const std:
 
 }  // namespace
 
-Surface pictureSurface(const image::Picture& picture, std::uint32_t id) {
-    const int w = picture.Width;
-    const int h = picture.Height;
-    // The original JPEG is used when its frame header agrees with the pixels: cairo then
-    // embeds its bytes and never reads the surface's pixels, so they are left blank. A header
-    // that does not agree would make cairo fall back to those blank pixels.
-    const std::optional<JpegHeader> jpeg =
-        picture.Jpeg ? readJpegHeader(*picture.Jpeg) : std::nullopt;
-    const bool useJpeg = jpeg && jpeg->Width == w && jpeg->Height == h &&
-                         (jpeg->Components == 1 || jpeg->Components == 3 || jpeg->Components == 4);
+std::optional<image::JpegInfo> embeddedJpeg(const image::Picture& picture) {
+    if (!picture.Jpeg) return std::nullopt;
+    const std::optional<image::JpegInfo> info =
+        image::embeddableJpeg(std::as_bytes(std::span(picture.Jpeg->data(), picture.Jpeg->size())));
+    if (!info || info->Width != picture.Width || info->Height != picture.Height) return std::nullopt;
+    return info;
+}
 
-    bool opaque = true;
-    if (!useJpeg) {
-        for (std::size_t i = 3; i < picture.Rgba.size(); i += 4) {
-            if (picture.Rgba[i] != 255) {
-                opaque = false;
-                break;
-            }
+namespace {
+
+// The stand-in JPEG data for picture `id`'s pixels: what cairo reads of it (the frame header's
+// size and component count), with a comment naming the picture, and no scan, so no JPEG data
+// of a document (embedded only when whole) can be equal to it.
+std::string pixelPlaceholder(std::uint32_t id, int width, int height) {
+    const std::string note = fmt::format("tessaro pixels {}", id);
+    std::string d = "\xFF\xD8\xFF\xFE";
+    d += static_cast<char>((note.size() + 2) >> 8);
+    d += static_cast<char>((note.size() + 2) & 0xFF);
+    d += note;
+    // A baseline frame header of one 8-bit component; no scan follows.
+    d += std::string("\xFF\xC0\x00\x0B\x08", 5);
+    d += static_cast<char>(height >> 8);
+    d += static_cast<char>(height & 0xFF);
+    d += static_cast<char>(width >> 8);
+    d += static_cast<char>(width & 0xFF);
+    d += std::string("\x01\x01\x11\x00\xFF\xD9", 6);
+    return d;
+}
+
+// Samples that are each 0 or 255, `width` to a row, as one bit each, every row padded to a
+// whole byte.
+std::vector<std::uint8_t> packBits(const std::vector<std::uint8_t>& samples, int width) {
+    const std::size_t w = static_cast<std::size_t>(width);
+    const std::size_t rowBytes = (w + 7) / 8;
+    const std::size_t rows = samples.size() / w;
+    std::vector<std::uint8_t> out(rowBytes * rows, 0);
+    for (std::size_t y = 0; y < rows; ++y) {
+        for (std::size_t x = 0; x < w; ++x) {
+            if (samples[y * w + x] != 0) out[y * rowBytes + x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
         }
     }
-    Surface s(cairo_image_surface_create(opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, w, h));
+    return out;
+}
+
+bool twoLevels(const std::vector<std::uint8_t>& samples) {
+    return std::all_of(samples.begin(), samples.end(), [](std::uint8_t v) { return v == 0 || v == 255; });
+}
+
+// The samples compressed, as 1-bit samples when every one is 0 or 255 (black-and-white
+// pictures, alpha that is all or nothing): eight times less to compress and to store.
+std::string compressSamples(const std::vector<std::uint8_t>& samples, int width, bool oneComponent,
+                            int& bits) {
+    bits = oneComponent && twoLevels(samples) ? 1 : 8;
+    return zip::zlibCompress(bits == 1 ? packBits(samples, width) : samples);
+}
+
+}  // namespace
+
+Surface pictureSurface(const image::Picture& picture, std::uint32_t id) {
+    // cairo places the picture and embeds the JPEG data attached to the surface as it is,
+    // never reading the surface's pixels, which are left blank (and, never written, cost no
+    // memory). That data is the picture's own JPEG when it shows exactly the picture (a frame
+    // of another size would make cairo fall back to the blank pixels), else a stand-in that
+    // the finishing pass replaces by the picture's pixels, compressed once (PixelImage).
+    Surface s(cairo_image_surface_create(CAIRO_FORMAT_RGB24, picture.Width, picture.Height));
     check(cairo_surface_status(s.get()));
-    if (useJpeg) {
+    if (embeddedJpeg(picture)) {
         attachMime(s.get(), CAIRO_MIME_TYPE_JPEG, picture.Jpeg);
     } else {
-        cairo_surface_flush(s.get());
-        unsigned char* data = cairo_image_surface_get_data(s.get());
-        const int stride = cairo_image_surface_get_stride(s.get());
-        const std::uint8_t* src = picture.Rgba.data();
-        for (int row = 0; row < h; ++row) {
-            auto* dst = reinterpret_cast<std::uint32_t*>(data + static_cast<std::size_t>(row) * stride);
-            for (int col = 0; col < w; ++col, src += 4) {
-                const std::uint32_t a = src[3];
-                // cairo keeps native-endian 0xAARRGGBB words with premultiplied colour.
-                const auto pre = [a](std::uint32_t c) { return (c * a + 127) / 255; };
-                dst[col] = opaque ? (0xFF000000u | (std::uint32_t{src[0]} << 16) |
-                                     (std::uint32_t{src[1]} << 8) | src[2])
-                                  : ((a << 24) | (pre(src[0]) << 16) | (pre(src[1]) << 8) | pre(src[2]));
-            }
-        }
-        cairo_surface_mark_dirty(s.get());
+        attachMime(s.get(), CAIRO_MIME_TYPE_JPEG,
+                   std::make_shared<const std::string>(pixelPlaceholder(id, picture.Width, picture.Height)));
     }
     // Surfaces with the same unique id are embedded once however often they are painted.
     attachMime(s.get(), CAIRO_MIME_TYPE_UNIQUE_ID,
                std::make_shared<const std::string>(fmt::format("tessaro-image-{}", id)));
     return s;
+}
+
+PixelImage pixelImage(const image::Picture& picture, std::uint32_t id) {
+    PixelImage out;
+    out.Placeholder = pixelPlaceholder(id, picture.Width, picture.Height);
+    const std::size_t count = std::size_t(picture.Width) * std::size_t(picture.Height);
+    if (!picture.hasPixels()) {
+        // Refused JPEG data and no pixels: black, as cairo shows a surface never drawn on.
+        out.Grey = true;
+        out.Colour = zip::zlibCompress(std::vector<std::uint8_t>(count, 0));
+        return out;
+    }
+    const std::uint8_t* px = picture.Rgba.data();
+    bool opaque = true;
+    bool grey = true;
+    for (std::size_t i = 0; i < count && (opaque || grey); ++i) {
+        const std::uint8_t* p = px + i * 4;
+        opaque = opaque && p[3] == 255;
+        grey = grey && p[0] == p[1] && p[1] == p[2];
+    }
+    // A grey picture needs one sample per pixel.
+    out.Grey = grey;
+    std::vector<std::uint8_t> samples(count * (grey ? 1 : 3));
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint8_t* p = px + i * 4;
+        if (grey) {
+            samples[i] = p[0];
+        } else {
+            std::memcpy(&samples[i * 3], p, 3);
+        }
+    }
+    out.Colour = compressSamples(samples, picture.Width, grey, out.Bits);
+    if (!opaque) {
+        samples.resize(count);
+        for (std::size_t i = 0; i < count; ++i) samples[i] = px[i * 4 + 3];
+        out.Alpha = compressSamples(samples, picture.Width, true, out.AlphaBits);
+    }
+    return out;
 }
 
 }  // namespace tessaro::pdf

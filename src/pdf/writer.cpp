@@ -2,14 +2,10 @@
 // current page's operation list or to the document's tables. No cairo or QPDF here.
 #include "pdf/writer.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cmath>
-#include <cstring>
 
 #include <fmt/format.h>
 
@@ -40,9 +36,9 @@ Span pool(std::vector<Point>& all, std::span<const Point> points) {
     return s;
 }
 
-// Parses the font first, so a refused font leaves the key as it was.
-void registerFont(Writer::Impl& d, const std::string& key, FontSource source) {
-    d.fonts.push_back(std::make_unique<Font>(d.ft.get(), std::move(source)));
+// The font is parsed first, so a refused font leaves the key as it was.
+void registerFont(Writer::Impl& d, const std::string& key, std::shared_ptr<const FontFile> file) {
+    d.fonts.push_back(std::make_unique<Font>(std::move(file)));
     d.fontKeys[key] = static_cast<std::uint32_t>(d.fonts.size() - 1);
 }
 
@@ -58,9 +54,6 @@ bool usablePoints(std::span<const Point> points) {
 Writer::Writer(const Config& config) : impl_(std::make_unique<Impl>()) {
     checkPageSize(config.PageWidth, config.PageHeight);
     impl_->config = config;
-    FT_Library lib = nullptr;
-    if (FT_Init_FreeType(&lib) != 0) throw Error("freetype: cannot initialise");
-    impl_->ft.reset(lib);
 }
 
 Writer::~Writer() = default;
@@ -113,15 +106,17 @@ void Writer::endUnderlay() { impl_->layer = Impl::Layer::Content; }
 // ---- fonts -----------------------------------------------------------------------------------
 
 void Writer::addFont(const std::string& key, const std::string& path) {
-    // FreeType would block on a FIFO and read a device without end; only regular files go to it.
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) throw Error(std::strerror(errno));
-    if (!S_ISREG(st.st_mode)) throw Error("not a regular file");
-    registerFont(*impl_, key, FontSource{path, nullptr});
+    registerFont(*impl_, key, FontFile::shared(path));
 }
 
 void Writer::addFontBytes(const std::string& key, std::string bytes) {
-    registerFont(*impl_, key, FontSource{{}, std::make_shared<const std::string>(std::move(bytes))});
+    auto owner = std::make_shared<const std::string>(std::move(bytes));
+    const std::string_view data = *owner;
+    registerFont(*impl_, key, std::make_shared<const FontFile>(FontSource{{}, data, std::move(owner)}));
+}
+
+void Writer::addStaticFontBytes(const std::string& key, std::string_view bytes) {
+    registerFont(*impl_, key, FontFile::sharedStatic(bytes));
 }
 
 void Writer::setFont(const std::string& key, double size) {
@@ -381,6 +376,15 @@ FinishInput finishInput(const Writer::Impl& d) {
                info.CreationDate ? pdfDate(*info.CreationDate) : std::string()};
     if (const auto& p = d.config.Protect) {
         in.Protect = Security{p->UserPassword, p->OwnerPassword, p->Permissions};
+    }
+    for (std::size_t i = 0; i < d.images.size(); ++i) {
+        const image::Picture& picture = *d.images[i];
+        const auto jpeg = embeddedJpeg(picture);
+        if (!jpeg) {
+            in.PixelImages.push_back(pixelImage(picture, static_cast<std::uint32_t>(i)));
+        } else if (jpeg->Components == 4 && jpeg->Adobe) {  // see image::JpegInfo
+            in.InvertedCmykJpegs.push_back(picture.Jpeg.get());
+        }
     }
     return in;
 }

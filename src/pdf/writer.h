@@ -132,8 +132,13 @@ public:
     // collection contributes its first face. The path must name a regular file. Throws Error
     // with FreeType's reason when the data is not a font FreeType can read, or when a table that
     // cairo's subsetter trusts is damaged; such data never reaches cairo or the PDF.
+    // A font file is parsed once per process and shared by every writer (as long as the file
+    // stays unchanged); bytes are parsed for this writer alone.
     void addFont(const std::string& key, const std::string& path);
     void addFontBytes(const std::string& key, std::string bytes);
+    // The same for bytes of static storage duration (a font compiled into the program): parsed
+    // once per process and shared by every writer, never copied.
+    void addStaticFontBytes(const std::string& key, std::string_view bytes);
     // Makes the font of `key` current at `size` points. Throws Error("font not registered: KEY")
     // for an unknown key and Error("invalid font size") for a size that is not finite (or
     // beyond a million points). Text at a size that is not positive, or above 10,000 points, is

@@ -33,8 +33,6 @@ struct Writer::Impl {
     Config config;
     DocInfo info;
 
-    // Declared before `fonts`, so the faces are released before their library.
-    FtLibrary ft;
     std::vector<std::unique_ptr<Font>> fonts;
     std::map<std::string, std::uint32_t, std::less<>> fontKeys;
 
@@ -79,8 +77,17 @@ struct Writer::Impl {
 // Replays every page into a cairo PDF surface and returns the bytes cairo wrote.
 std::string renderPages(const Writer::Impl& doc);
 
+// The facts of the picture's JPEG data when pictureSurface embeds that data as it is (it is
+// whole, a PDF reader can read it, and its frame has the picture's size); nullopt when the
+// picture's pixels are embedded instead.
+std::optional<image::JpegInfo> embeddedJpeg(const image::Picture& picture);
+
 // A cairo image surface for a picture, ready to be painted; `id` makes every placement of the
-// same picture share one image in the file.
+// same picture share one image in the file. Unless embeddedJpeg gives the picture's JPEG data,
+// the image cairo writes is a stand-in that pixelImage(picture, id) replaces.
 Surface pictureSurface(const image::Picture& picture, std::uint32_t id);
+
+// The picture's pixels, compressed, and the stand-in that pictureSurface gave cairo for them.
+PixelImage pixelImage(const image::Picture& picture, std::uint32_t id);
 
 }  // namespace tessaro::pdf

@@ -21,7 +21,8 @@ void ensureRoom(renderer& r, double h);
 
 // Adds a page of pageW x pageH, sets cursorY (and the columns' top and bottom) to marT, drops
 // the float band and starts the page's content stream.
-// Neither draws pending notes nor resets columns: callers do that.
+// Neither draws pending notes nor resets columns: callers do that. Throws
+// Error("too many pages (more than N)") instead of adding a page past limits::kMaxPages.
 void newPage(renderer& r);
 
 // Starts the content stream of the page just added (a zero-width, zero-length line), so that

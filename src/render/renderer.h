@@ -160,6 +160,8 @@ struct columnLayout {
     double colBottom = 0;
 };
 
+class storyAtomCache;
+
 // What shapes the lines being laid out. Paragraph layout sets the line rule, the four
 // switches, the tab stops, the list marker and the first-line hang for one paragraph and resets
 // them when it ends; the section loop sets the line grid, table drawing the table spacing,
@@ -183,6 +185,9 @@ struct paragraphContext {
     model::DocGrid activeDocGrid;
     std::optional<floatWrapBand> floatBand;
     std::optional<frameGroup> lastFrame;
+    // Set while the decoration pass draws headers and footers: the atoms of their paragraphs
+    // kept from page to page (see text/atom_cache.h).
+    std::shared_ptr<storyAtomCache> storyAtoms;
 };
 
 // Footnotes and endnotes. The pass fills the labels once before the layout; building a

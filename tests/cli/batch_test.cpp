@@ -8,7 +8,9 @@
 
 #include "cli/batch.h"
 #include "cli/job_queue.h"
+#include "convert/convert.h"
 #include "fixture.h"
+#include "support/docx_builder.h"
 
 namespace tessaro::cli::test {
 namespace {
@@ -206,6 +208,38 @@ TEST_F(BatchMode, ManyFilesOnManyWorkers) {
     EXPECT_EQ(lines(r.out).back(), "done: " + std::to_string(120 - failing.size()) + " ok, " +
                                        std::to_string(failing.size()) + " failed (workers=" +
                                        std::to_string(workerCount(8)) + ")");
+}
+
+// Real conversions on many workers share the process's fonts (regular, bold, italic, East
+// Asian fallback, symbol) and write exactly what one worker writes. The documents carry their
+// creation date, which the PDF would otherwise take from the clock.
+TEST_F(BatchMode, RealConversionsOnManyWorkersWriteWhatOneWorkerWrites) {
+    for (int i = 0; i < 8; ++i) {
+        const std::string n = std::to_string(i);
+        const std::string body =
+            "<w:p><w:r><w:t xml:space=\"preserve\">Document " + n + ": plain, </w:t></w:r>"
+            "<w:r><w:rPr><w:b/></w:rPr><w:t>bold, </w:t></w:r>"
+            "<w:r><w:rPr><w:i/></w:rPr><w:t>italic, </w:t></w:r>"
+            "<w:r><w:t>\u6587\u5B57 \u2611 " + std::string(40 * (i + 1), 'x') + "</w:t></w:r></w:p>";
+        const std::string core =
+            "<cp:coreProperties xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/"
+            "metadata/core-properties\" xmlns:dcterms=\"http://purl.org/dc/terms/\">"
+            "<dcterms:created>2024-05-06T07:08:09Z</dcterms:created></cp:coreProperties>";
+        write("in/d" + n + ".docx",
+              tessaro::test::DocxBuilder::withBody(body).part("docProps/core.xml", core).bytes());
+    }
+    std::ostringstream out, err;
+    Console console(out, err);
+    const cli::ConvertFn convert = convert::Convert;
+    EXPECT_EQ(runBatch({path("in"), path("one"), false, false, 1}, {}, convert, console), 0);
+    EXPECT_EQ(runBatch({path("in"), path("many"), false, false, 8}, {}, convert, console), 0);
+    EXPECT_EQ(err.str(), "");
+    for (int i = 0; i < 8; ++i) {
+        const std::string name = "/d" + std::to_string(i) + ".pdf";
+        const std::string one = read(path("one") + name);
+        EXPECT_EQ(one.rfind("%PDF-", 0), 0u) << name;
+        EXPECT_EQ(read(path("many") + name), one) << name;
+    }
 }
 
 TEST(BatchQueue, DeliversEachJobOnceAndStops) {

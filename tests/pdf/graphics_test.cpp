@@ -1,5 +1,8 @@
 // Vector graphics and images, checked on the page as poppler renders it.
+#include <algorithm>
+#include <array>
 #include <cstdio>
+#include <optional>
 
 #include <gmock/gmock.h>
 #include <jpeglib.h>
@@ -205,6 +208,139 @@ TEST(Images, UnchangedJpegIsEmbeddedAsItsOwnBytes) {
     EXPECT_NEAR(static_cast<int>(r.at(90, 50) >> 16), 200, 12);
     EXPECT_NEAR(static_cast<int>(r.at(90, 150) >> 16), 200, 2);
     EXPECT_NEAR(static_cast<int>((r.at(185, 20) >> 8) & 0xFF), 200, 12);
+}
+
+// Pixels are compressed by the writer and put in place of what cairo embedded: grey, colour
+// and alpha show as drawn, in a plain file and in an encrypted one, and every picture placed
+// twice is one image.
+TEST(Images, PixelsShowInPlainAndProtectedFiles) {
+    const struct {
+        const char* name;
+        std::optional<Protection> protect;
+        const char* password;
+    } cases[] = {
+        {"plain", std::nullopt, ""},
+        {"protected", Protection{"user", "owner", 4}, "user"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Writer w(Config{200, 200, c.protect});
+        w.addPage();
+        w.setFillColor({0, 0, 255});
+        w.rect(0, 0, 200, 200, Paint::Fill);
+        const auto grey = picture(4, 4, 128, 128, 128, 255);
+        const auto halfRed = picture(4, 4, 255, 0, 0, 128);
+        w.image(grey, 10, 10, 80, 80);
+        w.image(grey, 110, 110, 20, 20);
+        w.image(halfRed, 110, 10, 80, 80);
+        // Black and white, 3 x 2 squares of 5 pixels, so 15 pixels to a row (stored one bit
+        // each, rows padded to a byte); squares, as a reader smooths a picture blown up.
+        auto chequer = picture(15, 10, 255, 255, 255, 255);
+        for (int y = 0; y < 10; ++y) {
+            for (int x = 0; x < 15; ++x) {
+                if ((x / 5 + y / 5 * 3) % 2 == 0) std::fill_n(chequer->Rgba.begin() + (y * 15 + x) * 4, 3, 0);
+            }
+        }
+        w.image(chequer, 10, 110, 60, 40);
+        // Alpha that is all or nothing: the left half red, the right half not there.
+        auto halfCut = picture(10, 5, 255, 0, 0, 255);
+        for (int y = 0; y < 5; ++y) {
+            for (int x = 5; x < 10; ++x) halfCut->Rgba[static_cast<std::size_t>((y * 10 + x) * 4 + 3)] = 0;
+        }
+        w.image(halfCut, 10, 160, 60, 30);
+        const std::string pdf = writeChecked(w, c.password);
+        test::PdfReader reader(pdf, c.password);
+        const auto images = reader.images();
+        ASSERT_EQ(images.size(), 4u);
+        for (const auto& image : images) EXPECT_EQ(image.Filter, "/FlateDecode");
+        const test::PdfRaster r = reader.render(1);
+        EXPECT_EQ(r.at(50, 50), 0x808080u);
+        EXPECT_EQ(r.at(120, 120), 0x808080u);
+        const unsigned blend = r.at(150, 50);  // half red over blue
+        EXPECT_NEAR(static_cast<int>(blend >> 16), 128, 3);
+        EXPECT_EQ((blend >> 8) & 0xFF, 0u);
+        EXPECT_NEAR(static_cast<int>(blend & 0xFF), 127, 3);
+        const int chequerX[] = {20, 40, 60};
+        for (int x = 0; x < 3; ++x) {
+            for (int y = 0; y < 2; ++y) {
+                EXPECT_EQ(r.at(chequerX[x], 120 + y * 20), (x + y * 3) % 2 == 0 ? 0u : kWhite) << x << "," << y;
+            }
+        }
+        EXPECT_EQ(r.at(25, 175), kRed);
+        EXPECT_EQ(r.at(55, 175), kBlue);
+    }
+}
+
+// A CMYK JPEG whose left half holds `left` and right half `right`, samples as stored; `adobe`
+// writes the APP14 marker that announces Adobe's inverted form.
+std::string cmykJpeg(int w, int h, std::array<std::uint8_t, 4> left, std::array<std::uint8_t, 4> right,
+                     bool adobe) {
+    jpeg_compress_struct c{};
+    jpeg_error_mgr err{};
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    unsigned char* buf = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&c, &buf, &size);
+    c.image_width = static_cast<JDIMENSION>(w);
+    c.image_height = static_cast<JDIMENSION>(h);
+    c.input_components = 4;
+    c.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&c);
+    jpeg_set_colorspace(&c, JCS_CMYK);
+    c.write_Adobe_marker = adobe ? TRUE : FALSE;
+    jpeg_set_quality(&c, 100, TRUE);
+    jpeg_start_compress(&c, TRUE);
+    std::vector<unsigned char> row;
+    for (int x = 0; x < w; ++x) {
+        const auto& px = x < w / 2 ? left : right;
+        row.insert(row.end(), px.begin(), px.end());
+    }
+    for (int y = 0; y < h; ++y) {
+        JSAMPROW rows[] = {row.data()};
+        jpeg_write_scanlines(&c, rows, 1);
+    }
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    std::string out(reinterpret_cast<const char*>(buf), size);
+    std::free(buf);
+    return out;
+}
+
+// CMYK JPEG data is embedded as it is too; Adobe's inverted form carries the decode array
+// that turns it back, so no ink shows white and full black shows black either way.
+TEST(Images, CmykJpegIsEmbeddedWithItsDecodeArray) {
+    const struct {
+        const char* name;
+        bool adobe;
+        std::array<std::uint8_t, 4> noInk, black;  // as stored
+        std::vector<double> decode;
+    } cases[] = {
+        {"Adobe, inverted", true, {255, 255, 255, 255}, {255, 255, 255, 0}, {1, 0, 1, 0, 1, 0, 1, 0}},
+        {"plain", false, {0, 0, 0, 0}, {0, 0, 0, 255}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string jpeg = cmykJpeg(16, 16, c.noInk, c.black, c.adobe);
+        const auto undecoded = std::make_shared<const image::Picture>(
+            image::probe(std::make_shared<const std::string>(jpeg)));
+        ASSERT_FALSE(undecoded->hasPixels());
+        Writer w = pageWriter();
+        w.setFillColor({0, 0, 255});
+        w.rect(0, 0, 200, 200, Paint::Fill);
+        w.image(undecoded, 20, 20, 160, 80);
+        const std::string pdf = writeChecked(w);
+        EXPECT_NE(pdf.find(jpeg), std::string::npos);  // byte for byte
+        test::PdfReader reader(pdf);
+        const auto images = reader.images();
+        ASSERT_EQ(images.size(), 1u);
+        EXPECT_EQ(images[0].Filter, "/DCTDecode");
+        EXPECT_EQ(images[0].Decode, c.decode);
+        const test::PdfRaster r = reader.render(1);
+        EXPECT_EQ(r.at(60, 60), kWhite);
+        const unsigned black = r.at(140, 60);  // poppler shows full black ink as a near-black
+        for (int shift : {0, 8, 16}) EXPECT_LT((black >> shift) & 0xFF, 0x40u) << std::hex << black;
+    }
 }
 
 TEST(Images, RefusesUnusablePictures) {

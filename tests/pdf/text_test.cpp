@@ -5,14 +5,17 @@
 #include <functional>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include <gmock/gmock.h>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include "pdf/fonts.h"
 #include "pdf_test_util.h"
 #include "platform/base/error.h"
+#include "support/scratch_dir.h"
 
 namespace tessaro::pdf {
 namespace {
@@ -335,6 +338,73 @@ TEST(Fonts, RefusesDamagedFonts) {
     w.setFont("k", 10);
     w.textCell("still fine");
     writeChecked(w);
+}
+
+std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return std::move(out).str();
+}
+
+// A font file is parsed once per process and shared by every writer; a changed file is new.
+class SharedFontFiles : public test::ScratchDirTest {};
+
+TEST_F(SharedFontFiles, OnePerFileWhileItIsUnchanged) {
+    EXPECT_EQ(FontFile::shared(kSans), FontFile::shared(kSans));
+    EXPECT_NE(FontFile::shared(kSans), FontFile::shared(kDejaVu));
+
+    // A copy is a file of its own. Replaced by other data (as installing a package replaces a
+    // file), it is parsed again and measures as the new data.
+    const std::string copy = write("font.ttf", fileBytes(kSans));
+    const auto first = FontFile::shared(copy);
+    EXPECT_NE(first, FontFile::shared(kSans));
+    EXPECT_EQ(first, FontFile::shared(copy));
+    std::filesystem::rename(write("new.ttf", fileBytes(kDejaVu)), copy);
+    const auto second = FontFile::shared(copy);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second->lookup(U'W').Advance, FontFile::shared(kDejaVu)->lookup(U'W').Advance);
+    EXPECT_NE(first->lookup(U'W').Advance, second->lookup(U'W').Advance);
+
+    // Bytes of static storage are one font by their address.
+    static const std::string bytes = fileBytes(kSans);
+    EXPECT_EQ(FontFile::sharedStatic(bytes), FontFile::sharedStatic(bytes));
+    EXPECT_EQ(FontFile::sharedStatic(bytes)->lookup(U'W').Advance,
+              FontFile::shared(kSans)->lookup(U'W').Advance);
+}
+
+// Writers on many threads at once measure and draw with the shared fonts and write exactly
+// what one writer alone writes.
+TEST_F(SharedFontFiles, WritersOnManyThreadsWriteWhatOneWrites) {
+    static const std::string staticBytes = fileBytes(kDejaVu);
+    const auto document = [] {
+        Writer w = a4Writer();
+        w.addFont("cjk", kCjk);
+        w.addStaticFontBytes("static", staticBytes);
+        std::string widths;
+        for (int line = 0; line < 20; ++line) {
+            w.setX(50);
+            w.setY(40 + 30 * line);
+            w.setFont("doc", 12);
+            w.textCell("Shared fonts, line " + std::to_string(line));
+            w.setFont("cjk", 12);
+            w.textCell("\u6587\u5B57");
+            w.setFont("static", 10);
+            w.textCell("\u2713 done");
+            widths += std::to_string(w.x()) + " ";
+        }
+        std::ostringstream out;
+        w.write(out);
+        return widths + std::move(out).str();
+    };
+    const std::string alone = document();
+    std::vector<std::string> results(8);
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        threads.emplace_back([&, i] { results[i] = document(); });
+    }
+    for (auto& t : threads) t.join();
+    for (const std::string& r : results) EXPECT_EQ(r, alone);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/base/error.h"
+#include "platform/files/fd_reader.h"
 #include "platform/files/fd_writer.h"
 #include "platform/files/output_file.h"
 #include "platform/files/replacing_file.h"
@@ -125,6 +126,36 @@ TEST_F(Files, ReplacingFileFailuresLeaveNothingBehind) {
     EXPECT_EQ(errorOf([&] { file.commit(); }), "create pdf: Is a directory");
     EXPECT_EQ(listing(), std::vector<std::string>{"taken"});
     EXPECT_EQ(read(path("taken/inside")), "x");
+}
+
+TEST_F(Files, ReadFdWholeStopsAtItsCap) {
+    struct Case {
+        std::size_t size;
+        std::uint64_t cap;
+        std::string error;  // empty: the bytes are read whole
+    };
+    const Case cases[] = {
+        {0, 0, ""},
+        {100, 100, ""},
+        {101, 100, "more than 100 bytes"},
+        {200'000, 1 << 20, ""},  // several reads
+        {(1 << 20) + 1, 1 << 20, "more than 1 MiB"},
+        {3 << 20, 2 << 20, "more than 2 MiB"},  // the rest is not read
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.size) + " / " + std::to_string(c.cap));
+        std::string bytes(c.size, 'x');
+        for (std::size_t i = 0; i < bytes.size(); i += 997) bytes[i] = static_cast<char>(i);
+        write("in", bytes);
+        const int fd = ::open(path("in").c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        std::string got;
+        EXPECT_EQ(errorOf([&] { got = readFdWhole(fd, c.cap); }), c.error);
+        if (c.error.empty()) {
+            EXPECT_EQ(got, bytes);
+        }
+        ::close(fd);
+    }
 }
 
 }  // namespace

@@ -172,13 +172,12 @@ TEST(ImageJpeg, DecodesColourSpacesToRgb) {
         Pixels stored;  // one pixel as written
         bool adobe;
         Pixels rgb;
-        bool keepsBytes;
     } cases[] = {
-        {"YCbCr", 3, {200, 40, 90}, false, {200, 40, 90}, true},
-        {"greyscale", 1, {77}, false, {77, 77, 77}, true},
-        {"Adobe CMYK is stored inverted", 4, {255, 0, 0, 255}, true, {255, 0, 0}, false},
-        {"Adobe CMYK with half black", 4, {255, 255, 0, 128}, true, {128, 128, 0}, false},
-        {"plain CMYK", 4, {0, 255, 255, 0}, false, {255, 0, 0}, false},
+        {"YCbCr", 3, {200, 40, 90}, false, {200, 40, 90}},
+        {"greyscale", 1, {77}, false, {77, 77, 77}},
+        {"Adobe CMYK is stored inverted", 4, {255, 0, 0, 255}, true, {255, 0, 0}},
+        {"Adobe CMYK with half black", 4, {255, 255, 0, 128}, true, {128, 128, 0}},
+        {"plain CMYK", 4, {0, 255, 255, 0}, false, {255, 0, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -192,10 +191,8 @@ TEST(ImageJpeg, DecodesColourSpacesToRgb) {
         EXPECT_EQ(probed.Width, 16);
         EXPECT_EQ(probed.Height, 16);
         EXPECT_FALSE(probed.hasPixels());
-        ASSERT_EQ(bool(probed.Jpeg), c.keepsBytes);
-        if (c.keepsBytes) {
-            EXPECT_EQ(*probed.Jpeg, jpeg);
-        }
+        ASSERT_TRUE(probed.Jpeg);
+        EXPECT_EQ(*probed.Jpeg, jpeg);
     }
 }
 
@@ -730,6 +727,54 @@ TEST(ImageSvg, MalformedDocumentsAreErrors) {
         } catch (const Error& e) {
             EXPECT_EQ(std::string(e.what()).rfind("svg: ", 0), 0u) << e.what();
         }
+    }
+}
+
+// UTF-16 text of an ASCII string, with its byte order mark.
+std::string utf16(const std::string& ascii, bool bigEndian) {
+    std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (char c : ascii) out += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+    return out;
+}
+
+TEST(ImageSvg, DocumentsDeclaringEntitiesAreRefusedBeforeParsing) {
+    const std::string body = std::string(kSvgOpen) +
+                             "width='4' height='4'><rect width='4' height='4' fill='red'/></svg>";
+    const std::string laughs = "<!DOCTYPE svg [<!ENTITY a 'aaaaaaaaaa'>"
+                               "<!ENTITY b '&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;'>]>";
+    const struct {
+        const char* name;
+        std::string svg;
+        bool refused;
+    } cases[] = {
+        {"internal entities", laughs + body, true},
+        {"parameter entity", "<!DOCTYPE svg [<!ENTITY % p 'x'>]>" + body, true},
+        {"after a declaration and a comment",
+         "<?xml version='1.0'?><!-- drawn --><!DOCTYPE svg [\n <!ENTITY ns 'n'>\n]>" + body, true},
+        {"UTF-16 little-endian", utf16(laughs + body, false), true},
+        {"UTF-16 big-endian", utf16(laughs + body, true), true},
+        {"a DOCTYPE without entities",
+         "<!DOCTYPE svg PUBLIC '-//W3C//DTD SVG 1.1//EN' "
+         "'http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd'>" + body,
+         false},
+        {"no DOCTYPE", body, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string rasterError, probeError;
+        try {
+            EXPECT_EQ(pixelAt(rasterizeSvg(bytesOf(c.svg)), 3, 3), (Pixels{255, 0, 0, 255}));
+        } catch (const Error& e) {
+            rasterError = e.what();
+        }
+        try {
+            probeSvg(std::make_shared<const std::string>(c.svg));
+        } catch (const Error& e) {
+            probeError = e.what();
+        }
+        const std::string expected = c.refused ? "svg: declares entities" : "";
+        EXPECT_EQ(rasterError, expected);
+        EXPECT_EQ(probeError, expected);
     }
 }
 

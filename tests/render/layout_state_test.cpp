@@ -8,8 +8,11 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/error.h"
+#include "platform/base/limits.h"
 #include "platform/image/image.h"
 #include "render/layout.h"
+#include "render/text/atom_cache.h"
 #include "render/text/atoms.h"
 #include "render/text/fonts.h"
 #include "render/text/line_layout.h"
@@ -88,6 +91,90 @@ TEST(LayoutState, ColumnsAndPageTurns) {
     r.page.cursorY = 700;
     ensureRoom(r, 1e6);
     EXPECT_EQ(h.writer.pageCount(), 2);
+}
+
+// Pages are held until the file is written: the page after the last one allowed fails with a
+// one-line message instead of growing memory without bound, and adds nothing.
+TEST(LayoutState, NoPageBeyondThePageLimit) {
+    Harness h;
+    auto& r = *h.r;
+    while (h.writer.pageCount() < limits::kMaxPages) newPage(r);
+    try {
+        newPage(r);
+        FAIL() << "a page past the limit was added";
+    } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "too many pages (more than " + std::to_string(limits::kMaxPages) + ")");
+    }
+    EXPECT_EQ(h.writer.pageCount(), limits::kMaxPages);
+    // A page selected again is not a new one: a row's later cell goes on over its pages.
+    h.writer.selectPage(1);
+    r.page.revisitPages = true;
+    EXPECT_NO_THROW(newPage(r));
+    EXPECT_EQ(h.writer.currentPage(), 2);
+}
+
+// The words of a list of atoms, joined by "|".
+std::string atomTexts(const std::vector<atom>& atoms) {
+    std::string out;
+    for (const auto& a : atoms) out += (out.empty() ? "" : "|") + a.text;
+    return out;
+}
+
+// A story's plain paragraphs are built once; paragraphs with fields, and paragraphs the cache
+// was not given (a copy may reuse an address), are built anew on every call.
+TEST(LayoutState, StoryAtomsAreKeptOnlyForAdmittedPlainParagraphs) {
+    Harness h;
+    auto& r = *h.r;
+    auto plain = para("plain words");
+    auto fielded = para("No ");
+    {
+        auto& runs = std::get<model::Paragraph>(*fielded).Runs;
+        model::Run begin, instr, sep, result, end;
+        begin.FieldBegin = true;
+        instr.InstrText = " PAGE ";
+        sep.FieldSep = true;
+        result.Text = "0";
+        end.FieldEnd = true;
+        for (auto* run : {&begin, &instr, &sep, &result, &end}) runs.push_back(*run);
+    }
+    auto stranger = para("not admitted");
+    auto inCell = para("in a cell");
+    storyAtomCache cache;
+    cache.admit({plain, fielded, table(inCell)});
+
+    auto& plainP = std::get<model::Paragraph>(*plain);
+    const auto fresh = runsToAtoms(r, plainP.Runs);
+    const auto first = cache.atomsOf(r, plainP);
+    ASSERT_EQ(first.size(), fresh.size());
+    for (std::size_t i = 0; i < fresh.size(); ++i) {
+        EXPECT_EQ(first[i].text, fresh[i].text);
+        EXPECT_EQ(first[i].width, fresh[i].width);
+        EXPECT_EQ(first[i].kind, fresh[i].kind);
+    }
+    // Kept: a change the cache cannot see does not reach the second call.
+    plainP.Runs[0].Text = "changed";
+    EXPECT_EQ(atomTexts(cache.atomsOf(r, plainP)), "plain| |words");
+    // Another text box width is another entry.
+    r.page.contentW -= 10;
+    EXPECT_EQ(atomTexts(cache.atomsOf(r, plainP)), "changed");
+
+    auto& fieldP = std::get<model::Paragraph>(*fielded);
+    for (const std::int64_t page : {3, 12}) {
+        SCOPED_TRACE(page);
+        r.fields.page = page;
+        EXPECT_EQ(atomTexts(cache.atomsOf(r, fieldP)), "No| |" + std::to_string(page));
+    }
+
+    auto& cellP = std::get<model::Paragraph>(*inCell);
+    EXPECT_EQ(atomTexts(cache.atomsOf(r, cellP)), "in| |a| |cell");
+    cellP.Runs[0].Text = "kept";
+    EXPECT_EQ(atomTexts(cache.atomsOf(r, cellP)), "in| |a| |cell");
+
+    auto& strangerP = std::get<model::Paragraph>(*stranger);
+    EXPECT_EQ(atomTexts(cache.atomsOf(r, strangerP)), "not| |admitted");
+    strangerP.Runs[0].Text = "other";
+    EXPECT_EQ(atomTexts(cache.atomsOf(r, strangerP)), "other");
 }
 
 model::Paragraph textPara(const std::string& text) { return std::get<model::Paragraph>(*para(text)); }
@@ -262,14 +349,79 @@ TEST(LayoutState, RareFieldsReachOnlyTheAtomsThatUseThem) {
     EXPECT_TRUE(atoms[3].extra().ruby.empty());
     EXPECT_EQ(atoms[4].extraRef, nullptr);
 
-    const auto pieces = splitWordAtomByRune(r, atoms[2]);
+    const auto pieces = splitWordAtomToWidth(r, atoms[2], 0);
     ASSERT_EQ(pieces.size(), 5u);
     for (const auto& piece : pieces) {
         EXPECT_EQ(piece.extra().linkRID, "rId7");
         EXPECT_EQ(piece.extra().linkAnchor, "mark");
         EXPECT_TRUE(piece.extra().ruby.empty());  // ruby stays with the whole word
     }
-    EXPECT_EQ(splitWordAtomByRune(r, atoms[4]).front().extraRef, nullptr);
+    EXPECT_EQ(splitWordAtomToWidth(r, atoms[4], 0).front().extraRef, nullptr);
+}
+
+// A word wider than the line is cut where a line filled one character at a time would end:
+// each piece holds the characters whose summed advances fit (at least one), its width is that
+// sum, and a last character that may not end a line stands alone.
+TEST(LayoutState, LongWordPiecesEndWhereCharacterByCharacterLinesWould) {
+    Harness h;
+    auto& r = *h.r;
+    struct Case {
+        const char* name;
+        std::string text;
+        double available;
+    };
+    const Case cases[] = {
+        {"narrow letters", std::string(500, 'i'), 100},
+        {"mixed widths", "iMiiMMiiiMMMm.WWiiW,ii" + std::string(60, 'M'), 40},
+        {"multi-byte", "\u00e9\u00e8\u03b1\u03b2\u0436" + std::string(40, 'a'), 30},
+        {"narrower than a character", "MMMM", 1},
+        {"opening bracket last", std::string(75, 'x') + "(", 60},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        model::Run run;
+        run.Text = c.text;
+        const auto atoms = runsToAtoms(r, {run});
+        ASSERT_EQ(atoms.size(), 1u);
+        // The reference: the characters laid into lines one by one.
+        std::vector<std::string> lines(1);
+        std::vector<double> widths(1, 0.0);
+        for (std::size_t i = 0; i < c.text.size();) {
+            std::size_t len = 1;
+            while (i + len < c.text.size() && (c.text[i + len] & 0xC0) == 0x80) ++len;
+            const double w = r.pdf.textWidth(c.text.substr(i, len));
+            if (!lines.back().empty() && widths.back() + w > c.available) {
+                lines.emplace_back();
+                widths.push_back(0);
+            }
+            lines.back() += c.text.substr(i, len);
+            widths.back() += w;
+            i += len;
+        }
+        const auto pieces = splitWordAtomToWidth(r, atoms[0], c.available);
+        std::vector<std::string> got;
+        std::vector<double> gotWidths;
+        for (const auto& p : pieces) {
+            EXPECT_EQ(p.kind, atomWord);
+            EXPECT_EQ(p.props, atoms[0].props);
+            got.push_back(p.text);
+            gotWidths.push_back(p.width);
+        }
+        if (c.text.back() == '(') {
+            ASSERT_GE(got.size(), 2u);
+            EXPECT_EQ(got.back(), "(");
+        }
+        if (c.text.back() == '(' && lines.back() != "(") {
+            // The bracket is split off the last line's piece: the same line, two atoms.
+            got[got.size() - 2] += got.back();
+            gotWidths[gotWidths.size() - 2] += gotWidths.back();
+            got.pop_back();
+            gotWidths.pop_back();
+        }
+        EXPECT_EQ(got, lines);
+        ASSERT_EQ(gotWidths.size(), widths.size());
+        for (std::size_t i = 0; i < widths.size(); ++i) EXPECT_DOUBLE_EQ(gotWidths[i], widths[i]);
+    }
 }
 
 // Words of one run in one line share the font applied for the first: drawing them together

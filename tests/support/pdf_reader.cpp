@@ -287,6 +287,10 @@ std::vector<PdfImage> PdfReader::images() const {
         if (filter.isName()) img.Filter = filter.getName();
         if (filter.isArray() && filter.getArrayNItems() > 0) img.Filter = filter.getArrayItem(0).getName();
         img.HasSMask = d.getKey("/SMask").isStream();
+        Obj decode = d.getKey("/Decode");
+        if (decode.isArray()) {
+            for (Obj v : decode.getArrayAsVector()) img.Decode.push_back(number(v));
+        }
         out.push_back(img);
     }
     return out;

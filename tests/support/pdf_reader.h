@@ -56,6 +56,7 @@ struct PdfImage {
     int Height = 0;
     std::string Filter;  // e.g. "/DCTDecode", "/FlateDecode"
     bool HasSMask = false;
+    std::vector<double> Decode;  // empty without a /Decode array
 };
 
 // A page rendered by poppler: one RGB triple per pixel, rows top to bottom.

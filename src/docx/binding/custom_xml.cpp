@@ -17,22 +17,25 @@ namespace tessaro::docx {
 
 namespace {
 
-// The nodes below `root`, and the root: what one walk of the tree visits (at least one, so
-// that even an empty part is walked a bounded number of times).
-// What one walk of a part costs: its nodes and their attributes. A condition reads the
-// attributes of every element it is tested at, so an element of a thousand attributes costs a
-// thousand, not one.
-std::uint64_t nodeCount(pugi::xml_node root) {
+// What one walk of the tree below `root` visits: its nodes with the root (at least one, so
+// that even an empty part is walked a bounded number of times), and their attributes.
+struct TreeSize {
+    std::uint64_t nodes = 1;
+    std::uint64_t attributes = 0;
+};
+
+TreeSize treeSize(pugi::xml_node root) {
     struct Counter : pugi::xml_tree_walker {
-        std::uint64_t n = 1;
-        bool for_each(pugi::xml_node& node) override {
-            ++n;
-            for (auto a = node.first_attribute(); a; a = a.next_attribute()) ++n;
+        TreeSize size;
+        bool for_each(pugi::xml_node& n) override {
+            ++size.nodes;
+            for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
+                ++size.attributes;
             return true;
         }
     } counter;
     root.traverse(counter);
-    return counter.n;
+    return counter.size;
 }
 
 }  // namespace
@@ -48,7 +51,8 @@ customXMLStore::customXMLStore(const std::vector<CustomXMLPart>& parts) {
     // Views are taken once both vectors are complete, so no reallocation can move them.
     for (std::size_t i = 0; i < trees_.size(); ++i) {
         const pugi::xml_node root = trees_[i]->document();
-        parts_.push_back(XPathPart{root, ids_[i], nodeCount(root), &budget_});
+        const TreeSize size = treeSize(root);
+        parts_.push_back(XPathPart{root, ids_[i], size.nodes, &budget_, size.attributes});
     }
 }
 

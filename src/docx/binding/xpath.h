@@ -35,10 +35,11 @@ namespace tessaro::docx {
 // keeps alive for the duration of the call. A tree that pugixml kept from a part that is not
 // well-formed is searched as far as it goes.
 //
-// Every walk of a part is charged to `Budget` (when there is one): the part's `Nodes` (its
-// nodes and attributes), once more per condition of the path, as a condition is tested at
-// every element and reads its attributes. A query during
-// which the budget runs out finds nothing (a count of 0), whatever it had found so far.
+// Every walk of a part is charged to `Budget` (when there is one): the part's `Nodes`, once
+// more per condition of the path, as a condition is tested at every element, and its
+// `Attributes` once per step with conditions on attributes, which read every attribute of the
+// elements the step names. A query during which the budget runs out finds nothing (a count of
+// 0), whatever it had found so far.
 struct XPathBudget {
     std::uint64_t Left = 0;
     bool Exhausted = false;
@@ -48,6 +49,7 @@ struct XPathPart {
     std::string_view StoreItemID;
     std::uint64_t Nodes = 0;
     XPathBudget* Budget = nullptr;
+    std::uint64_t Attributes = 0;
 };
 
 // Namespace prefix -> namespace URI, from a data binding's w:prefixMappings. An empty map

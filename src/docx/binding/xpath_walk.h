@@ -4,7 +4,10 @@
 // The walk replays the tree as a stream of start-element, character-data and end-element
 // events, keeping one frame per open element; it never recurses, so element depth costs heap,
 // not stack. Whether a frame matches is decided once, when its element starts: nothing that
-// the match reads (names, positions, attributes) changes while the element is open.
+// the match reads (names, positions, attributes) changes while the element is open. Whether an
+// open element matches one step is decided once too, however many descendants ask it, and the
+// conditions of a step read the element's attributes in one pass: a walk costs each element at
+// most its attributes once per step plus one test per condition.
 #pragma once
 
 #include <cstdint>
@@ -29,16 +32,37 @@ struct Frame {
     bool Matches = false;
     // Started children per local name; kept only when some step asks for positions.
     std::unordered_map<std::string_view, std::int64_t> ChildPos;
+    // Per step of the path, whether this element matches it: 0 not asked yet, 1 yes, 2 no.
+    // Kept only for the steps with conditions to test, and empty until one is asked.
+    std::vector<std::uint8_t> StepMatch;
 };
 
 // The element's attribute of local name `name` (the later of two with one local name);
 // namespace declarations are not attributes here.
 std::optional<std::string_view> frameAttr(const Frame& frame, std::string_view name);
 
-// Whether `steps` match the innermost frames of `stack`. With `prefixes` (non-null and
-// non-empty), a step's prefix that the map holds must name the element's namespace URI.
-bool matchSuffix(const std::vector<Frame>& stack, std::size_t depth,
-                 const std::vector<Step>& steps, const XPathPrefixMap* prefixes);
+// Decides whether a path's steps match the innermost frames of a walk's stack. With `prefixes`
+// (non-null and non-empty), a step's prefix that the map holds must name the element's
+// namespace URI. Keeps references to `steps` and `prefixes`.
+class StepMatcher {
+public:
+    StepMatcher(const std::vector<Step>& steps, const XPathPrefixMap* prefixes);
+
+    // Whether the steps match stack[depth - steps, depth); keeps each frame's answers
+    // (Frame::StepMatch), which stay valid while the frame holds the same element.
+    bool matchSuffix(std::vector<Frame>& stack, std::size_t depth);
+
+private:
+    bool stepMatches(std::size_t i, const Frame& f);
+
+    const std::vector<Step>& steps_;
+    const XPathPrefixMap* prefixes_;
+    // Per step: the distinct attribute names its conditions read, sorted, and for each
+    // condition the index of its name there.
+    std::vector<std::vector<std::string_view>> names_;
+    std::vector<std::vector<std::size_t>> slots_;
+    std::vector<std::optional<std::string_view>> values_;  // of one element, by name index
+};
 
 // Replays the part below `root` (a document or an element node). For each element start,
 // after its frame is pushed and matched, calls onStart(stack, depth); for each run of
@@ -57,6 +81,7 @@ void walkPart(pugi::xml_node root, const std::vector<Step>& steps,
         }
     }
 
+    StepMatcher matcher(steps, prefixes);
     std::vector<Frame> stack;  // frames beyond `depth` are kept for reuse
     std::size_t depth = 0;
 
@@ -70,7 +95,8 @@ void walkPart(pugi::xml_node root, const std::vector<Step>& steps,
         f.Name = name;
         f.Position = position;
         f.ChildPos.clear();
-        f.Matches = matchSuffix(stack, depth, steps, prefixes);
+        f.StepMatch.clear();
+        f.Matches = matcher.matchSuffix(stack, depth);
     };
 
     const bool isDocument = root.type() == pugi::node_document;
@@ -115,8 +141,10 @@ std::optional<std::string> walkXMLForPath(pugi::xml_node root, const Path& path,
 // the attribute, when the path names one); 0 for a path without steps.
 std::int64_t countMatchesInPart(pugi::xml_node root, const Path& path);
 
-// Charges one walk of `part` along `steps` to the part's budget (XPathPart): false, and the
-// budget marked exhausted, when it cannot pay, in which case the walk is not to be made.
+// Charges one walk of `part` along `steps` to the part's budget (XPathPart): its nodes, once
+// more per condition, and its attributes once per step with conditions on attributes. False,
+// and the budget marked exhausted, when it cannot pay, in which case the walk is not to be
+// made.
 bool chargeWalk(const XPathPart& part, const std::vector<Step>& steps);
 
 }  // namespace tessaro::docx::xpath

@@ -7,10 +7,11 @@
 //
 // A part is read whole before anything is written, so a part that fails to parse, or whose
 // root is not w:styles, leaves the document as it was. Each call resolves basedOn chains
-// only among the styles of its own part; a cycle or a missing parent ends the chain with an
-// empty parent.
+// only among the styles of its own part; a missing parent ends the chain with an empty
+// parent, and a cycle is resolved once, each of its styles holding the values of all.
 #include "docx/parts/readers.h"
 
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -217,49 +218,37 @@ const std::string& basedOnOf(const CharStyleEntry& s) { return s.BasedOn; }
 
 // Resolves every style of a working table through its basedOn chain into `out` (replacing
 // entries of the same id): a style without a parent is itself; any other is merge(resolved
-// parent, style). A parent already met on the walk from the style (a cycle), or one the
-// table lacks (a missing parent, one of another kind or of the other part), is `empty`, so
-// the style keeps its own values.
+// parent, style). A parent the table lacks (a missing parent, one of another kind or of the
+// other part) is `empty`, so the style keeps its own values.
 //
-// The chain is walked iteratively, so a hostile chain of any length cannot exhaust the stack.
-// Results of chains that end without a cycle do not depend on where the walk started, so
-// each is computed once and reused, which keeps long chains linear. What a cycle yields
-// depends on where the walk enters it: the style at which a walk enters the loop yields the
-// same from any walk, so it and the styles leading to it are kept like an acyclic chain's;
-// only the loop's other members are walked afresh, each from itself, and such a walk does not
-// stop at the loop's entry (that would take the loop twice).
+// The chain is walked iteratively, so a hostile chain of any length cannot exhaust the stack,
+// and every style's result is computed once and reused by every later walk that reaches it,
+// so the work is linear in the number of styles. A cycle is resolved once, by the first walk
+// that meets it: the style at which the walk entered it resolves through the whole cycle, its
+// parent chain cut where it comes back to the style; every other member is then based on that
+// result, so each member holds the values of the whole cycle, its own above the others.
 template <class Style, class Entry, class Merge>
 void resolveAll(const std::map<std::string, Entry>& table, Merge merge, const Style& empty,
                 std::map<std::string, Style>& out) {
     std::set<std::string_view> resolved;  // ids of this table already written to `out`
-    std::set<std::string_view> reusable;  // those whose result holds from any walk
-    std::set<std::string_view> loopEntries, loopMembers;  // of cycles met so far
+    std::set<std::string_view> onWalk;    // ids on the current walk
     std::vector<std::pair<const std::string*, const Entry*>> chain;
-    std::set<std::string_view> visited;
     for (const auto& [id, entry] : table) {
         if (resolved.count(id)) continue;
         chain.clear();
-        visited.clear();
+        onWalk.clear();
         const std::string* cur = &id;
         Style result = empty;
         bool fromOwn = false;  // the chain ends at a style with no parent
-        bool acyclic = true;
-        std::size_t loopEntry = 0;  // with a cycle: where in `chain` the walk entered it
-        const bool inLoop = loopMembers.count(id) > 0;
+        std::size_t loopEntry = SIZE_MAX;  // with a cycle: where in `chain` the walk entered it
         while (true) {
-            if (reusable.count(*cur) && !(inLoop && loopEntries.count(*cur))) {
+            if (resolved.count(*cur)) {
                 result = out.at(*cur);
                 break;
             }
-            if (!visited.insert(*cur).second) {
-                acyclic = false;
+            if (!onWalk.insert(*cur).second) {
+                loopEntry = 0;
                 while (*chain[loopEntry].first != *cur) ++loopEntry;
-                if (!inLoop) {
-                    loopEntries.insert(*cur);
-                    for (std::size_t i = loopEntry + 1; i < chain.size(); ++i) {
-                        loopMembers.insert(*chain[i].first);
-                    }
-                }
                 break;
             }
             auto it = table.find(*cur);
@@ -275,15 +264,15 @@ void resolveAll(const std::map<std::string, Entry>& table, Merge merge, const St
             const auto& [chainID, style] = chain[i];
             if (fromOwn && i + 1 == chain.size()) result = ownValue(*style);
             else result = merge(result, *style);
-            if (acyclic || (!inLoop && i <= loopEntry)) {
-                out.insert_or_assign(*chainID, result);
-                resolved.insert(*chainID);
-                reusable.insert(*chainID);
+            if (loopEntry != SIZE_MAX && i > loopEntry) continue;  // a member, written below
+            if (i == loopEntry) {
+                for (std::size_t m = loopEntry + 1; m < chain.size(); ++m) {
+                    out.insert_or_assign(*chain[m].first, merge(result, *chain[m].second));
+                    resolved.insert(*chain[m].first);
+                }
             }
-        }
-        if (inLoop) {
-            out.insert_or_assign(id, std::move(result));
-            resolved.insert(id);
+            out.insert_or_assign(*chainID, result);
+            resolved.insert(*chainID);
         }
     }
 }

@@ -14,7 +14,8 @@ namespace tessaro::limits {
 // bomb announces small sizes and inflates without end, so the reader stops at this count.
 inline constexpr std::uint64_t kMaxPartBytes = 512ull << 20;
 
-// Largest total of decompressed bytes read from one package.
+// Largest total of decompressed bytes read from one package, and largest package read from
+// standard input (which announces no size, so a stream without an end would fill memory).
 inline constexpr std::uint64_t kMaxPackageBytes = 2ull << 30;
 
 // Deepest element nesting accepted in a part; decoders recurse with the XML tree, and the
@@ -79,17 +80,18 @@ inline constexpr std::int64_t kMaxDibSide = 16384;
 // Most XML elements that repeated content controls (repeating sections, OpenDoPE repeats)
 // may copy into one document, each copy counting the elements of the content it repeats (at
 // least one). Nested repeats multiply, so a few small data parts could otherwise ask for
-// billions of copies, and every copied run costs the model some kilobytes; a quarter million
-// elements stay within a few hundred MB. Copies past the cap are not made.
-inline constexpr std::int64_t kMaxRepeatElements = 250'000;
+// billions of copies, and every copied run costs the model and the layout some kilobytes: a
+// run of one w:t is two elements, and 100,000 elements of such runs take about 150 MB, of runs
+// of many w:t each about 280 MB. A repeat of a thousand table rows of a dozen cells stays
+// below. Copies past the cap are not made.
+inline constexpr std::int64_t kMaxRepeatElements = 100'000;
 
-// Most XML nodes that the data-binding queries of one document may visit, attributes counted
-// (a query walks every custom XML part, a sum once per match, each condition of a path costing
-// one more walk, as it reads the attributes of every element it is tested at; some
-// ten million nodes a second). Ten thousand bound values over a part of 2,000 elements and
-// attributes stay below it; a repeat over a large part with a bound value in each copy, or a
-// sum over thousands of matches, would otherwise walk for hours. Queries past the cap find
-// nothing, within seconds.
+// Most XML nodes that the data-binding queries of one document may visit (a query walks every
+// custom XML part, a sum once per match, each condition of a path costing one more walk; some
+// ten million nodes a second). Ten thousand bound values over a part of 2,000 elements stay
+// below it; a repeat over a large part with a bound value in each copy, or a sum over
+// thousands of matches, would otherwise walk for hours. Queries past the cap find nothing,
+// within seconds.
 inline constexpr std::uint64_t kMaxXPathWorkNodes = 20'000'000;
 
 // Deepest nesting of function calls in a data-binding XPath (not(not(...)),
@@ -183,6 +185,13 @@ inline constexpr double kMaxFontSizePt = 1638;
 // Largest page width and height, in points: the PDF limit of 200 inches. Larger page sizes are
 // taken as this one (a page is the unit every per-page loop runs over).
 inline constexpr double kMaxPageSidePt = 14'400;
+
+// Most pages of one document. Every page is held until the file is written (its drawing,
+// then its PDF objects: about 12 kB even for an empty page), so page breaks alone, a few bytes
+// each in the package, would otherwise grow memory without bound. 50,000 pages is ten times
+// the longest real documents and stays within about 600 MB; the page after it fails the
+// conversion with a one-line error.
+inline constexpr int kMaxPages = 50'000;
 
 // Largest side of a drawing's box (wp:extent), in points. Nothing larger than the largest page
 // can be seen; a picture 1e15 EMU tall would be refused by the PDF writer and fail the whole
@@ -316,5 +325,13 @@ inline constexpr std::uint64_t kMaxEmbeddedContentBytes = 8ull << 20;
 // "- - -1", "SUM(ABS(...))"), each one recursion of the evaluator. Real formulas nest a few
 // levels; a formula nested deeper fails and its field keeps the result stored with it.
 inline constexpr int kMaxFormulaNesting = 200;
+
+// ---- Fonts
+
+// Font files kept parsed for the life of the process, shared by every conversion: the regular,
+// bold, italic, heading, fallback, symbol and math fonts that the options and the system search
+// name, a few per process. A process that is handed ever new font files (a changed file counts
+// as new) keeps the first ones and parses the others for each conversion.
+inline constexpr std::size_t kMaxSharedFontFiles = 64;
 
 }  // namespace tessaro::limits

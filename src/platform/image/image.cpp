@@ -42,9 +42,7 @@ Picture probe(std::shared_ptr<const std::string> data) {
     switch (picture.EncodedFormat) {
         case Format::Png: size = detail::sizePng(bytes); break;
         case Format::Jpeg:
-            // Four-component data stays to be decoded: the PDF writer (cairo) gives an
-            // embedded JPEG no decode array, so Adobe's inverted CMYK would print inverted.
-            if (const auto info = embeddableJpeg(bytes); info && info->Components != 4) {
+            if (const auto info = embeddableJpeg(bytes)) {
                 size = {std::uint64_t(info->Width), std::uint64_t(info->Height)};
                 picture.Jpeg = data;
             } else {

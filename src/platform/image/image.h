@@ -55,9 +55,9 @@ struct Picture {
 
 // Reads a raster picture's format and size from its header, without decoding a pixel: the
 // picture returned holds the data (Encoded) and the size decode gives; Jpeg is set as well
-// when the data is a grey or colour (one or three component) JPEG that embeddableJpeg accepts. Throws Error as decode does when the
-// format is unknown, the header is damaged or the size is over limits::kMaxPicturePixels
-// (damage past the header shows only when the pixels are decoded).
+// when the data is a JPEG that embeddableJpeg accepts (grey, colour or CMYK). Throws Error as
+// decode does when the format is unknown, the header is damaged or the size is over
+// limits::kMaxPicturePixels (damage past the header shows only when the pixels are decoded).
 Picture probe(std::shared_ptr<const std::string> data);
 
 // What a JPEG's markers say, read without decoding the scans.
@@ -110,14 +110,16 @@ Picture decodeDib(std::span<const std::byte> header, std::span<const std::byte> 
 // raster, each axis scaled on its own. A document with no usable size (zero, negative, not a
 // number, infinite), or whose scale onto the raster is too small to be represented, gives a
 // transparent raster (512 x 512 for the former) with nothing drawn.
-// Throws Error ("svg: ...") when the bytes do not parse as SVG or do not render.
+// Throws Error ("svg: ...") when the bytes do not parse as SVG or do not render, and ("svg:
+// declares entities") for a document whose DOCTYPE declares entities, which librsvg never sees.
 Picture rasterizeSvg(std::span<const std::byte> data);
 
 // Reads an SVG document without drawing it: the picture returned holds the data (Encoded, with
 // EncodedFormat Svg) and, as its size, the raster that rasterizeSvg(data) draws. Throws Error
-// ("svg: ...") when the bytes do not parse as SVG, or when drawing them would cost more than
-// any picture is worth (a feTurbulence of more than limits::kMaxSvgTurbulenceOctaves octaves,
-// whose work grows with the octaves whatever the raster).
+// ("svg: ...") when the bytes do not parse as SVG or declare entities, or when drawing them
+// would cost more than any picture is worth (a feTurbulence of more than
+// limits::kMaxSvgTurbulenceOctaves octaves, whose work grows with the octaves whatever the
+// raster).
 Picture probeSvg(std::shared_ptr<const std::string> data);
 
 // Rasterises as rasterizeSvg(data), into a raster no wider than maxWidth and no taller than

@@ -3,7 +3,8 @@
 // The handle is made from the bytes alone, with no base file and without
 // RSVG_HANDLE_FLAG_UNLIMITED: librsvg then resolves no relative or absolute reference to a
 // file or the network (only data: URLs inside the document), and libxml2 keeps its limits on
-// entity expansion and nesting.
+// entity expansion and nesting. A document that declares entities is refused before librsvg
+// sees it (see refuseEntityDeclarations).
 //
 // librsvg is opened on the first SVG a process meets instead of being linked: linking it
 // loads glib, gio, pango, harfbuzz, libxml2 and some twenty more libraries into every process,
@@ -190,6 +191,28 @@ double filterPasses(std::span<const std::byte> data) {
     return primitives * std::max(1.0, users);
 }
 
+// Throws for a document whose DOCTYPE declares entities. Within its limits libxml2 still lets
+// a few declarations expand into megabytes of text, and some declarations make librsvg leak
+// memory on every document; drawings rarely need them. The bytes are searched as they are:
+// "<!ENTITY" has no other spelling in XML, and the NUL bytes of UTF-16 or UTF-32 text are
+// dropped first so that those encodings are read too. The search runs from the DOCTYPE to the
+// end, which may refuse a document that merely mentions the word in a comment after one.
+void refuseEntityDeclarations(std::span<const std::byte> data) {
+    std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
+    std::string narrow;
+    if (text.find('\0') != std::string_view::npos) {
+        narrow.reserve(text.size());
+        for (char c : text)
+            if (c != '\0') narrow += c;
+        text = narrow;
+    }
+    const std::size_t doctype = text.find("<!DOCTYPE");
+    if (doctype != std::string_view::npos &&
+        text.find("<!ENTITY", doctype) != std::string_view::npos) {
+        throw Error("svg: declares entities");
+    }
+}
+
 Picture render(const Rsvg& api, RsvgHandle* handle, const Raster& r, int width, int height) {
     Picture picture = detail::makePicture("svg", std::uint64_t(width), std::uint64_t(height));
     Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
@@ -240,6 +263,7 @@ Picture rasterizeSvg(std::span<const std::byte> data) {
 
 Picture rasterizeSvg(std::span<const std::byte> data, int maxWidth, int maxHeight) {
     const Rsvg& api = rsvg();
+    refuseEntityDeclarations(data);
     const double passes = filterPasses(data);
     Handle handle = openHandle(api, data);
     const Raster r = rasterOf(api, handle.get());
@@ -257,6 +281,7 @@ Picture probeSvg(std::shared_ptr<const std::string> data) {
     if (!data) throw Error("svg: no data");
     const std::span<const std::byte> bytes = std::as_bytes(std::span(data->data(), data->size()));
     const Rsvg& api = rsvg();
+    refuseEntityDeclarations(bytes);
     filterPasses(bytes);
     Handle handle = openHandle(api, bytes);
     const Raster r = rasterOf(api, handle.get());

@@ -14,6 +14,7 @@
 #include "render/flow/page_borders.h"
 #include "render/layout.h"
 #include "render/scope_guard.h"
+#include "render/text/atom_cache.h"
 #include "render/text/colours.h"
 
 namespace tessaro::render {
@@ -28,25 +29,24 @@ struct PagePlace {
 
 PagePlace placeOf(const std::vector<sectionStart>& starts, int page, int numPages) {
     PagePlace p;
-    // Starts never decrease: the last section that started on an earlier page or opened this
-    // one is in effect at the page's top.
-    for (std::size_t k = 0; k < starts.size(); ++k) {
-        if (starts[k].page < page || (starts[k].page == page && !starts[k].continues)) {
-            p.section = k;
-        }
-    }
-    // Pages before every recorded start (none in a normal pass) count from page 1.
+    // Starts never decrease, so the section in effect at the page's top, the last one that
+    // started on an earlier page or opened this one, is found by bisection: past every start
+    // on an earlier page, back over the ones that only continue this page. Pages before every
+    // recorded start (none in a normal pass) belong to the first section and count from 1.
+    const auto pageOf = [](int at, const sectionStart& s) { return at < s.page; };
+    std::size_t k = static_cast<std::size_t>(
+        std::upper_bound(starts.begin(), starts.end(), page, pageOf) - starts.begin());
+    while (k > 0 && starts[k - 1].page == page && starts[k - 1].continues) --k;
+    p.section = k > 0 ? k - 1 : 0;
     p.start = p.section < starts.size() && starts[p.section].page <= page ? starts[p.section].page
                                                                           : 1;
     // The next section's first page of its own ends this one: the page it opens, or the page
-    // after the one it continues.
+    // after the one it continues. Every later start lies on this page or after it, and one on
+    // this page only continues it, so the next start is the one.
     p.last = numPages;
-    for (std::size_t k = p.section + 1; k < starts.size(); ++k) {
-        const int owned = starts[k].page + (starts[k].continues ? 1 : 0);
-        if (owned > page) {
-            p.last = std::min(numPages, owned - 1);
-            break;
-        }
+    if (p.section + 1 < starts.size()) {
+        const sectionStart& next = starts[p.section + 1];
+        p.last = std::min(numPages, next.page + (next.continues ? 1 : 0) - 1);
     }
     return p;
 }
@@ -117,9 +117,18 @@ void drawLineNumbers(renderer& r, const model::Section& s) {
     if (!(slot > 0)) return;
     r.pdf.setFont("doc", 9);
     r.pdf.setTextColor({120, 120, 120});
-    static const std::vector<suppressedRange> none;
-    const auto found = r.lineNums.suppressedLineNumRanges.find(r.pdf.currentPage());
-    const auto& ranges = found != r.lineNums.suppressedLineNumRanges.end() ? found->second : none;
+    // The page's suppressed ranges by their tops: the slots go down the page, so one sweep
+    // finds the ranges begun above each slot's bottom, and a slot overlaps one of them exactly
+    // when the lowest bottom reached among them is not above the slot's top.
+    std::vector<suppressedRange> ranges;
+    if (const auto found = r.lineNums.suppressedLineNumRanges.find(r.pdf.currentPage());
+        found != r.lineNums.suppressedLineNumRanges.end()) {
+        ranges = found->second;
+    }
+    std::sort(ranges.begin(), ranges.end(),
+              [](const suppressedRange& a, const suppressedRange& b) { return a.top < b.top; });
+    std::size_t begun = 0;
+    double lowest = -std::numeric_limits<double>::infinity();
     const double limit = r.page.pageH - r.page.marB;
     // Slots counted rather than a top advanced by addition, so the loop ends however small the
     // slot is against the page.
@@ -127,11 +136,11 @@ void drawLineNumbers(renderer& r, const model::Section& s) {
         const double top = r.page.marT + k * slot;
         const double bottom = top + slot;
         if (!(bottom < limit)) break;
-        const bool suppressed =
-            std::any_of(ranges.begin(), ranges.end(), [&](const suppressedRange& range) {
-                return !(bottom < range.top) && !(top > range.bottom);
-            });
-        if (suppressed) continue;
+        while (begun < ranges.size() && !(bottom < ranges[begun].top)) {
+            lowest = std::max(lowest, ranges[begun].bottom);
+            ++begun;
+        }
+        if (!(top > lowest)) continue;  // suppressed
         if (r.lineNums.lineNumCounter % countBy == 0) {
             r.pdf.setX(x);
             r.pdf.setY(top);
@@ -192,17 +201,24 @@ std::string displayedPageLabel(const std::vector<model::Section>& sections,
 
 namespace {
 
-// The field record of page `page` in a document of `numPages` pages.
+// The field record of page `page`, which shows the number `number` and lies at `place`, in a
+// document of `numPages` pages.
 fieldVars fieldsOfPage(const renderer& r, const std::vector<model::Section>& sections,
-                       const std::vector<sectionStart>& sectionStarts, int page, int numPages) {
-    const PagePlace place = placeOf(sectionStarts, page, numPages);
+                       const PagePlace& place, int page, std::int64_t number, int numPages) {
     if (sections.empty()) return perPageFieldVars(r.fields, page, numPages, {}, 0, {}, {}, 0, 0);
     const auto& pn = sections[std::min(place.section, sections.size() - 1)].PageNumber;
     const std::string chapNumber =
         pn.ChapStyle > 0 ? resolveChapterNumber(r, page, pn.ChapStyle) : std::string();
-    return perPageFieldVars(r.fields, displayedPageNumber(sections, sectionStarts, page),
-                            numPages, pn.Fmt, pn.ChapStyle, pn.ChapSep, chapNumber,
-                            place.last - place.start + 1, static_cast<int>(place.section) + 1);
+    return perPageFieldVars(r.fields, number, numPages, pn.Fmt, pn.ChapStyle, pn.ChapSep,
+                            chapNumber, place.last - place.start + 1,
+                            static_cast<int>(place.section) + 1);
+}
+
+// The first page section `k` is in effect on: the page it opens, or the page after the one it
+// continues; the first section owns page 1.
+int firstOwnedPage(const std::vector<sectionStart>& sectionStarts, std::size_t k) {
+    if (k == 0) return 1;
+    return sectionStarts[k].page + (sectionStarts[k].continues ? 1 : 0);
 }
 
 // Draws a header or footer story with the page's own field values and without the body's
@@ -218,7 +234,9 @@ void drawPageStory(renderer& r, const model::Blocks& blocks, double y) {
 
 fieldVars pageFieldVars(const renderer& r, const std::vector<model::Section>& sections,
                         const std::vector<sectionStart>& sectionStarts, int page) {
-    return fieldsOfPage(r, sections, sectionStarts, page, r.pdf.pageCount());
+    const int numPages = r.pdf.pageCount();
+    return fieldsOfPage(r, sections, placeOf(sectionStarts, page, numPages), page,
+                        displayedPageNumber(sections, sectionStarts, page), numPages);
 }
 
 void stampPageDecorations(renderer& r, const std::vector<model::Section>& sections,
@@ -228,9 +246,25 @@ void stampPageDecorations(renderer& r, const std::vector<model::Section>& sectio
     // neither get decorations of its own nor change the page count the others show.
     const int numPages = r.pdf.pageCount();
     const auto& settings = r.doc.Settings;
+    // Plain paragraphs of the stories are measured on their first page only.
+    auto cache = std::make_shared<storyAtomCache>();
+    for (const model::Section& s : sections) {
+        for (const model::Blocks* story :
+             {&s.HeaderBlocks, &s.HeaderFirstBlocks, &s.HeaderEvenBlocks, &s.FooterBlocks,
+              &s.FooterFirstBlocks, &s.FooterEvenBlocks}) {
+            cache->admit(*story);
+        }
+    }
+    const saved keptAtoms(r.para.storyAtoms, std::move(cache));
+    // A page after the first one its section is in effect on shows the number after its
+    // predecessor's: counted on here, so the pass costs a step per page, not per section.
+    std::int64_t number = 0;
     for (int i = 1; i <= numPages; ++i) {
         r.pdf.selectPage(i);
         const PagePlace place = placeOf(sectionStarts, i, numPages);
+        const bool countsOn = i > 1 && place.section < sectionStarts.size() &&
+                              firstOwnedPage(sectionStarts, place.section) < i;
+        number = countsOn ? countUp(number, 1) : displayedPageNumber(sections, sectionStarts, i);
         const model::Section& s = sections[std::min(place.section, sections.size() - 1)];
         const bool firstOfSection = i == place.start;
         setPageGeometry(r, s, i);
@@ -258,7 +292,7 @@ void stampPageDecorations(renderer& r, const std::vector<model::Section>& sectio
 
         // The page's own field values while its header and footer are drawn; the pass's come
         // back however they end.
-        const saved pageFields(r.fields, fieldsOfPage(r, sections, sectionStarts, i, numPages));
+        const saved pageFields(r.fields, fieldsOfPage(r, sections, place, i, number, numPages));
 
         const model::Blocks* header = &s.HeaderBlocks;
         const model::Blocks* footer = &s.FooterBlocks;

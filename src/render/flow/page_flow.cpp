@@ -14,6 +14,8 @@
 #include <utility>
 #include <variant>
 
+#include "platform/base/error.h"
+#include "platform/base/limits.h"
 #include "render/scope_guard.h"
 #include "render/table/table.h"
 
@@ -38,6 +40,9 @@ void newPage(renderer& r) {
     if (revisit) {
         r.pdf.selectPage(r.pdf.currentPage() + 1);
     } else {
+        if (r.pdf.pageCount() >= limits::kMaxPages) {
+            throw Error(fmt::format("too many pages (more than {})", limits::kMaxPages));
+        }
         r.pdf.addPage(r.page.pageW, r.page.pageH);
     }
     r.page.cursorY = r.page.marT;

@@ -68,7 +68,7 @@ double measureAtomsHeight(renderer& r, const std::vector<atom>& atoms, double w)
         }
         if (a.kind == atomWord && !a.text.empty() && w > 0 && a.width > w) {
             if (used > 0) endLine();
-            for (const auto& piece : splitWordAtomByRune(r, a)) place(piece);
+            for (const auto& piece : splitWordAtomToWidth(r, a, w)) place(piece);
             continue;
         }
         place(a);

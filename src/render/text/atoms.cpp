@@ -509,7 +509,16 @@ const atomExtra& noExtra() {
 std::vector<atom> runsToAtoms(renderer& r, const std::vector<model::Run>& runs) {
     std::vector<atom> out;
     if (runs.empty()) return out;
-    auto prepared = applyRevisionPolicy(r, flattenFields(runs, r.fields));
+    // Runs without field characters or tracked changes come out of both steps unchanged, so
+    // they are read where they are: a run carries its full formatting, and copying every run
+    // of a paragraph (and the field record) would cost more than building its atoms.
+    const bool asWritten = std::none_of(runs.begin(), runs.end(), [](const model::Run& run) {
+        return run.FieldBegin || run.FieldSep || run.FieldEnd || !run.InstrText.empty() ||
+               !run.RevisionType.empty();
+    });
+    std::vector<model::Run> changed;
+    if (!asWritten) changed = applyRevisionPolicy(r, flattenFields(runs, r.fields));
+    const std::vector<model::Run>& prepared = asWritten ? runs : changed;
     // An atom is large, so regrowing the vector costs more than the text scan that bounds it:
     // each space, tab or line break ends a word and is an atom of its own.
     std::size_t bound = 0;

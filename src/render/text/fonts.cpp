@@ -19,12 +19,13 @@ FontStyle styleOf(const model::RunProps& props) {
 void loadFont(renderer& r, const std::string& key, const std::string& path) {
     if (path.empty()) throw Error("empty path");
     if (const auto bytes = builtinFontFor(path); !bytes.empty()) {
-        r.pdf.addFontBytes(key, std::string(reinterpret_cast<const char*>(bytes.data()),
-                                            bytes.size()));
+        r.pdf.addStaticFontBytes(
+            key, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
         return;
     }
     // The writer takes a collection through its first face and refuses anything FreeType
-    // cannot read as a scalable sfnt font, with its own reason.
+    // cannot read as a scalable sfnt font, with its own reason. A font file is parsed once per
+    // process; every later conversion shares it.
     r.pdf.addFont(key, path);
 }
 

@@ -1,12 +1,13 @@
 // Line breaking: fills lines greedily from the paragraph's atoms, places floating objects,
-// splits words wider than a whole line (hyphenation, else per character), keeps the East Asian
-// kinsoku rules, and places each finished line (height, room, start, alignment,
+// splits words wider than a whole line (hyphenation, else into line-wide pieces), keeps the
+// East Asian kinsoku rules, and places each finished line (height, room, start, alignment,
 // justification) before handing it to the line drawer.
 #include "render/text/line_layout.h"
 
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <string_view>
 #include <utility>
 
 #include "platform/base/error.h"
@@ -223,7 +224,7 @@ void LineBreaker::run(std::vector<atom>& atoms) {
             }
             std::optional<std::vector<atom>> pieces;
             if (hyphenationOn()) pieces = splitWordAtomByHyphenation(r_, v, a);
-            if (!pieces) pieces = splitWordAtomByRune(r_, a);
+            if (!pieces) pieces = splitWordAtomToWidth(r_, a, v);
             for (auto& piece : *pieces) {
                 if (!line_.atoms.empty() && line_.width + piece.width > v) {
                     line_.removeTrailingSpace();
@@ -320,25 +321,39 @@ std::optional<std::vector<atom>> splitWordAtomByHyphenation(renderer& r, double 
     return std::vector<atom>{std::move(head), std::move(tail)};
 }
 
-std::vector<atom> splitWordAtomByRune(renderer& r, const atom& a) {
+std::vector<atom> splitWordAtomToWidth(renderer& r, const atom& a, double available) {
     try {
         applyFontFamily(r, a.fontFamily, *a.props);
     } catch (const Error&) {
     }
     std::vector<atom> out;
     const auto link = pieceExtra(a);
-    for (std::size_t i = 0; i < a.text.size();) {
-        const std::size_t len = text::decodeUtf8At(a.text, i).second;
-        atom piece;
+    auto emit = [&](std::size_t from, std::size_t to, double width) {
+        atom& piece = out.emplace_back();
         piece.kind = atomWord;
-        piece.text = a.text.substr(i, len);
-        piece.width = r.pdf.textWidth(piece.text);
+        piece.text = a.text.substr(from, to - from);
+        piece.width = width;
         piece.props = a.props;
         piece.fontFamily = a.fontFamily;
         piece.extraRef = link;
-        out.push_back(std::move(piece));
+    };
+    // Characters are measured one by one and summed in order, exactly as a line filled with
+    // one atom per character would sum them, so the pieces end where those lines would.
+    std::size_t start = 0;
+    double width = 0;
+    for (std::size_t i = 0; i < a.text.size();) {
+        const auto [c, len] = text::decodeUtf8At(a.text, i);
+        const double w = r.pdf.textWidth(std::string_view(a.text).substr(i, len));
+        const bool alone = i + len >= a.text.size() && isKinsokuNoEnd(c);
+        if (i > start && (width + w > available || alone)) {
+            emit(start, i, width);
+            start = i;
+            width = 0;
+        }
+        width += w;
         i += len;
     }
+    if (start < a.text.size()) emit(start, a.text.size(), width);
     return out;
 }
 

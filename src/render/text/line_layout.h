@@ -26,8 +26,13 @@ bool isKinsokuNoEnd(char32_t c);
 // word atoms, or nothing.
 std::optional<std::vector<atom>> splitWordAtomByHyphenation(renderer& r, double available,
                                                             const atom& a);
-// One word atom per character, each measured in the atom's font.
-std::vector<atom> splitWordAtomByRune(renderer& r, const atom& a);
+// The word cut into pieces as wide as a line of width `available` takes: a piece takes
+// characters while the sum of their advances (in the atom's font) fits, and at least one. Its
+// width is that sum, so lines filled with the pieces break where lines filled with one atom per
+// character would, without an atom per character. A last character that may not end a line
+// is a piece of its own, so the kinsoku rule can carry it over as it would a word. Nothing
+// for an empty word.
+std::vector<atom> splitWordAtomToWidth(renderer& r, const atom& a, double available);
 
 // Draws one placed line: bar tabs, the pending list marker, then the atoms from `lineX`.
 // `widen` is added to every space (justification). Throws the first drawing error.

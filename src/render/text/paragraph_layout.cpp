@@ -15,6 +15,7 @@
 #include "render/flow/outline.h"
 #include "render/flow/revisions.h"
 #include "render/scope_guard.h"
+#include "render/text/atom_cache.h"
 #include "render/text/atoms.h"
 #include "render/text/border_lines.h"
 #include "render/text/colours.h"
@@ -91,8 +92,10 @@ double drawParagraphLines(renderer& r, const model::Paragraph& p, const listMark
         r.para.firstLineHangPt = -p.IndentFirstLinePt;
     }
     {
-        auto built = p.DropCap.empty() ? runsToAtoms(r, p.Runs)
-                                       : runsToAtoms(r, applyDropCap(r, p.Runs, p.DropCapLines));
+        auto built = !p.DropCap.empty()
+                         ? runsToAtoms(r, applyDropCap(r, p.Runs, p.DropCapLines))
+                         : r.para.storyAtoms ? r.para.storyAtoms->atomsOf(r, p)
+                                             : runsToAtoms(r, p.Runs);
         if (atoms.empty()) {
             atoms = std::move(built);
         } else {

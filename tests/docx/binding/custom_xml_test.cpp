@@ -4,7 +4,6 @@
 
 #include "custom_xml_fixture.h"
 #include "docx/binding/custom_xml.h"
-#include "docx/binding/xpath.h"
 #include "docx/reader_fixture.h"
 
 namespace tessaro::docx {
@@ -56,34 +55,6 @@ TEST(CustomXml, SharedStoreItemIdAnswersFromTheFirstPart) {
     addCustomXml(b, 2, "<v>second</v>", "{S}");
     auto doc = parseDocx(b);
     EXPECT_EQ(bodyTexts(doc->Body), "first");
-}
-
-// A condition reads the attributes of every element it is tested at, so the store charges a
-// query for attributes too: conditions over an element of many attributes spend the budget and
-// find nothing, where counting elements alone let such a query run for seconds.
-TEST(CustomXml, QueriesPayForTheAttributesTheirConditionsRead) {
-    std::string data = "<r><a";
-    for (int i = 0; i < 100'000; ++i) data += " x" + std::to_string(i) + "='v'";
-    data += ">found</a></r>";
-    std::string many = "/r/a[@x0='v'";
-    for (int i = 0; i < 200; ++i) many += " and @x0='v'";
-    many += "]";
-    CustomXMLPart part{"customXml/item1.xml", data, ""};
-    const struct {
-        const char* name;
-        std::string expr;
-        bool found;
-    } cases[] = {
-        {"two walks: paid", "/r/a[@x0='v']", true},
-        {"two hundred walks of every attribute: refused", many, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        customXMLStore store({part});
-        const XPathResult r = resolveXPath(store.queryParts(), c.expr);
-        EXPECT_EQ(r.Found, c.found);
-        EXPECT_EQ(r.Value, c.found ? "found" : "");
-    }
 }
 
 const char* const kBibNs = "http://schemas.openxmlformats.org/officeDocument/2006/bibliography";

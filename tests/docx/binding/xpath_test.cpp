@@ -86,6 +86,14 @@ TEST(XPath, ResolvesPathsPredicatesAndFunctions) {
         {"item[-1]/qty", "2", true},
         {"item[@kind='pen' and @id='a3']/price", "4", true},
         {"item[@kind='pen' AND @id='zz']/price", "", false},
+        // Several conditions on one attribute, and conditions on an ancestor step, which the
+        // walk decides once for all the ancestor's descendants.
+        {"item[starts-with(@kind,'p') and @kind='pen' and not(contains(@kind,'x'))]/price", "4",
+         true},
+        {"item[@kind='pen' and not(@kind='pen')]/price", "", false},
+        {"items[not(@x='y')]/item[@id='a3']/price", "4", true},
+        {"inv[@xmlns='']/items/item/qty", "2", true},  // a declaration is no attribute
+        {"items[@x='y']/item/price", "", false},
         {"item[qty='3']/price", "1.5", true},  // child comparisons never narrow
         // count, sum, not.
         {"count(/inv/items/item)", "4", true},
@@ -293,11 +301,13 @@ TEST(XPath, HostileExpressionsEndQuickly) {
     EXPECT_EQ(resolveXPath(parts.all(), predicate).Value, "v");  // even count of not(): matches
 }
 
-// Every walk is charged to the parts' budget: a part's nodes, once more per condition. A
-// query during which the budget runs out finds nothing, and so does every later one.
+// Every walk is charged to the parts' budget: a part's nodes, once more per condition, and its
+// attributes once per step with attribute conditions. A query during which the budget runs out
+// finds nothing, and so does every later one.
 TEST(XPath, WalksAreChargedToTheBudget) {
     pugi::xml_document doc;
-    doc.load_string("<d><a>1</a><a>2</a><a>3</a></d>");  // 8 nodes with the document
+    // 8 nodes with the document, and 3 attributes.
+    doc.load_string("<d><a x='1'>1</a><a x='2'>2</a><a x='3'>3</a></d>");
     struct ChargeCase {
         const char* name;
         std::uint64_t budget;
@@ -309,8 +319,12 @@ TEST(XPath, WalksAreChargedToTheBudget) {
     const ChargeCase cases[] = {
         {"one walk", 8, "/d/a", false, "1", false},
         {"one walk too many", 7, "/d/a", false, "", true},
-        {"a condition walks again", 15, "/d/a[@x='']", false, "", true},
-        {"a condition paid", 16, "/d/a[not(@x='y')]", false, "1", false},
+        {"a condition on attributes walks again and reads them", 18, "/d/a[@x='2']", false, "",
+         true},
+        {"a condition paid", 19, "/d/a[@x='2']", false, "2", false},
+        {"two conditions, one attribute pass", 27, "/d/a[@x='3' and not(@x='y')]", false, "3",
+         false},
+        {"a position condition reads no attribute", 16, "/d/a[position()=2]", false, "2", false},
         {"a sum walks per match", 30, "sum(/d/a[not(@x='y')])", false, "", true},
         {"a sum paid", 200, "sum(/d/a[not(@x='y')])", false, nullptr, false},
         {"a count", 8, "/d/a", true, "3", false},
@@ -319,7 +333,7 @@ TEST(XPath, WalksAreChargedToTheBudget) {
     for (const ChargeCase& c : cases) {
         SCOPED_TRACE(c.name);
         XPathBudget budget{c.budget};
-        const XPathPart budgeted{doc, "", 8, &budget}, free{doc, ""};
+        const XPathPart budgeted{doc, "", 8, &budget, 3}, free{doc, ""};
         const auto query = [&](const XPathPart& part) {
             const std::span<const XPathPart> parts(&part, 1);
             return c.count ? std::to_string(countXPathMatches(parts, c.expr))

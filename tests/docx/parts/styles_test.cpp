@@ -194,14 +194,25 @@ TEST(Styles, ParagraphStylesResolveThroughBasedOnChains) {
     EXPECT_EQ(doc->CharStyles.count("Emphasis"), 1u);
 }
 
-// Hostile sheets can chain thousands of styles, ending at a root or in a cycle; resolving
-// them must neither exhaust the stack nor take quadratic time.
+// Hostile sheets can chain thousands of styles, ending at a root or in a cycle, or all in one
+// cycle; resolving them must neither exhaust the stack nor take quadratic time (a quadratic
+// resolution of these sheets takes minutes).
 TEST(Styles, LongBasedOnChainsResolve) {
     constexpr int kStyles = 10000;
-    for (const char* rootBasedOn : {"", "S0", "S1"}) {  // a root, a loop on itself, of two
-        SCOPED_TRACE(rootBasedOn);
+    const std::string lastID = "S" + std::to_string(kStyles - 1);
+    const struct {
+        std::string rootBasedOn;  // S0's parent
+        bool allInLoop;           // every style holds every style's values
+    } cases[] = {
+        {"", false},      // a root
+        {"S0", false},    // a loop on itself
+        {"S1", false},    // a loop of two
+        {lastID, true},   // one loop through every style
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rootBasedOn);
         std::string sheet = R"(<w:style w:type="paragraph" w:styleId="S0">)";
-        if (*rootBasedOn) sheet += "<w:basedOn w:val=\"" + std::string(rootBasedOn) + "\"/>";
+        if (!c.rootBasedOn.empty()) sheet += "<w:basedOn w:val=\"" + c.rootBasedOn + "\"/>";
         sheet += R"(<w:pPr><w:jc w:val="center"/></w:pPr></w:style>)";
         for (int i = 1; i < kStyles; ++i) {
             sheet += "<w:style w:type=\"paragraph\" w:styleId=\"S" + std::to_string(i) +
@@ -211,11 +222,13 @@ TEST(Styles, LongBasedOnChainsResolve) {
         }
         auto doc = parseStyles(sheet);
         ASSERT_EQ(doc->Styles.size(), static_cast<std::size_t>(kStyles));
-        const ParagraphStyle& last = doc->Styles.at("S" + std::to_string(kStyles - 1));
-        EXPECT_EQ(last.Alignment, Alignment::Center);
-        EXPECT_DOUBLE_EQ(last.SpacingAfter, 6);
-        EXPECT_EQ(doc->Styles.at("S1").Alignment, Alignment::Center);
-        EXPECT_DOUBLE_EQ(doc->Styles.at("S1").SpacingAfter, 0);
+        for (const std::string id : {"S0", "S1", lastID.c_str()}) {
+            SCOPED_TRACE(id);
+            const ParagraphStyle& s = doc->Styles.at(id);
+            EXPECT_EQ(s.Alignment, Alignment::Center);
+            const bool after = c.allInLoop || id == lastID;
+            EXPECT_DOUBLE_EQ(s.SpacingAfter, after ? 6 : 0);
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include "docx/reader_fixture.h"
 #include "docx/story/decoders.h"
 #include "docx/story/sdt_props.h"
+#include "platform/base/limits.h"
 
 namespace tessaro::docx {
 namespace {
@@ -265,9 +266,10 @@ TEST(ContentControl, NestedRepeatsStopAtTheBudget) {
     auto b = test::DocxBuilder::withBody(outer);
     auto doc = parseDocx(addCustomXml(b, 1, data));
     // Each outer copy spends 1100 elements on empty inner copies (one each) and about ten on
-    // its own content, so some 225 of the 1100 outer copies fit.
-    EXPECT_GT(doc->Body.size(), 200u);
-    EXPECT_LT(doc->Body.size(), 250u);
+    // its own content, so about one outer copy per 1110 elements of the budget is made.
+    const double fit = static_cast<double>(limits::kMaxRepeatElements) / 1110;
+    EXPECT_GT(static_cast<double>(doc->Body.size()), 0.9 * fit);
+    EXPECT_LT(static_cast<double>(doc->Body.size()), 1.1 * fit);
 }
 
 }  // namespace

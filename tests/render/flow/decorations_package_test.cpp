@@ -136,6 +136,45 @@ TEST(DecorationsPackage, SectionRestartsPageNumbersAtTen) {
     }
 }
 
+// A header drawn on many pages: its plain paragraphs are built once and placed on every page,
+// while the paragraphs with page fields show each page's own values, also where sections
+// restart or continue the numbering.
+TEST(DecorationsPackage, PlainAndFieldParagraphsOfAHeaderOnEveryPage) {
+    const std::string refs = reference("header", "default", "rH");
+    const std::string sectionPages =
+        R"(<w:fldSimple w:instr=" SECTIONPAGES "><w:r><w:t>0</w:t></w:r></w:fldSimple>)";
+    const std::string body = pages(2) + para("", sectPr(refs)) + pages(3, 3) +
+                             para("", sectPr(refs + R"(<w:pgNumType w:start="10"/>)")) +
+                             pages(2, 6) + sectPr(refs);
+    const auto b =
+        test::DocxBuilder::withBody(body)
+            .part("word/header1.xml",
+                  storyPart("hdr", para(run("Plain head")) + para(run("No") + kPageField) +
+                                       para(run("Of") + sectionPages) + para(run("Plain tail"))))
+            .rel("rH", test::relType("header"), "header1.xml");
+    test::PdfReader pdf(renderPackage(b));
+    ASSERT_EQ(pdf.pageCount(), 7);
+    const char* number[] = {"No1", "No2", "No10", "No11", "No12", "No13", "No14"};
+    const char* count[] = {"Of2", "Of2", "Of3", "Of3", "Of3", "Of2", "Of2"};
+    std::optional<test::PdfWord> firstHead;
+    for (int p = 1; p <= 7; ++p) {
+        SCOPED_TRACE(p);
+        const auto no = wordOn(pdf, p, "No");
+        const auto of = wordOn(pdf, p, "Of");
+        ASSERT_TRUE(no && of);
+        EXPECT_EQ(no->Text, number[p - 1]);
+        EXPECT_EQ(of->Text, count[p - 1]);
+        // The plain paragraphs stand where they stood on the first page.
+        const auto head = wordOn(pdf, p, "head");
+        const auto tail = wordOn(pdf, p, "tail");
+        ASSERT_TRUE(head && tail);
+        if (!firstHead) firstHead = head;
+        EXPECT_DOUBLE_EQ(head->Box.X, firstHead->Box.X);
+        EXPECT_DOUBLE_EQ(head->Box.Y, firstHead->Box.Y);
+        EXPECT_GT(tail->Box.Y, of->Box.Y);
+    }
+}
+
 TEST(DecorationsPackage, PageBreaksInHeadersAndFootersAddNoPages) {
     struct Case {
         const char* name;

@@ -1,0 +1,67 @@
+# Links the libraries that Debian ships as static archives into the executables instead of
+# loading them as shared objects at start: each shared object costs the dynamic loader a mapping,
+# symbol look-ups and relocations, which for a one-page document used to be a third of the whole
+# run. Included after the pkg_check_modules calls; it points their imported targets at the
+# archives, so the components' CMake files stay as they are.
+#
+# Left shared: libzip and libfmt (no archive), and what libzip loads anyway (libcrypto, zlib,
+# libbz2), p11-kit (no archive) and the C and C++ run-time libraries.
+
+# An imported archive tessaro::NAME for lib<NAME>.a, needing the libraries that follow (other
+# tessaro:: archives, or plain names linked as shared objects).
+function(tessaro_archive name)
+  find_library(TESSARO_ARCHIVE_${name} NAMES lib${name}.a NO_CACHE)
+  if(NOT TESSARO_ARCHIVE_${name})
+    message(FATAL_ERROR "lib${name}.a not found: install its -dev package (scripts/setup.sh) "
+                        "or configure with -DTESSARO_STATIC_ARCHIVES=OFF")
+  endif()
+  add_library(tessaro::${name} STATIC IMPORTED)
+  set_target_properties(tessaro::${name} PROPERTIES
+    IMPORTED_LOCATION ${TESSARO_ARCHIVE_${name}}
+    INTERFACE_LINK_LIBRARIES "${ARGN}")
+endfunction()
+
+tessaro_archive(brotlicommon)
+tessaro_archive(brotlidec tessaro::brotlicommon)
+tessaro_archive(png16 z m)
+tessaro_archive(freetype tessaro::png16 tessaro::brotlidec z)
+tessaro_archive(expat)
+tessaro_archive(fontconfig tessaro::freetype tessaro::expat)
+tessaro_archive(pixman-1 m Threads::Threads)
+tessaro_archive(cairo tessaro::pixman-1 tessaro::fontconfig tessaro::freetype tessaro::png16 z m
+                Threads::Threads)
+tessaro_archive(jpeg)
+tessaro_archive(webp m Threads::Threads)
+tessaro_archive(deflate)
+tessaro_archive(zstd Threads::Threads)
+tessaro_archive(lzma Threads::Threads)
+tessaro_archive(jbig)
+tessaro_archive(Lerc m)
+tessaro_archive(tiff tessaro::webp tessaro::zstd tessaro::lzma tessaro::Lerc tessaro::jbig
+                tessaro::jpeg tessaro::deflate z m)
+tessaro_archive(gif)
+tessaro_archive(icudata)
+tessaro_archive(icuuc tessaro::icudata ${CMAKE_DL_LIBS} Threads::Threads)
+tessaro_archive(icui18n tessaro::icuuc)
+tessaro_archive(pugixml)
+# QPDF's cryptography is GnuTLS, with its arithmetic and encoding libraries.
+tessaro_archive(gmp)
+tessaro_archive(nettle)
+tessaro_archive(hogweed tessaro::nettle tessaro::gmp)
+tessaro_archive(tasn1)
+tessaro_archive(unistring)
+tessaro_archive(idn2 tessaro::unistring)
+tessaro_archive(gnutls tessaro::hogweed tessaro::nettle tessaro::gmp tessaro::tasn1 tessaro::idn2
+                tessaro::unistring p11-kit)
+tessaro_archive(qpdf tessaro::jpeg tessaro::gnutls z)
+
+set_target_properties(PkgConfig::CAIRO PROPERTIES INTERFACE_LINK_LIBRARIES tessaro::cairo)
+set_target_properties(PkgConfig::FREETYPE PROPERTIES INTERFACE_LINK_LIBRARIES tessaro::freetype)
+set_target_properties(PkgConfig::QPDF PROPERTIES INTERFACE_LINK_LIBRARIES tessaro::qpdf)
+set_target_properties(PkgConfig::IMAGES PROPERTIES INTERFACE_LINK_LIBRARIES
+  "tessaro::png16;tessaro::jpeg;tessaro::tiff;tessaro::webp")
+set_target_properties(PkgConfig::ICU PROPERTIES INTERFACE_LINK_LIBRARIES
+  "tessaro::icui18n;tessaro::icuuc")
+set_target_properties(PkgConfig::PUGIXML PROPERTIES INTERFACE_LINK_LIBRARIES tessaro::pugixml)
+set_target_properties(PkgConfig::DEFLATE PROPERTIES INTERFACE_LINK_LIBRARIES tessaro::deflate)
+set(GIF_LIBRARY tessaro::gif)
