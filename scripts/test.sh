@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Sets up a fresh machine and runs every test: the normal build (warnings are errors), the
 # hostile inputs, the same tests under AddressSanitizer + UndefinedBehaviorSanitizer, the
-# batch-mode tests under ThreadSanitizer and, when asked, a short fuzzing run. Prints the wall
-# time of each stage.
+# batch-mode tests under ThreadSanitizer and a short fuzzing run. Prints the wall time of each
+# stage.
 #
 # Compiles go through ccache (cache in $CCACHE_DIR, by default ~/.cache/tessaro-ccache), so a
 # second run recompiles only what changed; each sanitizer tree builds only what it runs.
@@ -100,13 +100,14 @@ stage "tsan build" build_tsan
 stage "tsan tests" env TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tests/tsan.supp" \
   build-tsan/tests/tessaro_cli_tests --gtest_brief=1 --gtest_filter='Batch*'
 
-# A short run of every fuzz target over its seeds (clang, libFuzzer); two targets at a time.
-# TESSARO_FUZZ_SECONDS sets the time per target; off by default: seeded with the hostile files,
-# one input can run for minutes under the sanitizers, past the stage's time and libFuzzer's
-# timeout, so the run is not yet a stable gate.
-fuzz_seconds=${TESSARO_FUZZ_SECONDS:-0}
+# A short run of every fuzz target over the seeds made from the corpus (clang, libFuzzer; two
+# targets at a time, scripts/fuzz.sh with FUZZ_SMOKE=1): a crash, a sanitizer report, a
+# timeout or an input past the memory limit fails the stage. TESSARO_FUZZ_SECONDS sets the
+# time per target (0 leaves the stage out).
+fuzz_seconds=${TESSARO_FUZZ_SECONDS:-60}
 if [ "$fuzz_seconds" != 0 ]; then
-  stage "fuzz smoke" env FUZZ_JOBS=2 scripts/fuzz.sh "$fuzz_seconds"
+  stage "fuzz build" env FUZZ_BUILD_ONLY=1 scripts/fuzz.sh
+  stage "fuzz smoke" env FUZZ_JOBS=2 FUZZ_SMOKE=1 scripts/fuzz.sh "$fuzz_seconds"
 fi
 
 if ((${#launcher[@]})); then

@@ -1,7 +1,9 @@
 // Makes the fuzz targets' seeds from .docx packages, and the package targets' dictionary.
 //
-//   fuzz_seeds OUTDIR PATH...      seeds from every .docx below each PATH, and every .ttf/.otf
-//                                  named or found there (fonts the system offers, say)
+//   fuzz_seeds [--max-bytes N] OUTDIR PATH...
+//                                  seeds from every .docx below each PATH, and every .ttf/.otf
+//                                  named or found there (fonts the system offers, say);
+//                                  packages over N bytes (default kMaxSeedBytes) are left out
 //   fuzz_seeds --dict FILE PATH... the element and attribute names of the packages' XML
 //
 // Seeds go to OUTDIR/fuzz_docx (the packages), OUTDIR/fuzz_docx_parts (their XML parts in
@@ -117,10 +119,12 @@ void seedsFromPackage(const fs::path& out, const std::string& bytes) {
     }
 }
 
-int makeSeeds(const fs::path& out, const std::vector<std::string>& roots) {
+int makeSeeds(const fs::path& out, const std::vector<std::string>& roots,
+              std::uintmax_t maxPackageBytes) {
     for (const fs::path& file : filesBelow(roots)) {
         if (fs::file_size(file) > kMaxSeedBytes) continue;
         if (hasExtension(file, {".docx", ".docm", ".dotx"})) {
+            if (fs::file_size(file) > maxPackageBytes) continue;
             seedsFromPackage(out, readFile(file));
         } else if (hasExtension(file, {".ttf", ".otf"})) {
             keep(out / "fuzz_font", readFile(file));
@@ -202,9 +206,16 @@ int main(int argc, char** argv) {
     if (argc >= 4 && std::string(argv[1]) == "--dict") {
         return makeDictionary(argv[2], std::vector<std::string>(argv + 3, argv + argc));
     }
+    std::uintmax_t maxPackageBytes = kMaxSeedBytes;
+    if (argc >= 3 && std::string(argv[1]) == "--max-bytes") {
+        maxPackageBytes = std::min<std::uintmax_t>(std::stoull(argv[2]), kMaxSeedBytes);
+        argv += 2;
+        argc -= 2;
+    }
     if (argc < 3) {
-        std::cerr << "usage: fuzz_seeds OUTDIR PATH... | fuzz_seeds --dict FILE PATH...\n";
+        std::cerr << "usage: fuzz_seeds [--max-bytes N] OUTDIR PATH... | "
+                     "fuzz_seeds --dict FILE PATH...\n";
         return 2;
     }
-    return makeSeeds(argv[1], std::vector<std::string>(argv + 2, argv + argc));
+    return makeSeeds(argv[1], std::vector<std::string>(argv + 2, argv + argc), maxPackageBytes);
 }
