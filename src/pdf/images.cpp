@@ -92,11 +92,13 @@ std::string compressSamples(const std::vector<std::uint8_t>& samples, int width,
 
 Surface pictureSurface(const image::Picture& picture, std::uint32_t id) {
     // cairo places the picture and embeds the JPEG data attached to the surface as it is,
-    // never reading the surface's pixels, which are left blank (and, never written, cost no
-    // memory). That data is the picture's own JPEG when it shows exactly the picture (a frame
-    // of another size would make cairo fall back to the blank pixels), else a stand-in that
-    // the finishing pass replaces by the picture's pixels, compressed once (PixelImage).
-    Surface s(cairo_image_surface_create(CAIRO_FORMAT_RGB24, picture.Width, picture.Height));
+    // never reading the surface's pixels, and takes the image's size from that data. So the
+    // surface is one blank pixel, painted over the unit square: a surface of the picture's
+    // size would reserve its pixels and, once the page's recording holds it, cost a copy of
+    // them when it is released. The data is the picture's own JPEG when it shows exactly the
+    // picture, else a stand-in that the finishing pass replaces by the picture's pixels,
+    // compressed once (PixelImage).
+    Surface s(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1));
     check(cairo_surface_status(s.get()));
     if (embeddedJpeg(picture)) {
         attachMime(s.get(), CAIRO_MIME_TYPE_JPEG, picture.Jpeg);

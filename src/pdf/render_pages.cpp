@@ -101,10 +101,9 @@ public:
         if (it == images_.end()) {
             it = images_.emplace(op.Image, pictureSurface(*doc_.images[op.Image], op.Image)).first;
         }
-        const image::Picture& p = *doc_.images[op.Image];
         cairo_save(cr_);
         cairo_translate(cr_, op.X, op.Y);
-        cairo_scale(cr_, op.W / p.Width, op.H / p.Height);
+        cairo_scale(cr_, op.W, op.H);  // the surface is the unit square
         cairo_set_source_surface(cr_, it->second.get(), 0, 0);
         cairo_paint(cr_);
         cairo_restore(cr_);

@@ -82,8 +82,8 @@ std::string renderPages(const Writer::Impl& doc);
 // picture's pixels are embedded instead.
 std::optional<image::JpegInfo> embeddedJpeg(const image::Picture& picture);
 
-// A cairo image surface for a picture, ready to be painted; `id` makes every placement of the
-// same picture share one image in the file. Unless embeddedJpeg gives the picture's JPEG data,
+// A cairo image surface for a picture, one pixel that stands for the unit square, ready to be
+// painted; `id` makes every placement of the same picture share one image in the file. Unless embeddedJpeg gives the picture's JPEG data,
 // the image cairo writes is a stand-in that pixelImage(picture, id) replaces.
 Surface pictureSurface(const image::Picture& picture, std::uint32_t id);
 
