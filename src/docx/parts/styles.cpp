@@ -11,6 +11,7 @@
 // parent, and a cycle is resolved once, each of its styles holding the values of all.
 #include "docx/parts/readers.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -44,12 +45,14 @@ ParaDefaults pPrDefaultsFromStyle(pugi::xml_node pPr, const Document& doc) {
 }
 
 // "1" gives true, a missing or empty value the table's default, anything else false.
-bool latentFlag(pugi::xml_node el, std::string_view local, bool byDefault) {
-    std::string_view v = xml::attrValue(el, local);
+bool latentFlag(pugi::xml_attribute a, bool byDefault) {
+    std::string_view v = a.value();
     if (v.empty()) return byDefault;
     return v == "1";
 }
 
+// A styles part lists hundreds of w:lsdException: each is read in one pass over its
+// attributes, and the map is built from the sorted list instead of one insertion at a time.
 LatentStylesInfo decodeLatentStyles(pugi::xml_node ls) {
     LatentStylesInfo info;
     info.DefLockedState = xml::onlyTrue(xml::attr(ls, "defLockedState"));
@@ -58,17 +61,29 @@ LatentStylesInfo decodeLatentStyles(pugi::xml_node ls) {
     info.DefUnhideWhenUsed = xml::attrValue(ls, "defUnhideWhenUsed") == "1";
     info.DefQFormat = xml::attrValue(ls, "defQFormat") == "1";
     info.Count = int32Attr(ls, "count").value_or(0);
-    for (pugi::xml_node ex : xml::children(ls, "lsdException")) {
-        LatentStyle s;
-        s.Name = xml::attrValue(ex, "name");
-        s.UIPriority = int32Attr(ex, "uiPriority").value_or(info.DefUIPriority);
-        s.SemiHidden = latentFlag(ex, "semiHidden", info.DefSemiHidden);
-        s.UnhideWhenUsed = latentFlag(ex, "unhideWhenUsed", info.DefUnhideWhenUsed);
-        s.QFormat = latentFlag(ex, "qFormat", info.DefQFormat);
-        s.Locked = latentFlag(ex, "locked", info.DefLockedState);
-        s.PrimaryStyle = xml::attrValue(ex, "primaryStyle") == "1";
-        std::string key = s.Name;
-        info.Exceptions.insert_or_assign(std::move(key), std::move(s));
+    std::vector<LatentStyle> list;
+    for (pugi::xml_node ex = ls.first_child(); ex; ex = ex.next_sibling()) {
+        if (!xml::is(ex, "lsdException")) continue;
+        auto [name, uiPriority, semiHidden, unhideWhenUsed, qFormat, locked, primaryStyle] =
+            xml::attrs(ex, "name", "uiPriority", "semiHidden", "unhideWhenUsed", "qFormat",
+                       "locked", "primaryStyle");
+        LatentStyle& s = list.emplace_back();
+        s.Name = name.value();
+        s.UIPriority = parseInt32(uiPriority.value()).value_or(info.DefUIPriority);
+        s.SemiHidden = latentFlag(semiHidden, info.DefSemiHidden);
+        s.UnhideWhenUsed = latentFlag(unhideWhenUsed, info.DefUnhideWhenUsed);
+        s.QFormat = latentFlag(qFormat, info.DefQFormat);
+        s.Locked = latentFlag(locked, info.DefLockedState);
+        s.PrimaryStyle = std::string_view(primaryStyle.value()) == "1";
+    }
+    // Of two exceptions for one name the later wins: a stable sort keeps them in document
+    // order, and each run of equal names is entered as its last.
+    std::stable_sort(list.begin(), list.end(),
+                     [](const LatentStyle& a, const LatentStyle& b) { return a.Name < b.Name; });
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (i + 1 < list.size() && list[i + 1].Name == list[i].Name) continue;
+        std::string key = list[i].Name;
+        info.Exceptions.emplace_hint(info.Exceptions.end(), std::move(key), std::move(list[i]));
     }
     return info;
 }

@@ -93,8 +93,32 @@ std::string_view localName(std::string_view qualified) {
     return colon == std::string_view::npos ? qualified : qualified.substr(colon + 1);
 }
 
+std::string_view localName(const char* qualified) {
+    const char* start = qualified;
+    const char* p = qualified;
+    for (; *p; ++p)
+        if (*p == ':') start = p + 1;
+    return {start, static_cast<std::size_t>(p - start)};
+}
+
+bool hasLocalName(const char* qualified, std::string_view local) {
+    // Try each candidate start (the name's beginning, then after each colon) and leave it at
+    // the first character that differs.
+    const char* s = qualified;
+    for (;;) {
+        std::size_t i = 0;
+        while (i < local.size() && s[i] != '\0' && s[i] == local[i]) ++i;
+        if (i == local.size() && s[i] == '\0')
+            return local.find(':') == std::string_view::npos;
+        const char* p = s + i;
+        while (*p && *p != ':') ++p;
+        if (!*p) return false;
+        s = p + 1;
+    }
+}
+
 bool is(pugi::xml_node n, std::string_view local) {
-    return n.type() == pugi::node_element && localName(n.name()) == local;
+    return n.type() == pugi::node_element && hasLocalName(n.name(), local);
 }
 
 pugi::xml_node child(pugi::xml_node n, std::string_view local) {
@@ -112,8 +136,17 @@ std::vector<pugi::xml_node> children(pugi::xml_node n, std::string_view local) {
 
 pugi::xml_attribute attr(pugi::xml_node n, std::string_view local) {
     for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
-        if (localName(a.name()) == local) return a;
+        if (hasLocalName(a.name(), local)) return a;
     return {};
+}
+
+void attrsInto(pugi::xml_node n, const std::string_view* locals, pugi::xml_attribute* out,
+               std::size_t count) {
+    for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
+        std::string_view name = localName(a.name());
+        for (std::size_t i = 0; i < count; ++i)
+            if (!out[i] && name == locals[i]) out[i] = a;
+    }
 }
 
 std::string_view attrValue(pugi::xml_node n, std::string_view local) {
