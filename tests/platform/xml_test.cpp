@@ -35,6 +35,7 @@ TEST(XmlPart, CutsElementsNestedBeyondTheLimit) {
         return s;
     };
     EXPECT_TRUE(Part(nested(limits::kMaxXmlDepth)).ok());
+    EXPECT_FALSE(Part(nested(limits::kMaxXmlDepth + 1)).ok());
 
     // Deep enough that any recursion over the cut elements would overflow the stack.
     Part deep(nested(1000000));
@@ -129,6 +130,18 @@ TEST(XmlNames, SeveralAttributesInOnePassGiveWhatOneLookupEachGives) {
     EXPECT_FALSE(absent);
     auto [again, same] = attrs(p.root(), "val", "val");
     EXPECT_EQ(again, same);
+}
+
+TEST(XmlNames, SeveralChildrenInOnePassGiveWhatOneLookupEachGives) {
+    Part p("<w:s xmlns:w='u' xmlns:x='v'>text<w:name w:val='1'/><x:name w:val='2'/><!-- c -->"
+           "<w:rPr/><w:pPr/><w:rPr w:val='late'/></w:s>");
+    auto [name, rPr, pPr, absent] = firstChildren(p.root(), "name", "rPr", "pPr", "absent");
+    EXPECT_EQ(name, child(p.root(), "name"));
+    EXPECT_EQ(attrValue(name, "val"), "1");
+    EXPECT_EQ(rPr, child(p.root(), "rPr"));
+    EXPECT_EQ(attrValue(rPr, "val"), "");
+    EXPECT_TRUE(pPr);
+    EXPECT_FALSE(absent);
 }
 
 }  // namespace

@@ -55,8 +55,7 @@ inline std::string_view localName(pugi::xml_node n) { return localName(n.name())
 inline std::string_view localName(pugi::xml_attribute a) { return localName(a.name()); }
 
 // True when `local` is the local name of `qualified` (a local name holds no colon, so a
-// `local` with one never matches). Gives up at the first differing character instead of
-// measuring the whole name first.
+// `local` with one never matches), without building the local name first.
 bool hasLocalName(const char* qualified, std::string_view local);
 
 // True for an element whose local name is `local`.
@@ -64,6 +63,19 @@ bool is(pugi::xml_node n, std::string_view local);
 
 // The first child element of `n` with this local name (empty handle if none).
 pugi::xml_node child(pugi::xml_node n, std::string_view local);
+// Several first children found in one pass over the children of `n`: element i is what
+// child(n, locals[i]) gives. At most 64 names.
+void childrenInto(pugi::xml_node n, const std::string_view* locals, pugi::xml_node* out,
+                  std::size_t count);
+template <class... Names>
+std::array<pugi::xml_node, sizeof...(Names)> firstChildren(pugi::xml_node n,
+                                                           const Names&... locals) {
+    static_assert(sizeof...(Names) <= 64);
+    const std::array<std::string_view, sizeof...(Names)> names{std::string_view(locals)...};
+    std::array<pugi::xml_node, sizeof...(Names)> out{};
+    childrenInto(n, names.data(), out.data(), names.size());
+    return out;
+}
 // Every child element of `n` with this local name, in document order.
 std::vector<pugi::xml_node> children(pugi::xml_node n, std::string_view local);
 
@@ -74,11 +86,12 @@ std::string_view attrValue(pugi::xml_node n, std::string_view local);
 
 // Several attributes found in one pass over the element's attributes: element i is what
 // attr(n, locals[i]) gives. For elements read for many attributes at once, where one lookup
-// per name would walk the attributes again each time.
+// per name would walk the attributes again each time. At most 64 names.
 void attrsInto(pugi::xml_node n, const std::string_view* locals, pugi::xml_attribute* out,
                std::size_t count);
 template <class... Names>
 std::array<pugi::xml_attribute, sizeof...(Names)> attrs(pugi::xml_node n, const Names&... locals) {
+    static_assert(sizeof...(Names) <= 64);
     const std::array<std::string_view, sizeof...(Names)> names{std::string_view(locals)...};
     std::array<pugi::xml_attribute, sizeof...(Names)> out{};
     attrsInto(n, names.data(), out.data(), names.size());
