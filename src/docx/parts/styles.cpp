@@ -61,13 +61,13 @@ LatentStylesInfo decodeLatentStyles(pugi::xml_node ls) {
     info.DefUnhideWhenUsed = xml::attrValue(ls, "defUnhideWhenUsed") == "1";
     info.DefQFormat = xml::attrValue(ls, "defQFormat") == "1";
     info.Count = int32Attr(ls, "count").value_or(0);
-    std::vector<LatentStyle> list;
     for (pugi::xml_node ex = ls.first_child(); ex; ex = ex.next_sibling()) {
         if (!xml::is(ex, "lsdException")) continue;
         auto [name, uiPriority, semiHidden, unhideWhenUsed, qFormat, locked, primaryStyle] =
             xml::attrs(ex, "name", "uiPriority", "semiHidden", "unhideWhenUsed", "qFormat",
                        "locked", "primaryStyle");
-        LatentStyle& s = list.emplace_back();
+        // Of two exceptions for one name the later wins.
+        LatentStyle& s = info.Exceptions[name.value()];
         s.Name = name.value();
         s.UIPriority = parseInt32(uiPriority.value()).value_or(info.DefUIPriority);
         s.SemiHidden = latentFlag(semiHidden, info.DefSemiHidden);
@@ -75,15 +75,6 @@ LatentStylesInfo decodeLatentStyles(pugi::xml_node ls) {
         s.QFormat = latentFlag(qFormat, info.DefQFormat);
         s.Locked = latentFlag(locked, info.DefLockedState);
         s.PrimaryStyle = std::string_view(primaryStyle.value()) == "1";
-    }
-    // Of two exceptions for one name the later wins: a stable sort keeps them in document
-    // order, and each run of equal names is entered as its last.
-    std::stable_sort(list.begin(), list.end(),
-                     [](const LatentStyle& a, const LatentStyle& b) { return a.Name < b.Name; });
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        if (i + 1 < list.size() && list[i + 1].Name == list[i].Name) continue;
-        std::string key = list[i].Name;
-        info.Exceptions.emplace_hint(info.Exceptions.end(), std::move(key), std::move(list[i]));
     }
     return info;
 }
@@ -145,22 +136,26 @@ struct ParaStyleEntry {
 ParagraphStyle readParagraphStyle(pugi::xml_node st, std::string id) {
     ParagraphStyle ps;
     ps.ID = std::move(id);
-    if (auto n = xml::child(st, "basedOn")) ps.BasedOn = valOf(n);
-    if (auto n = xml::child(st, "link")) ps.LinkedCharStyle = valOf(n);
-    if (auto n = xml::child(st, "name")) ps.Name = valOf(n);
-    if (auto n = xml::child(st, "aliases")) ps.Aliases = valOf(n);
-    if (auto n = xml::child(st, "next")) ps.NextStyleID = valOf(n);
+    auto [basedOn, link, name, aliases, next, uiPriority, hidden, semiHidden, unhideWhenUsed,
+          qFormat, locked, rPr, pPr] =
+        xml::firstChildren(st, "basedOn", "link", "name", "aliases", "next", "uiPriority",
+                           "hidden", "semiHidden", "unhideWhenUsed", "qFormat", "locked", "rPr",
+                           "pPr");
+    if (basedOn) ps.BasedOn = valOf(basedOn);
+    if (link) ps.LinkedCharStyle = valOf(link);
+    if (name) ps.Name = valOf(name);
+    if (aliases) ps.Aliases = valOf(aliases);
+    if (next) ps.NextStyleID = valOf(next);
     ps.IsDefault = xml::onlyTrue(xml::attr(st, "default"));
     ps.IsCustom = xml::onlyTrue(xml::attr(st, "customStyle"));
-    if (auto v = int32Attr(xml::child(st, "uiPriority"), "val")) ps.UIPriority = *v;
-    ps.Hidden = bool(xml::child(st, "hidden"));
-    ps.SemiHidden = bool(xml::child(st, "semiHidden"));
-    ps.UnhideWhenUsed = bool(xml::child(st, "unhideWhenUsed"));
-    ps.QFormat = bool(xml::child(st, "qFormat"));
-    ps.Locked = bool(xml::child(st, "locked"));
-    if (auto rPr = xml::child(st, "rPr")) ps.Run = rPrToProps(rPr, RunProps{});
+    if (auto v = int32Attr(uiPriority, "val")) ps.UIPriority = *v;
+    ps.Hidden = bool(hidden);
+    ps.SemiHidden = bool(semiHidden);
+    ps.UnhideWhenUsed = bool(unhideWhenUsed);
+    ps.QFormat = bool(qFormat);
+    ps.Locked = bool(locked);
+    if (rPr) ps.Run = rPrToProps(rPr, RunProps{});
 
-    pugi::xml_node pPr = xml::child(st, "pPr");
     if (!pPr) return ps;
     if (auto numPr = xml::child(pPr, "numPr")) {
         if (auto v = int32Attr(xml::child(numPr, "numId"), "val")) {
