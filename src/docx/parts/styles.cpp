@@ -11,7 +11,6 @@
 // parent, and a cycle is resolved once, each of its styles holding the values of all.
 #include "docx/parts/readers.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -52,7 +51,7 @@ bool latentFlag(pugi::xml_attribute a, bool byDefault) {
 }
 
 // A styles part lists hundreds of w:lsdException: each is read in one pass over its
-// attributes, and the map is built from the sorted list instead of one insertion at a time.
+// attributes.
 LatentStylesInfo decodeLatentStyles(pugi::xml_node ls) {
     LatentStylesInfo info;
     info.DefLockedState = xml::onlyTrue(xml::attr(ls, "defLockedState"));

@@ -1,8 +1,8 @@
 #include "platform/xml/xml.h"
 
 #include <charconv>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 
 #include <fmt/format.h>
 
