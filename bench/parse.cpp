@@ -1,6 +1,8 @@
 // Parse time and peak heap use of the package reader on the largest corpus documents, and on
 // the largest of those rich in drawings (at least kMinDrawings w:drawing elements in the
-// main document, headers, footers and notes), which time the drawing readers.
+// main document, headers, footers and notes), which time the drawing readers; and the time to
+// read the small documents of the office comparison batch (scripts/compare-office-batch.txt),
+// where the fixed cost of each package (styles, theme, settings, the ZIP entries) dominates.
 //
 // Heap use is counted by replacing the global operator new/delete and pugixml's allocator in
 // this executable: "peak_MiB" is the most memory live at once during one parse, above what was
@@ -77,13 +79,16 @@ int drawingCount(const std::string& path) {
     }
 }
 
-std::vector<Doc> largestCorpusDocuments(std::size_t count, int minDrawings = 0) {
-    // The corpus beside the source tree, or the folder TESSARO_CORPUS names (a work tree
-    // checked out elsewhere).
+// The corpus beside the source tree, or the folder TESSARO_CORPUS names (a work tree checked
+// out elsewhere).
+std::filesystem::path corpusDir() {
     const char* env = std::getenv("TESSARO_CORPUS");
-    const std::filesystem::path dir = env && *env ? std::filesystem::path(env)
-                                                  : std::filesystem::path(TESSARO_SOURCE_DIR) /
-                                                        "../shared/corpus";
+    return env && *env ? std::filesystem::path(env)
+                       : std::filesystem::path(TESSARO_SOURCE_DIR) / "../shared/corpus";
+}
+
+std::vector<Doc> largestCorpusDocuments(std::size_t count, int minDrawings = 0) {
+    const std::filesystem::path dir = corpusDir();
     std::ifstream in(dir / "INDEX.tsv");
     std::vector<Doc> docs;
     std::string line;
@@ -120,6 +125,33 @@ void parseDocument(benchmark::State& state, const Doc& doc) {
     state.counters["file_KiB"] = static_cast<double>(doc.size) / 1024;
 }
 
+// The documents of the office comparison batch that are present.
+std::vector<std::string> batchDocuments() {
+    std::ifstream in(std::filesystem::path(TESSARO_SOURCE_DIR) / "scripts/compare-office-batch.txt");
+    std::vector<std::string> paths;
+    for (std::string rel; std::getline(in, rel);) {
+        if (rel.empty()) continue;
+        std::filesystem::path path = corpusDir() / rel;
+        if (std::filesystem::exists(path)) paths.push_back(path.string());
+    }
+    return paths;
+}
+
+// Reads every document of the batch once per iteration; one that does not open is skipped,
+// as a batch conversion with -keep-going goes on past it.
+void parseBatch(benchmark::State& state, const std::vector<std::string>& paths) {
+    for (auto _ : state) {
+        for (const std::string& path : paths) {
+            try {
+                auto parsed = tessaro::docx::OpenWithPassword(path, "");
+                benchmark::DoNotOptimize(parsed.get());
+            } catch (const tessaro::Error&) {
+            }
+        }
+    }
+    state.counters["documents"] = static_cast<double>(paths.size());
+}
+
 }  // namespace
 
 void* operator new(std::size_t n) {
@@ -144,6 +176,9 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(name.c_str(), parseDocument, doc)
             ->Unit(benchmark::kMillisecond);
     }
+    if (std::vector<std::string> batch = batchDocuments(); !batch.empty())
+        benchmark::RegisterBenchmark("parse_batch/compare-office-batch", parseBatch, batch)
+            ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

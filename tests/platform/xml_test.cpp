@@ -35,6 +35,7 @@ TEST(XmlPart, CutsElementsNestedBeyondTheLimit) {
         return s;
     };
     EXPECT_TRUE(Part(nested(limits::kMaxXmlDepth)).ok());
+    EXPECT_FALSE(Part(nested(limits::kMaxXmlDepth + 1)).ok());
 
     // Deep enough that any recursion over the cut elements would overflow the stack.
     Part deep(nested(1000000));
@@ -96,6 +97,51 @@ TEST(XmlWalk, VisitsInDocumentOrderByLocalName) {
     EXPECT_EQ(children(p.root(), "a").size(), 1u);
     EXPECT_EQ(localName("w:p"), "p");
     EXPECT_EQ(localName("p"), "p");
+}
+
+// Names are matched by what follows their last colon, without building the local name first.
+TEST(XmlNames, LocalNamesMatchAfterTheLastColon) {
+    struct Case {
+        const char* qualified;
+        const char* local;
+        bool match;
+    } cases[] = {
+        {"w:val", "val", true},     {"val", "val", true},        {"w14:val", "val", true},
+        {"a:b:val", "val", true},   {"w:val:x", "val", false},   {"w:value", "val", false},
+        {"w:va", "val", false},     {"wval", "val", false},      {"w:", "", true},
+        {"w:val", "w:val", false},  {"val", "", false},          {":val", "val", true},
+        {"", "", true},             {"w:v", "v", true},          {"ww:w", "w", true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(hasLocalName(c.qualified, c.local), c.match) << c.qualified << " " << c.local;
+    }
+}
+
+TEST(XmlNames, SeveralAttributesInOnePassGiveWhatOneLookupEachGives) {
+    Part p("<w:e xmlns:w='u' xmlns:w14='v' w:name='n' w14:val='second' w:val='first' "
+           "qFormat='1' w:empty=''/>");
+    auto [name, val, q, empty, absent] = attrs(p.root(), "name", "val", "qFormat", "empty", "absent");
+    EXPECT_STREQ(name.value(), "n");
+    EXPECT_STREQ(val.value(), "second");  // the first attribute of that local name
+    EXPECT_EQ(val, attr(p.root(), "val"));
+    EXPECT_STREQ(q.value(), "1");
+    EXPECT_TRUE(empty);
+    EXPECT_STREQ(empty.value(), "");
+    EXPECT_FALSE(absent);
+    auto [again, same] = attrs(p.root(), "val", "val");
+    EXPECT_EQ(again, same);
+}
+
+TEST(XmlNames, SeveralChildrenInOnePassGiveWhatOneLookupEachGives) {
+    Part p("<w:s xmlns:w='u' xmlns:x='v'>text<w:name w:val='1'/><x:name w:val='2'/><!-- c -->"
+           "<w:rPr/><w:pPr/><w:rPr w:val='late'/></w:s>");
+    auto [name, rPr, pPr, absent] = firstChildren(p.root(), "name", "rPr", "pPr", "absent");
+    EXPECT_EQ(name, child(p.root(), "name"));
+    EXPECT_EQ(attrValue(name, "val"), "1");
+    EXPECT_EQ(rPr, child(p.root(), "rPr"));
+    EXPECT_EQ(attrValue(rPr, "val"), "");
+    EXPECT_TRUE(pPr);
+    EXPECT_FALSE(absent);
 }
 
 }  // namespace

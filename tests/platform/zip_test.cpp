@@ -73,6 +73,49 @@ TEST(ZipArchive, ReadsDeflatedEntriesAndDetectsDamage) {
     EXPECT_THROW(d.find("a.xml")->read(), Error);
 }
 
+// A deflated entry is read whole when its headers agree with its data; when they do not, the
+// reader still gives the true bytes (the declared size is never believed) or fails on damage.
+TEST(ZipArchive, DeflatedEntriesWithHeadersThatLieOrDamagedData) {
+    std::string text;
+    for (int i = 0; i < 2000; ++i) text += "<w:p><w:r><w:t>line " + std::to_string(i) + "</w:t></w:r></w:p>";
+    const std::string deflated = test::rawDeflate(text);
+    const std::uint32_t crc = test::crc32(text);
+    const auto size = static_cast<std::uint32_t>(text.size());
+    std::string flipped = deflated;
+    flipped[flipped.size() / 2] ^= 0x55;
+    struct Case {
+        const char* what;
+        std::string data;
+        std::uint32_t crc, size;
+        bool reads;  // false: Error
+    } cases[] = {
+        {"honest", deflated, crc, size, true},
+        {"size declared one short", deflated, crc, size - 1, true},
+        {"size declared one long", deflated, crc, size + 1, true},
+        {"size declared zero", deflated, crc, 0, true},
+        {"size declared past the cap", deflated, crc, 0x7FFFFFFFu, true},
+        {"wrong CRC", deflated, crc ^ 1, size, false},
+        {"stream cut short", deflated.substr(0, deflated.size() / 2), crc, size, false},
+        {"damaged stream", flipped, crc, size, false},
+        {"no deflate data", std::string(40, '\xFF'), crc, size, false},
+        {"bytes after the stream", deflated + "trailing", crc, size, true},
+    };
+    for (const auto& c : cases) {
+        std::string bytes = test::deflatedZip("a.xml", c.data, c.crc, c.size);
+        MemorySource src(bytes.data(), bytes.size());
+        Archive a(src, bytes.size(), {1 << 20, 8 << 20});
+        try {
+            std::string got = a.find("a.xml")->read();
+            EXPECT_TRUE(c.reads) << c.what << ": read";
+            EXPECT_EQ(got, text) << c.what;
+            EXPECT_EQ(a.budget()->spent(), text.size()) << c.what;
+        } catch (const Error& e) {
+            EXPECT_FALSE(c.reads) << c.what << ": " << e.what();
+            EXPECT_STRNE(e.what(), "") << c.what;
+        }
+    }
+}
+
 TEST(ZipArchive, StopsInflatingAtThePartAndPackageCaps) {
     struct Case {
         const char* what;

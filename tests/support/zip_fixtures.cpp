@@ -1,6 +1,9 @@
 #include "support/zip_fixtures.h"
 
 #include <array>
+#include <span>
+
+#include "platform/zip/deflate.h"
 
 namespace tessaro::test {
 namespace {
@@ -148,6 +151,18 @@ std::string zeroBombZip(const std::string& name, std::uint64_t zeros,
     }
     raw.push_back(std::move(bomb));
     return rawZip(raw);
+}
+
+std::string deflatedZip(const std::string& name, const std::string& deflated, std::uint32_t crc,
+                        std::uint32_t size) {
+    return rawZip({RawEntry{name, deflated, 8, crc, size}});
+}
+
+std::string rawDeflate(const std::string& data) {
+    // A zlib stream is a two-byte header, the deflate stream, and a four-byte checksum.
+    std::string z = zip::zlibCompress(
+        std::span(reinterpret_cast<const std::uint8_t*>(data.data()), data.size()));
+    return z.substr(2, z.size() - 6);
 }
 
 }  // namespace tessaro::test

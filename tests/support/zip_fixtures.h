@@ -21,4 +21,12 @@ std::string storedZip(const std::vector<std::pair<std::string, std::string>>& en
 std::string zeroBombZip(const std::string& name, std::uint64_t zeros,
                         const std::vector<std::pair<std::string, std::string>>& others = {});
 
+// An archive of one entry `name` whose data is the raw deflate stream `deflated`, declaring
+// `crc` and `size` as its CRC-32 and uncompressed size (true or not).
+std::string deflatedZip(const std::string& name, const std::string& deflated, std::uint32_t crc,
+                        std::uint32_t size);
+
+// `data` as a raw deflate stream (no zlib header or checksum).
+std::string rawDeflate(const std::string& data);
+
 }  // namespace tessaro::test

@@ -149,11 +149,7 @@ private:
             dropOnFailure([&] { parseTheme(*e, doc_.Theme); });
         if (auto* e = find("docProps/core.xml"))
             dropOnFailure([&] { parseCoreProps(*e, doc_.Properties); });
-        if (auto* e = find("docProps/app.xml")) {
-            // The revision is looked for even when the rest of the part fails.
-            dropOnFailure([&] { parseAppProps(*e, doc_.Properties); });
-            dropOnFailure([&] { parseAppRevision(*e, doc_); });
-        }
+        if (auto* e = find("docProps/app.xml")) dropOnFailure([&] { parseAppPart(*e, doc_); });
         for (auto* e : parts_.withPrefix("_xmlsignatures/")) {
             doc_.HasDigitalSignature = true;
             doc_.DigitalSignatureRels.push_back(e->name());

@@ -12,6 +12,7 @@
 #include "docx/drawing/drawing.h"
 #include "docx/parts/part_scan.h"
 #include "docx/parts/readers.h"
+#include "platform/base/error.h"
 #include "platform/base/strings.h"
 #include "platform/xml/xml.h"
 
@@ -103,25 +104,30 @@ void parseCoreProps(const zip::Entry& part, Properties& props) {
     x.throwIfError();
 }
 
-void parseAppProps(const zip::Entry& part, Properties& props) {
+void parseAppPart(const zip::Entry& part, Document& doc) {
     xml::Part x(part.read());
-    scanElements(x.document(), [&](pugi::xml_node el) { return readAppProperty(el, props); });
+    // Only the first revision element counts, and a part that breaks off is no failure for
+    // it: whatever precedes the break has been seen.
+    auto readRevision = [&] {
+        bool found = false;
+        scanElements(x.document(), [&](pugi::xml_node el) {
+            if (found) return true;
+            if (!xml::is(el, "Revision") && !xml::is(el, "DocumentRevision")) return false;
+            std::string text = readElementText(el);
+            if (!text.empty()) doc.Revision = std::move(text);
+            found = true;
+            return true;
+        });
+    };
+    try {
+        scanElements(x.document(),
+                     [&](pugi::xml_node el) { return readAppProperty(el, doc.Properties); });
+    } catch (const Error&) {
+        readRevision();
+        throw;
+    }
+    readRevision();
     x.throwIfError();
-}
-
-void parseAppRevision(const zip::Entry& part, Document& doc) {
-    // Only the first revision element counts, and a part that breaks off is no failure here:
-    // whatever precedes the break has been seen.
-    xml::Part x(part.read());
-    bool found = false;
-    scanElements(x.document(), [&](pugi::xml_node el) {
-        if (found) return true;
-        if (!xml::is(el, "Revision") && !xml::is(el, "DocumentRevision")) return false;
-        std::string text = readElementText(el);
-        if (!text.empty()) doc.Revision = std::move(text);
-        found = true;
-        return true;
-    });
 }
 
 std::vector<HeadingPair> parseHeadingPairs(pugi::xml_node headingPairs) {

@@ -1,5 +1,5 @@
 // Readers of the application properties' two lists. The part readers (parseCoreProps,
-// parseAppProps, parseAppRevision, parseCustomProperties) are declared in docx/readers.h.
+// parseAppPart, parseCustomProperties) are declared in docx/readers.h.
 #pragma once
 
 #include <string>

@@ -17,10 +17,11 @@ namespace tessaro::docx {
 // with the same key.
 void parseTheme(const zip::Entry& part, Theme& theme);
 
-// docProps/core.xml and docProps/app.xml.
+// docProps/core.xml and docProps/app.xml. The app part gives the properties and the
+// document's revision; the revision is looked for even when the properties fail, and a part
+// that breaks off keeps both as far as they were read (the error is thrown after).
 void parseCoreProps(const zip::Entry& part, Properties& props);
-void parseAppProps(const zip::Entry& part, Properties& props);
-void parseAppRevision(const zip::Entry& part, Document& doc);
+void parseAppPart(const zip::Entry& part, Document& doc);
 
 // word/glossary/document.xml.
 void parseGlossaryPart(const zip::Entry& part, Document& doc);

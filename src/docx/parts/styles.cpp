@@ -44,12 +44,14 @@ ParaDefaults pPrDefaultsFromStyle(pugi::xml_node pPr, const Document& doc) {
 }
 
 // "1" gives true, a missing or empty value the table's default, anything else false.
-bool latentFlag(pugi::xml_node el, std::string_view local, bool byDefault) {
-    std::string_view v = xml::attrValue(el, local);
+bool latentFlag(pugi::xml_attribute a, bool byDefault) {
+    std::string_view v = a.value();
     if (v.empty()) return byDefault;
     return v == "1";
 }
 
+// A styles part lists hundreds of w:lsdException: each is read in one pass over its
+// attributes.
 LatentStylesInfo decodeLatentStyles(pugi::xml_node ls) {
     LatentStylesInfo info;
     info.DefLockedState = xml::onlyTrue(xml::attr(ls, "defLockedState"));
@@ -58,17 +60,20 @@ LatentStylesInfo decodeLatentStyles(pugi::xml_node ls) {
     info.DefUnhideWhenUsed = xml::attrValue(ls, "defUnhideWhenUsed") == "1";
     info.DefQFormat = xml::attrValue(ls, "defQFormat") == "1";
     info.Count = int32Attr(ls, "count").value_or(0);
-    for (pugi::xml_node ex : xml::children(ls, "lsdException")) {
-        LatentStyle s;
-        s.Name = xml::attrValue(ex, "name");
-        s.UIPriority = int32Attr(ex, "uiPriority").value_or(info.DefUIPriority);
-        s.SemiHidden = latentFlag(ex, "semiHidden", info.DefSemiHidden);
-        s.UnhideWhenUsed = latentFlag(ex, "unhideWhenUsed", info.DefUnhideWhenUsed);
-        s.QFormat = latentFlag(ex, "qFormat", info.DefQFormat);
-        s.Locked = latentFlag(ex, "locked", info.DefLockedState);
-        s.PrimaryStyle = xml::attrValue(ex, "primaryStyle") == "1";
-        std::string key = s.Name;
-        info.Exceptions.insert_or_assign(std::move(key), std::move(s));
+    for (pugi::xml_node ex = ls.first_child(); ex; ex = ex.next_sibling()) {
+        if (!xml::is(ex, "lsdException")) continue;
+        auto [name, uiPriority, semiHidden, unhideWhenUsed, qFormat, locked, primaryStyle] =
+            xml::attrs(ex, "name", "uiPriority", "semiHidden", "unhideWhenUsed", "qFormat",
+                       "locked", "primaryStyle");
+        // Of two exceptions for one name the later wins.
+        LatentStyle& s = info.Exceptions[name.value()];
+        s.Name = name.value();
+        s.UIPriority = parseInt32(uiPriority.value()).value_or(info.DefUIPriority);
+        s.SemiHidden = latentFlag(semiHidden, info.DefSemiHidden);
+        s.UnhideWhenUsed = latentFlag(unhideWhenUsed, info.DefUnhideWhenUsed);
+        s.QFormat = latentFlag(qFormat, info.DefQFormat);
+        s.Locked = latentFlag(locked, info.DefLockedState);
+        s.PrimaryStyle = std::string_view(primaryStyle.value()) == "1";
     }
     return info;
 }
@@ -130,22 +135,26 @@ struct ParaStyleEntry {
 ParagraphStyle readParagraphStyle(pugi::xml_node st, std::string id) {
     ParagraphStyle ps;
     ps.ID = std::move(id);
-    if (auto n = xml::child(st, "basedOn")) ps.BasedOn = valOf(n);
-    if (auto n = xml::child(st, "link")) ps.LinkedCharStyle = valOf(n);
-    if (auto n = xml::child(st, "name")) ps.Name = valOf(n);
-    if (auto n = xml::child(st, "aliases")) ps.Aliases = valOf(n);
-    if (auto n = xml::child(st, "next")) ps.NextStyleID = valOf(n);
+    auto [basedOn, link, name, aliases, next, uiPriority, hidden, semiHidden, unhideWhenUsed,
+          qFormat, locked, rPr, pPr] =
+        xml::firstChildren(st, "basedOn", "link", "name", "aliases", "next", "uiPriority",
+                           "hidden", "semiHidden", "unhideWhenUsed", "qFormat", "locked", "rPr",
+                           "pPr");
+    if (basedOn) ps.BasedOn = valOf(basedOn);
+    if (link) ps.LinkedCharStyle = valOf(link);
+    if (name) ps.Name = valOf(name);
+    if (aliases) ps.Aliases = valOf(aliases);
+    if (next) ps.NextStyleID = valOf(next);
     ps.IsDefault = xml::onlyTrue(xml::attr(st, "default"));
     ps.IsCustom = xml::onlyTrue(xml::attr(st, "customStyle"));
-    if (auto v = int32Attr(xml::child(st, "uiPriority"), "val")) ps.UIPriority = *v;
-    ps.Hidden = bool(xml::child(st, "hidden"));
-    ps.SemiHidden = bool(xml::child(st, "semiHidden"));
-    ps.UnhideWhenUsed = bool(xml::child(st, "unhideWhenUsed"));
-    ps.QFormat = bool(xml::child(st, "qFormat"));
-    ps.Locked = bool(xml::child(st, "locked"));
-    if (auto rPr = xml::child(st, "rPr")) ps.Run = rPrToProps(rPr, RunProps{});
+    if (auto v = int32Attr(uiPriority, "val")) ps.UIPriority = *v;
+    ps.Hidden = bool(hidden);
+    ps.SemiHidden = bool(semiHidden);
+    ps.UnhideWhenUsed = bool(unhideWhenUsed);
+    ps.QFormat = bool(qFormat);
+    ps.Locked = bool(locked);
+    if (rPr) ps.Run = rPrToProps(rPr, RunProps{});
 
-    pugi::xml_node pPr = xml::child(st, "pPr");
     if (!pPr) return ps;
     if (auto numPr = xml::child(pPr, "numPr")) {
         if (auto v = int32Attr(xml::child(numPr, "numId"), "val")) {

@@ -13,13 +13,14 @@ bool scanSlotColor(pugi::xml_node el, std::string& value) {
     bool set = false;
     for (pugi::xml_node c : el.children()) {
         if (c.type() != pugi::node_element) continue;
-        if (xml::is(c, "sysClr")) {
+        const std::string_view name = xml::localName(c);
+        if (name == "sysClr") {
             std::string_view last = xml::attrValue(c, "lastClr");
             if (!last.empty()) {
                 value = std::string(last);
                 set = true;
             }
-        } else if (xml::is(c, "srgbClr")) {
+        } else if (name == "srgbClr") {
             value = std::string(xml::attrValue(c, "val"));
             set = true;
         }
@@ -81,11 +82,13 @@ void decodeFontChildren(pugi::xml_node parent, std::string& prefix, Theme& theme
 void decodeThemeTree(pugi::xml_node el, Theme& theme) {
     for (pugi::xml_node c : el.children()) {
         if (c.type() != pugi::node_element) continue;
-        if (xml::is(c, "clrScheme")) {
+        // Most of a theme is formatting schemes: each element's name is read once.
+        const std::string_view name = xml::localName(c);
+        if (name == "clrScheme") {
             decodeClrScheme(c, theme);
-        } else if (xml::is(c, "custClrLst")) {
+        } else if (name == "custClrLst") {
             decodeCustomClrList(c, theme);
-        } else if (xml::is(c, "fontScheme")) {
+        } else if (name == "fontScheme") {
             std::string prefix;
             decodeFontChildren(c, prefix, theme);
         } else {

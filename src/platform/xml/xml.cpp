@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include <fmt/format.h>
 
@@ -64,6 +65,22 @@ bool pruneDeepElements(pugi::xml_node doc) {
     return cut;
 }
 
+// Whether any node lies deep enough that pruneDeepElements may cut something. pugixml's own
+// traversal reaches the nodes directly, where pruneDeepElements calls into the library for
+// each step, so the exact walk runs only for the rare part that needs it.
+bool mayBeTooDeep(pugi::xml_document& doc) {
+    struct Probe : pugi::xml_tree_walker {
+        bool deep = false;
+        bool for_each(pugi::xml_node&) override {
+            // depth() is 0 for the document element; an element's nesting level is one more.
+            if (depth() + 1 >= limits::kMaxXmlDepth) deep = true;
+            return !deep;
+        }
+    } probe;
+    doc.traverse(probe);
+    return probe.deep;
+}
+
 std::string lowerFirst(std::string s) {
     if (!s.empty() && s[0] >= 'A' && s[0] <= 'Z' && !(s.size() > 1 && s[1] >= 'A' && s[1] <= 'Z'))
         s[0] = static_cast<char>(s[0] - 'A' + 'a');
@@ -80,7 +97,7 @@ Part::Part(std::string bytes) : text_(std::move(bytes)) {
     } else if (!doc_.document_element()) {
         error_ = "xml: no root element";
     }
-    if (pruneDeepElements(doc_) && error_.empty())
+    if (mayBeTooDeep(doc_) && pruneDeepElements(doc_) && error_.empty())
         error_ = fmt::format("xml: elements nested deeper than {} levels", limits::kMaxXmlDepth);
 }
 
@@ -93,14 +110,51 @@ std::string_view localName(std::string_view qualified) {
     return colon == std::string_view::npos ? qualified : qualified.substr(colon + 1);
 }
 
+std::string_view localName(const char* qualified) {
+    const char* start = qualified;
+    const char* p = qualified;
+    for (; *p; ++p)
+        if (*p == ':') start = p + 1;
+    return {start, static_cast<std::size_t>(p - start)};
+}
+
+bool hasLocalName(const char* qualified, std::string_view local) {
+    // Compared from the end: a name that ends in `local` right after a colon (or is `local`)
+    // has it as its local name, unless `local` itself holds a colon. Most names differ in
+    // their last characters, so the comparison mostly stops at once.
+    const std::size_t n = std::strlen(qualified);
+    const std::size_t l = local.size();
+    if (n < l) return false;
+    const char* tail = qualified + (n - l);
+    if (tail != qualified && tail[-1] != ':') return false;
+    for (std::size_t i = l; i-- > 0;)
+        if (tail[i] != local[i]) return false;
+    return local.find(':') == std::string_view::npos;
+}
+
 bool is(pugi::xml_node n, std::string_view local) {
-    return n.type() == pugi::node_element && localName(n.name()) == local;
+    return n.type() == pugi::node_element && hasLocalName(n.name(), local);
 }
 
 pugi::xml_node child(pugi::xml_node n, std::string_view local) {
     for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
         if (is(c, local)) return c;
     return {};
+}
+
+void childrenInto(pugi::xml_node n, const std::string_view* locals, pugi::xml_node* out,
+                  std::size_t count) {
+    std::uint64_t found = 0;  // as in attrsInto
+    const std::uint64_t all = count >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
+    for (pugi::xml_node c = n.first_child(); c && found != all; c = c.next_sibling()) {
+        if (c.type() != pugi::node_element) continue;
+        const std::string_view name = localName(c.name());
+        for (std::size_t i = 0; i < count; ++i) {
+            if ((found >> i & 1) || name != locals[i]) continue;
+            out[i] = c;
+            found |= std::uint64_t{1} << i;
+        }
+    }
 }
 
 std::vector<pugi::xml_node> children(pugi::xml_node n, std::string_view local) {
@@ -112,8 +166,24 @@ std::vector<pugi::xml_node> children(pugi::xml_node n, std::string_view local) {
 
 pugi::xml_attribute attr(pugi::xml_node n, std::string_view local) {
     for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
-        if (localName(a.name()) == local) return a;
+        if (hasLocalName(a.name(), local)) return a;
     return {};
+}
+
+void attrsInto(pugi::xml_node n, const std::string_view* locals, pugi::xml_attribute* out,
+               std::size_t count) {
+    // Which slots are filled, kept apart from the handles so that the inner loop calls into
+    // pugixml only for a match (count is at most 64, see attrs).
+    std::uint64_t found = 0;
+    const std::uint64_t all = count >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
+    for (pugi::xml_attribute a = n.first_attribute(); a && found != all; a = a.next_attribute()) {
+        const std::string_view name = localName(a.name());
+        for (std::size_t i = 0; i < count; ++i) {
+            if ((found >> i & 1) || name != locals[i]) continue;
+            out[i] = a;
+            found |= std::uint64_t{1} << i;
+        }
+    }
 }
 
 std::string_view attrValue(pugi::xml_node n, std::string_view local) {

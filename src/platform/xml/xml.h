@@ -10,6 +10,8 @@
 // Elements and attributes are matched by local name (the namespace prefix is ignored).
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -45,16 +47,35 @@ private:
     std::string error_;
 };
 
-// The name without its namespace prefix ("w:p" -> "p").
+// The name without its namespace prefix ("w:p" -> "p"): what follows the last colon.
 std::string_view localName(std::string_view qualified);
+// The same for a pugixml name, found in one pass over its characters.
+std::string_view localName(const char* qualified);
 inline std::string_view localName(pugi::xml_node n) { return localName(n.name()); }
 inline std::string_view localName(pugi::xml_attribute a) { return localName(a.name()); }
+
+// True when `local` is the local name of `qualified` (a local name holds no colon, so a
+// `local` with one never matches), without building the local name first.
+bool hasLocalName(const char* qualified, std::string_view local);
 
 // True for an element whose local name is `local`.
 bool is(pugi::xml_node n, std::string_view local);
 
 // The first child element of `n` with this local name (empty handle if none).
 pugi::xml_node child(pugi::xml_node n, std::string_view local);
+// Several first children found in one pass over the children of `n`: element i is what
+// child(n, locals[i]) gives. At most 64 names.
+void childrenInto(pugi::xml_node n, const std::string_view* locals, pugi::xml_node* out,
+                  std::size_t count);
+template <class... Names>
+std::array<pugi::xml_node, sizeof...(Names)> firstChildren(pugi::xml_node n,
+                                                           const Names&... locals) {
+    static_assert(sizeof...(Names) <= 64);
+    const std::array<std::string_view, sizeof...(Names)> names{std::string_view(locals)...};
+    std::array<pugi::xml_node, sizeof...(Names)> out{};
+    childrenInto(n, names.data(), out.data(), names.size());
+    return out;
+}
 // Every child element of `n` with this local name, in document order.
 std::vector<pugi::xml_node> children(pugi::xml_node n, std::string_view local);
 
@@ -62,6 +83,20 @@ std::vector<pugi::xml_node> children(pugi::xml_node n, std::string_view local);
 pugi::xml_attribute attr(pugi::xml_node n, std::string_view local);
 // Its value, or "" when absent.
 std::string_view attrValue(pugi::xml_node n, std::string_view local);
+
+// Several attributes found in one pass over the element's attributes: element i is what
+// attr(n, locals[i]) gives. For elements read for many attributes at once, where one lookup
+// per name would walk the attributes again each time. At most 64 names.
+void attrsInto(pugi::xml_node n, const std::string_view* locals, pugi::xml_attribute* out,
+               std::size_t count);
+template <class... Names>
+std::array<pugi::xml_attribute, sizeof...(Names)> attrs(pugi::xml_node n, const Names&... locals) {
+    static_assert(sizeof...(Names) <= 64);
+    const std::array<std::string_view, sizeof...(Names)> names{std::string_view(locals)...};
+    std::array<pugi::xml_attribute, sizeof...(Names)> out{};
+    attrsInto(n, names.data(), out.data(), names.size());
+    return out;
+}
 
 // On/off values. onOff: absent or empty is on; "1", "on", "On", "true", "True" are on;
 // anything else is off. onlyTrue: only "1" and "true" are on (absence is off). notFalse: only

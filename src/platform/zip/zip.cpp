@@ -1,5 +1,6 @@
 #include "platform/zip/zip.h"
 
+#include <libdeflate.h>
 #include <zip.h>
 
 #include <algorithm>
@@ -89,6 +90,17 @@ std::string lowerFirst(std::string s) {
 }
 
 std::string describe(zip_error_t* err) { return lowerFirst(zip_error_strerror(err)); }
+
+// Deflate never expands more than 1032 to 1 (a 258-byte match in one bit at best, and a block
+// header per block): a declared size beyond that is a lie, told to make the reader allocate.
+constexpr std::uint64_t kMaxDeflateRatio = 1032;
+
+// One decompressor per thread, made on first use and kept (making one clears its tables).
+libdeflate_decompressor* decompressor() {
+    thread_local const std::unique_ptr<libdeflate_decompressor, decltype(&libdeflate_free_decompressor)>
+        d(libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
+    return d.get();
+}
 
 }  // namespace
 
@@ -188,14 +200,60 @@ std::string Archive::readEntry(std::uint64_t index, std::size_t maxBytes) const 
     return out;
 }
 
+bool Archive::readWhole(std::uint64_t index, std::size_t maxBytes, std::string& out) const {
+    zip_t* za = impl_->zip.get();
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(za, index, 0, &st) != 0) return false;
+    constexpr zip_uint64_t kNeeded = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC |
+                                     ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD;
+    if ((st.valid & kNeeded) != kNeeded || st.encryption_method != ZIP_EM_NONE) return false;
+    const bool stored = st.comp_method == ZIP_CM_STORE;
+    if (!stored && st.comp_method != ZIP_CM_DEFLATE) return false;
+    // The declared sizes only choose the buffers, and only when they are possible: within
+    // the caps and the archive, stored data as long as the entry, deflated data at most the
+    // largest expansion of what is there. The inflated result is held to them below.
+    if (st.size > maxBytes || st.comp_size > impl_->state.size || !impl_->budget->allows(st.size))
+        return false;
+    if (stored ? st.comp_size != st.size : st.size > st.comp_size * kMaxDeflateRatio) return false;
+
+    FileHandle file(zip_fopen_index(za, index, ZIP_FL_COMPRESSED));
+    if (!file) return false;
+    std::string raw;
+    std::string& in = stored ? out : raw;
+    in.resize(static_cast<std::size_t>(st.comp_size));
+    std::size_t have = 0;
+    while (have < in.size()) {
+        zip_int64_t got = zip_fread(file.get(), in.data() + have, in.size() - have);
+        if (got <= 0) return false;
+        have += static_cast<std::size_t>(got);
+    }
+    if (!stored) {
+        libdeflate_decompressor* d = decompressor();
+        if (!d) return false;
+        out.resize(static_cast<std::size_t>(st.size));
+        std::size_t used = 0, made = 0;
+        // Bytes after the end of the deflate stream are ignored, as libzip ignores them.
+        if (libdeflate_deflate_decompress_ex(d, in.data(), in.size(), out.data(), out.size(),
+                                             &used, &made) != LIBDEFLATE_SUCCESS ||
+            made != out.size())
+            return false;
+    }
+    if (libdeflate_crc32(0, out.data(), out.size()) != st.crc) return false;
+    impl_->budget->spend(out.size());
+    return true;
+}
+
 const ReadLimits& Archive::limits() const { return impl_->limits; }
 
 const std::shared_ptr<InflateBudget>& Archive::budget() const { return impl_->budget; }
 
 std::string Entry::read() const {
     const auto cap = static_cast<std::size_t>(archive_->impl_->limits.PartBytes);
+    std::string bytes;
+    if (archive_->readWhole(index_, cap, bytes)) return bytes;
     // One byte beyond the cap tells an entry of exactly the cap from a larger one.
-    std::string bytes = archive_->readEntry(index_, cap + 1);
+    bytes = archive_->readEntry(index_, cap + 1);
     if (bytes.size() > cap)
         throw Error(fmt::format("part larger than {} MiB decompressed", cap >> 20));
     return bytes;

@@ -1,4 +1,5 @@
-// Read-only ZIP archives over a random-access source (libzip underneath).
+// Read-only ZIP archives over a random-access source (libzip underneath; deflated entries are
+// inflated by libdeflate when their headers are consistent, by libzip otherwise).
 //
 // The archive is untrusted: entry sizes declared in the central directory are never believed,
 // every read stops at limits::kMaxPartBytes per entry and limits::kMaxPackageBytes for the
@@ -28,6 +29,8 @@ public:
     // Counts `n` more decompressed bytes. Throws Error once the total passes the cap.
     void spend(std::uint64_t n);
     std::uint64_t spent() const { return spent_; }
+    // True when `n` more bytes stay within the cap.
+    bool allows(std::uint64_t n) const { return n <= cap_ && spent_ <= cap_ - n; }
 
 private:
     std::uint64_t cap_;
@@ -88,7 +91,13 @@ public:
 
 private:
     friend class Entry;
+    // Inflates entry `index` piece by piece through libzip, at most `maxBytes` of it.
     std::string readEntry(std::uint64_t index, std::size_t maxBytes) const;
+    // The whole entry at once when it is stored or deflated, not encrypted, and everything
+    // agrees: its data inflates to exactly the declared size, within `maxBytes` and the
+    // budget, and the CRC matches. False when any of that fails: readEntry then reads it and
+    // reports what is wrong.
+    bool readWhole(std::uint64_t index, std::size_t maxBytes, std::string& out) const;
 
     struct Impl;
     std::unique_ptr<Impl> impl_;
