@@ -405,11 +405,9 @@ void AtomBuilder::flushWord(const model::RunProps& props) {
     }
     const double width = r_.pdf.textWidth(word_);
     // Built in place: words are most of the atoms.
-    atom& a = out_.emplace_back();
-    a.kind = atomWord;
+    atom& a = out_.emplace_back(atomWord, props_);
     a.width = width;
     a.text = std::move(word_);
-    a.props = props_;
     a.fontFamily = wordKey_;
     a.extraRef = wordExtra_;
     word_.clear();
@@ -460,15 +458,12 @@ void AtomBuilder::text(const model::Run& run, std::string_view runText,
             // measurement serves every space and tab until the next key is applied.
             if (spaceWidth_ < 0) spaceWidth_ = r_.pdf.textWidth(" ");
             const double space = spaceWidth_;
-            atom& a = out_.emplace_back();
-            a.props = props_;
+            atom& a = out_.emplace_back(c == U'\t' ? atomTab : atomSpace, props_);
             a.fontFamily = runKey;
             if (c == U'\t') {
-                a.kind = atomTab;
                 a.width = 4 * space;  // the jump to the stop is made when the line is drawn
                 a.extraRef = tabs;
             } else {
-                a.kind = atomSpace;
                 a.text = " ";
                 a.width = space;
             }

@@ -229,7 +229,8 @@ bool drawWord(renderer& r, const atom& a, double x, double baseline, bool fontAp
         }
         drawStrikeLines(r, x, x + a.width, baseline, size, p);
     }
-    addLink(r, a, x, top, a.width, 0.8 * size * 1.1);
+    // A word without a side record has no link (most words): no call for it.
+    if (a.extraRef) addLink(r, a, x, top, a.width, 0.8 * size * 1.1);
     if (!p.Em.empty() && hasText) {
         keepsFont = false;
         drawEmphasisMark(r, x, baseline, a);
