@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <span>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -461,8 +462,8 @@ TEST(LayoutState, WordsOfOneLineDrawAsIfEachAppliedItsFont) {
             if (separately == 0) {
                 drawLineAtoms(r, atoms, 72, 14, 100, 0);
             } else {
-                drawLineAtoms(r, {atoms[0]}, 72, 14, 100, 0);
-                drawLineAtoms(r, {atoms[2]}, 72 + atoms[0].width + atoms[1].width, 14, 100, 0);
+                drawLineAtoms(r, std::span(&atoms[0], 1), 72, 14, 100, 0);
+                drawLineAtoms(r, std::span(&atoms[2], 1), 72 + atoms[0].width + atoms[1].width, 14, 100, 0);
             }
             std::ostringstream out;
             h.writer.write(out);

@@ -279,7 +279,7 @@ void drawTwoLines(renderer& r, const atom& a, double x, double baseline, double 
 
 }  // namespace
 
-void drawLineAtoms(renderer& r, const std::vector<atom>& atoms, double lineX, double lineH,
+void drawLineAtoms(renderer& r, std::span<const atom> atoms, double lineX, double lineH,
                    double baseline, double widen) {
     auto& pdf = r.pdf;
     const double d = r.opts.DefaultFontSize;
