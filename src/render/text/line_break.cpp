@@ -82,7 +82,9 @@ public:
     bool empty() const { return size() == 0; }
     std::size_t size() const { return owned_ ? own_.size() : count_; }
     atom& back() { return owned_ ? own_.back() : first_[count_ - 1]; }
-    std::span<atom> atoms() { return owned_ ? std::span<atom>(own_) : std::span<atom>(first_, count_); }
+    std::span<atom> atoms() {
+        return owned_ ? std::span<atom>(own_) : std::span<atom>(first_, count_);
+    }
 
     // Appends one of the paragraph's atoms, which outlive the line.
     void take(atom& a, double h) {
