@@ -408,7 +408,7 @@ void AtomBuilder::flushWord(const model::RunProps& props) {
     atom& a = out_.emplace_back(atomWord, props_);
     a.width = width;
     a.text = std::move(word_);
-    a.fontFamily = wordKey_;
+    a.fontFamily = std::move(wordKey_);  // set again for the next word
     a.extraRef = wordExtra_;
     word_.clear();
     wordKey_.clear();
@@ -464,7 +464,7 @@ void AtomBuilder::text(const model::Run& run, std::string_view runText,
                 a.width = 4 * space;  // the jump to the stop is made when the line is drawn
                 a.extraRef = tabs;
             } else {
-                a.text = " ";
+                a.text.push_back(' ');  // cheaper than assigning a literal
                 a.width = space;
             }
         } else if (isCJK(c) || isSymbolGlyph(c) || isPrivateUse(c)) {

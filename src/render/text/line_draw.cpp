@@ -304,7 +304,11 @@ void drawLineAtoms(renderer& r, std::span<const atom> atoms, double lineX, doubl
                 break;
             }
             case atomSpace:
-                drawSpaceDecorations(r, atoms, i, x, a.width + widen, baseline);
+                // Only a space of an underlined or struck run can carry a line: no call for
+                // the others, which are most spaces.
+                if (a.props->Underline || a.props->Strike || a.props->DStrike) {
+                    drawSpaceDecorations(r, atoms, i, x, a.width + widen, baseline);
+                }
                 x += a.width + widen;
                 break;
             case atomImage: {
