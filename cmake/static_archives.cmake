@@ -30,6 +30,28 @@ tessaro_archive(fontconfig tessaro::freetype tessaro::expat)
 tessaro_archive(pixman-1 m Threads::Threads)
 tessaro_archive(cairo tessaro::pixman-1 tessaro::fontconfig tessaro::freetype tessaro::png16 z m
                 Threads::Threads)
+# cairo compresses every page's content and embedded font with zlib at its default level. A
+# copy of its archive calls our own three functions instead (platform/zip/cairo_deflate.cpp),
+# which compress each stream whole with libdeflate. The linker is told to take them in from
+# the first archive that defines them, since tessaro_platform comes before cairo on the line.
+get_target_property(cairo_archive tessaro::cairo IMPORTED_LOCATION)
+set(cairo_renamed ${CMAKE_BINARY_DIR}/archives/libcairo.a)
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/archives)
+execute_process(
+  COMMAND ${CMAKE_OBJCOPY}
+          --redefine-sym deflateInit_=tessaro_cairo_deflateInit_
+          --redefine-sym deflate=tessaro_cairo_deflate
+          --redefine-sym deflateEnd=tessaro_cairo_deflateEnd
+          ${cairo_archive} ${cairo_renamed}
+  RESULT_VARIABLE objcopy_result)
+if(NOT objcopy_result EQUAL 0)
+  message(FATAL_ERROR "objcopy could not make ${cairo_renamed} from ${cairo_archive}")
+endif()
+# Made again whenever Debian's archive changes.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${cairo_archive})
+set_target_properties(tessaro::cairo PROPERTIES
+  IMPORTED_LOCATION ${cairo_renamed}
+  INTERFACE_LINK_OPTIONS "LINKER:--undefined=tessaro_cairo_deflateInit_")
 tessaro_archive(jpeg)
 tessaro_archive(webp m Threads::Threads)
 tessaro_archive(deflate)

@@ -11,6 +11,7 @@
 #include "cli/duration.h"
 #include "cli/job_queue.h"
 #include "cli/paths.h"
+#include "render/text/sysfont.h"
 
 namespace tessaro::cli {
 
@@ -75,7 +76,11 @@ int workerCount(std::int64_t requested) {
 
 int runBatch(const BatchRequest& request, const render::Options& options,
              const ConvertFn& convert, Console& console) {
-    Shared s{options, convert, console, request.keepGoing, {}, {}, 0, 0};
+    // The system fonts are looked for once for the whole batch rather than by every
+    // conversion: some forty file look-ups each.
+    render::Options resolved = options;
+    render::resolveFontPaths(resolved, render::FontSearch::fromProcess());
+    Shared s{resolved, convert, console, request.keepGoing, {}, {}, 0, 0};
 
     try {
         mkdirAll(request.outDir);

@@ -1,3 +1,7 @@
 #include "cli/cli.h"
+#include "cli/process_setup.h"
 
-int main(int argc, char** argv) { return tessaro::cli::run(argc, argv); }
+int main(int argc, char** argv) {
+    tessaro::cli::tuneProcess();
+    return tessaro::cli::run(argc, argv);
+}

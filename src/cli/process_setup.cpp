@@ -1,0 +1,24 @@
+#include "cli/process_setup.h"
+
+#include <malloc.h>
+
+#include <cstdlib>
+
+namespace tessaro::cli {
+
+void tuneProcess() {
+    // libzip turns every entry's time into a time_t with mktime. With TZ unset, glibc's mktime
+    // looks at /etc/localtime again on every call, under a lock that every worker shares; with
+    // TZ naming that same file it reads the zone once. Local time stays what it was.
+    if (std::getenv("TZ") == nullptr) setenv("TZ", ":/etc/localtime", 0);
+    // A conversion allocates and frees buffers of a few hundred kilobytes to a few megabytes
+    // (parts, pictures, the PDF) again and again. By default glibc serves each from fresh pages
+    // of its own mapping and gives memory back as soon as some is free, so every new buffer
+    // pays its page faults again: about a third of the run for a one-page document with a
+    // large picture. Kept in the heap and not given back below 64 MiB, the pages are reused;
+    // peak memory grows by a few megabytes at most per worker.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+}
+
+}  // namespace tessaro::cli
