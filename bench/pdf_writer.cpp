@@ -3,19 +3,25 @@
 // cost far more than text: about 1.3 kB and half a millisecond per word); and recording
 // alone, as the layout's pre-pass does; and the finishing pass alone (QPDF reading a written
 // 100-page file and writing it again with object streams), the share of the writer's time that
-// adding links, information and protection to cairo's file costs. Reports pages per second and
-// the process's peak resident memory.
+// adding links, information and protection to cairo's file costs; and the same pass over a
+// page holding a 1 MB JPEG, whose data the pass hands to QPDF from the writer's copy. Reports
+// pages per second and the process's peak resident memory.
 
+#include <cstdlib>
 #include <map>
+#include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include <jpeglib.h>
 
 #include "bench_support.h"
 #include "pdf/finish.h"
 #include "pdf/writer.h"
+#include "platform/image/image.h"
 
 namespace {
 
@@ -80,29 +86,73 @@ void BM_RecordOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_RecordOnly)->Unit(benchmark::kMillisecond);
 
+// Baseline JPEG data of a grey noise picture, 1 MB at 1700 x 1000: noise keeps the data as
+// large as a photograph's.
+std::string noiseJpeg(int width, int height) {
+    jpeg_compress_struct c{};
+    jpeg_error_mgr err{};
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    unsigned char* buf = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&c, &buf, &size);
+    c.image_width = static_cast<JDIMENSION>(width);
+    c.image_height = static_cast<JDIMENSION>(height);
+    c.input_components = 1;
+    c.in_color_space = JCS_GRAYSCALE;
+    jpeg_set_defaults(&c);
+    jpeg_set_quality(&c, 80, TRUE);
+    jpeg_start_compress(&c, TRUE);
+    std::mt19937 random(1);
+    std::vector<unsigned char> row(static_cast<std::size_t>(width));
+    for (int y = 0; y < height; ++y) {
+        for (unsigned char& v : row) v = static_cast<unsigned char>(random());
+        JSAMPROW rows[] = {row.data()};
+        jpeg_write_scanlines(&c, rows, 1);
+    }
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    std::string out(reinterpret_cast<const char*>(buf), size);
+    std::free(buf);
+    return out;
+}
+
+// Arg: 0 for the 100 pages of text, 1 for one page with the JPEG.
 void BM_FinishPass(benchmark::State& state) {
+    const bool picture = state.range(0) != 0;
+    const auto jpeg = std::make_shared<const std::string>(noiseJpeg(1700, 1000));
     std::ostringstream written;
-    record().write(written);
+    if (picture) {
+        tessaro::pdf::Writer w(tessaro::pdf::Config{595, 842, {}});
+        w.addPage();
+        w.image(std::make_shared<const tessaro::image::Picture>(tessaro::image::probe(jpeg)), 56, 56, 483, 345);
+        w.write(written);
+    } else {
+        record().write(written);
+    }
     const std::string pdf = std::move(written).str();
     const std::vector<tessaro::pdf::Link> links;
     const std::map<std::string, tessaro::pdf::Anchor> anchors;
     const std::vector<tessaro::pdf::OutlineItem> outline;
     const std::vector<int> roots;
     tessaro::pdf::FinishInput in;
-    in.PageHeights.assign(kPages, 842);
+    const int pages = picture ? 1 : kPages;
+    in.PageHeights.assign(static_cast<std::size_t>(pages), 842);
     in.Links = &links;
     in.Anchors = &anchors;
     in.Outline = &outline;
     in.OutlineRoots = &roots;
+    if (picture) in.Jpegs.push_back({jpeg.get(), false});
     for (auto _ : state) {
         std::ostringstream out;
         tessaro::pdf::finishDocument(in, pdf, out);
         benchmark::DoNotOptimize(out.tellp());
     }
-    state.counters["pages/s"] = benchmark::Counter(static_cast<double>(kPages) * static_cast<double>(state.iterations()),
+    state.counters["pages/s"] = benchmark::Counter(static_cast<double>(pages) * static_cast<double>(state.iterations()),
                                                    benchmark::Counter::kIsRate);
+    state.counters["pdf_KiB"] = static_cast<double>(pdf.size()) / 1024.0;
 }
-BENCHMARK(BM_FinishPass)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FinishPass)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

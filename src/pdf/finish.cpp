@@ -8,8 +8,8 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <string_view>
 
@@ -175,16 +175,40 @@ void addOutline(QPDF& q, const FinishInput& doc, const std::vector<Obj>& pages) 
     root.replaceKey("/Outlines", outlines);
 }
 
-std::shared_ptr<Buffer> copyOf(const std::string& bytes) {
-    auto buffer = std::make_shared<Buffer>(bytes.size());
-    std::memcpy(buffer->getBuffer(), bytes.data(), bytes.size());
-    return buffer;
+bool startsWith(std::string_view text, std::string_view start) {
+    return text.size() >= start.size() && text.compare(0, start.size(), start) == 0;
 }
 
-// Gives an image stream data that is already compressed with FlateDecode, written as it is
-// (QPDF would otherwise inflate and deflate it again).
-void setFlateData(Obj stream, const std::string& zlibData) {
-    stream.replaceStreamData(copyOf(zlibData), Obj::newName("/FlateDecode"), Obj::newNull());
+bool endsWith(std::string_view text, std::string_view end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// The data of a stream as it lies in `file`, the bytes QPDF parsed: the offset QPDF records for
+// a stream is where its data starts. Checked against the keywords around the data; nothing
+// when they are not there, and the caller reads the data through QPDF instead.
+std::optional<std::string_view> dataInFile(Obj stream, std::string_view file) {
+    const long long offset = stream.getParsedOffset();
+    Obj length = stream.getDict().getKey("/Length");
+    if (offset <= 0 || !length.isInteger() || length.getIntValue() < 0) return std::nullopt;
+    const auto at = static_cast<std::size_t>(offset);
+    const auto size = static_cast<std::size_t>(length.getIntValue());
+    if (at > file.size() || size > file.size() - at) return std::nullopt;
+    const std::string_view before = file.substr(0, at);
+    const std::string_view after = file.substr(at + size);
+    if (!endsWith(before, "stream\n") && !endsWith(before, "stream\r\n")) return std::nullopt;
+    if (!startsWith(after, "endstream") && !startsWith(after, "\nendstream") &&
+        !startsWith(after, "\r\nendstream"))
+        return std::nullopt;
+    return file.substr(at, size);
+}
+
+// Gives a stream data that outlives the write, written as it is. QPDF reads the bytes in place:
+// it would otherwise copy stream data out of cairo's file piece by piece (and inflate and
+// deflate Flate data again). QPDF only reads a Buffer given as stream data, so the bytes are
+// not written to through the pointer that Buffer's constructor takes.
+void setData(Obj stream, std::string_view bytes, const Obj& filter, const Obj& decodeParms) {
+    auto* data = reinterpret_cast<unsigned char*>(const_cast<char*>(bytes.data()));
+    stream.replaceStreamData(std::make_shared<Buffer>(data, bytes.size()), filter, decodeParms);
     stream.setFilterOnWrite(false);
 }
 
@@ -192,7 +216,8 @@ void setFlateData(Obj stream, const std::string& zlibData) {
 // is not opaque, a soft mask of its alpha.
 void embedPixels(QPDF& q, Obj image, const PixelImage& pixels) {
     Obj dict = image.getDict();
-    setFlateData(image, pixels.Colour);
+    const Obj flate = Obj::newName("/FlateDecode");
+    setData(image, pixels.Colour, flate, Obj::newNull());
     dict.replaceKey("/ColorSpace", Obj::newName(pixels.Grey ? "/DeviceGray" : "/DeviceRGB"));
     dict.replaceKey("/BitsPerComponent", Obj::newInteger(pixels.Bits));
     if (pixels.Alpha.empty()) return;
@@ -205,21 +230,24 @@ void embedPixels(QPDF& q, Obj image, const PixelImage& pixels) {
     maskDict.replaceKey("/ColorSpace", Obj::newName("/DeviceGray"));
     maskDict.replaceKey("/BitsPerComponent", Obj::newInteger(pixels.AlphaBits));
     if (dict.hasKey("/Interpolate")) maskDict.replaceKey("/Interpolate", dict.getKey("/Interpolate"));
-    setFlateData(mask, pixels.Alpha);
+    setData(mask, pixels.Alpha, flate, Obj::newNull());
     dict.replaceKey("/SMask", mask);
 }
 
-// The images cairo wrote from JPEG data: a picture's stand-in gets the picture's pixels. And
-// cairo embeds JPEG data with the default decode array, under which Adobe's inverted CMYK
-// would print as its negative; each image whose bytes are such data gets [1 0 1 0 1 0 1 0].
-void finishImages(QPDF& q, const FinishInput& doc) {
-    if (doc.PixelImages.empty() && doc.InvertedCmykJpegs.empty()) return;
-    std::map<std::string, const PixelImage*> placeholders;
+// The images cairo wrote from JPEG data: a picture's stand-in gets the picture's pixels, and
+// JPEG data embedded as it is is handed to QPDF from the writer's copy. cairo embeds JPEG data
+// with the default decode array, under which Adobe's inverted CMYK would print as its
+// negative: each image whose bytes are such data gets [1 0 1 0 1 0 1 0].
+void finishImages(QPDF& q, const FinishInput& doc, std::string_view file) {
+    if (doc.PixelImages.empty() && doc.Jpegs.empty()) return;
+    std::map<std::string, const PixelImage*, std::less<>> placeholders;
     std::size_t longest = 0;
     for (const PixelImage& p : doc.PixelImages) {
         placeholders.emplace(p.Placeholder, &p);
         longest = std::max(longest, p.Placeholder.size());
     }
+    const bool invertedCmyk = std::any_of(doc.Jpegs.begin(), doc.Jpegs.end(),
+                                          [](const EmbeddedJpeg& j) { return j.InvertedCmyk; });
     for (Obj o : q.getAllObjects()) {
         if (!o.isStream()) continue;
         Obj dict = o.getDict();
@@ -227,21 +255,28 @@ void finishImages(QPDF& q, const FinishInput& doc) {
             !dict.getKey("/Filter").isNameAndEquals("/DCTDecode"))
             continue;
         const bool cmyk = dict.getKey("/ColorSpace").isNameAndEquals("/DeviceCMYK");
-        Obj length = dict.getKey("/Length");
-        // A stand-in is short: longer data is read only when it may be inverted CMYK.
-        const bool small = length.isInteger() && length.getIntValue() <= static_cast<long long>(longest);
-        if (!cmyk && !small) continue;
-        const std::shared_ptr<Buffer> raw = o.getRawStreamData();
-        const std::string_view bytes(reinterpret_cast<const char*>(raw->getBuffer()), raw->getSize());
-        if (const auto it = small ? placeholders.find(std::string(bytes)) : placeholders.end();
-            it != placeholders.end()) {
+        std::shared_ptr<Buffer> copy;
+        std::string_view bytes;
+        if (const auto inPlace = dataInFile(o, file)) {
+            bytes = *inPlace;
+        } else {
+            // Read through QPDF only what must be told apart: a stand-in is short, and longer
+            // data matters only when it may be inverted CMYK.
+            Obj length = dict.getKey("/Length");
+            const bool small = length.isInteger() && length.getIntValue() <= static_cast<long long>(longest);
+            if (!small && !(cmyk && invertedCmyk)) continue;
+            copy = o.getRawStreamData();
+            bytes = std::string_view(reinterpret_cast<const char*>(copy->getBuffer()), copy->getSize());
+        }
+        if (const auto it = placeholders.find(bytes); it != placeholders.end()) {
             embedPixels(q, o, *it->second);
             continue;
         }
-        const auto& inverted = doc.InvertedCmykJpegs;
-        if (!cmyk || std::none_of(inverted.begin(), inverted.end(),
-                                  [&](const std::string* jpeg) { return bytes == *jpeg; }))
-            continue;
+        const auto jpeg = std::find_if(doc.Jpegs.begin(), doc.Jpegs.end(),
+                                       [&](const EmbeddedJpeg& j) { return bytes == *j.Data; });
+        if (jpeg == doc.Jpegs.end()) continue;
+        if (!copy) setData(o, *jpeg->Data, dict.getKey("/Filter"), dict.getKey("/DecodeParms"));
+        if (!cmyk || !jpeg->InvertedCmyk) continue;
         Obj decode = Obj::newArray();
         for (int i = 0; i < 4; ++i) {
             decode.appendItem(Obj::newInteger(1));
@@ -287,7 +322,7 @@ void finishDocument(const FinishInput& doc, const std::string& cairoBytes, std::
         addAnchors(q, doc, pages);
         addLinks(q, doc, pages);
         addOutline(q, doc, pages);
-        finishImages(q, doc);
+        finishImages(q, doc, cairoBytes);
 
         StreamPipeline pipeline(out);
         QPDFWriter w(q);

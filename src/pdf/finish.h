@@ -65,6 +65,15 @@ struct PixelImage {
     // (Rows of 1-bit samples are padded to a whole byte.)
 };
 
+// JPEG data that cairo embedded as it is, as an image's stream. The pass hands QPDF these bytes
+// for that stream instead of letting it copy them out of cairo's file, piece by piece.
+struct EmbeddedJpeg {
+    const std::string* Data = nullptr;  // the writer's, never null
+    // The four components are stored inverted (0 is full ink), as Adobe's encoders write CMYK:
+    // the image gets the decode array that inverts them back.
+    bool InvertedCmyk = false;
+};
+
 // What the finishing pass adds to cairo's file. The pointers refer to the writer's own tables
 // and are never null.
 struct FinishInput {
@@ -75,10 +84,7 @@ struct FinishInput {
     const std::vector<int>* OutlineRoots = nullptr;
     InfoEntries Info;
     std::optional<Security> Protect;  // absent: not encrypted
-    // JPEG data embedded as it is whose four components are stored inverted (0 is full ink),
-    // as Adobe's encoders write CMYK: each image holding such data gets the decode array that
-    // inverts it back. The strings are the writer's and never null.
-    std::vector<const std::string*> InvertedCmykJpegs;
+    std::vector<EmbeddedJpeg> Jpegs;
     std::vector<PixelImage> PixelImages;
 };
 

@@ -249,7 +249,14 @@ private:
 }  // namespace
 
 std::string renderPages(const Writer::Impl& doc) {
+    // Room for what cairo will write, so that the bytes are not copied over and over as they
+    // grow: JPEG data goes in as it is, and a page of text takes a few kilobytes.
+    std::size_t expected = doc.pages.size() * 8192;
+    for (const auto& picture : doc.images) {
+        if (picture->Jpeg) expected += picture->Jpeg->size();
+    }
     std::string bytes;
+    bytes.reserve(expected);
     zip::takeCairoDeflateFailure();  // a mark left by a conversion that failed earlier
     const Page& first = doc.pages.front();
     Surface surface(cairo_pdf_surface_create_for_stream(appendBytes, &bytes, first.Width, first.Height));

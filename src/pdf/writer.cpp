@@ -389,8 +389,9 @@ FinishInput finishInput(const Writer::Impl& d) {
         const auto jpeg = embeddedJpeg(picture);
         if (!jpeg) {
             in.PixelImages.push_back(pixelImage(picture, static_cast<std::uint32_t>(i)));
-        } else if (jpeg->Components == 4 && jpeg->Adobe) {  // see image::JpegInfo
-            in.InvertedCmykJpegs.push_back(picture.Jpeg.get());
+        } else {
+            // Adobe's CMYK is stored inverted: see image::JpegInfo.
+            in.Jpegs.push_back({picture.Jpeg.get(), jpeg->Components == 4 && jpeg->Adobe});
         }
     }
     return in;

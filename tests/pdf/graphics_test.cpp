@@ -308,16 +308,20 @@ std::string cmykJpeg(int w, int h, std::array<std::uint8_t, 4> left, std::array<
 }
 
 // CMYK JPEG data is embedded as it is too; Adobe's inverted form carries the decode array
-// that turns it back, so no ink shows white and full black shows black either way.
+// that turns it back, so no ink shows white and full black shows black either way, in a plain
+// file and in an encrypted one.
 TEST(Images, CmykJpegIsEmbeddedWithItsDecodeArray) {
     const struct {
         const char* name;
         bool adobe;
         std::array<std::uint8_t, 4> noInk, black;  // as stored
         std::vector<double> decode;
+        std::optional<Protection> protect;
     } cases[] = {
-        {"Adobe, inverted", true, {255, 255, 255, 255}, {255, 255, 255, 0}, {1, 0, 1, 0, 1, 0, 1, 0}},
-        {"plain", false, {0, 0, 0, 0}, {0, 0, 0, 255}, {}},
+        {"Adobe, inverted", true, {255, 255, 255, 255}, {255, 255, 255, 0}, {1, 0, 1, 0, 1, 0, 1, 0}, {}},
+        {"plain", false, {0, 0, 0, 0}, {0, 0, 0, 255}, {}, {}},
+        {"Adobe, inverted, protected", true, {255, 255, 255, 255}, {255, 255, 255, 0}, {1, 0, 1, 0, 1, 0, 1, 0},
+         Protection{"user", "owner", 4}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -325,13 +329,17 @@ TEST(Images, CmykJpegIsEmbeddedWithItsDecodeArray) {
         const auto undecoded = std::make_shared<const image::Picture>(
             image::probe(std::make_shared<const std::string>(jpeg)));
         ASSERT_FALSE(undecoded->hasPixels());
-        Writer w = pageWriter();
+        Writer w(Config{200, 200, c.protect});
+        w.addPage();
         w.setFillColor({0, 0, 255});
         w.rect(0, 0, 200, 200, Paint::Fill);
         w.image(undecoded, 20, 20, 160, 80);
-        const std::string pdf = writeChecked(w);
-        EXPECT_NE(pdf.find(jpeg), std::string::npos);  // byte for byte
-        test::PdfReader reader(pdf);
+        const std::string password = c.protect ? "user" : "";
+        const std::string pdf = writeChecked(w, password);
+        if (!c.protect) {
+            EXPECT_NE(pdf.find(jpeg), std::string::npos);  // byte for byte
+        }
+        test::PdfReader reader(pdf, password);
         const auto images = reader.images();
         ASSERT_EQ(images.size(), 1u);
         EXPECT_EQ(images[0].Filter, "/DCTDecode");
