@@ -303,7 +303,7 @@ FontFacePtr FontFile::cairoFace() const {
 
 Font::Font(std::shared_ptr<const FontFile> file) : file_(std::move(file)) {}
 
-Font::Glyph Font::glyph(char32_t c) const {
+Font::Glyph Font::lookupAndCache(char32_t c) const {
     if (c < kDirect) {
         if (direct_.empty()) {
             direct_.resize(kDirect);

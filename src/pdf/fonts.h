@@ -80,7 +80,11 @@ public:
 
     explicit Font(std::shared_ptr<const FontFile> file);
 
-    Glyph glyph(char32_t c) const;
+    // Inline for the cached case: it runs for every character measured, recorded and drawn.
+    Glyph glyph(char32_t c) const {
+        if (c < kDirect && !known_.empty() && known_[c]) return direct_[c];
+        return lookupAndCache(c);
+    }
     // Sum of the advances of the characters of UTF-8 text, in ems.
     double advance(std::string_view utf8) const;
 
@@ -88,6 +92,8 @@ public:
     FontFacePtr makeCairoFace() const { return file_->cairoFace(); }
 
 private:
+    Glyph lookupAndCache(char32_t c) const;
+
     std::shared_ptr<const FontFile> file_;
     // Characters below kDirect are cached in a flat table (Latin to Arabic), the rest in a map.
     static constexpr char32_t kDirect = 0x800;

@@ -71,6 +71,13 @@ void Writer::addPage(double width, double height) {
     Page page;
     page.Width = width;
     page.Height = height;
+    // A page mostly holds about what the page before it holds: sizing its content list and
+    // text pool from that saves regrowing them while it is recorded.
+    if (!impl_->pages.empty()) {
+        const Page& last = impl_->pages.back();
+        page.Content.Ops.reserve(last.Content.Ops.size());
+        page.Texts.reserve(last.Texts.size());
+    }
     impl_->pages.push_back(std::move(page));
     impl_->current = static_cast<int>(impl_->pages.size());
     impl_->layer = Impl::Layer::Content;

@@ -2,7 +2,9 @@
 // measuring, placement, bookmark pages and processed-picture keys.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <span>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -17,6 +19,7 @@
 #include "render/text/fonts.h"
 #include "render/text/line_layout.h"
 #include "render_fixture.h"
+#include "support/pdf_reader.h"
 
 namespace tessaro::render {
 namespace {
@@ -461,14 +464,70 @@ TEST(LayoutState, WordsOfOneLineDrawAsIfEachAppliedItsFont) {
             if (separately == 0) {
                 drawLineAtoms(r, atoms, 72, 14, 100, 0);
             } else {
-                drawLineAtoms(r, {atoms[0]}, 72, 14, 100, 0);
-                drawLineAtoms(r, {atoms[2]}, 72 + atoms[0].width + atoms[1].width, 14, 100, 0);
+                drawLineAtoms(r, std::span(&atoms[0], 1), 72, 14, 100, 0);
+                drawLineAtoms(r, std::span(&atoms[2], 1), 72 + atoms[0].width + atoms[1].width, 14,
+                              100, 0);
             }
             std::ostringstream out;
             h.writer.write(out);
             pages[separately] = std::move(out).str();
         }
         EXPECT_EQ(pages[0], pages[1]);
+    }
+}
+
+// Line ends: a word that may not end a line (an opening bracket) goes to the next line with
+// the word that did not fit, and closing punctuation that does not fit hangs past the end;
+// other words break as usual. Widths are set by hand on a 468-point line; every word is drawn
+// once, on the line given.
+TEST(LayoutState, LineEndsKeepBracketsWithTheirWords) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, double>> atoms;  // text and width; " " is a space
+        std::vector<std::pair<std::string, int>> lineOf;
+    };
+    const Case cases[] = {
+        {"plain word ends the line",
+         {{"alpha", 300}, {" ", 10}, {"beta", 100}, {"x", 20}, {"gamma", 100}},
+         {{"alpha", 0}, {"beta", 0}, {"x", 0}, {"gamma", 1}}},
+        {"opening bracket goes on",
+         {{"alpha", 300}, {" ", 10}, {"beta", 100}, {"(", 20}, {"gamma", 100}},
+         {{"alpha", 0}, {"beta", 0}, {"(", 1}, {"gamma", 1}}},
+        {"plain word does not fit",
+         {{"alpha", 300}, {" ", 10}, {"beta", 150}, {"x", 20}, {"gamma", 10}},
+         {{"alpha", 0}, {"beta", 0}, {"x", 1}, {"gamma", 1}}},
+        {"closing bracket hangs",
+         {{"alpha", 300}, {" ", 10}, {"beta", 150}, {")", 20}, {"gamma", 10}},
+         {{"alpha", 0}, {"beta", 0}, {")", 0}, {"gamma", 1}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        auto& r = *h.r;
+        r.para.paragraphKinsoku = true;
+        r.para.paragraphOverflowPunct = true;
+        model::Run run;
+        run.Text = "a b";
+        const auto made = runsToAtoms(r, {run});
+        ASSERT_EQ(made.size(), 3u);
+        std::vector<atom> atoms;
+        for (const auto& [text, width] : c.atoms) {
+            atom a = text == " " ? made[1] : made[0];
+            a.text = text;
+            a.width = width;
+            atoms.push_back(std::move(a));
+        }
+        layoutLine(r, std::move(atoms), 0);
+        std::ostringstream out;
+        h.writer.write(out);
+        test::PdfReader pdf(std::move(out).str());
+        std::map<std::string, double> top;
+        for (const auto& w : pdf.words(1)) top.emplace(w.Text, w.Box.Y);
+        ASSERT_EQ(top.size(), c.lineOf.size());
+        for (const auto& [text, line] : c.lineOf) {
+            ASSERT_TRUE(top.count(text)) << text;
+            EXPECT_EQ(top[text] > top["alpha"] + 1, line == 1) << text;
+        }
     }
 }
 

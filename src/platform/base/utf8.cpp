@@ -2,7 +2,7 @@
 
 namespace tessaro::text {
 
-std::pair<char32_t, std::size_t> decodeUtf8At(std::string_view text, std::size_t pos) {
+std::pair<char32_t, std::size_t> decodeUtf8Sequence(std::string_view text, std::size_t pos) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[pos + i]); };
     const unsigned char b0 = byte(0);
     if (b0 < 0x80) return {b0, 1};
@@ -28,7 +28,7 @@ std::pair<char32_t, std::size_t> decodeUtf8At(std::string_view text, std::size_t
     return {c, len};
 }
 
-void appendUtf8(std::string& out, char32_t c) {
+void appendUtf8Sequence(std::string& out, char32_t c) {
     if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) c = kReplacementChar;
     if (c < 0x80) {
         out += static_cast<char>(c);

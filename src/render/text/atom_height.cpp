@@ -10,23 +10,6 @@
 
 namespace tessaro::render {
 
-double atomNaturalHeight(const renderer& r, const atom& a) {
-    const double d = r.opts.DefaultFontSize;
-    switch (a.kind) {
-        case atomWord:
-        case atomSpace:
-        case atomTab:
-        case atomTwoLines:
-            return 1.2 * (a.props->FontSize != 0 ? a.props->FontSize : d);
-        case atomImage:
-        case atomShape:
-        case atomMath:
-            return a.height;
-        default:
-            return 1.2 * d;
-    }
-}
-
 double measureAtomsHeight(renderer& r, const std::vector<atom>& atoms, double w) {
     const double base = applyLineHeight(r, 1.2 * r.opts.DefaultFontSize);
     double used = 0;

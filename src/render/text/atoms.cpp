@@ -7,7 +7,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <string_view>
 
 #include "platform/base/error.h"
@@ -58,11 +60,15 @@ std::string processedKey(const model::Run& run) {
 }
 
 // An ASCII character that is part of a word (not a space, tab or line break). Such characters
-// are never East Asian, symbol, private-use or right-to-left.
-bool isPlainAscii(char c) {
-    const auto b = static_cast<unsigned char>(c);
-    return b < 0x80 && c != ' ' && c != '\t' && c != '\n';
-}
+// are never East Asian, symbol, private-use or right-to-left. A table: it is asked for every
+// character of every run.
+constexpr auto kPlainAscii = [] {
+    std::array<bool, 256> t{};
+    for (int b = 0; b < 0x80; ++b) t[b] = b != ' ' && b != '\t' && b != '\n';
+    return t;
+}();
+
+bool isPlainAscii(char c) { return kPlainAscii[static_cast<unsigned char>(c)]; }
 
 // The link and anchor fields of a picture or shape run.
 void copyLinkAndAnchor(atomExtra& e, const model::Run& run) {
@@ -109,7 +115,11 @@ private:
     void picture(const model::Run& run);
     void text(const model::Run& run, std::string_view runText, const model::RunProps& props);
     void flushWord(const model::RunProps& props);
-    void apply(const std::string& key, const model::RunProps& props);
+    // Inline for the common case, the key already applied: it is asked for every word and space.
+    void apply(const std::string& key, const model::RunProps& props) {
+        if (key != applied_) applyNew(key, props);
+    }
+    void applyNew(const std::string& key, const model::RunProps& props);
     // Appends a picture, shape, equation or two-lines atom of the run being built.
     void pushBox(atomKind kind, double width, double height, std::shared_ptr<atomExtra> extra);
 
@@ -124,8 +134,7 @@ private:
     std::shared_ptr<const atomExtra> wordExtra_;  // the current text run's word record
 };
 
-void AtomBuilder::apply(const std::string& key, const model::RunProps& props) {
-    if (key == applied_) return;
+void AtomBuilder::applyNew(const std::string& key, const model::RunProps& props) {
     tryApply(r_, key, props);
     applied_ = key;
     spaceWidth_ = -1;
@@ -396,12 +405,10 @@ void AtomBuilder::flushWord(const model::RunProps& props) {
     }
     const double width = r_.pdf.textWidth(word_);
     // Built in place: words are most of the atoms.
-    atom& a = out_.emplace_back();
-    a.kind = atomWord;
+    atom& a = out_.emplace_back(atomWord, props_);
     a.width = width;
     a.text = std::move(word_);
-    a.props = props_;
-    a.fontFamily = wordKey_;
+    a.fontFamily = std::move(wordKey_);  // set again for the next word
     a.extraRef = wordExtra_;
     word_.clear();
     wordKey_.clear();
@@ -451,16 +458,13 @@ void AtomBuilder::text(const model::Run& run, std::string_view runText,
             // measurement serves every space and tab until the next key is applied.
             if (spaceWidth_ < 0) spaceWidth_ = r_.pdf.textWidth(" ");
             const double space = spaceWidth_;
-            atom& a = out_.emplace_back();
-            a.props = props_;
+            atom& a = out_.emplace_back(c == U'\t' ? atomTab : atomSpace, props_);
             a.fontFamily = runKey;
             if (c == U'\t') {
-                a.kind = atomTab;
                 a.width = 4 * space;  // the jump to the stop is made when the line is drawn
                 a.extraRef = tabs;
             } else {
-                a.kind = atomSpace;
-                a.text = " ";
+                a.text.push_back(' ');  // cheaper than assigning a literal
                 a.width = space;
             }
         } else if (isCJK(c) || isSymbolGlyph(c) || isPrivateUse(c)) {
@@ -528,10 +532,17 @@ std::vector<atom> runsToAtoms(renderer& r, const std::vector<model::Run>& runs) 
     const std::vector<model::Run>& prepared = asWritten ? runs : changed;
     // An atom is large, so regrowing the vector costs more than the text scan that bounds it:
     // each space, tab or line break ends a word and is an atom of its own.
+    // The scan runs over every character of the paragraph, so it reads a table rather than
+    // testing each character three times.
+    static constexpr auto kEndsWord = [] {
+        std::array<std::uint8_t, 256> t{};
+        t[' '] = t['\t'] = t['\n'] = 2;
+        return t;
+    }();
     std::size_t bound = 0;
     for (const auto& run : prepared) {
         bound += 4;
-        for (const char c : run.Text) bound += (c == ' ' || c == '\t' || c == '\n') ? 2 : 0;
+        for (const char c : run.Text) bound += kEndsWord[static_cast<unsigned char>(c)];
     }
     out.reserve(bound);
     AtomBuilder builder(r, out);

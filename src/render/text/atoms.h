@@ -76,6 +76,11 @@ struct atomExtra {
 const atomExtra& noExtra();
 
 struct atom {
+    atom() = default;
+    // With the properties given at once: a default atom takes the shared empty record first,
+    // which costs two more reference count updates for every word and space built.
+    atom(atomKind k, PropsRef p) : kind(k), props(std::move(p)) {}
+
     atomKind kind = atomWord;
     std::string text;            // words and spaces: the drawn text; bookmarks: the name
     PropsRef props = noProps();  // after the complex-script adjustment; never null
@@ -101,8 +106,24 @@ std::vector<atom> runsToAtoms(renderer& r, const std::vector<model::Run>& runs);
 std::string resolveURL(const renderer& r, const std::string& target);
 
 // 1.2 x the font size for text-like atoms (default size when 0), the height of pictures,
-// shapes and equations, 1.2 x the default size for anything else.
-double atomNaturalHeight(const renderer& r, const atom& a);
+// shapes and equations, 1.2 x the default size for anything else. Inline: asked for every atom
+// when a paragraph is measured and again when it is laid out.
+inline double atomNaturalHeight(const renderer& r, const atom& a) {
+    const double d = r.opts.DefaultFontSize;
+    switch (a.kind) {
+        case atomWord:
+        case atomSpace:
+        case atomTab:
+        case atomTwoLines:
+            return 1.2 * (a.props->FontSize != 0 ? a.props->FontSize : d);
+        case atomImage:
+        case atomShape:
+        case atomMath:
+            return a.height;
+        default:
+            return 1.2 * d;
+    }
+}
 
 // Predicts the height of the atoms laid out at width `w` under the current line rule, the way
 // layoutLine fills lines, without drawing. Changes nothing.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <span>
 #include <string_view>
 #include <utility>
 
@@ -41,7 +42,7 @@ char32_t firstChar(const std::string& text) { return text::decodeUtf8At(text, 0)
 // below its baseline; an equation box reaches below by its own descent (half a fraction or a
 // matrix), so a line holding a deeper box moves its baseline up until the box ends at the
 // line's bottom, but never so far that the tallest box or word would rise above the top.
-double lineBaseline(const renderer& r, const std::vector<atom>& atoms, double top, double h) {
+double lineBaseline(const renderer& r, std::span<const atom> atoms, double top, double h) {
     const double baseline = top + 0.8 * h;
     double ascent = 0, descent = 0;
     for (const atom& a : atoms) {
@@ -67,43 +68,93 @@ std::shared_ptr<const atomExtra> pieceExtra(const atom& a) {
     return link;
 }
 
-struct Line {
-    std::vector<atom> atoms;
+// The atoms of the line being filled. Lines take the paragraph's atoms in order, so a line is
+// nearly always a stretch of them: it refers to that stretch where it lies instead of moving
+// every atom (a large record) into a list of its own and destroying it again. An atom that
+// does not continue the stretch (a piece of a split word, a word carried over, a paragraph
+// atom after one placed apart) turns the line into a list of its own until it is emptied.
+class Line {
+public:
     double width = 0;
     double height = 0;
     double hang = 0;
 
-    void append(atom&& a, double h) {
-        width += a.width;
-        height = std::max(height, h);
-        atoms.push_back(std::move(a));
+    bool empty() const { return size() == 0; }
+    std::size_t size() const { return owned_ ? own_.size() : count_; }
+    atom& back() { return owned_ ? own_.back() : first_[count_ - 1]; }
+    std::span<atom> atoms() {
+        return owned_ ? std::span<atom>(own_) : std::span<atom>(first_, count_);
     }
-    // Empties the line for the next one, keeping the atoms' storage.
+
+    // Appends one of the paragraph's atoms, which outlive the line.
+    void take(atom& a, double h) {
+        if (!owned_ && (count_ == 0 || &a == first_ + count_)) {
+            if (count_ == 0) first_ = &a;
+            ++count_;
+            grow(a, h);
+            return;
+        }
+        append(std::move(a), h);
+    }
+    // Appends an atom that lives nowhere else.
+    void append(atom&& a, double h) {
+        makeOwn();
+        grow(a, h);
+        own_.push_back(std::move(a));
+    }
+    void popBack() {
+        if (owned_) {
+            own_.pop_back();
+        } else {
+            --count_;
+        }
+    }
+    // Empties the line for the next one, keeping the list's storage.
     void reset() {
-        atoms.clear();
+        own_.clear();
+        owned_ = false;
+        first_ = nullptr;
+        count_ = 0;
         width = 0;
         height = 0;
         hang = 0;
     }
     void removeTrailingSpace() {
-        if (!atoms.empty() && atoms.back().kind == atomSpace) {
-            width -= atoms.back().width;
-            atoms.pop_back();
+        if (!empty() && back().kind == atomSpace) {
+            width -= back().width;
+            popBack();
         }
     }
+
+private:
+    void grow(const atom& a, double h) {
+        width += a.width;
+        height = std::max(height, h);
+    }
+    void makeOwn() {
+        if (owned_) return;
+        own_.insert(own_.end(), std::make_move_iterator(first_),
+                    std::make_move_iterator(first_ + count_));
+        owned_ = true;
+        first_ = nullptr;
+        count_ = 0;
+    }
+
+    atom* first_ = nullptr;  // the stretch of paragraph atoms, while !owned_
+    std::size_t count_ = 0;
+    bool owned_ = false;
+    std::vector<atom> own_;
 };
 
 class LineBreaker {
 public:
     LineBreaker(renderer& r, int alignment) : r_(r), align_(alignment) {
         line_.hang = r.para.firstLineHangPt;
-        line_.atoms.reserve(64);
     }
     void run(std::vector<atom>& atoms);
 
 private:
     void flush(bool last);
-    void appendInline(atom&& a, double h);
     bool hyphenationOn() const {
         return r_.doc.Settings.AutoHyphenation || r_.opts.AutoHyphenation;
     }
@@ -114,15 +165,15 @@ private:
 };
 
 void LineBreaker::flush(bool last) {
-    // The line is drawn from line_ itself and emptied afterwards, so every line reuses one
-    // vector's storage.
+    // The line is drawn from line_ itself and emptied afterwards.
     Line& line = line_;
     const scopeExit clearLine([&line] { line.reset(); });
-    if (line.atoms.empty()) {
+    if (line.empty()) {
         r_.page.cursorY += applyLineHeight(r_, 1.2 * r_.opts.DefaultFontSize);
         return;  // a pending list marker stays pending
     }
-    if (r_.para.paragraphRTL) std::reverse(line.atoms.begin(), line.atoms.end());
+    const std::span<atom> atoms = line.atoms();
+    if (r_.para.paragraphRTL) std::reverse(atoms.begin(), atoms.end());
     double h = line.height == 0 ? 1.2 * r_.opts.DefaultFontSize : line.height;
     h = applyLineHeight(r_, h);
     ensureRoom(r_, h);
@@ -151,16 +202,14 @@ void LineBreaker::flush(bool last) {
         }
         x = left + (room - line.width) * (align_ == 1 ? 0.5 : 1.0);
     } else if (align_ == 3 && !last) {
-        const auto n = std::count_if(line.atoms.begin(), line.atoms.end(),
+        const auto n = std::count_if(atoms.begin(), atoms.end(),
                                      [](const atom& a) { return a.kind == atomSpace; });
         if (n > 0 && w > line.width) widen = (w - line.width) / static_cast<double>(n);
     }
-    const double baseline = lineBaseline(r_, line.atoms, r_.page.cursorY, h);
-    drawLineAtoms(r_, line.atoms, x, h, baseline, widen);
+    const double baseline = lineBaseline(r_, atoms, r_.page.cursorY, h);
+    drawLineAtoms(r_, atoms, x, h, baseline, widen);
     r_.page.cursorY += h;
 }
-
-void LineBreaker::appendInline(atom&& a, double h) { line_.append(std::move(a), h); }
 
 void LineBreaker::run(std::vector<atom>& atoms) {
     for (auto& a : atoms) {
@@ -194,10 +243,10 @@ void LineBreaker::run(std::vector<atom>& atoms) {
                 continue;
             }
             if (wrap == "topAndBottom" || wrap == "square" || wrap == "tight") {
-                if (!line_.atoms.empty()) flush(false);
+                if (!line_.empty()) flush(false);
+                line_.take(a, 0);
                 line_.height = a.height;
                 line_.width = a.width;
-                line_.atoms.push_back(std::move(a));
                 flush(false);
                 continue;
             }
@@ -211,14 +260,14 @@ void LineBreaker::run(std::vector<atom>& atoms) {
             if (adj.applied) v = adj.w;
             // No room at all beside the object: the line starts below it rather than being
             // drawn over it.
-            if (adj.applied && !(v > 0) && line_.atoms.empty()) {
+            if (adj.applied && !(v > 0) && line_.empty()) {
                 r_.page.cursorY = std::max(r_.page.cursorY, r_.para.floatBand->bottomY);
                 v = r_.page.contentW + line_.hang;
             }
         }
 
         if (a.kind == atomWord && !a.text.empty() && v > 0 && a.width > v) {
-            if (!line_.atoms.empty()) {
+            if (!line_.empty()) {
                 line_.removeTrailingSpace();
                 flush(false);
             }
@@ -226,39 +275,39 @@ void LineBreaker::run(std::vector<atom>& atoms) {
             if (hyphenationOn()) pieces = splitWordAtomByHyphenation(r_, v, a);
             if (!pieces) pieces = splitWordAtomToWidth(r_, a, v);
             for (auto& piece : *pieces) {
-                if (!line_.atoms.empty() && line_.width + piece.width > v) {
+                if (!line_.empty() && line_.width + piece.width > v) {
                     line_.removeTrailingSpace();
                     flush(false);
                 }
                 const double ph = atomNaturalHeight(r_, piece);
-                appendInline(std::move(piece), ph);
+                line_.append(std::move(piece), ph);
             }
             continue;
         }
 
-        if (!line_.atoms.empty() && line_.width + a.width > v) {
+        if (!line_.empty() && line_.width + a.width > v) {
             if (r_.para.paragraphKinsoku && r_.para.paragraphOverflowPunct && isKinsokuNoStart(a)) {
-                appendInline(std::move(a), h);  // closing punctuation hangs past the end
+                line_.take(a, h);  // closing punctuation hangs past the end
                 continue;
             }
-            const atom& last = line_.atoms.back();
+            const atom& last = line_.back();
             if (r_.para.paragraphKinsoku && last.kind == atomWord && !last.text.empty() &&
                 isKinsokuNoEnd(firstChar(last.text))) {
-                atom taken = std::move(line_.atoms.back());
-                line_.atoms.pop_back();
+                atom taken = std::move(line_.back());
+                line_.popBack();
                 line_.width -= taken.width;
                 line_.removeTrailingSpace();
                 flush(false);
                 const double th = atomNaturalHeight(r_, taken);
-                appendInline(std::move(taken), th);
-                appendInline(std::move(a), h);
+                line_.append(std::move(taken), th);
+                line_.take(a, h);
                 continue;
             }
             line_.removeTrailingSpace();
             flush(false);
             if (a.kind == atomSpace) continue;  // a space that does not fit is dropped
         }
-        appendInline(std::move(a), h);
+        line_.take(a, h);
     }
     flush(true);
 }

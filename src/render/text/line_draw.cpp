@@ -229,7 +229,8 @@ bool drawWord(renderer& r, const atom& a, double x, double baseline, bool fontAp
         }
         drawStrikeLines(r, x, x + a.width, baseline, size, p);
     }
-    addLink(r, a, x, top, a.width, 0.8 * size * 1.1);
+    // A word without a side record has no link (most words): no call for it.
+    if (a.extraRef) addLink(r, a, x, top, a.width, 0.8 * size * 1.1);
     if (!p.Em.empty() && hasText) {
         keepsFont = false;
         drawEmphasisMark(r, x, baseline, a);
@@ -278,7 +279,7 @@ void drawTwoLines(renderer& r, const atom& a, double x, double baseline, double 
 
 }  // namespace
 
-void drawLineAtoms(renderer& r, const std::vector<atom>& atoms, double lineX, double lineH,
+void drawLineAtoms(renderer& r, std::span<const atom> atoms, double lineX, double lineH,
                    double baseline, double widen) {
     auto& pdf = r.pdf;
     const double d = r.opts.DefaultFontSize;
@@ -303,7 +304,11 @@ void drawLineAtoms(renderer& r, const std::vector<atom>& atoms, double lineX, do
                 break;
             }
             case atomSpace:
-                drawSpaceDecorations(r, atoms, i, x, a.width + widen, baseline);
+                // Only a space of an underlined or struck run can carry a line: no call for
+                // the others, which are most spaces.
+                if (a.props->Underline || a.props->Strike || a.props->DStrike) {
+                    drawSpaceDecorations(r, atoms, i, x, a.width + widen, baseline);
+                }
                 x += a.width + widen;
                 break;
             case atomImage: {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,7 @@ std::vector<atom> splitWordAtomToWidth(renderer& r, const atom& a, double availa
 
 // Draws one placed line: bar tabs, the pending list marker, then the atoms from `lineX`.
 // `widen` is added to every space (justification). Throws the first drawing error.
-void drawLineAtoms(renderer& r, const std::vector<atom>& atoms, double lineX, double lineH,
+void drawLineAtoms(renderer& r, std::span<const atom> atoms, double lineX, double lineH,
                    double baseline, double widen);
 
 }  // namespace tessaro::render

@@ -29,7 +29,7 @@ void solid(renderer& r, double x1, double x2, double y, double lineWidth) {
 
 // The word atom nearest to atoms[i] in direction `step`, passing over spaces; null when a
 // non-space atom that is not a word, or the line's end, comes first.
-const atom* neighbourWord(const std::vector<atom>& atoms, std::size_t i, int step) {
+const atom* neighbourWord(std::span<const atom> atoms, std::size_t i, int step) {
     for (std::size_t k = i;;) {
         if (step < 0 && k == 0) return nullptr;
         k = step < 0 ? k - 1 : k + 1;
@@ -92,7 +92,7 @@ void drawStrikeLines(renderer& r, double x1, double x2, double baseline, double 
     }
 }
 
-void drawSpaceDecorations(renderer& r, const std::vector<atom>& atoms, std::size_t i, double x,
+void drawSpaceDecorations(renderer& r, std::span<const atom> atoms, std::size_t i, double x,
                           double w, double baseline) {
     const model::RunProps& p = *atoms[i].props;
     if (!p.Underline && !p.Strike && !p.DStrike) return;

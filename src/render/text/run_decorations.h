@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,7 @@ void drawStrikeLines(renderer& r, double x1, double x2, double baseline, double 
 // a run's underline and strike cover its spaces between words (except the "words" underline,
 // which skips them), so a space gets each line that its own run and the words on either side
 // of it on the line all carry. Spaces at the start or end of a line get none.
-void drawSpaceDecorations(renderer& r, const std::vector<atom>& atoms, std::size_t i, double x,
+void drawSpaceDecorations(renderer& r, std::span<const atom> atoms, std::size_t i, double x,
                           double w, double baseline);
 
 // One emphasis mark (w:em) per character of `a`, centred over it: a filled dot (also for

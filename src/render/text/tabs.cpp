@@ -43,7 +43,7 @@ tabStopHit nextTabAfterWithAlign(const renderer& r, double offset, const model::
     return hit;
 }
 
-double tabAlignmentLead(renderer& r, const std::vector<atom>& atoms, std::size_t tab,
+double tabAlignmentLead(renderer& r, std::span<const atom> atoms, std::size_t tab,
                         const std::string& alignment) {
     const bool decimal = alignment == "decimal";
     if (!decimal && alignment != "right" && alignment != "center") return 0;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,7 @@ tabStopHit nextTabAfterWithAlign(const renderer& r, double offset, const model::
 // for "center"; for "decimal" the width up to the first decimal symbol (the document's, "."
 // when it sets none) in a word of that text, or the whole width when there is none; 0 for every
 // other alignment. May apply fonts to the writer for measuring.
-double tabAlignmentLead(renderer& r, const std::vector<atom>& atoms, std::size_t tab,
+double tabAlignmentLead(renderer& r, std::span<const atom> atoms, std::size_t tab,
                         const std::string& alignment);
 
 // Draws the active bar tabs as 0.5 pt black vertical lines from y to y + height, each at
