@@ -44,9 +44,12 @@ public:
         images_.clear();  // cairo keeps what it still needs; ids dedupe across pages
     }
 
-    // Text cells are collected into runs: consecutive cells on one baseline in one font, size
-    // and colour (the words of a line) go to cairo as one glyph run. Each cairo call costs
-    // analysis work per page, so this keeps the write fast; glyph positions stay exact.
+    // Text cells are collected into runs: consecutive cells in one font, size and colour (the
+    // words of a line, and the lines of a paragraph) go to cairo as one glyph run. Each cairo
+    // call costs recording and analysis work of its own, so this keeps the write fast; every
+    // glyph keeps its own position. Under a clip or a rotation only the cells of one baseline
+    // are joined: cairo narrows the clip it writes to a run's extents, and runs that span
+    // table cells would change the order in which text extracts.
     void operator()(const TextCellOp& op) {
         runFont_ = op.Font;
         runSize_ = op.Size;
@@ -154,7 +157,7 @@ private:
         for (const Op& op : ops.Ops) {
             const auto* cell = std::get_if<TextCellOp>(&op);
             if (cell && inRun_ && cell->Font == runFont_ && cell->Size == runSize_ &&
-                cell->Top == runTop_ && cell->Color == runColor_) {
+                cell->Color == runColor_ && (cell->Top == runTop_ || depth_ == 0)) {
                 appendGlyphs(*cell);
                 continue;
             }
