@@ -71,7 +71,7 @@ int tessaro_cairo_deflate(z_streamp strm, int flush) noexcept {
         s->ended = true;
         try {
             if (!tessaro::zip::failed) {
-                s->output = tessaro::zip::zlibCompress(s->input);
+                s->output = tessaro::zip::zlibCompress(s->input, tessaro::zip::Effort::Fast);
             }
         } catch (const std::exception&) {
             tessaro::zip::failed = true;

@@ -2,8 +2,8 @@
 // default level, which was a tenth of the time of a text document. When cairo comes from its
 // static archive, the build renames the three zlib functions cairo calls to the ones in
 // cairo_deflate.cpp (cmake/static_archives.cmake): they keep each stream whole and compress it
-// with libdeflate (deflate.h) when cairo ends it, to a stream of about the same size in half
-// the time. Linked against a shared cairo, cairo keeps zlib.
+// with libdeflate (deflate.h, Effort::Fast) when cairo ends it, a few per cent larger in a
+// fraction of the time. Linked against a shared cairo, cairo keeps zlib.
 #pragma once
 
 #include <zlib.h>

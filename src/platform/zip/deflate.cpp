@@ -9,22 +9,22 @@
 namespace tessaro::zip {
 namespace {
 
-// One compressor per thread, made on first use and kept: making one allocates and clears its
-// tables, which costs more than compressing a page's content. Level 6 gives pictures a
-// slightly smaller stream than zlib's default level, three times faster, and page content
-// about the same size in half the time; the levels above cost several times as much for a few
-// per cent.
-libdeflate_compressor* compressor() {
-    thread_local const std::unique_ptr<libdeflate_compressor, decltype(&libdeflate_free_compressor)>
-        c(libdeflate_alloc_compressor(6), libdeflate_free_compressor);
+// One compressor per level and thread, made on first use and kept: making one allocates its
+// tables, which costs more than compressing a page's content.
+libdeflate_compressor* compressor(Effort effort) {
+    using Owned = std::unique_ptr<libdeflate_compressor, decltype(&libdeflate_free_compressor)>;
+    thread_local Owned fast(nullptr, libdeflate_free_compressor);
+    thread_local Owned pictures(nullptr, libdeflate_free_compressor);
+    Owned& c = effort == Effort::Fast ? fast : pictures;
+    if (!c) c.reset(libdeflate_alloc_compressor(static_cast<int>(effort)));
     if (!c) throw Error("deflate: out of memory");
     return c.get();
 }
 
 }  // namespace
 
-std::string zlibCompress(std::span<const std::uint8_t> data) {
-    libdeflate_compressor* c = compressor();
+std::string zlibCompress(std::span<const std::uint8_t> data, Effort effort) {
+    libdeflate_compressor* c = compressor(effort);
     const std::size_t bound = libdeflate_zlib_compress_bound(c, data.size());
     const std::unique_ptr<char[]> buffer(new char[bound]);  // left unset: written before read
     const std::size_t size = libdeflate_zlib_compress(c, data.data(), data.size(), buffer.get(), bound);
