@@ -217,7 +217,15 @@ void setData(Obj stream, std::string_view bytes, const Obj& filter, const Obj& d
 void embedPixels(QPDF& q, Obj image, const PixelImage& pixels) {
     Obj dict = image.getDict();
     const Obj flate = Obj::newName("/FlateDecode");
-    setData(image, pixels.Colour, flate, Obj::newNull());
+    Obj parms = Obj::newNull();
+    if (pixels.PngColumns > 0) {
+        parms = Obj::newDictionary();
+        parms.replaceKey("/Predictor", Obj::newInteger(15));
+        parms.replaceKey("/Colors", Obj::newInteger(pixels.Grey ? 1 : 3));
+        parms.replaceKey("/BitsPerComponent", Obj::newInteger(8));
+        parms.replaceKey("/Columns", Obj::newInteger(pixels.PngColumns));
+    }
+    setData(image, pixels.Colour, flate, parms);
     dict.replaceKey("/ColorSpace", Obj::newName(pixels.Grey ? "/DeviceGray" : "/DeviceRGB"));
     dict.replaceKey("/BitsPerComponent", Obj::newInteger(pixels.Bits));
     if (pixels.Alpha.empty()) return;

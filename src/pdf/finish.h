@@ -60,6 +60,9 @@ struct PixelImage {
     bool Grey = false;        // one sample per pixel, else red, green, blue
     int Bits = 8;             // bits per sample: 8, or 1 for a black-and-white picture
     std::string Colour;       // the samples, rows top to bottom, as a zlib stream
+    // When above 0: Colour holds PNG rows of this many pixels, each behind its filter type
+    // byte (read with PNG predictors), as a PNG's IDAT data holds them.
+    int PngColumns = 0;
     int AlphaBits = 8;        // 8, or 1 when every pixel is either opaque or transparent
     std::string Alpha;        // one alpha sample per pixel as a zlib stream; empty when opaque
     // (Rows of 1-bit samples are padded to a whole byte.)

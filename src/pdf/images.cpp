@@ -116,6 +116,13 @@ PixelImage pixelImage(const image::Picture& picture, std::uint32_t id) {
     PixelImage out;
     out.Placeholder = pixelPlaceholder(id, picture.Width, picture.Height);
     const std::size_t count = std::size_t(picture.Width) * std::size_t(picture.Height);
+    if (picture.Png && !picture.hasPixels()) {
+        // The PNG's own compressed rows, read through PNG predictors.
+        out.Grey = picture.Png->Grey;
+        out.Colour = picture.Png->Zlib;
+        out.PngColumns = picture.Width;
+        return out;
+    }
     if (!picture.hasPixels()) {
         // Refused JPEG data and no pixels: black, as cairo shows a surface never drawn on.
         out.Grey = true;

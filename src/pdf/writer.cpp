@@ -301,8 +301,8 @@ void Writer::image(std::shared_ptr<const image::Picture> picture, double x, doub
     if (p.Width > limits::kMaxImageSide || p.Height > limits::kMaxImageSide) {
         throw Error(fmt::format("image of {}x{} pixels is too large", p.Width, p.Height));
     }
-    // JPEG data is embedded as it is, so such a picture needs no pixels.
-    if (!p.Jpeg && !p.hasPixels()) throw Error("image pixel data does not match its size");
+    // JPEG data and PNG rows are embedded as they are, so such a picture needs no pixels.
+    if (!p.Jpeg && !p.Png && !p.hasPixels()) throw Error("image pixel data does not match its size");
     if (!usable(x) || !usable(y) || !usable(w) || !usable(h) || w < kMinExtent || h < kMinExtent) {
         throw Error("invalid image box");
     }

@@ -6,6 +6,7 @@
 
 #include <gmock/gmock.h>
 #include <jpeglib.h>
+#include <zlib.h>
 
 #include "pdf_test_util.h"
 #include "platform/base/error.h"
@@ -213,6 +214,49 @@ TEST(Images, UnchangedJpegIsEmbeddedAsItsOwnBytes) {
 // Pixels are compressed by the writer and put in place of what cairo embedded: grey, colour
 // and alpha show as drawn, in a plain file and in an encrypted one, and every picture placed
 // twice is one image.
+// PNG rows go in as they are, read through PNG predictors: rows filtered with Sub and Up show
+// the colours they encode, in colour and in grey.
+TEST(Images, PngRowsAreEmbeddedAsTheirOwnData) {
+    const auto pngPicture = [](int w, int h, bool grey, const std::string& filteredRows) {
+        auto p = std::make_shared<image::Picture>();
+        p->Width = w;
+        p->Height = h;
+        auto rows = std::make_shared<image::PngRows>();
+        rows->Grey = grey;
+        rows->Zlib.resize(compressBound(filteredRows.size()));
+        uLongf n = rows->Zlib.size();
+        compress(reinterpret_cast<Bytef*>(rows->Zlib.data()), &n,
+                 reinterpret_cast<const Bytef*>(filteredRows.data()), filteredRows.size());
+        rows->Zlib.resize(n);
+        p->Png = rows;
+        return p;
+    };
+    // Four pixels a row: red, red, green, green (Sub: each pixel the difference from the one
+    // before), then the same row again (Up: all zeros). Two pixels of each, as a reader smooths
+    // a picture blown up.
+    std::string colour("\x01\xff\x00\x00\x00\x00\x00\x01\xff\x00\x00\x00\x00", 13);
+    colour += std::string("\x02", 1) + std::string(12, '\0');
+    // Grey 0x80 twice then white twice (Sub), then the same again (Up).
+    const std::string grey = std::string("\x01\x80\x00\x7f\x00\x02", 6) + std::string(4, '\0');
+    Writer w(Config{200, 100, std::nullopt});
+    w.addPage();
+    w.image(pngPicture(4, 2, false, colour), 0, 0, 100, 100);
+    w.image(pngPicture(4, 2, true, grey), 100, 0, 100, 100);
+    const std::string pdf = writeChecked(w, "");
+    test::PdfReader reader(pdf, "");
+    const auto images = reader.images();
+    ASSERT_EQ(images.size(), 2u);
+    for (const auto& image : images) EXPECT_EQ(image.Filter, "/FlateDecode");
+    const test::PdfRaster r = reader.render(1);
+    EXPECT_EQ(r.at(10, 20), kRed);
+    EXPECT_EQ(r.at(90, 20), 0x00FF00u);
+    EXPECT_EQ(r.at(10, 80), kRed);
+    EXPECT_EQ(r.at(90, 80), 0x00FF00u);
+    EXPECT_EQ(r.at(110, 20), 0x808080u);
+    EXPECT_EQ(r.at(190, 20), kWhite);
+    EXPECT_EQ(r.at(110, 80), 0x808080u);
+}
+
 TEST(Images, PixelsShowInPlainAndProtectedFiles) {
     const struct {
         const char* name;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <fstream>
@@ -133,6 +134,90 @@ TEST(ImagePng, DecodesEveryLayoutToRgba8) {
         expectPicture(picture, c.spec.width, c.spec.height, c.rgba);
         EXPECT_FALSE(picture.Jpeg);
     }
+}
+
+// Which PNG data goes into a PDF as its own compressed rows: only layouts that a PDF reader
+// shows as decode does, and only whole, undamaged data (anything else is decoded).
+TEST(ImagePng, RowsAreEmbeddableOnlyForPlainWholeGreyOrRgb) {
+    const samples::PngSpec rgb{.width = 5, .height = 3, .colorType = PNG_COLOR_TYPE_RGB, .rows = noise(45)};
+    const std::string good = samples::writePng(rgb);
+    // The file with the byte at `at` (counted from the end when negative) changed or cut.
+    const auto flipped = [&](long at) {
+        std::string d = good;
+        d[static_cast<std::size_t>(at < 0 ? static_cast<long>(d.size()) + at : at)] ^= 0x40;
+        return d;
+    };
+    const std::size_t idat = good.find("IDAT");
+    const struct {
+        const char* name;
+        std::string data;
+        bool embeddable;
+        bool grey;
+    } cases[] = {
+        {"8-bit RGB", good, true, false},
+        {"8-bit grey",
+         samples::writePng({.width = 4, .height = 2, .colorType = PNG_COLOR_TYPE_GRAY, .rows = noise(8)}),
+         true, true},
+        {"interlaced",
+         samples::writePng({.width = 5, .height = 3, .colorType = PNG_COLOR_TYPE_RGB, .interlace = true,
+                            .rows = noise(45)}),
+         false, false},
+        {"RGBA", samples::writePng({.width = 2, .height = 1, .colorType = PNG_COLOR_TYPE_RGB_ALPHA, .rows = noise(8)}),
+         false, false},
+        {"palette",
+         samples::writePng({.width = 4, .height = 1, .colorType = PNG_COLOR_TYPE_PALETTE, .bitDepth = 2,
+                            .rows = {0x19}, .palette = {255, 0, 0, 0, 255, 0, 0, 0, 255}}),
+         false, false},
+        {"grey with a transparent value",
+         samples::writePng({.width = 2, .height = 1, .colorType = PNG_COLOR_TYPE_GRAY, .rows = {0, 7},
+                            .transparentGrey = 0}),
+         false, false},
+        {"16-bit",
+         samples::writePng({.width = 1, .height = 1, .colorType = PNG_COLOR_TYPE_RGB, .bitDepth = 16,
+                            .rows = noise(6)}),
+         false, false},
+        {"compressed rows damaged (CRC)", flipped(static_cast<long>(idat) + 6), false, false},
+        {"IEND's CRC damaged", flipped(-1), false, false},
+        {"cut before IEND", good.substr(0, good.size() - 12), false, false},
+        {"no IDAT", good.substr(0, idat - 4) + good.substr(good.size() - 12), false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto rows = embeddablePng(bytesOf(c.data));
+        ASSERT_EQ(rows.has_value(), c.embeddable);
+        if (!rows) continue;
+        EXPECT_EQ(rows->Grey, c.grey);
+        const Picture probed = probe(std::make_shared<const std::string>(c.data));
+        ASSERT_TRUE(probed.Png);
+        EXPECT_EQ(probed.Png->Zlib, rows->Zlib);
+    }
+    // Rows that inflate to more or fewer bytes than the picture's, or with an unknown filter
+    // type, are refused although every chunk is whole.
+    const auto withRows = [](std::string raw, int width, int height) {
+        std::string z(compressBound(raw.size()), '\0');
+        uLongf n = z.size();
+        compress(reinterpret_cast<Bytef*>(z.data()), &n, reinterpret_cast<const Bytef*>(raw.data()), raw.size());
+        z.resize(n);
+        const auto chunk = [](const std::string& type, const std::string& body) {
+            std::string c;
+            for (int s = 24; s >= 0; s -= 8) c += static_cast<char>(body.size() >> s & 0xFF);
+            c += type + body;
+            const std::string crcOf = type + body;
+            const auto crc = crc32(0, reinterpret_cast<const Bytef*>(crcOf.data()), static_cast<uInt>(crcOf.size()));
+            for (int s = 24; s >= 0; s -= 8) c += static_cast<char>(crc >> s & 0xFF);
+            return c;
+        };
+        std::string ihdr;
+        for (const int v : {width, height}) {
+            for (int s = 24; s >= 0; s -= 8) ihdr += static_cast<char>(v >> s & 0xFF);
+        }
+        ihdr += std::string("\x08\x00\x00\x00\x00", 5);  // 8-bit grey
+        return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) + chunk("IDAT", z) + chunk("IEND", "");
+    };
+    EXPECT_TRUE(embeddablePng(bytesOf(withRows(std::string("\x00\x01\x02\x01\x05\x06", 6), 2, 2))));
+    EXPECT_FALSE(embeddablePng(bytesOf(withRows(std::string("\x00\x01\x02\x01\x05", 5), 2, 2))));
+    EXPECT_FALSE(embeddablePng(bytesOf(withRows(std::string("\x00\x01\x02\x01\x05\x06\x00", 7), 2, 2))));
+    EXPECT_FALSE(embeddablePng(bytesOf(withRows(std::string("\x00\x01\x02\x05\x05\x06", 6), 2, 2))));
 }
 
 TEST(ImagePng, InterlacedPicturesComeOutInRowOrder) {

@@ -40,7 +40,10 @@ Picture probe(std::shared_ptr<const std::string> data) {
     detail::Size size;
     picture.EncodedFormat = sniffFormat(bytes);
     switch (picture.EncodedFormat) {
-        case Format::Png: size = detail::sizePng(bytes); break;
+        case Format::Png:
+            size = detail::sizePng(bytes);
+            if (auto rows = embeddablePng(bytes)) picture.Png = std::make_shared<const PngRows>(std::move(*rows));
+            break;
         case Format::Jpeg:
             if (const auto info = embeddableJpeg(bytes)) {
                 size = {std::uint64_t(info->Width), std::uint64_t(info->Height)};

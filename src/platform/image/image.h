@@ -19,6 +19,8 @@ enum class Format { Unknown, Png, Jpeg, Gif, Bmp, Tiff, Webp, Svg };
 // Identifies a raster format by the leading bytes of the data (not by any file name).
 Format sniffFormat(std::span<const std::byte> data);
 
+struct PngRows;
+
 // A picture: either decoded, 8-bit RGBA, not premultiplied, rows top to bottom, Width * Height *
 // 4 bytes in Rgba; or read but not decoded yet (see probe): Rgba is empty, Encoded holds the
 // data and EncodedFormat its format, and Width and Height are the size decoding would give.
@@ -36,6 +38,8 @@ struct Picture {
     // embeddableJpeg): set by probe, never by decode. Whoever makes new pixels from the picture
     // leaves it unset on the result. A PDF writer embeds these bytes instead of pixels.
     std::shared_ptr<const std::string> Jpeg;
+    // The same for PNG data whose compressed rows a PDF can carry as they are (embeddablePng).
+    std::shared_ptr<const PngRows> Png;
     // The data of a picture not decoded yet, and its format.
     std::shared_ptr<const std::string> Encoded;
     Format EncodedFormat = Format::Unknown;
@@ -55,7 +59,8 @@ struct Picture {
 
 // Reads a raster picture's format and size from its header, without decoding a pixel: the
 // picture returned holds the data (Encoded) and the size decode gives; Jpeg is set as well
-// when the data is a JPEG that embeddableJpeg accepts (grey, colour or CMYK). Throws Error as
+// when the data is a JPEG that embeddableJpeg accepts (grey, colour or CMYK), and Png when it
+// is PNG data that embeddablePng accepts. Throws Error as
 // decode does when the format is unknown, the header is damaged or the size is over
 // limits::kMaxPicturePixels (damage past the header shows only when the pixels are decoded).
 Picture probe(std::shared_ptr<const std::string> data);
@@ -77,6 +82,20 @@ struct JpegInfo {
 // that run whole from the start of image to the end of image (so truncated data is refused).
 // Nothing otherwise; never throws.
 std::optional<JpegInfo> embeddableJpeg(std::span<const std::byte> data);
+
+// The compressed rows of PNG data, as a PDF image with FlateDecode and PNG predictors reads
+// them.
+struct PngRows {
+    std::string Zlib;   // the IDAT chunks' data joined: one zlib stream of filtered rows
+    bool Grey = false;  // one sample per pixel, else red, green and blue
+};
+
+// The rows of PNG data when a PDF reader shows them as decode shows the picture: 8-bit grey
+// or RGB, not interlaced, no transparent colour, a size within limits::kMaxPicturePixels,
+// every chunk whole with a right CRC up to IEND, and IDAT data that inflates to exactly the
+// picture's rows, each behind a filter type of 0 to 4. Gamma and colour profile chunks are
+// left aside, as decode leaves them. Nothing otherwise; never throws.
+std::optional<PngRows> embeddablePng(std::span<const std::byte> data);
 
 // Decodes PNG, JPEG, GIF (first frame), BMP/DIB, TIFF (first page) or WebP, chosen by
 // sniffFormat. Throws Error when the format is unknown, the data is damaged, or the picture has

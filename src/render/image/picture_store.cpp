@@ -97,7 +97,7 @@ pictureStore::PicturePtr pictureStore::shown(const PicturePtr& source, double dr
         why = "no picture";
         return nullptr;
     }
-    if (source->hasPixels() || source->Jpeg) return source;
+    if (source->hasPixels() || source->Jpeg || source->Png) return source;
     if (source->EncodedFormat != image::Format::Svg) return pixels(source, why);
     const entry& e = decoded(source, drawnSide(drawnW, source->Width),
                              drawnSide(drawnH, source->Height));
