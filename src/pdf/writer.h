@@ -201,10 +201,11 @@ public:
 
     // ---- images ----------------------------------------------------------------------------
     // Places a picture with its top-left corner at (x, y), scaled to w x h points. Alpha is
-    // kept. A picture that carries JPEG data (image::Picture::Jpeg) is embedded as those bytes
-    // and needs no pixels. The same picture object placed many times is embedded once:
-    // identity is the object, which the writer holds until it is destroyed. Throws Error when
-    // the picture has neither pixels nor JPEG data, a side above limits::kMaxImageSide, pixel
+    // kept. A picture that carries JPEG data (image::Picture::Jpeg) or PNG rows
+    // (image::Picture::Png) is embedded as those bytes and needs no pixels. The same picture
+    // object placed many times is embedded once: identity is the object, which the writer
+    // holds until it is destroyed. Throws Error when the picture has neither pixels nor such
+    // data, a side above limits::kMaxImageSide, pixel
     // data of the wrong size, or when the box is not finite or not positive, or there is no
     // current page.
     void image(std::shared_ptr<const image::Picture> picture, double x, double y, double w,
