@@ -90,7 +90,7 @@ std::string compressSamples(const std::vector<std::uint8_t>& samples, int width,
 
 }  // namespace
 
-Surface pictureSurface(const image::Picture& picture, std::uint32_t id) {
+Surface pictureSurface(const image::Picture& picture, std::uint32_t id, bool ownJpeg) {
     // cairo places the picture and embeds the JPEG data attached to the surface as it is,
     // never reading the surface's pixels, and takes the image's size from that data. So the
     // surface is one blank pixel, painted over the unit square: a surface of the picture's
@@ -100,7 +100,7 @@ Surface pictureSurface(const image::Picture& picture, std::uint32_t id) {
     // compressed once (PixelImage).
     Surface s(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1));
     check(cairo_surface_status(s.get()));
-    if (embeddedJpeg(picture)) {
+    if (ownJpeg) {
         attachMime(s.get(), CAIRO_MIME_TYPE_JPEG, picture.Jpeg);
     } else {
         attachMime(s.get(), CAIRO_MIME_TYPE_JPEG,

@@ -103,7 +103,9 @@ public:
     void operator()(const ImageOp& op) {
         auto it = images_.find(op.Image);
         if (it == images_.end()) {
-            it = images_.emplace(op.Image, pictureSurface(*doc_.images[op.Image], op.Image)).first;
+            it = images_.emplace(op.Image, pictureSurface(*doc_.images[op.Image], op.Image,
+                                                          doc_.imageJpegs[op.Image].has_value()))
+                     .first;
         }
         cairo_save(cr_);
         cairo_translate(cr_, op.X, op.Y);

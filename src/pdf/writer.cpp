@@ -310,7 +310,10 @@ void Writer::image(std::shared_ptr<const image::Picture> picture, double x, doub
     if (!list) throw Error("no page");
     auto [it, added] = impl_->imageIndex.try_emplace(picture.get(),
                                                      static_cast<std::uint32_t>(impl_->images.size()));
-    if (added) impl_->images.push_back(std::move(picture));
+    if (added) {
+        impl_->imageJpegs.push_back(embeddedJpeg(*picture));
+        impl_->images.push_back(std::move(picture));
+    }
     list->Ops.push_back(ImageOp{it->second, x, y, w, h});
 }
 
@@ -386,7 +389,7 @@ FinishInput finishInput(const Writer::Impl& d) {
     }
     for (std::size_t i = 0; i < d.images.size(); ++i) {
         const image::Picture& picture = *d.images[i];
-        const auto jpeg = embeddedJpeg(picture);
+        const auto& jpeg = d.imageJpegs[i];
         if (!jpeg) {
             in.PixelImages.push_back(pixelImage(picture, static_cast<std::uint32_t>(i)));
         } else {

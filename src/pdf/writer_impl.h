@@ -38,6 +38,8 @@ struct Writer::Impl {
 
     std::vector<std::vector<double>> dashes{{}};  // index 0: solid
     std::vector<std::shared_ptr<const image::Picture>> images;
+    // For each picture, what embeddedJpeg says of it: read once, when the picture is added.
+    std::vector<std::optional<image::JpegInfo>> imageJpegs;
     std::unordered_map<const image::Picture*, std::uint32_t> imageIndex;
 
     std::vector<Page> pages;
@@ -83,9 +85,10 @@ std::string renderPages(const Writer::Impl& doc);
 std::optional<image::JpegInfo> embeddedJpeg(const image::Picture& picture);
 
 // A cairo image surface for a picture, one pixel that stands for the unit square, ready to be
-// painted; `id` makes every placement of the same picture share one image in the file. Unless embeddedJpeg gives the picture's JPEG data,
-// the image cairo writes is a stand-in that pixelImage(picture, id) replaces.
-Surface pictureSurface(const image::Picture& picture, std::uint32_t id);
+// painted; `id` makes every placement of the same picture share one image in the file. With
+// `ownJpeg` (embeddedJpeg gave the picture's JPEG data) cairo embeds that data; otherwise the
+// image cairo writes is a stand-in that pixelImage(picture, id) replaces.
+Surface pictureSurface(const image::Picture& picture, std::uint32_t id, bool ownJpeg);
 
 // The picture's pixels, compressed, and the stand-in that pictureSurface gave cairo for them.
 PixelImage pixelImage(const image::Picture& picture, std::uint32_t id);
