@@ -132,6 +132,30 @@ bool hasLocalName(const char* qualified, std::string_view local) {
     return local.find(':') == std::string_view::npos;
 }
 
+namespace {
+
+// Fills out[i] with the first item, from `first` on (stepping with `next`, taking those that
+// `counts`), whose local name is locals[i]. Which slots are filled is kept in a mask apart from
+// the handles, so that the inner loop calls into pugixml only for a match (count is at most
+// 64, see attrs and firstChildren).
+template <class Item, class Next, class Counts>
+void firstByLocalName(Item first, Next next, Counts counts, const std::string_view* locals,
+                      Item* out, std::size_t count) {
+    std::uint64_t found = 0;
+    const std::uint64_t all = count >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
+    for (Item item = first; item && found != all; item = next(item)) {
+        if (!counts(item)) continue;
+        const std::string_view name = localName(item.name());
+        for (std::size_t i = 0; i < count; ++i) {
+            if ((found >> i & 1) || name != locals[i]) continue;
+            out[i] = item;
+            found |= std::uint64_t{1} << i;
+        }
+    }
+}
+
+}  // namespace
+
 bool is(pugi::xml_node n, std::string_view local) {
     return n.type() == pugi::node_element && hasLocalName(n.name(), local);
 }
@@ -144,17 +168,9 @@ pugi::xml_node child(pugi::xml_node n, std::string_view local) {
 
 void childrenInto(pugi::xml_node n, const std::string_view* locals, pugi::xml_node* out,
                   std::size_t count) {
-    std::uint64_t found = 0;  // as in attrsInto
-    const std::uint64_t all = count >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
-    for (pugi::xml_node c = n.first_child(); c && found != all; c = c.next_sibling()) {
-        if (c.type() != pugi::node_element) continue;
-        const std::string_view name = localName(c.name());
-        for (std::size_t i = 0; i < count; ++i) {
-            if ((found >> i & 1) || name != locals[i]) continue;
-            out[i] = c;
-            found |= std::uint64_t{1} << i;
-        }
-    }
+    firstByLocalName(
+        n.first_child(), [](pugi::xml_node c) { return c.next_sibling(); },
+        [](pugi::xml_node c) { return c.type() == pugi::node_element; }, locals, out, count);
 }
 
 std::vector<pugi::xml_node> children(pugi::xml_node n, std::string_view local) {
@@ -172,18 +188,9 @@ pugi::xml_attribute attr(pugi::xml_node n, std::string_view local) {
 
 void attrsInto(pugi::xml_node n, const std::string_view* locals, pugi::xml_attribute* out,
                std::size_t count) {
-    // Which slots are filled, kept apart from the handles so that the inner loop calls into
-    // pugixml only for a match (count is at most 64, see attrs).
-    std::uint64_t found = 0;
-    const std::uint64_t all = count >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
-    for (pugi::xml_attribute a = n.first_attribute(); a && found != all; a = a.next_attribute()) {
-        const std::string_view name = localName(a.name());
-        for (std::size_t i = 0; i < count; ++i) {
-            if ((found >> i & 1) || name != locals[i]) continue;
-            out[i] = a;
-            found |= std::uint64_t{1} << i;
-        }
-    }
+    firstByLocalName(
+        n.first_attribute(), [](pugi::xml_attribute a) { return a.next_attribute(); },
+        [](pugi::xml_attribute) { return true; }, locals, out, count);
 }
 
 std::string_view attrValue(pugi::xml_node n, std::string_view local) {
