@@ -281,12 +281,15 @@ void resolveAll(const std::map<std::string, Entry>& table, Merge merge, const St
         chain.clear();
         onWalk.clear();
         const std::string* cur = &id;
-        Style result = empty;
+        // What the last style of the chain is laid over: `empty`, or a result written earlier
+        // (a map node, which stays in place while other entries are written). Read in place
+        // rather than copied first, as a style record is large.
+        const Style* under = &empty;
         bool fromOwn = false;  // the chain ends at a style with no parent
         std::size_t loopEntry = SIZE_MAX;  // with a cycle: where in `chain` the walk entered it
         while (true) {
             if (resolved.count(*cur)) {
-                result = out.at(*cur);
+                under = &out.at(*cur);
                 break;
             }
             if (!onWalk.insert(*cur).second) {
@@ -303,9 +306,10 @@ void resolveAll(const std::map<std::string, Entry>& table, Merge merge, const St
             }
             cur = &basedOnOf(it->second);
         }
+        Style result;
         for (std::size_t i = chain.size(); i-- > 0;) {
             const auto& [chainID, style] = chain[i];
-            if (fromOwn && i + 1 == chain.size()) result = ownValue(*style);
+            if (i + 1 == chain.size()) result = fromOwn ? ownValue(*style) : merge(*under, *style);
             else result = merge(result, *style);
             if (loopEntry != SIZE_MAX && i > loopEntry) continue;  // a member, written below
             if (i == loopEntry) {
@@ -314,8 +318,10 @@ void resolveAll(const std::map<std::string, Entry>& table, Merge merge, const St
                     resolved.insert(*chain[m].first);
                 }
             }
-            out.insert_or_assign(*chainID, result);
             resolved.insert(*chainID);
+            // The first style of the chain is the last written: its result is not read again.
+            if (i == 0) out.insert_or_assign(*chainID, std::move(result));
+            else out.insert_or_assign(*chainID, result);
         }
     }
 }
