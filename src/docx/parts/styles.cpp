@@ -162,7 +162,9 @@ TableStyle decodeTableStyle(pugi::xml_node st, const std::string& id) {
 // One w:style of type "paragraph", as written (unresolved), with the element its other
 // paragraph properties are read from when the style is laid over its parent.
 struct ParaStyleEntry {
-    ParagraphStyle style;  // Props: the defaults' with the style's own w:pPr laid over them
+    // Props, for a style without a parent: the defaults' with its own w:pPr laid over them
+    // (left empty for any other, as nothing reads it).
+    ParagraphStyle style;
     pugi::xml_node pPr;
 };
 
@@ -359,8 +361,12 @@ void parseStyles(const zip::Entry& part, Document& doc) {
         } else if (type == "paragraph") {
             ParaStyleEntry e{readParagraphStyle(st, id), xml::child(st, "pPr")};
             if (e.style.IsDefault) doc.DefaultParagraphStyle = id;
-            e.style.Props = doc.ParaDefaults.Props;
-            decodeStylePPr(e.pPr, e.style.Props, doc);
+            // Only a style without a parent is its own result (see resolveAll): the other
+            // properties of any other style are read over its parent's when it is resolved.
+            if (e.style.BasedOn.empty()) {
+                e.style.Props = doc.ParaDefaults.Props;
+                decodeStylePPr(e.pPr, e.style.Props, doc);
+            }
             paraTable.insert_or_assign(std::move(id), std::move(e));
         }
     }
