@@ -4,8 +4,9 @@
 # run. Included after the pkg_check_modules calls; it points their imported targets at the
 # archives, so the components' CMake files stay as they are.
 #
-# Left shared: libzip and libfmt (no archive), and what libzip loads anyway (libcrypto, zlib,
-# libbz2), p11-kit (no archive) and the C and C++ run-time libraries.
+# Left shared: libzip (no archive) and what it loads anyway (libcrypto, zlib, libbz2), p11-kit
+# (no archive) and the C library. fmt has no archive either: it is used header-only. The C++
+# run-time is linked into the program alone (src/CMakeLists.txt).
 
 # An imported archive tessaro::NAME for lib<NAME>.a, needing the libraries that follow (other
 # tessaro:: archives, or plain names linked as shared objects).
@@ -87,3 +88,8 @@ set_target_properties(PkgConfig::ICU PROPERTIES INTERFACE_LINK_LIBRARIES
 set_target_properties(PkgConfig::PUGIXML PROPERTIES INTERFACE_LINK_LIBRARIES tessaro::pugixml)
 set_target_properties(PkgConfig::DEFLATE PROPERTIES INTERFACE_LINK_LIBRARIES tessaro::deflate)
 set(GIF_LIBRARY tessaro::gif)
+
+# fmt in its header-only form, since Debian ships it only as a shared object.
+set_target_properties(PkgConfig::FMT PROPERTIES
+  INTERFACE_COMPILE_DEFINITIONS FMT_HEADER_ONLY=1
+  INTERFACE_LINK_LIBRARIES "")
