@@ -74,7 +74,7 @@ pair() {
 # Peak resident memory in MB of one run of the command.
 peak_mb() {
   /usr/bin/time -f %M -o "$out/rss" "$@" >/dev/null 2>&1 || true
-  awk '{ printf "%.1f", $1 / 1024 }' "$out/rss"
+  awk 'END { printf "%.1f", $1 / 1024 }' "$out/rss"  # the last line: a failure is said first
 }
 
 # The files LibreOffice converts in the current comparison, into the directory given last.
