@@ -34,6 +34,8 @@ tessaro_archive(cairo tessaro::pixman-1 tessaro::fontconfig tessaro::freetype te
 # copy of its archive calls our own three functions instead (platform/zip/cairo_deflate.cpp),
 # which compress each stream whole with libdeflate. The linker is told to take them in from
 # the first archive that defines them, since tessaro_platform comes before cairo on the line.
+# The same copy makes cairo's printf into its output streams weak, so that the definitions in
+# pdf/cairo_printf.cpp, taken in the same way from tessaro_pdf, are the ones its callers reach.
 get_target_property(cairo_archive tessaro::cairo IMPORTED_LOCATION)
 set(cairo_renamed ${CMAKE_BINARY_DIR}/archives/libcairo.a)
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/archives)
@@ -42,6 +44,8 @@ execute_process(
           --redefine-sym deflateInit_=tessaro_cairo_deflateInit_
           --redefine-sym deflate=tessaro_cairo_deflate
           --redefine-sym deflateEnd=tessaro_cairo_deflateEnd
+          --weaken-symbol=_cairo_output_stream_printf
+          --weaken-symbol=_cairo_output_stream_vprintf
           ${cairo_archive} ${cairo_renamed}
   RESULT_VARIABLE objcopy_result)
 if(NOT objcopy_result EQUAL 0)
@@ -51,7 +55,8 @@ endif()
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${cairo_archive})
 set_target_properties(tessaro::cairo PROPERTIES
   IMPORTED_LOCATION ${cairo_renamed}
-  INTERFACE_LINK_OPTIONS "LINKER:--undefined=tessaro_cairo_deflateInit_")
+  INTERFACE_LINK_OPTIONS
+    "LINKER:--undefined=tessaro_cairo_deflateInit_;LINKER:--undefined=_cairo_output_stream_vprintf")
 tessaro_archive(jpeg)
 tessaro_archive(webp m Threads::Threads)
 tessaro_archive(deflate)
