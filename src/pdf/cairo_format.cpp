@@ -129,6 +129,13 @@ char* formatCairoNumber(char* out, double d, bool limitedPrecision) {
 }
 
 void formatCairo(CairoSink sink, void* context, const char* fmt, std::va_list ap) {
+    // A lone character: how cairo writes each glyph of a font whose codes are single bytes, by
+    // far the most frequent call, passed on without the general machinery.
+    if (fmt[0] == '%' && fmt[1] == 'c' && fmt[2] == '\0') {
+        const char c = static_cast<char>(va_arg(ap, int));
+        if (c != '\0') sink(context, &c, 1);
+        return;
+    }
     Output output(sink, context);
     const char* f = fmt;
     while (*f != '\0') {

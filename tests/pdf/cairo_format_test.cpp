@@ -188,7 +188,9 @@ TEST(CairoFormat, StringsCharactersAndPercents) {
     const Case cases[] = {
         {formatted("/F%d %f Tf", 3, 11.5), "/F3 11.5 Tf"},
         {formatted("%s %c%c%% %f %g\n", "Tj", 'a', '(', 1.5, 2.25), "Tj a(% 1.5 2.25\n"},
+        {formatted("%c", 'q'), "q"},
         // A NUL character writes nothing.
+        {formatted("%c", 0), ""},
         {formatted("(%c)", 0), "()"},
         {formatted("\\%c", 'b'), "\\b"},
         // Flags and widths change nothing but integers.
