@@ -36,6 +36,8 @@ tessaro_archive(cairo tessaro::pixman-1 tessaro::fontconfig tessaro::freetype te
 # the first archive that defines them, since tessaro_platform comes before cairo on the line.
 # The same copy makes cairo's printf into its output streams weak, so that the definitions in
 # pdf/cairo_printf.cpp, taken in the same way from tessaro_pdf, are the ones its callers reach.
+# objcopy weakens cairo's references to them as well, which alone would take in neither
+# definition; the --undefined takes in one in every link (cairo's where tessaro_pdf is absent).
 get_target_property(cairo_archive tessaro::cairo IMPORTED_LOCATION)
 set(cairo_renamed ${CMAKE_BINARY_DIR}/archives/libcairo.a)
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/archives)

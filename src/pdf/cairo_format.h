@@ -31,7 +31,8 @@ char* formatCairoNumber(char* out, double d, bool limitedPrecision);
 using CairoSink = void (*)(void* context, const char* data, std::size_t size);
 
 // Formats fmt with ap as cairo's _cairo_output_stream_vprintf does (see above) and hands the
-// text to sink: one piece for a call whose text fits 1 kB, more for longer ones.
+// text to sink: in one piece for a call whose text is at most 512 characters long, in a few
+// for longer ones.
 void formatCairo(CairoSink sink, void* context, const char* fmt, std::va_list ap);
 
 }  // namespace tessaro::pdf
