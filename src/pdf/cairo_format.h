@@ -6,7 +6,8 @@
 //
 // The conversions are cairo's: d u o x X, each with an optional l (long), an optional 0 flag
 // and a width of digits or * (an int argument before the value; a negative one pads on the
-// right); s (no width); c (a NUL writes nothing); %%; f and g as formatCairoNumber writes them.
+// right); s (no width; a null pointer writes nothing, where cairo would crash); c (a NUL writes
+// nothing); %%; f and g as formatCairoNumber writes them.
 // Flags and widths before s, c, f, g and %% change nothing, as in cairo. A directive cairo does
 // not know (cairo stops on an assertion) is written out as it stands and takes no argument.
 #pragma once
