@@ -56,8 +56,16 @@ tessaro_archive(fontconfig tessaro::freetype tessaro::expat)
 tessaro_archive(pixman-1 m Threads::Threads)
 tessaro_archive(cairo tessaro::pixman-1 tessaro::fontconfig tessaro::freetype tessaro::png16 z m
                 Threads::Threads)
-tessaro_archive_copy(cairo ${deflate_renames})
-set_target_properties(tessaro::cairo PROPERTIES INTERFACE_LINK_OPTIONS ${deflate_link_option})
+# The copy of cairo's archive also makes cairo's printf into its output streams weak, so that
+# the definitions in pdf/cairo_printf.cpp, taken in from tessaro_pdf by an --undefined, are the
+# ones its callers reach. objcopy weakens cairo's references to them as well, which alone would
+# take in neither definition; the --undefined takes in one in every link (cairo's where
+# tessaro_pdf is absent).
+tessaro_archive_copy(cairo ${deflate_renames}
+  --weaken-symbol=_cairo_output_stream_printf
+  --weaken-symbol=_cairo_output_stream_vprintf)
+set_target_properties(tessaro::cairo PROPERTIES INTERFACE_LINK_OPTIONS
+  "${deflate_link_option};LINKER:--undefined=_cairo_output_stream_vprintf")
 tessaro_archive(jpeg)
 tessaro_archive(webp m Threads::Threads)
 tessaro_archive(deflate)
