@@ -4,8 +4,9 @@
 # run. Included after the pkg_check_modules calls; it points their imported targets at the
 # archives, so the components' CMake files stay as they are.
 #
-# Left shared: libzip and libfmt (no archive), and what libzip loads anyway (libcrypto, zlib,
-# libbz2), p11-kit (no archive) and the C and C++ run-time libraries.
+# Left shared: libzip (no archive) and what it loads anyway (libcrypto, zlib, libbz2), p11-kit
+# (no archive) and the C library. fmt has no archive either: it is used header-only. The C++
+# run-time is linked into the program alone (src/CMakeLists.txt).
 
 # An imported archive tessaro::NAME for lib<NAME>.a, needing the libraries that follow (other
 # tessaro:: archives, or plain names linked as shared objects).
@@ -21,6 +22,31 @@ function(tessaro_archive name)
     INTERFACE_LINK_LIBRARIES "${ARGN}")
 endfunction()
 
+# Points tessaro::NAME at a copy of its archive made by objcopy with the arguments that follow,
+# made again whenever Debian's archive changes.
+function(tessaro_archive_copy name)
+  get_target_property(original tessaro::${name} IMPORTED_LOCATION)
+  set(copy ${CMAKE_BINARY_DIR}/archives/lib${name}.a)
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/archives)
+  execute_process(COMMAND ${CMAKE_OBJCOPY} ${ARGN} ${original} ${copy} RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "objcopy could not make ${copy} from ${original}")
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${original})
+  set_target_properties(tessaro::${name} PROPERTIES IMPORTED_LOCATION ${copy})
+endfunction()
+
+# cairo compresses every page's content and embedded font, and QPDF its object streams, with
+# zlib at its default level. Copies of their archives call our own three functions instead
+# (platform/zip/whole_stream_deflate.cpp), which compress each stream whole with libdeflate.
+# The linker is told to take them in from the first archive that defines them, since
+# tessaro_platform comes before cairo and QPDF on the line.
+set(deflate_renames
+  --redefine-sym deflateInit_=tessaro_deflateInit_
+  --redefine-sym deflate=tessaro_deflate
+  --redefine-sym deflateEnd=tessaro_deflateEnd)
+set(deflate_link_option "LINKER:--undefined=tessaro_deflateInit_")
+
 tessaro_archive(brotlicommon)
 tessaro_archive(brotlidec tessaro::brotlicommon)
 tessaro_archive(png16 z m)
@@ -30,28 +56,16 @@ tessaro_archive(fontconfig tessaro::freetype tessaro::expat)
 tessaro_archive(pixman-1 m Threads::Threads)
 tessaro_archive(cairo tessaro::pixman-1 tessaro::fontconfig tessaro::freetype tessaro::png16 z m
                 Threads::Threads)
-# cairo compresses every page's content and embedded font with zlib at its default level. A
-# copy of its archive calls our own three functions instead (platform/zip/cairo_deflate.cpp),
-# which compress each stream whole with libdeflate. The linker is told to take them in from
-# the first archive that defines them, since tessaro_platform comes before cairo on the line.
-get_target_property(cairo_archive tessaro::cairo IMPORTED_LOCATION)
-set(cairo_renamed ${CMAKE_BINARY_DIR}/archives/libcairo.a)
-file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/archives)
-execute_process(
-  COMMAND ${CMAKE_OBJCOPY}
-          --redefine-sym deflateInit_=tessaro_cairo_deflateInit_
-          --redefine-sym deflate=tessaro_cairo_deflate
-          --redefine-sym deflateEnd=tessaro_cairo_deflateEnd
-          ${cairo_archive} ${cairo_renamed}
-  RESULT_VARIABLE objcopy_result)
-if(NOT objcopy_result EQUAL 0)
-  message(FATAL_ERROR "objcopy could not make ${cairo_renamed} from ${cairo_archive}")
-endif()
-# Made again whenever Debian's archive changes.
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${cairo_archive})
-set_target_properties(tessaro::cairo PROPERTIES
-  IMPORTED_LOCATION ${cairo_renamed}
-  INTERFACE_LINK_OPTIONS "LINKER:--undefined=tessaro_cairo_deflateInit_")
+# The copy of cairo's archive also makes cairo's printf into its output streams weak, so that
+# the definitions in pdf/cairo_printf.cpp, taken in from tessaro_pdf by an --undefined, are the
+# ones its callers reach. objcopy weakens cairo's references to them as well, which alone would
+# take in neither definition; the --undefined takes in one in every link (cairo's where
+# tessaro_pdf is absent).
+tessaro_archive_copy(cairo ${deflate_renames}
+  --weaken-symbol=_cairo_output_stream_printf
+  --weaken-symbol=_cairo_output_stream_vprintf)
+set_target_properties(tessaro::cairo PROPERTIES INTERFACE_LINK_OPTIONS
+  "${deflate_link_option};LINKER:--undefined=_cairo_output_stream_vprintf")
 tessaro_archive(jpeg)
 tessaro_archive(webp m Threads::Threads)
 tessaro_archive(deflate)
@@ -76,6 +90,8 @@ tessaro_archive(idn2 tessaro::unistring)
 tessaro_archive(gnutls tessaro::hogweed tessaro::nettle tessaro::gmp tessaro::tasn1 tessaro::idn2
                 tessaro::unistring p11-kit)
 tessaro_archive(qpdf tessaro::jpeg tessaro::gnutls z)
+tessaro_archive_copy(qpdf ${deflate_renames})
+set_target_properties(tessaro::qpdf PROPERTIES INTERFACE_LINK_OPTIONS ${deflate_link_option})
 
 set_target_properties(PkgConfig::CAIRO PROPERTIES INTERFACE_LINK_LIBRARIES tessaro::cairo)
 set_target_properties(PkgConfig::FREETYPE PROPERTIES INTERFACE_LINK_LIBRARIES tessaro::freetype)
@@ -87,3 +103,8 @@ set_target_properties(PkgConfig::ICU PROPERTIES INTERFACE_LINK_LIBRARIES
 set_target_properties(PkgConfig::PUGIXML PROPERTIES INTERFACE_LINK_LIBRARIES tessaro::pugixml)
 set_target_properties(PkgConfig::DEFLATE PROPERTIES INTERFACE_LINK_LIBRARIES tessaro::deflate)
 set(GIF_LIBRARY tessaro::gif)
+
+# fmt in its header-only form, since Debian ships it only as a shared object.
+set_target_properties(PkgConfig::FMT PROPERTIES
+  INTERFACE_COMPILE_DEFINITIONS FMT_HEADER_ONLY=1
+  INTERFACE_LINK_LIBRARIES "")

@@ -1,10 +1,15 @@
 #!/bin/bash
 # Times whole conversions by tessaro against LibreOffice's headless converter on the same
-# files, median of five runs each after one warm-up run, and prints the ratios with tessaro's
-# peak memory and PDF size. LibreOffice is only a baseline here: install it for the measurement
-# (apt-get install libreoffice-writer-nogui).
+# files and prints the ratios with tessaro's peak memory and PDF size. LibreOffice is only a
+# baseline here: install it for the measurement (apt-get install libreoffice-writer-nogui).
 #
 #   scripts/compare-office.sh build/tessaro [FILE.docx...]
+#
+# The two programs run in turn, tessaro then LibreOffice, RUNS pairs (default 15) after one
+# pair not counted, so that a machine whose speed drifts slows both alike; the ratio printed is
+# the median of the pairs' ratios, the times the medians of each. Every run writes into a new
+# empty directory, as a first conversion of a folder does (on some file systems replacing
+# existing files costs more than the conversion of a short document).
 #
 # Without files it times the standard set: samples/hello.docx (one page); the GPL as a 16-page
 # text document (made by scripts/text-docx.py); a one-page document holding a 1 MB JPEG; and a
@@ -21,46 +26,83 @@ shift
 here=$(cd "$(dirname "$0")" && pwd)
 command -v soffice >/dev/null || { echo "soffice not found: install LibreOffice to compare" >&2; exit 2; }
 corpus=${TESSARO_CORPUS:-$here/../../shared/corpus}
+runs=${RUNS:-15}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 profile="file://$out/profile"
 
-# Median wall time in milliseconds of five runs of the command, after one run not counted.
-median_ms() {
-  local times=()
-  "$@" >/dev/null 2>&1 || true
-  for _ in 1 2 3 4 5; do
-    local start end
-    start=$(date +%s%N)
-    "$@" >/dev/null 2>&1 || true
-    end=$(date +%s%N)
-    times+=($(((end - start) / 1000000)))
+# A new empty directory for one run's output.
+fresh_dir() {
+  mktemp -d "$out/run.XXXXXX"
+}
+
+# Wall time in microseconds of one call of the command, its output going into a new directory
+# given as its last argument; the directory is removed afterwards, outside the time.
+time_us() {
+  local dir start end
+  dir=$(fresh_dir)
+  # bash's own clock: no process started to read it.
+  start=${EPOCHREALTIME/./}
+  "$@" "$dir" >/dev/null 2>&1 || true
+  end=${EPOCHREALTIME/./}
+  rm -rf "$dir"
+  echo $((end - start))
+}
+
+median() {
+  sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+# "tessaro_ms office_ms ratio" for two commands timed in turn (see the top of this file).
+pair() {
+  local t o ts=() os=() rs=()
+  time_us "$@" >/dev/null
+  time_us office_run >/dev/null
+  for _ in $(seq "$runs"); do
+    t=$(time_us "$@")
+    o=$(time_us office_run)
+    ts+=("$t")
+    os+=("$o")
+    rs+=("$(awk -v a="$o" -v b="$t" 'BEGIN { printf "%.2f", a / b }')")
   done
-  printf '%s\n' "${times[@]}" | sort -n | sed -n 3p
+  printf '%s %s %s\n' \
+    "$(printf '%s\n' "${ts[@]}" | median | awk '{ printf "%.1f", $1 / 1000 }')" \
+    "$(printf '%s\n' "${os[@]}" | median | awk '{ printf "%.0f", $1 / 1000 }')" \
+    "$(printf '%s\n' "${rs[@]}" | median | awk '{ printf "%.0fx", $1 }')"
 }
 
 # Peak resident memory in MB of one run of the command.
 peak_mb() {
   /usr/bin/time -f %M -o "$out/rss" "$@" >/dev/null 2>&1 || true
-  awk '{ printf "%.1f", $1 / 1024 }' "$out/rss"
+  awk 'END { printf "%.1f", $1 / 1024 }' "$out/rss"  # the last line: a failure is said first
 }
 
-office() {
-  soffice -env:UserInstallation="$profile" --headless --convert-to pdf --outdir "$out/office" "$@"
+# The files LibreOffice converts in the current comparison, into the directory given last.
+office_files=()
+office_run() {
+  soffice -env:UserInstallation="$profile" --headless --convert-to pdf --outdir "$1" "${office_files[@]}"
 }
 
-row() {  # name, tessaro ms, office ms, peak MB, PDF bytes
-  printf '%-60s %10s %10s %8s %9s %10s\n' "$1" "$2" "$3" \
-    "$(awk -v a="$3" -v b="$2" 'BEGIN { printf "%.0fx", (b > 0 ? a / b : 0) }')" "$4" "$5"
+tessaro_one() {  # input, output directory
+  "$tessaro" -in "$1" -out "$2/t.pdf"
+}
+
+tessaro_batch() {  # input directory, output directory
+  "$tessaro" -in "$1" -out "$2" -workers 8 -keep-going
+}
+
+row() {  # name, "tessaro_ms office_ms ratio", peak MB, PDF bytes
+  local times=($2)
+  printf '%-60s %10s %10s %8s %9s %10s\n' "$1" "${times[0]}" "${times[1]}" "${times[2]}" "$3" "$4"
 }
 
 compare() {  # one document
-  local f=$1
-  local t o
-  t=$(median_ms "$tessaro" -in "$f" -out "$out/t.pdf")
-  o=$(median_ms office "$f")
-  row "$(basename "$f")" "$t" "$o" "$(peak_mb "$tessaro" -in "$f" -out "$out/t.pdf")" \
-    "$(stat -c %s "$out/t.pdf")"
+  local f=$1 dir
+  office_files=("$f")
+  dir=$(fresh_dir)
+  row "$(basename "$f")" "$(pair tessaro_one "$f")" "$(peak_mb "$tessaro" -in "$f" -out "$dir/t.pdf")" \
+    "$(stat -c %s "$dir/t.pdf")"
+  rm -rf "$dir"
 }
 
 printf '%-60s %10s %10s %8s %9s %10s\n' document tessaro_ms office_ms ratio peak_MB pdf_bytes
@@ -82,8 +124,9 @@ while read -r rel; do
   ln -s "$corpus/$rel" "$link"
   files+=("$link")
 done <"$here/compare-office-batch.txt"
-t=$(median_ms "$tessaro" -in "$out/batch" -out "$out/batch-pdf" -workers 8 -keep-going)
-o=$(median_ms office "${files[@]}")
-row "batch of ${#files[@]} (-workers 8)" "$t" "$o" \
-  "$(peak_mb "$tessaro" -in "$out/batch" -out "$out/batch-pdf" -workers 8 -keep-going)" \
-  "$(cat "$out"/batch-pdf/*.pdf | wc -c)"
+office_files=("${files[@]}")
+dir=$(fresh_dir)
+row "batch of ${#files[@]} (-workers 8)" "$(pair tessaro_batch "$out/batch")" \
+  "$(peak_mb "$tessaro" -in "$out/batch" -out "$dir" -workers 8 -keep-going)" \
+  "$(cat "$dir"/*.pdf | wc -c)"
+rm -rf "$dir"

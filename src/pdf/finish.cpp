@@ -22,6 +22,7 @@
 #include <qpdf/QPDFWriter.hh>
 
 #include "platform/base/error.h"
+#include "platform/zip/whole_stream_deflate.h"
 
 namespace tessaro::pdf {
 namespace {
@@ -322,6 +323,7 @@ void finishDocument(const FinishInput& doc, const std::string& cairoBytes, std::
     try {
         QPDF q;
         q.setSuppressWarnings(true);
+        zip::takeDeflateFailure();  // a mark left by a conversion that failed earlier
         q.processMemoryFile("cairo output", cairoBytes.data(), cairoBytes.size());
         std::vector<Obj> pages = q.getAllPages();
         if (pages.size() != doc.PageHeights.size()) throw Error("page count changed in cairo's output");
@@ -346,6 +348,7 @@ void finishDocument(const FinishInput& doc, const std::string& cairoBytes, std::
             w.setDeterministicID(true);
         }
         w.write();
+        if (zip::takeDeflateFailure()) throw Error("deflate: out of memory");
     } catch (const Error&) {
         throw;
     } catch (const std::exception& e) {

@@ -11,7 +11,7 @@
 #include "pdf/writer_impl.h"
 #include "platform/base/error.h"
 #include "platform/base/utf8.h"
-#include "platform/zip/cairo_deflate.h"
+#include "platform/zip/whole_stream_deflate.h"
 
 namespace tessaro::pdf {
 namespace {
@@ -262,7 +262,7 @@ std::string renderPages(const Writer::Impl& doc) {
     }
     std::string bytes;
     bytes.reserve(expected);
-    zip::takeCairoDeflateFailure();  // a mark left by a conversion that failed earlier
+    zip::takeDeflateFailure();  // a mark left by a conversion that failed earlier
     const Page& first = doc.pages.front();
     Surface surface(cairo_pdf_surface_create_for_stream(appendBytes, &bytes, first.Width, first.Height));
     check(cairo_surface_status(surface.get()), "surface");
@@ -281,7 +281,7 @@ std::string renderPages(const Writer::Impl& doc) {
     }
     cairo_surface_finish(surface.get());
     check(cairo_surface_status(surface.get()), "finish");
-    if (zip::takeCairoDeflateFailure()) throw Error("deflate: out of memory");
+    if (zip::takeDeflateFailure()) throw Error("deflate: out of memory");
     return bytes;
 }
 

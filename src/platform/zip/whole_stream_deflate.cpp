@@ -1,4 +1,4 @@
-#include "platform/zip/cairo_deflate.h"
+#include "platform/zip/whole_stream_deflate.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -15,8 +15,8 @@ namespace {
 
 thread_local bool failed = false;
 
-// What cairo has written to one stream, and once it is ended, the compressed bytes still to
-// hand back.
+// What the caller has written to one stream, and once it is ended, the compressed bytes still
+// to hand back.
 struct Stream {
     std::vector<std::uint8_t> input;
     std::string output;
@@ -28,20 +28,21 @@ Stream* streamOf(z_streamp strm) { return reinterpret_cast<Stream*>(strm->state)
 
 }  // namespace
 
-bool takeCairoDeflateFailure() { return std::exchange(failed, false); }
+bool takeDeflateFailure() { return std::exchange(failed, false); }
 
 }  // namespace tessaro::zip
 
 using tessaro::zip::Stream;
 
-// cairo's deflate stream calls deflateInit, then deflate with Z_NO_FLUSH as its buffer fills,
-// then deflate with Z_FINISH until Z_STREAM_END, emptying the output buffer after each call,
-// then deflateEnd. It repeats the finishing call until it sees Z_STREAM_END, so that is what
-// the end returns even when compressing failed (the failure is marked for the writer instead).
+// cairo's deflate stream and QPDF's Pl_Flate call deflateInit, then deflate with Z_NO_FLUSH as
+// data comes, then deflate with Z_FINISH until Z_STREAM_END, emptying the output buffer after
+// each call, then deflateEnd. Both repeat the finishing call until they see Z_STREAM_END (cairo
+// loops forever on an error code), so that is what the end returns even when compressing
+// failed (the failure is marked for the writer instead).
 extern "C" {
 
-int tessaro_cairo_deflateInit_(z_streamp strm, int /*level*/, const char* /*version*/,
-                               int stream_size) noexcept {
+int tessaro_deflateInit_(z_streamp strm, int /*level*/, const char* /*version*/,
+                         int stream_size) noexcept {
     if (strm == nullptr || stream_size != static_cast<int>(sizeof(z_stream))) return Z_VERSION_ERROR;
     auto* s = new (std::nothrow) Stream;
     if (s == nullptr) return Z_MEM_ERROR;
@@ -52,7 +53,7 @@ int tessaro_cairo_deflateInit_(z_streamp strm, int /*level*/, const char* /*vers
     return Z_OK;
 }
 
-int tessaro_cairo_deflate(z_streamp strm, int flush) noexcept {
+int tessaro_deflate(z_streamp strm, int flush) noexcept {
     Stream* s = strm == nullptr ? nullptr : tessaro::zip::streamOf(strm);
     if (s == nullptr) return Z_STREAM_ERROR;
     if (strm->avail_in > 0) {
@@ -87,7 +88,7 @@ int tessaro_cairo_deflate(z_streamp strm, int flush) noexcept {
     return s->handed == s->output.size() ? Z_STREAM_END : Z_OK;
 }
 
-int tessaro_cairo_deflateEnd(z_streamp strm) noexcept {
+int tessaro_deflateEnd(z_streamp strm) noexcept {
     if (strm == nullptr) return Z_STREAM_ERROR;
     delete tessaro::zip::streamOf(strm);
     strm->state = nullptr;

@@ -1,6 +1,7 @@
-// The zlib functions that cairo's archive calls in place of zlib's: driven the way cairo's
-// deflate stream drives them, the stream they hand out is one that zlib inflates back exactly.
-#include "platform/zip/cairo_deflate.h"
+// The zlib functions that cairo's and QPDF's archives call in place of zlib's: driven the way
+// cairo's deflate stream drives them, the stream they hand out is one that zlib inflates back
+// exactly.
+#include "platform/zip/whole_stream_deflate.h"
 
 #include <cstdint>
 #include <random>
@@ -14,9 +15,9 @@ namespace {
 
 // Writes `data` in pieces of `chunk` bytes, then finishes with an output buffer of `outSize`
 // bytes emptied after each call, as cairo does; returns what came out.
-std::string cairoDeflate(const std::vector<std::uint8_t>& data, std::size_t chunk, std::size_t outSize) {
+std::string driveDeflate(const std::vector<std::uint8_t>& data, std::size_t chunk, std::size_t outSize) {
     z_stream z{};
-    EXPECT_EQ(tessaro_cairo_deflateInit_(&z, Z_DEFAULT_COMPRESSION, ZLIB_VERSION, sizeof(z_stream)), Z_OK);
+    EXPECT_EQ(tessaro_deflateInit_(&z, Z_DEFAULT_COMPRESSION, ZLIB_VERSION, sizeof(z_stream)), Z_OK);
     std::string out;
     std::vector<unsigned char> buf(outSize);
     const auto drain = [&] {
@@ -31,19 +32,19 @@ std::string cairoDeflate(const std::vector<std::uint8_t>& data, std::size_t chun
                                          data.begin() + static_cast<std::ptrdiff_t>(std::min(data.size(), at + chunk)));
         z.next_in = piece.data();
         z.avail_in = static_cast<uInt>(piece.size());
-        EXPECT_EQ(tessaro_cairo_deflate(&z, Z_NO_FLUSH), Z_OK);
+        EXPECT_EQ(tessaro_deflate(&z, Z_NO_FLUSH), Z_OK);
         EXPECT_EQ(z.avail_in, 0u);
         drain();
     }
     int status = Z_OK;
     for (int calls = 0; status != Z_STREAM_END && calls < 100000; ++calls) {
-        status = tessaro_cairo_deflate(&z, Z_FINISH);
+        status = tessaro_deflate(&z, Z_FINISH);
         drain();
     }
     EXPECT_EQ(status, Z_STREAM_END);
     EXPECT_EQ(z.total_in, data.size());
     EXPECT_EQ(z.total_out, out.size());
-    EXPECT_EQ(tessaro_cairo_deflateEnd(&z), Z_OK);
+    EXPECT_EQ(tessaro_deflateEnd(&z), Z_OK);
     return out;
 }
 
@@ -67,14 +68,14 @@ TEST(CairoDeflate, StreamsInflateBackExactly) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string z = cairoDeflate(c.data, c.chunk, c.outSize);
+        const std::string z = driveDeflate(c.data, c.chunk, c.outSize);
         std::vector<unsigned char> back(c.data.size() + 1);
         uLongf got = back.size();
         ASSERT_EQ(uncompress(back.data(), &got, reinterpret_cast<const Bytef*>(z.data()), z.size()), Z_OK);
         back.resize(got);
         EXPECT_EQ(std::vector<std::uint8_t>(back.begin(), back.end()), c.data);
     }
-    EXPECT_FALSE(takeCairoDeflateFailure());
+    EXPECT_FALSE(takeDeflateFailure());
 }
 
 }  // namespace
