@@ -97,6 +97,9 @@ TEST(XmlWalk, VisitsInDocumentOrderByLocalName) {
     EXPECT_EQ(children(p.root(), "a").size(), 1u);
     EXPECT_EQ(localName("w:p"), "p");
     EXPECT_EQ(localName("p"), "p");
+    EXPECT_EQ(localName("a:b:p"), "p");
+    EXPECT_EQ(localName("w:"), "");
+    EXPECT_EQ(localName(""), "");
 }
 
 // Names are matched by what follows their last colon, without building the local name first.

@@ -11,6 +11,7 @@
 // parent, and a cycle is resolved once, each of its styles holding the values of all.
 #include "docx/parts/readers.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -44,14 +45,34 @@ ParaDefaults pPrDefaultsFromStyle(pugi::xml_node pPr, const Document& doc) {
 }
 
 // "1" gives true, a missing or empty value the table's default, anything else false.
-bool latentFlag(pugi::xml_attribute a, bool byDefault) {
-    std::string_view v = a.value();
+bool latentFlag(std::string_view v, bool byDefault) {
     if (v.empty()) return byDefault;
     return v == "1";
 }
 
-// A styles part lists hundreds of w:lsdException: each is read in one pass over its
-// attributes.
+// The attributes an lsdException is read for, as indexes of a slot table.
+enum LatentAttr { kLsdName, kLsdUIPriority, kLsdSemiHidden, kLsdUnhideWhenUsed, kLsdQFormat,
+                  kLsdLocked, kLsdPrimaryStyle, kLsdAttrCount };
+
+// Which of those an attribute local name is, or kLsdAttrCount. Told apart by length and one
+// letter before a single comparison, as this runs for every attribute of every exception.
+int latentAttrSlot(std::string_view n) {
+    switch (n.size()) {
+    case 4: return n == "name" ? kLsdName : kLsdAttrCount;
+    case 6: return n == "locked" ? kLsdLocked : kLsdAttrCount;
+    case 7: return n == "qFormat" ? kLsdQFormat : kLsdAttrCount;
+    case 10:
+        if (n[0] == 'u') return n == "uiPriority" ? kLsdUIPriority : kLsdAttrCount;
+        return n == "semiHidden" ? kLsdSemiHidden : kLsdAttrCount;
+    case 12: return n == "primaryStyle" ? kLsdPrimaryStyle : kLsdAttrCount;
+    case 14: return n == "unhideWhenUsed" ? kLsdUnhideWhenUsed : kLsdAttrCount;
+    default: return kLsdAttrCount;
+    }
+}
+
+// A styles part lists hundreds of w:lsdException (Word writes about 370): each is read in one
+// pass over its attributes, and its entry is looked up with a key buffer reused across them,
+// so only a new entry allocates.
 LatentStylesInfo decodeLatentStyles(pugi::xml_node ls) {
     LatentStylesInfo info;
     info.DefLockedState = xml::onlyTrue(xml::attr(ls, "defLockedState"));
@@ -60,20 +81,33 @@ LatentStylesInfo decodeLatentStyles(pugi::xml_node ls) {
     info.DefUnhideWhenUsed = xml::attrValue(ls, "defUnhideWhenUsed") == "1";
     info.DefQFormat = xml::attrValue(ls, "defQFormat") == "1";
     info.Count = int32Attr(ls, "count").value_or(0);
+    std::string key;
     for (pugi::xml_node ex = ls.first_child(); ex; ex = ex.next_sibling()) {
-        if (!xml::is(ex, "lsdException")) continue;
-        auto [name, uiPriority, semiHidden, unhideWhenUsed, qFormat, locked, primaryStyle] =
-            xml::attrs(ex, "name", "uiPriority", "semiHidden", "unhideWhenUsed", "qFormat",
-                       "locked", "primaryStyle");
+        if (ex.type() != pugi::node_element || !xml::hasLocalName(ex.name(), "lsdException"))
+            continue;
+        // The first attribute of each name counts; a missing one reads as "".
+        std::array<std::string_view, kLsdAttrCount> v{};
+        std::array<bool, kLsdAttrCount> seen{};
+        for (pugi::xml_attribute a = ex.first_attribute(); a; a = a.next_attribute()) {
+            const int slot = latentAttrSlot(xml::localName(a.name()));
+            if (slot == kLsdAttrCount || seen[slot]) continue;
+            seen[slot] = true;
+            v[slot] = a.value();
+        }
         // Of two exceptions for one name the later wins.
-        LatentStyle& s = info.Exceptions[name.value()];
-        s.Name = name.value();
-        s.UIPriority = parseInt32(uiPriority.value()).value_or(info.DefUIPriority);
-        s.SemiHidden = latentFlag(semiHidden, info.DefSemiHidden);
-        s.UnhideWhenUsed = latentFlag(unhideWhenUsed, info.DefUnhideWhenUsed);
-        s.QFormat = latentFlag(qFormat, info.DefQFormat);
-        s.Locked = latentFlag(locked, info.DefLockedState);
-        s.PrimaryStyle = std::string_view(primaryStyle.value()) == "1";
+        key.assign(v[kLsdName]);
+        auto it = info.Exceptions.lower_bound(key);
+        if (it == info.Exceptions.end() || it->first != key) {
+            it = info.Exceptions.emplace_hint(it, key, LatentStyle{});
+            it->second.Name = key;
+        }
+        LatentStyle& s = it->second;
+        s.UIPriority = parseInt32(v[kLsdUIPriority]).value_or(info.DefUIPriority);
+        s.SemiHidden = latentFlag(v[kLsdSemiHidden], info.DefSemiHidden);
+        s.UnhideWhenUsed = latentFlag(v[kLsdUnhideWhenUsed], info.DefUnhideWhenUsed);
+        s.QFormat = latentFlag(v[kLsdQFormat], info.DefQFormat);
+        s.Locked = latentFlag(v[kLsdLocked], info.DefLockedState);
+        s.PrimaryStyle = v[kLsdPrimaryStyle] == "1";
     }
     return info;
 }
@@ -128,7 +162,9 @@ TableStyle decodeTableStyle(pugi::xml_node st, const std::string& id) {
 // One w:style of type "paragraph", as written (unresolved), with the element its other
 // paragraph properties are read from when the style is laid over its parent.
 struct ParaStyleEntry {
-    ParagraphStyle style;  // Props: the defaults' with the style's own w:pPr laid over them
+    // Props, for a style without a parent: the defaults' with its own w:pPr laid over them
+    // (left empty for any other, as nothing reads it).
+    ParagraphStyle style;
     pugi::xml_node pPr;
 };
 
@@ -247,12 +283,15 @@ void resolveAll(const std::map<std::string, Entry>& table, Merge merge, const St
         chain.clear();
         onWalk.clear();
         const std::string* cur = &id;
-        Style result = empty;
+        // What the last style of the chain is laid over: `empty`, or a result written earlier
+        // (a map node, which stays in place while other entries are written). Read in place
+        // rather than copied first, as a style record is large.
+        const Style* under = &empty;
         bool fromOwn = false;  // the chain ends at a style with no parent
         std::size_t loopEntry = SIZE_MAX;  // with a cycle: where in `chain` the walk entered it
         while (true) {
             if (resolved.count(*cur)) {
-                result = out.at(*cur);
+                under = &out.at(*cur);
                 break;
             }
             if (!onWalk.insert(*cur).second) {
@@ -269,9 +308,10 @@ void resolveAll(const std::map<std::string, Entry>& table, Merge merge, const St
             }
             cur = &basedOnOf(it->second);
         }
+        Style result;
         for (std::size_t i = chain.size(); i-- > 0;) {
             const auto& [chainID, style] = chain[i];
-            if (fromOwn && i + 1 == chain.size()) result = ownValue(*style);
+            if (i + 1 == chain.size()) result = fromOwn ? ownValue(*style) : merge(*under, *style);
             else result = merge(result, *style);
             if (loopEntry != SIZE_MAX && i > loopEntry) continue;  // a member, written below
             if (i == loopEntry) {
@@ -280,8 +320,10 @@ void resolveAll(const std::map<std::string, Entry>& table, Merge merge, const St
                     resolved.insert(*chain[m].first);
                 }
             }
-            out.insert_or_assign(*chainID, result);
             resolved.insert(*chainID);
+            // The first style of the chain is the last written: its result is not read again.
+            if (i == 0) out.insert_or_assign(*chainID, std::move(result));
+            else out.insert_or_assign(*chainID, result);
         }
     }
 }
@@ -319,8 +361,12 @@ void parseStyles(const zip::Entry& part, Document& doc) {
         } else if (type == "paragraph") {
             ParaStyleEntry e{readParagraphStyle(st, id), xml::child(st, "pPr")};
             if (e.style.IsDefault) doc.DefaultParagraphStyle = id;
-            e.style.Props = doc.ParaDefaults.Props;
-            decodeStylePPr(e.pPr, e.style.Props, doc);
+            // Only a style without a parent is its own result (see resolveAll): the other
+            // properties of any other style are read over its parent's when it is resolved.
+            if (e.style.BasedOn.empty()) {
+                e.style.Props = doc.ParaDefaults.Props;
+                decodeStylePPr(e.pPr, e.style.Props, doc);
+            }
             paraTable.insert_or_assign(std::move(id), std::move(e));
         }
     }

@@ -2,6 +2,11 @@
 // and minor fonts. Colours are kept exactly as written (letter case included); only srgbClr
 // and the lastClr of sysClr give a value, other colour forms leave a slot as it was.
 #include "docx/parts/readers.h"
+
+#include <map>
+#include <string>
+#include <string_view>
+
 #include "platform/xml/xml.h"
 
 namespace tessaro::docx {
@@ -49,31 +54,50 @@ void decodeCustomClrList(pugi::xml_node list, Theme& theme) {
     }
 }
 
+// fonts[key] = value, where an existing entry's text is overwritten in place.
+void setFont(std::map<std::string, std::string>& fonts, const std::string& key,
+             std::string_view value) {
+    auto it = fonts.lower_bound(key);
+    if (it != fonts.end() && it->first == key) it->second.assign(value);
+    else fonts.emplace_hint(it, key, value);
+}
+
 // The children of a:fontScheme, a:majorFont or a:minorFont. The role prefix set by a
-// majorFont or minorFont stays after that element ends.
-void decodeFontChildren(pugi::xml_node parent, std::string& prefix, Theme& theme) {
+// majorFont or minorFont stays after that element ends. A font scheme names a typeface for
+// some thirty scripts per role: each key is built in `key`, a buffer reused for all of them.
+void decodeFontChildren(pugi::xml_node parent, std::string& prefix, std::string& key,
+                        Theme& theme) {
     for (pugi::xml_node c : parent.children()) {
         if (c.type() != pugi::node_element) continue;
         std::string_view name = xml::localName(c);
         if (name == "majorFont" || name == "minorFont") {
             prefix = name == "majorFont" ? "major" : "minor";
-            decodeFontChildren(c, prefix, theme);
+            decodeFontChildren(c, prefix, key, theme);
             continue;
         }
         if (prefix.empty()) continue;
-        std::string typeface(xml::attrValue(c, "typeface"));
+        auto role = [&](std::string_view suffix) -> std::string& {
+            key.assign(prefix).append(suffix);
+            return key;
+        };
         if (name == "latin") {
-            theme.Fonts[prefix + "Ascii"] = typeface;
-            theme.Fonts[prefix + "HAnsi"] = typeface;
+            const std::string_view typeface = xml::attrValue(c, "typeface");
+            setFont(theme.Fonts, role("Ascii"), typeface);
+            setFont(theme.Fonts, role("HAnsi"), typeface);
         } else if (name == "ea") {
-            theme.Fonts[prefix + "EastAsia"] = typeface;
+            setFont(theme.Fonts, role("EastAsia"), xml::attrValue(c, "typeface"));
         } else if (name == "cs") {
-            theme.Fonts[prefix + "Bidi"] = typeface;
-            theme.Fonts[prefix + "CS"] = typeface;
+            const std::string_view typeface = xml::attrValue(c, "typeface");
+            setFont(theme.Fonts, role("Bidi"), typeface);
+            setFont(theme.Fonts, role("CS"), typeface);
         } else if (name == "font") {
-            std::string_view script = xml::attrValue(c, "script");
-            if (!script.empty() && !typeface.empty())
-                theme.Fonts[prefix + "Script:" + std::string(script)] = typeface;
+            auto [typeface, script] = xml::attrs(c, "typeface", "script");
+            const std::string_view face = typeface.value();
+            const std::string_view tag = script.value();
+            if (!tag.empty() && !face.empty()) {
+                role("Script:").append(tag);
+                setFont(theme.Fonts, key, face);
+            }
         }
     }
 }
@@ -90,7 +114,8 @@ void decodeThemeTree(pugi::xml_node el, Theme& theme) {
             decodeCustomClrList(c, theme);
         } else if (name == "fontScheme") {
             std::string prefix;
-            decodeFontChildren(c, prefix, theme);
+            std::string key;
+            decodeFontChildren(c, prefix, key, theme);
         } else {
             decodeThemeTree(c, theme);
         }

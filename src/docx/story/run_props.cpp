@@ -80,25 +80,27 @@ public:
             auto el = lookup(localName(c));
             if (!el) continue;
             Slot& s = slots_[static_cast<std::size_t>(*el)];
-            if (!s.first) s.first = c;
-            s.last = c;
+            if (!s.first) s.first = c.internal_object();
+            s.last = c.internal_object();
         }
     }
 
-    bool has(El el) const { return static_cast<bool>(slot(el).last); }
+    bool has(El el) const { return slot(el).last != nullptr; }
 
     // The last occurrence (for elements whose content, not attributes, is read).
-    pugi::xml_node node(El el) const { return slot(el).last; }
+    pugi::xml_node node(El el) const { return pugi::xml_node(slot(el).last); }
 
     // The attribute from the last occurrence that carries it; nothing when none does.
     std::optional<std::string_view> attr(El el, std::string_view name) const {
         const Slot& s = slot(el);
         if (!s.last) return std::nullopt;
-        std::string_view elName = localName(s.last);
-        for (pugi::xml_node n = s.last; n; n = n.previous_sibling()) {
+        const pugi::xml_node last(s.last);
+        const pugi::xml_node first(s.first);
+        std::string_view elName = localName(last);
+        for (pugi::xml_node n = last; n; n = n.previous_sibling()) {
             if (n.type() != pugi::node_element || localName(n) != elName) continue;
             if (pugi::xml_attribute a = xml::attr(n, name)) return std::string_view(a.value());
-            if (n == s.first) break;
+            if (n == first) break;
         }
         return std::nullopt;
     }
@@ -115,9 +117,12 @@ public:
     }
 
 private:
+    // Plain node pointers rather than handles: a w:rPr is read for every run and style, and
+    // pugixml's handles are built and tested by calls into the library, which for the
+    // forty-odd slots cost more than reading the few children present.
     struct Slot {
-        pugi::xml_node first;
-        pugi::xml_node last;
+        pugi::xml_node_struct* first = nullptr;
+        pugi::xml_node_struct* last = nullptr;
     };
     const Slot& slot(El el) const { return slots_[static_cast<std::size_t>(el)]; }
     std::array<Slot, static_cast<std::size_t>(El::count)> slots_{};

@@ -111,11 +111,13 @@ std::string_view localName(std::string_view qualified) {
 }
 
 std::string_view localName(const char* qualified) {
-    const char* start = qualified;
-    const char* p = qualified;
-    for (; *p; ++p)
-        if (*p == ':') start = p + 1;
-    return {start, static_cast<std::size_t>(p - start)};
+    // The library's string scans test many characters per step, where a loop over the
+    // characters would test one.
+    const std::size_t n = std::strlen(qualified);
+    const void* colon = memrchr(qualified, ':', n);
+    if (!colon) return {qualified, n};
+    const char* start = static_cast<const char*>(colon) + 1;
+    return {start, static_cast<std::size_t>(qualified + n - start)};
 }
 
 bool hasLocalName(const char* qualified, std::string_view local) {

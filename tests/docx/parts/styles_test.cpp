@@ -83,6 +83,37 @@ TEST(Styles, DocumentDefaultsAndLatentStyles) {
     EXPECT_TRUE(h1.PrimaryStyle);
 }
 
+// Attributes are matched by local name, the first of a name counting; of two exceptions for
+// one name the later replaces the earlier whole, and one without a name is kept under "".
+TEST(Styles, LatentStyleExceptionsByNameAndAttribute) {
+    auto doc = parseStyles(
+        R"(<w:latentStyles w:defUIPriority="99" w:defQFormat="1">
+             <w:lsdException w:name="Title" w:uiPriority="10" w:locked="1"/>
+             <w:lsdException x:name="Quote" w:name="Other" w:qFormat="0" x:qFormat="1"
+                             w:semiHidden="1" w:unhideWhenUsed="1" w:primaryStyle="0"/>
+             <w:lsdException w:name="Title" w:uiPriority="11"/>
+             <w:lsdException w:uiPriority="5" w:Name="x" w:namex="y"/>
+             <w:other w:name="Ignored"/>
+           </w:latentStyles>)");
+    const auto& ex = doc->LatentStyles.Exceptions;
+    ASSERT_EQ(ex.size(), 3u);
+    const LatentStyle& title = ex.at("Title");
+    EXPECT_EQ(title.Name, "Title");
+    EXPECT_EQ(title.UIPriority, 11);
+    EXPECT_FALSE(title.Locked);  // the later exception's default, not the earlier "1"
+    EXPECT_TRUE(title.QFormat);
+    const LatentStyle& quote = ex.at("Quote");
+    EXPECT_EQ(quote.Name, "Quote");
+    EXPECT_EQ(quote.UIPriority, 99);
+    EXPECT_FALSE(quote.QFormat);
+    EXPECT_TRUE(quote.SemiHidden);
+    EXPECT_TRUE(quote.UnhideWhenUsed);
+    EXPECT_FALSE(quote.PrimaryStyle);
+    const LatentStyle& unnamed = ex.at("");
+    EXPECT_EQ(unnamed.Name, "");
+    EXPECT_EQ(unnamed.UIPriority, 5);
+}
+
 TEST(Styles, ParagraphStylesResolveThroughBasedOnChains) {
     auto doc = parseStyles(R"(
         <w:style w:type="paragraph" w:styleId="A"><w:basedOn w:val="B"/>
