@@ -1,6 +1,6 @@
 // cairo writes every page's content and every embedded font through zlib's deflate at zlib's
 // default level, which was a tenth of the time of a text document, and QPDF its object streams
-// (a twentieth of a batch of short documents). When they come from their static archives, the
+// (a sixteenth of a batch of short documents). When they come from their static archives, the
 // build renames the three zlib functions they call to the ones here
 // (cmake/static_archives.cmake): they keep each stream whole and compress it with libdeflate
 // (deflate.h, Effort::Fast) when the caller ends it, a few per cent larger in a fraction of the
