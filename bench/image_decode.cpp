@@ -1,16 +1,12 @@
 // Decoding a photo-sized PNG and JPEG of a few MB each, and encoding the PNG back.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "platform/image/image.h"
-
-// jpeglib.h needs size_t and FILE declared before it.
-#include <jpeglib.h>
+#include "support/jpeg_writer.h"
 
 namespace {
 
@@ -40,30 +36,10 @@ Picture photo(int width, int height) {
 }
 
 std::string jpegOf(const Picture& p) {
-    jpeg_compress_struct cinfo{};
-    jpeg_error_mgr err{};
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = JDIMENSION(p.Width);
-    cinfo.image_height = JDIMENSION(p.Height);
-    cinfo.input_components = 4;
-    cinfo.in_color_space = JCS_EXT_RGBA;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 92, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(p.Rgba.data()) +
-                       std::size_t(cinfo.next_scanline) * std::size_t(p.Width) * 4;
-        jpeg_write_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    std::string out(reinterpret_cast<char*>(buffer), size);
-    std::free(buffer);
-    return out;
+    std::vector<std::uint8_t> rgb;
+    rgb.reserve(std::size_t(p.Width) * std::size_t(p.Height) * 3);
+    for (std::size_t i = 0; i < p.Rgba.size(); i += 4) rgb.insert(rgb.end(), &p.Rgba[i], &p.Rgba[i] + 3);
+    return tessaro::test::writeJpeg(p.Width, p.Height, 3, rgb, false, 92);
 }
 
 std::span<const std::byte> bytesOf(const std::string& s) {

@@ -7,7 +7,6 @@
 // page holding a 1 MB JPEG, whose data the pass hands to QPDF from the writer's copy. Reports
 // pages per second and the process's peak resident memory.
 
-#include <cstdlib>
 #include <map>
 #include <memory>
 #include <random>
@@ -16,12 +15,12 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
-#include <jpeglib.h>
 
 #include "bench_support.h"
 #include "pdf/finish.h"
 #include "pdf/writer.h"
 #include "platform/image/image.h"
+#include "support/jpeg_writer.h"
 
 namespace {
 
@@ -89,32 +88,10 @@ BENCHMARK(BM_RecordOnly)->Unit(benchmark::kMillisecond);
 // Baseline JPEG data of a grey noise picture, 1 MB at 1700 x 1000: noise keeps the data as
 // large as a photograph's.
 std::string noiseJpeg(int width, int height) {
-    jpeg_compress_struct c{};
-    jpeg_error_mgr err{};
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    unsigned char* buf = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&c, &buf, &size);
-    c.image_width = static_cast<JDIMENSION>(width);
-    c.image_height = static_cast<JDIMENSION>(height);
-    c.input_components = 1;
-    c.in_color_space = JCS_GRAYSCALE;
-    jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, 80, TRUE);
-    jpeg_start_compress(&c, TRUE);
     std::mt19937 random(1);
-    std::vector<unsigned char> row(static_cast<std::size_t>(width));
-    for (int y = 0; y < height; ++y) {
-        for (unsigned char& v : row) v = static_cast<unsigned char>(random());
-        JSAMPROW rows[] = {row.data()};
-        jpeg_write_scanlines(&c, rows, 1);
-    }
-    jpeg_finish_compress(&c);
-    jpeg_destroy_compress(&c);
-    std::string out(reinterpret_cast<const char*>(buf), size);
-    std::free(buf);
-    return out;
+    std::vector<std::uint8_t> grey(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (std::uint8_t& v : grey) v = static_cast<std::uint8_t>(random());
+    return tessaro::test::writeJpeg(width, height, 1, grey, false, 80);
 }
 
 // Arg: 0 for the 100 pages of text, 1 for one page with the JPEG.

@@ -5,12 +5,12 @@
 #include <optional>
 
 #include <gmock/gmock.h>
-#include <jpeglib.h>
 #include <zlib.h>
 
 #include "pdf_test_util.h"
 #include "platform/base/error.h"
 #include "platform/image/image.h"
+#include "support/jpeg_writer.h"
 
 namespace tessaro::pdf {
 namespace {
@@ -115,32 +115,9 @@ std::shared_ptr<image::Picture> picture(int w, int h, std::uint8_t r, std::uint8
 }
 
 std::string encodeJpeg(const image::Picture& p) {
-    jpeg_compress_struct c{};
-    jpeg_error_mgr err{};
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    unsigned char* buf = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&c, &buf, &size);
-    c.image_width = static_cast<JDIMENSION>(p.Width);
-    c.image_height = static_cast<JDIMENSION>(p.Height);
-    c.input_components = 3;
-    c.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&c);
-    jpeg_start_compress(&c, TRUE);
-    std::vector<unsigned char> row(static_cast<std::size_t>(p.Width) * 3);
-    for (int y = 0; y < p.Height; ++y) {
-        for (int x = 0; x < p.Width; ++x) {
-            for (int k = 0; k < 3; ++k) row[static_cast<std::size_t>(x * 3 + k)] = p.Rgba[static_cast<std::size_t>((y * p.Width + x) * 4 + k)];
-        }
-        JSAMPROW rows[] = {row.data()};
-        jpeg_write_scanlines(&c, rows, 1);
-    }
-    jpeg_finish_compress(&c);
-    jpeg_destroy_compress(&c);
-    std::string out(reinterpret_cast<const char*>(buf), size);
-    std::free(buf);
-    return out;
+    std::vector<std::uint8_t> rgb;
+    for (std::size_t i = 0; i < p.Rgba.size(); i += 4) rgb.insert(rgb.end(), &p.Rgba[i], &p.Rgba[i] + 3);
+    return test::writeJpeg(p.Width, p.Height, 3, rgb, false, 75);  // libjpeg's default quality
 }
 
 TEST(Images, PlacedScaledWithAlpha) {
@@ -319,36 +296,14 @@ TEST(Images, PixelsShowInPlainAndProtectedFiles) {
 // writes the APP14 marker that announces Adobe's inverted form.
 std::string cmykJpeg(int w, int h, std::array<std::uint8_t, 4> left, std::array<std::uint8_t, 4> right,
                      bool adobe) {
-    jpeg_compress_struct c{};
-    jpeg_error_mgr err{};
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    unsigned char* buf = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&c, &buf, &size);
-    c.image_width = static_cast<JDIMENSION>(w);
-    c.image_height = static_cast<JDIMENSION>(h);
-    c.input_components = 4;
-    c.in_color_space = JCS_CMYK;
-    jpeg_set_defaults(&c);
-    jpeg_set_colorspace(&c, JCS_CMYK);
-    c.write_Adobe_marker = adobe ? TRUE : FALSE;
-    jpeg_set_quality(&c, 100, TRUE);
-    jpeg_start_compress(&c, TRUE);
-    std::vector<unsigned char> row;
-    for (int x = 0; x < w; ++x) {
-        const auto& px = x < w / 2 ? left : right;
-        row.insert(row.end(), px.begin(), px.end());
-    }
+    std::vector<std::uint8_t> pixels;
     for (int y = 0; y < h; ++y) {
-        JSAMPROW rows[] = {row.data()};
-        jpeg_write_scanlines(&c, rows, 1);
+        for (int x = 0; x < w; ++x) {
+            const auto& px = x < w / 2 ? left : right;
+            pixels.insert(pixels.end(), px.begin(), px.end());
+        }
     }
-    jpeg_finish_compress(&c);
-    jpeg_destroy_compress(&c);
-    std::string out(reinterpret_cast<const char*>(buf), size);
-    std::free(buf);
-    return out;
+    return test::writeJpeg(w, h, 4, pixels, adobe, 100);
 }
 
 // CMYK JPEG data is embedded as it is too; Adobe's inverted form carries the decode array

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "support/jpeg_writer.h"
+
 namespace tessaro::image::samples {
 
 inline std::span<const std::byte> bytesOf(const std::string& s) {
@@ -29,11 +31,8 @@ struct PngSpec {
 };
 std::string writePng(const PngSpec& spec);
 
-// components: 1 (grey), 3 (RGB) or 4 (CMYK, stored as given); adobe writes the APP14 marker
-// that announces inverted CMYK.
-std::string writeJpeg(int width, int height, int components,
-                      const std::vector<std::uint8_t>& pixels, bool adobe = false,
-                      int quality = 100);
+// JPEG: the shared writer (support/jpeg_writer.h).
+using test::writeJpeg;
 
 struct GifSpec {
     int screenWidth = 0;
