@@ -169,8 +169,15 @@ void LineBreaker::flush(bool last) {
     Line& line = line_;
     const scopeExit clearLine([&line] { line.reset(); });
     if (line.empty()) {
-        r_.page.cursorY += applyLineHeight(r_, 1.2 * r_.opts.DefaultFontSize);
-        return;  // a pending list marker stays pending
+        const double h = applyLineHeight(r_, 1.2 * r_.opts.DefaultFontSize);
+        // An empty first line still shows the paragraph's list number or bullet: an empty
+        // list item keeps its place in the list.
+        if (r_.para.pendingMarker) {
+            ensureRoom(r_, h);
+            drawLineAtoms(r_, {}, r_.page.marL, h, r_.page.cursorY + 0.8 * h, 0);
+        }
+        r_.page.cursorY += h;
+        return;
     }
     const std::span<atom> atoms = line.atoms();
     if (r_.para.paragraphRTL) std::reverse(atoms.begin(), atoms.end());

@@ -147,6 +147,38 @@ TEST(Lists, MarkerSitsInTheHangingIndent) {
     EXPECT_NEAR(find("a)").Box.X, 72 + 72 - 18, 0.5);
 }
 
+// An empty list item shows its number (or bullet) on a line of its own, so the list does not
+// seem to start at its second item.
+TEST(Lists, EmptyItemsShowTheirMarkers) {
+    auto empty = [](int num) {
+        return "<w:p><w:pPr><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"" +
+               std::to_string(num) + "\"/></w:numPr></w:pPr></w:p>";
+    };
+    const struct {
+        std::string body;
+        std::vector<std::string> want;
+    } cases[] = {
+        {empty(1) + item(1, 0, "Second"), {"1.", "2. Second"}},
+        {item(1, 0, "First") + empty(1) + item(1, 0, "Third"), {"1. First", "2.", "3. Third"}},
+        {empty(3) + item(3, 0, "Dot"), {"•", "• Dot"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        const test::PdfReader pdf(renderPackage(
+            test::DocxBuilder::withBody(c.body).part("word/numbering.xml", kNumbering)));
+        EXPECT_EQ(lineTexts(pdf), c.want);
+        // The empty item takes one line, as the others: the markers stand one line apart.
+        std::vector<double> tops;
+        for (const auto& w : pdf.words(1)) {
+            if (w.Text.size() <= 3 && w.Text != "Dot") tops.push_back(w.Box.Y);
+        }
+        ASSERT_EQ(tops.size(), c.want.size());
+        for (std::size_t i = 1; i < tops.size(); ++i) {
+            EXPECT_NEAR(tops[i] - tops[i - 1], 1.2 * 11, 1) << i;
+        }
+    }
+}
+
 // A marker without a column (suffix "nothing") or wider than its column pushes the first
 // line's text right instead of being drawn over it.
 TEST(Lists, WideMarkersPushTheText) {
