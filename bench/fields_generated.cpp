@@ -122,8 +122,7 @@ void BM_TocValue(benchmark::State& state) {
     for (int h = 0; h < 72; ++h) (*fv.bookmarkPages)["_Toc" + std::to_string(h)] = h + 2;
     std::size_t bytes = 0;
     for (auto _ : state) {
-        bytes += render::tocFieldValue("TOC \\o \"1-3\" \\h \\z \\u", fv)->size();
-        bytes += render::tocLineAnchors("TOC \\o \"1-3\" \\h \\z \\u", fv).size();
+        bytes += render::tocLines("TOC \\o \"1-3\" \\h \\z \\u", fv)->size();
     }
     benchmark::DoNotOptimize(bytes);
 }

@@ -51,21 +51,26 @@ BENCHMARK(BM_TableFormula)->DenseRange(0, 3);
 void BM_IndexAndAuthorities(benchmark::State& state) {
     std::vector<std::string> entries;
     std::vector<render::taEntry> citations;
+    render::indexPageTable entryPages;
+    render::citationPageTable citationPages;
     for (int i = 0; i < 2000; ++i) {
         entries.push_back("Entry " + std::to_string(i % 500) + ":Sub " + std::to_string(i % 7));
+        const int page = 1 + i % 50;
+        entryPages[entries.back()].push_back({page, std::to_string(page)});
         render::taEntry e;
         e.Long = "Case " + std::to_string(i % 300) + " v. State";
         e.Category = 1 + i % 4;
-        e.PageNum = 1 + i % 50;
+        citationPages[e.Long].push_back({page, std::to_string(page)});
         citations.push_back(e);
     }
+    const render::indexSwitches isw = render::parseIndexSwitches("INDEX \\e \"\t\"");
     const render::toaSwitches sw = render::parseTOASwitches("TOA \\h \\e \"-\"");
-    std::size_t bytes = 0;
+    std::size_t lines = 0;
     for (auto _ : state) {
-        bytes += render::formatIndex(entries).size();
-        bytes += render::formatTOA(citations, sw).size();
+        lines += render::indexLines(entries, entryPages, isw).size();
+        lines += render::toaLines(citations, citationPages, sw).size();
     }
-    benchmark::DoNotOptimize(bytes);
+    benchmark::DoNotOptimize(lines);
 }
 BENCHMARK(BM_IndexAndAuthorities);
 

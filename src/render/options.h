@@ -8,9 +8,33 @@
 #include <string>
 #include <vector>
 
+namespace tessaro::model {
+struct Paragraph;
+}
+
 namespace tessaro::render {
 
 class pictureStore;
+
+// One page an index entry or a citation stands on: its place in the file (1-based) and the
+// number printed on it ("iv", "1" where a section restarts).
+struct pageRef {
+    int physical = 0;
+    std::string label;
+};
+
+// Instruction of an XE or TA field -> the pages it was drawn on, in the order drawn.
+using fieldPageTable = std::map<std::string, std::vector<pageRef>>;
+
+// What a table of contents shows of a heading from where it was drawn: the list number before
+// its text, with what follows the number ("2.1\t"; empty when it has none), and its page.
+struct headingMark {
+    std::string number;
+    pageRef page;
+};
+
+// Heading paragraph of the document -> its mark.
+using headingMarkTable = std::map<const model::Paragraph*, headingMark>;
 
 // Polled before each section; returning a non-empty message ends rendering with that error.
 using CancelCheck = std::function<std::string()>;
@@ -37,6 +61,12 @@ struct Options {
     // Bookmark name -> the number printed on its page (the section's numbering and format:
     // "iv", "1"), filled at the end of every pass that holds it, for the next one to read.
     std::shared_ptr<std::map<std::string, std::string>> prepopulatedBookmarkLabels;
+    // The pages of every XE and TA field, filled at the end of every pass that holds it, for
+    // the indexes and tables of authorities of the next one.
+    std::shared_ptr<fieldPageTable> prepopulatedFieldPages;
+    // The number and page of every heading drawn, filled by the pass that holds it (the pages
+    // numbered as their sections print them at its end), for the tables of contents of the next.
+    std::shared_ptr<headingMarkTable> prepopulatedHeadings;
     bool skipWrite = false;
     // The pictures decoded and made so far, shared by the passes of one conversion (made by
     // RenderWriter when empty).

@@ -12,6 +12,7 @@
 #include "platform/base/error.h"
 #include "platform/files/replacing_file.h"
 #include "render/fields/prescan.h"
+#include "render/fields/regenerate.h"
 #include "render/flow/decorations.h"
 #include "render/flow/listings.h"
 #include "render/flow/note_labels.h"
@@ -82,6 +83,8 @@ fieldVars initialFields(const model::Document& doc, const Options& opts) {
     f.bookmarks = borrow(doc.Bookmarks);
     if (opts.prepopulatedBookmarkPages) f.bookmarkPages = opts.prepopulatedBookmarkPages;
     if (opts.prepopulatedBookmarkLabels) f.bookmarkPageLabels = opts.prepopulatedBookmarkLabels;
+    if (opts.prepopulatedFieldPages) f.fieldPageLabels = opts.prepopulatedFieldPages;
+    if (opts.prepopulatedHeadings) f.headingMarks = opts.prepopulatedHeadings;
     f.docProperties = std::make_shared<const TextMap>(buildDocProperties(doc));
     f.docVars = borrow(doc.DocVars);
     f.bibliography = borrow(doc.Bibliography);
@@ -171,7 +174,7 @@ void drawSectionBlocks(renderer& r, const model::Section& s, double bothGap) {
 
 // One complete layout pass over settled options.
 void renderPass(const model::Document& doc, std::ostream& out, const Options& opts) {
-    const std::vector<model::Section> sections = sectionList(doc);
+    std::vector<model::Section> sections = sectionList(doc);
 
     pdf::Config config;
     config.PageWidth = sections.front().PageSize.WidthTwips / 20.0;
@@ -181,6 +184,9 @@ void renderPass(const model::Document& doc, std::ostream& out, const Options& op
     writer.setInfo(documentInfo(doc, opts, currentTime()));
 
     renderer r(writer, doc, opts, initialFields(doc, opts));
+    // Tables of contents, indexes and the like as the document stands now, one paragraph per
+    // entry, before anything is measured.
+    for (auto& s : sections) s.Blocks = regenerateTables(s.Blocks, r.fields, doc);
     registerFonts(r);
     r.notes.footnoteLabels = buildNoteLabels(doc, false);
     r.notes.endnoteLabels = buildNoteLabels(doc, true);
@@ -279,6 +285,21 @@ void renderPass(const model::Document& doc, std::ostream& out, const Options& op
                 displayedPageLabel(sections, sectionStarts, page, writer.pageCount());
         }
     }
+    // The pages of the index entries, citations and headings, likewise, for the next pass's
+    // indexes, tables of authorities and tables of contents.
+    auto label = [&](int page) {
+        return displayedPageLabel(sections, sectionStarts, page, writer.pageCount());
+    };
+    if (opts.prepopulatedFieldPages && r.fields.fieldPages) {
+        for (const auto& [instr, pages] : *r.fields.fieldPages) {
+            auto& refs = (*opts.prepopulatedFieldPages)[instr];
+            refs.clear();
+            for (const int page : pages) refs.push_back({page, label(page)});
+        }
+    }
+    if (r.fields.headingMarks) {
+        for (auto& [paragraph, mark] : *r.fields.headingMarks) mark.page.label = label(mark.page.physical);
+    }
     stampPageDecorations(r, sections, sectionStarts);
     if (opts.PageNumbers) stampPageNumbers(r, sections, sectionStarts);
     for (const auto& root : r.outline.outlineRoots) {
@@ -301,6 +322,8 @@ void RenderWriter(const model::Document& doc, std::ostream& out, Options options
         Options pre = options;
         pre.prepopulatedBookmarkPages = std::make_shared<std::map<std::string, int>>();
         pre.prepopulatedBookmarkLabels = std::make_shared<std::map<std::string, std::string>>();
+        pre.prepopulatedFieldPages = std::make_shared<fieldPageTable>();
+        pre.prepopulatedHeadings = std::make_shared<headingMarkTable>();
         pre.skipWrite = true;
         pre.Logger = nullptr;
         pre.OnProgress = nullptr;
@@ -308,6 +331,8 @@ void RenderWriter(const model::Document& doc, std::ostream& out, Options options
         RenderWriter(doc, discard, pre);
         options.prepopulatedBookmarkPages = pre.prepopulatedBookmarkPages;
         options.prepopulatedBookmarkLabels = pre.prepopulatedBookmarkLabels;
+        options.prepopulatedFieldPages = pre.prepopulatedFieldPages;
+        options.prepopulatedHeadings = pre.prepopulatedHeadings;
     }
     resolveFontPaths(options, FontSearch::fromProcess());
     if (options.DefaultFontSize == 0) options.DefaultFontSize = 11;

@@ -2,11 +2,13 @@
 
 namespace tessaro::render {
 
-std::string formatBibliography(const std::map<std::string, model::BibSource>& sources) {
-    std::string out;
+std::vector<generatedLine> bibliographyLines(
+    const std::map<std::string, model::BibSource>& sources) {
+    std::vector<generatedLine> out;
     for (const auto& [tag, source] : sources) {  // std::map orders tags by bytes
-        if (!out.empty()) out += '\n';
-        out += formatBibEntry(source);
+        generatedLine& line = out.emplace_back();
+        line.style = "bibliography";
+        line.text = formatBibEntry(source);
     }
     return out;
 }

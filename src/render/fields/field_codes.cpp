@@ -16,7 +16,6 @@
 #include "render/fields/numeric_switch.h"
 #include "render/fields/prescan.h"
 #include "render/fields/seq_if_merge.h"
-#include "render/fields/toc.h"
 
 namespace tessaro::render {
 namespace {
@@ -104,16 +103,6 @@ Value refValue(const call& c) {
     return present(lookup(c.fv.bookmarks, c.arg).value_or(""));
 }
 
-Value styleRef(const call& c) {
-    if (c.arg.empty()) return std::nullopt;
-    const auto& styles = orEmpty(c.fv.styleParagraphs);
-    const auto it = styles.find(c.arg);
-    if (it == styles.end() || it->second.empty()) return std::nullopt;
-    const bool last = hasSwitchWord(c.instr, "\\l") || hasSwitchWord(c.instr, "\\f") ||
-                      hasSwitchWord(c.instr, "\\r");
-    return applyStyleRefSwitches(last ? it->second.back() : it->second.front(), c.instr);
-}
-
 Value autoNum(const call& c) {
     if (!c.fv.autoNumCounter) c.fv.autoNumCounter = std::make_shared<std::int64_t>(0);
     auto& n = *c.fv.autoNumCounter;
@@ -153,6 +142,42 @@ std::string_view afterCode(std::string_view instr) {
 std::string firstToken(const std::string& arg) {
     const auto tokens = tokenizeFieldArgs(arg);
     return tokens.empty() ? std::string() : tokens.front();
+}
+
+// The texts STYLEREF picks from: the paragraphs of the style it names by id (the whole
+// quoted name, else its first word); for a heading level ("STYLEREF 2") or a built-in
+// heading style by its name ("STYLEREF "Heading 2"") the document's headings of that level,
+// as the heading rule finds them, whatever their style ids.
+std::vector<std::string> styleRefTexts(const call& c) {
+    const auto& styles = orEmpty(c.fv.styleParagraphs);
+    std::string name;
+    for (auto& token : tokenizeFieldArgs(afterCode(c.instr))) {
+        if (token.starts_with('\\')) continue;
+        name = std::move(token);
+        break;
+    }
+    for (const std::string* id : std::initializer_list<const std::string*>{&name, &c.arg}) {
+        if (const auto it = styles.find(*id); it != styles.end() && !it->second.empty()) {
+            return it->second;
+        }
+    }
+    int level = builtInHeadingNumber(name);
+    if (name.size() == 1 && name[0] >= '1' && name[0] <= '9') level = name[0] - '0';
+    std::vector<std::string> texts;
+    if (level == 0) return texts;
+    for (const auto& h : orEmpty(c.fv.headings)) {
+        if (h.Level == level) texts.push_back(h.Text);
+    }
+    return texts;
+}
+
+Value styleRef(const call& c) {
+    if (c.arg.empty()) return std::nullopt;
+    const std::vector<std::string> texts = styleRefTexts(c);
+    if (texts.empty()) return std::nullopt;
+    const bool last = hasSwitchWord(c.instr, "\\l") || hasSwitchWord(c.instr, "\\f") ||
+                      hasSwitchWord(c.instr, "\\r");
+    return applyStyleRefSwitches(last ? texts.back() : texts.front(), c.instr);
 }
 
 Value includeText(const call& c) {
@@ -345,10 +370,13 @@ const std::unordered_map<std::string_view, Handler>& codeTable() {
         t["DISPLAYBARCODE"] = barcode;
         t["MERGEBARCODE"] = barcode;
         t["CITATION"] = citation;
-        t["BIBLIOGRAPHY"] = [](const call& c) { return bibliographyFieldValue(c.fv); };
-        t["TOC"] = [](const call& c) { return tocFieldValue(c.instr, c.fv); };
-        t["TOA"] = [](const call& c) { return toaFieldValue(c.instr, c.fv); };
-        t["INDEX"] = [](const call& c) { return indexFieldValue(c.instr, c.fv); };
+        for (const auto* code : {"TOC", "INDEX", "TOA", "BIBLIOGRAPHY"}) {
+            t[code] = [](const call& c) -> Value {
+                const auto lines = generatedTableLines(c.code, c.instr, c.fv);
+                if (!lines) return std::nullopt;
+                return generatedTableText(*lines);
+            };
+        }
         t["FORMCHECKBOX"] = [](const call&) -> Value { return "☐"; };
         t["FORMDROPDOWN"] = [](const call&) -> Value { return "▾"; };
         return t;

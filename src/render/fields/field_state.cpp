@@ -49,7 +49,9 @@ fieldVars perPageFieldVars(const fieldVars& body, std::int64_t page, int numPage
     // Not held by a page's record: evaluations there make their own where they need one.
     v.setVars = nullptr;
     v.listNumCounters = nullptr;
-    v.xePages = nullptr;
+    v.fieldPages = nullptr;
+    v.headingMarks = nullptr;
+    v.fieldPageLabels = nullptr;
     v.mergeState = nullptr;
     v.autoNumCounter = nullptr;
     v.tableCtx = nullptr;

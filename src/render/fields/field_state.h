@@ -3,7 +3,7 @@
 // Sharing: a fieldVars is copied freely (field flattening takes it by value and hands every
 // code evaluation a fresh copy). Scalars, texts, dates and the read-only lists are copied with
 // the record, but everything behind a shared_ptr is shared by every copy: what an evaluation
-// writes into seqCounters, setVars, listNumCounters, bookmarkPages, xePages, mergeState or
+// writes into seqCounters, setVars, listNumCounters, bookmarkPages, fieldPages, mergeState or
 // autoNumCounter persists for the whole pass, while what it assigns to the record's own
 // members is lost when its copy goes. The read-only tables are also held through shared_ptr
 // so that copying the record stays cheap.
@@ -26,6 +26,7 @@
 
 #include "model/document.h"
 #include "pdf/writer.h"
+#include "render/options.h"
 
 namespace tessaro::image {
 struct Picture;
@@ -43,12 +44,14 @@ bool isZeroDate(const DateTime& d);
 
 // One candidate line of a table of contents: a heading paragraph or a TC field.
 struct tocEntry {
-    int Level = 0;         // outline level 1-9
+    int Level = 0;         // outline level 1-9; 0 for a paragraph listed only by its style
     std::string Text;      // the entry text
     std::string Style;     // paragraph style id of a heading; empty for TC entries
     std::string Seq;       // a TC entry's type identifier ("\f"); empty for headings
     int PageNum = 0;       // 0 = none; only the TOC builder fills it
     std::string Bookmark;  // a bookmark inside the heading; empty for TC entries
+    std::string StyleName;  // the name of the style, which a TOC's "\t" list may give instead
+    const model::Paragraph* Source = nullptr;  // the heading paragraph; null for TC entries
 };
 
 // One citation of a table of authorities: a TA field.
@@ -129,7 +132,10 @@ struct fieldVars {
     std::shared_ptr<TextMap> setVars = std::make_shared<TextMap>();
     std::shared_ptr<std::map<std::string, std::int64_t>> listNumCounters =
         std::make_shared<std::map<std::string, std::int64_t>>();
-    std::shared_ptr<std::map<std::string, std::vector<int>>> xePages =
+    // Instruction of every XE and TA field drawn in this pass -> the physical pages it was
+    // drawn on (the line drawer records them); the render entry numbers them as their sections
+    // do at the end of the pass, for the next pass's fieldPageLabels.
+    std::shared_ptr<std::map<std::string, std::vector<int>>> fieldPages =
         std::make_shared<std::map<std::string, std::vector<int>>>();
     std::shared_ptr<mergeIterState> mergeState = std::make_shared<mergeIterState>();
     std::shared_ptr<std::int64_t> autoNumCounter = std::make_shared<std::int64_t>(0);
@@ -155,6 +161,14 @@ struct fieldVars {
         std::make_shared<const std::vector<tocEntry>>();
     std::shared_ptr<const std::vector<std::string>> xeEntries =
         std::make_shared<const std::vector<std::string>>();
+    // Heading paragraph -> its number and physical page, written as headings are drawn (the
+    // render entry adds the printed page numbers at the end of the pass); tables of contents
+    // read what the pass before left, for headings without a bookmark to find the page by.
+    std::shared_ptr<headingMarkTable> headingMarks = std::make_shared<headingMarkTable>();
+    // The pages of the XE and TA fields as the pass before found them: what indexes and
+    // tables of authorities print.
+    std::shared_ptr<const fieldPageTable> fieldPageLabels =
+        std::make_shared<const fieldPageTable>();
     std::shared_ptr<const std::vector<taEntry>> taEntries =
         std::make_shared<const std::vector<taEntry>>();
     std::shared_ptr<const std::vector<seqCaption>> seqCaptions =

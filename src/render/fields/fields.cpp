@@ -11,8 +11,8 @@
 #include "render/fields/field_args.h"
 #include "render/fields/field_codes.h"
 #include "render/fields/general_switch.h"
-#include "render/fields/prescan.h"
-#include "render/fields/toc.h"
+#include "render/fields/generated_fields.h"
+#include "render/fields/regenerate.h"
 
 namespace tessaro::render {
 namespace {
@@ -60,11 +60,6 @@ model::Run formFieldRun(std::string text, const std::string& code, const model::
     run.Props.TextBorder =
         model::BorderEdge{"single", 0.5, code == "FORMTEXT" ? "B0B0B0" : "808080", ""};
     return run;
-}
-
-// Codes whose value is a table generated from the whole document.
-bool isGeneratedTable(std::string_view code) {
-    return code == "TOC" || code == "INDEX" || code == "TOA" || code == "BIBLIOGRAPHY";
 }
 
 // For every begin run of the list, whether its end run is in the list too (matched as the
@@ -125,14 +120,7 @@ private:
         if (isGeneratedTable(c) && !f.endsInList) f.lockResult = true;
         if (c == "TC" || c == "TA" || c == "XE" || c == "RD" || c == "PRIVATE" || c == "ADVANCE") {
             f.suppress = true;
-            // An index entry records the page it is met on, where the record knows the page
-            // and keeps the index's page table (the entry lists come from the pre-scans).
-            if (c == "XE" && vars_.xePages && vars_.page > 0) {
-                if (std::string entry = parseXEInstr(f.instrFull); !entry.empty()) {
-                    (*vars_.xePages)[entry].push_back(static_cast<int>(
-                        std::min<std::int64_t>(vars_.page, std::numeric_limits<int>::max())));
-                }
-            }
+            if (c == "XE" || c == "TA") deliver(pageMark(f.instrFull));
         } else if (c == "SET") {
             auto [name, value] = setFieldInstr(f.instrFull);
             if (!name.empty()) (*vars_.setVars)[name] = std::move(value);
@@ -153,6 +141,11 @@ private:
 
     void end(const model::Run& r) {
         frame& f = stack_.back();
+        // Index entries and citations are usually stored without a separator.
+        if (!f.inResult) {
+            const std::string code = fieldCodeAndArgs(f.instr).code;
+            if (code == "XE" || code == "TA") deliver(pageMark(f.instr));
+        }
         // A field without result runs (w:pgNum, an empty w:fldSimple, a field saved without
         // its result) shows its value in the separator's formatting.
         if (f.inResult && !f.suppress && !f.lockResult && !f.evaluated) {
@@ -202,6 +195,7 @@ private:
     // Computes the field's value at its first result run `first` and, when there is one,
     // delivers it in first's place.
     bool substitute(frame& f, const model::Run& first) {
+        if (isGeneratedTable(f.code)) return substituteTable(f, first);
         const auto value = lookupFieldValueFull(f.code, f.arg, f.instrFull, vars_);
         if (!value) return false;
         const std::string formatted = applyGeneralFormatSwitch(*value, f.instrFull);
@@ -215,33 +209,49 @@ private:
                 base.Props.FontSize = size;
             }
         }
-        // A table of contents: the first result run's link belonged to the first stored entry;
-        // with "\h" every line links to its own entry's heading instead.
-        const bool toc = f.code == "TOC";
-        if (toc) {
-            base.editExtra().LinkURL.clear();
-            base.editExtra().LinkAnchor.clear();
-            base.editExtra().LinkTooltip.clear();
-        }
-        const std::vector<std::string> anchors =
-            toc ? tocLineAnchors(f.instrFull, vars_) : std::vector<std::string>();
         const std::string_view text = formatted;
         std::size_t start = 0;
-        for (std::size_t line = 0;; ++line) {
+        for (;;) {
             const std::size_t lf = text.find('\n', start);
             model::Run piece = base;
             piece.Text = std::string(text.substr(
                 start, lf == std::string_view::npos ? std::string_view::npos : lf - start));
-            if (line < anchors.size()) piece.editExtra().LinkAnchor = anchors[line];
             deliver(std::move(piece));
             if (lf == std::string_view::npos) break;
-            model::Run br;
-            br.IsBreak = true;
-            br.Props = base.Props;
-            deliver(std::move(br));
+            deliverBreak(base.Props);
             start = lf + 1;
         }
         return true;
+    }
+
+    // A generated table shown inside its paragraph: its lines one below another, each with its
+    // pages right-aligned at the margin, in the first result run's formatting. The stored
+    // result's link belonged to its first entry; each line links to its own entry instead.
+    bool substituteTable(frame& f, const model::Run& first) {
+        const auto lines = generatedTableLines(f.code, f.instrFull, vars_);
+        if (!lines) return false;
+        f.substituted = true;
+        model::RunProps props = first.Props;
+        for (std::size_t i = 0; i < lines->size(); ++i) {
+            if (i > 0) deliverBreak(props);
+            for (auto& run : generatedLineRuns((*lines)[i], props, "dot")) deliver(std::move(run));
+        }
+        return true;
+    }
+
+    void deliverBreak(const model::RunProps& props) {
+        model::Run br;
+        br.IsBreak = true;
+        br.Props = props;
+        deliver(std::move(br));
+    }
+
+    // The mark an XE or TA field leaves where it stands, so that the line drawer records its
+    // page under its instruction (fieldVars::fieldPages). It shows nothing.
+    static model::Run pageMark(const std::string& instr) {
+        model::Run mark;
+        mark.editExtra().InstrText = instr;
+        return mark;
     }
 
     // Where a field opened now sends its runs: into the instruction of the enclosing field

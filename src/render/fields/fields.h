@@ -19,11 +19,14 @@ namespace tessaro::render {
 // - a field that cannot be computed, or whose instruction holds the word "\!", keeps its
 //   cached result runs (with the link of a HYPERLINK, or of a REF, PAGEREF or NOTEREF with
 //   "\h"); without result runs it shows nothing, and so does a field without a separator;
-// - a generated table (TOC, INDEX, TOA, BIBLIOGRAPHY) whose end is not in this list keeps its
-//   cached result too: its result runs on into later paragraphs, which show their runs as
-//   they are; a TOC with "\h" links each line of its value to the entry's bookmark;
-// - TC, TA, XE, RD, PRIVATE, ADVANCE and SET show nothing (SET stores its variable; XE
-//   appends the record's page to its entry in xePages when the record has both);
+// - a generated table (TOC, INDEX, TOA, BIBLIOGRAPHY) shows its lines one below another, each
+//   with its pages right-aligned at the margin (regenerate.h lays the tables of the body out
+//   as paragraphs of their own before they reach this point); one whose end is not in this
+//   list keeps its cached result: its result runs on into later paragraphs, which show their
+//   runs as they are;
+// - TC, TA, XE, RD, PRIVATE, ADVANCE and SET show nothing (SET stores its variable); an XE or
+//   TA field leaves a run that shows nothing and carries its instruction as InstrText, where
+//   the line drawer records the page it stands on;
 // - legacy form fields show their text, check box or drop-down choice with a grey border.
 // Fields nest: a field inside another field's instruction adds its result to that
 // instruction. A field left open at the end of the list keeps what followed its separator.

@@ -3,24 +3,85 @@
 #include "render/fields/bibliography.h"
 #include "render/fields/field_args.h"
 #include "render/fields/index_field.h"
+#include "render/fields/prescan.h"
 #include "render/fields/table_formula.h"
 #include "render/fields/toa.h"
+#include "render/fields/toc.h"
 
 namespace tessaro::render {
+namespace {
 
-std::optional<std::string> indexFieldValue(std::string_view, const fieldVars& fv) {
-    if (!fv.xeEntries || fv.xeEntries->empty()) return std::nullopt;
-    return formatIndexWithPages(*fv.xeEntries, fv.xePages.get());
+// Entry text -> the pages of the XE fields with that text, as the pass before found them.
+indexPageTable xePageTable(const fieldVars& fv) {
+    indexPageTable out;
+    for (const auto& [instr, pages] : orEmpty(fv.fieldPageLabels)) {
+        if (std::string entry = parseXEInstr(instr); !entry.empty()) {
+            auto& to = out[entry];
+            to.insert(to.end(), pages.begin(), pages.end());
+        }
+    }
+    return out;
 }
 
-std::optional<std::string> toaFieldValue(std::string_view instr, const fieldVars& fv) {
-    if (!fv.taEntries || fv.taEntries->empty()) return std::nullopt;
-    return formatTOA(*fv.taEntries, parseTOASwitches(instr));
+// Long citation -> the pages of the TA fields citing it. A field that gives only a short
+// citation cites the authority whose long citation came with that short one.
+citationPageTable taPageTable(const fieldVars& fv, const std::vector<taEntry>& entries) {
+    citationPageTable out;
+    for (const auto& [instr, pages] : orEmpty(fv.fieldPageLabels)) {
+        std::string citation;
+        if (const auto e = parseTAInstr(instr)) {
+            citation = e->Long;
+        } else if (const std::string shortCitation = taShortCitation(instr);
+                   !shortCitation.empty()) {
+            for (const auto& cited : entries) {
+                if (cited.Short == shortCitation) {
+                    citation = cited.Long;
+                    break;
+                }
+            }
+        }
+        if (citation.empty()) continue;
+        auto& to = out[citation];
+        to.insert(to.end(), pages.begin(), pages.end());
+    }
+    return out;
 }
 
-std::optional<std::string> bibliographyFieldValue(const fieldVars& fv) {
-    if (!fv.bibliography || fv.bibliography->empty()) return std::nullopt;
-    return formatBibliography(*fv.bibliography);
+}  // namespace
+
+bool isGeneratedTable(std::string_view code) {
+    return code == "TOC" || code == "INDEX" || code == "TOA" || code == "BIBLIOGRAPHY";
+}
+
+std::optional<std::vector<generatedLine>> generatedTableLines(std::string_view code,
+                                                              std::string_view instr,
+                                                              const fieldVars& fv) {
+    if (code == "TOC") return tocLines(instr, fv);
+    if (code == "INDEX") {
+        if (!fv.xeEntries || fv.xeEntries->empty()) return std::nullopt;
+        return indexLines(*fv.xeEntries, xePageTable(fv), parseIndexSwitches(instr));
+    }
+    if (code == "TOA") {
+        if (!fv.taEntries || fv.taEntries->empty()) return std::nullopt;
+        return toaLines(*fv.taEntries, taPageTable(fv, *fv.taEntries), parseTOASwitches(instr));
+    }
+    if (code == "BIBLIOGRAPHY") {
+        if (!fv.bibliography || fv.bibliography->empty()) return std::nullopt;
+        return bibliographyLines(*fv.bibliography);
+    }
+    return std::nullopt;
+}
+
+std::string generatedTableText(const std::vector<generatedLine>& lines) {
+    std::string out;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) out += '\n';
+        out += lines[i].number + lines[i].text;
+        if (lines[i].pages.empty()) continue;
+        out += lines[i].separator.empty() ? std::string("\t") : lines[i].separator;
+        out += lines[i].pages;
+    }
+    return out;
 }
 
 std::optional<std::string> formulaFieldValue(std::string_view instr, const fieldVars& fv) {

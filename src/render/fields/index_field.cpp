@@ -2,42 +2,70 @@
 
 #include <algorithm>
 #include <set>
-#include <string_view>
 
 #include "platform/base/strings.h"
+#include "render/fields/field_args.h"
 
 namespace tessaro::render {
 
-std::string formatPageList(std::vector<int> pages) {
-    std::sort(pages.begin(), pages.end());
-    pages.erase(std::unique(pages.begin(), pages.end()), pages.end());
+std::string formatPageList(std::vector<pageRef> pages, std::string_view separator) {
+    std::stable_sort(pages.begin(), pages.end(),
+                     [](const pageRef& a, const pageRef& b) { return a.physical < b.physical; });
+    pages.erase(std::unique(pages.begin(), pages.end(),
+                            [](const pageRef& a, const pageRef& b) {
+                                return a.physical == b.physical;
+                            }),
+                pages.end());
     std::string out;
-    for (const int p : pages) {
-        if (!out.empty()) out += ", ";
-        out += std::to_string(p);
+    for (const pageRef& p : pages) {
+        if (!out.empty()) out += separator;
+        out += p.label.empty() ? std::to_string(p.physical) : p.label;
     }
     return out;
 }
 
-namespace {
-
-// One main entry while the index is built.
-struct indexLine {
-    std::set<std::string> minor;  // std::string orders by bytes
-    std::string pages;            // of the main entry alone
-    std::map<std::string, std::string> minorPages;
-};
-
-// "3, 5" from the pages held under exactly `entry`; empty when there are none.
-std::string pageText(const indexPageTable* table, const std::string& entry) {
-    if (!table) return {};
-    const auto it = table->find(entry);
-    if (it == table->end()) return {};
-    return formatPageList(it->second);
+indexSwitches parseIndexSwitches(std::string_view instr) {
+    indexSwitches sw;
+    const auto words = tokenizeFieldArgs(text::trimSpace(instr));
+    for (std::size_t i = 0; i + 1 < words.size(); ++i) {
+        const std::string w = text::asciiLower(words[i]);
+        if (w == "\\e") {
+            sw.entrySeparator = words[++i];
+        } else if (w == "\\l") {
+            sw.pageSeparator = words[++i];
+        }
+    }
+    return sw;
 }
 
-std::string build(const std::vector<std::string>& entries, const indexPageTable* table) {
-    std::map<std::string, indexLine> lines;  // by main entry, in byte order
+namespace {
+
+// One main entry while the index is built, with the pages of every XE field that names it
+// (entry texts that differ only around the colon name the same line).
+struct indexLine {
+    std::vector<pageRef> pages;  // of the main entry alone
+    std::map<std::string, std::vector<pageRef>> minor;  // by sub-entry, in byte order
+};
+
+generatedLine line(int level, const std::string& text, const std::string& pages,
+                   const indexSwitches& sw) {
+    generatedLine out;
+    out.style = "index " + std::to_string(level);
+    out.level = level;
+    out.text = text;
+    out.pages = pages;
+    // A tab between entry and pages right-aligns the pages at the margin.
+    if (sw.entrySeparator != "\t") out.separator = sw.entrySeparator;
+    return out;
+}
+
+}  // namespace
+
+std::vector<generatedLine> indexLines(const std::vector<std::string>& entries,
+                                      const indexPageTable& pages, const indexSwitches& sw) {
+    std::map<std::string, indexLine> mains;  // by main entry, in byte order
+    // Each entry text once: the table already holds every page of the fields with that text.
+    std::set<std::string> seen;
     for (const auto& entry : entries) {
         const std::string_view text = entry;
         const auto colon = text.find(':');
@@ -46,36 +74,21 @@ std::string build(const std::vector<std::string>& entries, const indexPageTable*
         const std::string minor(colon == std::string_view::npos
                                     ? std::string_view()
                                     : text::trimSpace(text.substr(colon + 1)));
-        indexLine& line = lines[major];
-        if (minor.empty()) {
-            line.pages = pageText(table, entry);
-        } else {
-            line.minor.insert(minor);
-            line.minorPages[minor] = pageText(table, entry);
+        indexLine& main = mains[major];
+        std::vector<pageRef>& to = minor.empty() ? main.pages : main.minor[minor];
+        if (!seen.insert(entry).second) continue;
+        if (const auto it = pages.find(entry); it != pages.end()) {
+            to.insert(to.end(), it->second.begin(), it->second.end());
         }
     }
-    std::string out;
-    for (const auto& [major, line] : lines) {
-        if (!out.empty()) out += '\n';
-        out += major;
-        if (!line.pages.empty()) out += ", " + line.pages;
-        for (const auto& minor : line.minor) {
-            out += "\n  " + minor;
-            const std::string& pages = line.minorPages.at(minor);
-            if (!pages.empty()) out += ", " + pages;
+    std::vector<generatedLine> out;
+    for (const auto& [major, main] : mains) {
+        out.push_back(line(1, major, formatPageList(main.pages, sw.pageSeparator), sw));
+        for (const auto& [minor, minorPages] : main.minor) {
+            out.push_back(line(2, minor, formatPageList(minorPages, sw.pageSeparator), sw));
         }
     }
     return out;
 }
-
-}  // namespace
-
-std::string formatIndexWithPages(const std::vector<std::string>& entries,
-                                 const indexPageTable* pages) {
-    if (!pages || pages->empty()) return formatIndex(entries);
-    return build(entries, pages);
-}
-
-std::string formatIndex(const std::vector<std::string>& entries) { return build(entries, nullptr); }
 
 }  // namespace tessaro::render

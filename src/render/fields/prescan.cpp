@@ -3,14 +3,20 @@
 #include <algorithm>
 #include <charconv>
 #include <functional>
+#include <set>
 
 #include "platform/base/strings.h"
 #include "render/fields/field_args.h"
+#include "render/fields/toc.h"
 
 namespace tessaro::render {
 namespace {
 
 using paragraphVisitor = std::function<void(const model::Paragraph&)>;
+
+// How many basedOn links the heading test follows: chains are short, and a document may
+// close one into a loop.
+constexpr int kMaxStyleChain = 32;
 
 void walkBlocks(const model::Blocks& blocks, const paragraphVisitor& visit) {
     for (const auto& block : blocks) {
@@ -37,13 +43,43 @@ void walkParagraphs(const model::Document& doc, const paragraphVisitor& visit) {
     for (const auto& s : doc.Sections) walkBlocks(s.Blocks, visit);
 }
 
-// Every non-empty instruction run of the walk, by itself.
+// Every field instruction of the walk: the instruction runs of one field joined, as word
+// processors split an instruction over several runs (an XE entry's quotes often stand in runs
+// of their own); a field nested in an instruction gives its own instruction, and an
+// instruction run outside any field counts by itself.
 void walkInstructions(const model::Document& doc,
                       const std::function<void(const std::string&)>& visit) {
+    struct openField {
+        std::string instr;
+        bool reading = true;  // the separator or end has not been met yet
+    };
+    std::vector<openField> open;
+    auto close = [&](openField& f) {
+        if (f.reading && !f.instr.empty()) visit(f.instr);
+        f.reading = false;
+    };
     walkParagraphs(doc, [&](const model::Paragraph& p) {
+        open.clear();
         for (const auto& run : p.Runs) {
-            if (!run.extra().InstrText.empty()) visit(run.extra().InstrText);
+            if (run.FieldBegin) {
+                open.emplace_back();
+            } else if (run.FieldSep) {
+                if (!open.empty()) close(open.back());
+            } else if (run.FieldEnd) {
+                if (!open.empty()) {
+                    close(open.back());
+                    open.pop_back();
+                }
+            } else if (const std::string& instr = run.extra().InstrText; !instr.empty()) {
+                if (!open.empty() && open.back().reading) {
+                    open.back().instr += instr;
+                } else {
+                    visit(instr);
+                }
+            }
         }
+        // A field whose instruction runs on past the paragraph: what it holds so far.
+        for (auto& f : open) close(f);
     });
 }
 
@@ -77,8 +113,13 @@ std::string paragraphBookmark(const model::Paragraph& p) {
 
 bool refersForward(const std::string& instr) {
     const std::string upper = text::asciiUpper(instr);
-    return upper.find("PAGEREF") != std::string::npos || upper.find(" TOC ") != std::string::npos ||
-           text::asciiUpper(text::trimSpace(instr)).starts_with("TOC");
+    if (upper.find("PAGEREF") != std::string::npos || upper.find(" TOC ") != std::string::npos ||
+        text::asciiUpper(text::trimSpace(instr)).starts_with("TOC")) {
+        return true;
+    }
+    // An index or a table of authorities prints the pages its entries are found on.
+    const std::string code = fieldCodeAndArgs(instr).code;
+    return code == "INDEX" || code == "TOA";
 }
 
 bool blocksReferForward(const model::Blocks& blocks) {
@@ -125,15 +166,35 @@ TextMap buildDocProperties(const model::Document& doc) {
     return out;
 }
 
-int headingLevel(const model::Paragraph& p) {
-    if (p.OutlineLvl >= 1 && p.OutlineLvl <= 9) return p.OutlineLvl;
-    if (p.StyleID.empty()) return 0;
-    const std::string id = text::asciiLower(p.StyleID);
-    if (id == "title") return 1;
+int builtInHeadingNumber(std::string_view styleIdOrName) {
+    std::string key;
+    key.reserve(styleIdOrName.size());
+    for (const char c : styleIdOrName) {
+        if (c != ' ') key += text::asciiLower(c);
+    }
     constexpr std::string_view kHeading = "heading";
-    if (!id.starts_with(kHeading)) return 0;
-    const auto n = readInt(std::string_view(id).substr(kHeading.size()));
-    return n && *n >= 1 && *n <= 9 ? *n : 0;
+    if (key.size() != kHeading.size() + 1 || !key.starts_with(kHeading)) return 0;
+    const char digit = key.back();
+    return digit >= '1' && digit <= '9' ? digit - '0' : 0;
+}
+
+int headingLevel(const model::Paragraph& p, const model::Document& doc) {
+    // The reader lays the style chain's w:outlineLvl under the paragraph's own, so this is the
+    // paragraph's, else its styles'. Level 10 (w:outlineLvl 9) is body text, whatever the style.
+    if (p.OutlineLvl >= 1 && p.OutlineLvl <= 9) return p.OutlineLvl;
+    if (p.OutlineLvl > 9) return 0;
+    // A built-in heading style carries its level even where styles.xml leaves w:outlineLvl
+    // out; a style based on one inherits it. Built-in styles are known by their names
+    // ("heading 1"), which stay English when the ids are localised ("Titre1").
+    std::string_view id = p.StyleID;
+    for (int step = 0; step < kMaxStyleChain && !id.empty(); ++step) {
+        if (const int n = builtInHeadingNumber(id)) return n;
+        const auto it = doc.Styles.find(std::string(id));
+        if (it == doc.Styles.end()) break;
+        if (const int n = builtInHeadingNumber(it->second.Name)) return n;
+        id = it->second.BasedOn;
+    }
+    return 0;
 }
 
 std::string paragraphPlainText(const model::Paragraph& p) {
@@ -150,18 +211,49 @@ std::string paragraphPlainText(const model::Paragraph& p) {
     return std::string(text::trimSpace(out));
 }
 
+std::string headingText(const model::Paragraph& p) {
+    std::string out;
+    for (const auto& run : p.Runs) {
+        if (run.Props.Vanish || !run.extra().Bookmark.empty() || run.FieldBegin || run.FieldSep ||
+            run.FieldEnd || !run.extra().InstrText.empty()) {
+            continue;
+        }
+        if (run.IsBreak) {
+            out += ' ';
+        } else {
+            out += run.Text;
+        }
+    }
+    return std::string(text::trimSpace(out));
+}
+
 std::vector<tocEntry> collectHeadings(const model::Document& doc) {
+    // The styles the document's tables of contents list by "\t", by their list keys.
+    std::set<std::string> listed;
+    walkInstructions(doc, [&](const std::string& instr) {
+        if (fieldCodeAndArgs(instr).code != "TOC") return;
+        for (const auto& style : parseTOCSwitches(instr).styleLevels) listed.insert(style.first);
+    });
     std::vector<tocEntry> out;
     walkParagraphs(doc, [&](const model::Paragraph& p) {
-        const int level = headingLevel(p);
-        if (level == 0) return;
-        std::string text = paragraphPlainText(p);
+        const int level = headingLevel(p, doc);
+        std::string styleName;
+        if (const auto it = doc.Styles.find(p.StyleID); it != doc.Styles.end()) {
+            styleName = it->second.Name;
+        }
+        if (level == 0 && (p.StyleID.empty() || (!listed.contains(normalisedStyleId(p.StyleID)) &&
+                                                  !listed.contains(normalisedStyleId(styleName))))) {
+            return;
+        }
+        std::string text = headingText(p);
         if (text.empty()) return;
         tocEntry e;
         e.Level = level;
         e.Text = std::move(text);
         e.Style = p.StyleID;
+        e.StyleName = std::move(styleName);
         e.Bookmark = paragraphBookmark(p);
+        e.Source = &p;
         out.push_back(std::move(e));
     });
     return out;

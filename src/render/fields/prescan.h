@@ -13,9 +13,9 @@
 // The document walk, the same for every collector: the block lists of the document's sections
 // in order (the body's block list when it has no section), every paragraph of them, and the
 // paragraphs of table cells, row by row and cell by cell, to any depth. Headers, footers,
-// notes, comments and text boxes are not walked. Each instruction run is parsed by itself: an
-// instruction that the document splits over several runs is seen only through the run that
-// begins with the field code (often without its switches).
+// notes, comments and text boxes are not walked. The TC, XE and TA collectors join the
+// instruction runs of one field before parsing them; the SEQ captions and the forward-page
+// test read each instruction run by itself.
 //
 // Texts: trimming removes Unicode white space; lengths count UTF-8 bytes. Every function is
 // pure: nothing is kept between calls, and a pass builds its lists afresh, so the pre-pass and
@@ -40,9 +40,11 @@ namespace tessaro::render {
 // name (replacing a fixed key of the same name).
 TextMap buildDocProperties(const model::Document& doc);
 
-// Every walked paragraph whose headingLevel is above 0 and whose plain text is not empty:
-// Level, Text (the plain text), Style (the style id), and Bookmark: the first bookmark of the
-// paragraph whose name begins with "_Toc", else its first bookmark, else empty. PageNum 0.
+// Every walked paragraph whose headingText is not empty and that is a heading (headingLevel
+// above 0) or has a style that a TOC field of the document lists by "\t" (Level 0 then):
+// Level, Text (the heading text), Style (the style id), StyleName, Bookmark: the first bookmark
+// of the paragraph whose name begins with "_Toc", else its first bookmark, else empty; and
+// Source, the paragraph, which the document outlives. PageNum 0.
 std::vector<tocEntry> collectHeadings(const model::Document& doc);
 
 // Style id as written -> plain texts of the walked paragraphs of that style, in document
@@ -50,7 +52,8 @@ std::vector<tocEntry> collectHeadings(const model::Document& doc);
 std::map<std::string, std::vector<std::string>> collectStyleParagraphs(const model::Document& doc);
 
 // The TC fields (parseTCInstr), XE entry texts (parseXEInstr, duplicates kept) and TA
-// citations (parseTAInstr) of the walked paragraphs, in document order.
+// citations (parseTAInstr) of the walked paragraphs, in document order. A field's
+// instruction is read whole, however many runs hold it.
 std::vector<tocEntry> collectTCEntries(const model::Document& doc);
 std::vector<std::string> collectXEEntries(const model::Document& doc);
 std::vector<taEntry> collectTAEntries(const model::Document& doc);
@@ -60,12 +63,24 @@ std::vector<taEntry> collectTAEntries(const model::Document& doc);
 // paragraph gives one caption per sequence identifier. In document order.
 std::vector<seqCaption> collectSeqCaptions(const model::Document& doc);
 
-// The heading level of a paragraph, 1-9, or 0 for none: the paragraph's outline level when it
-// is a level 1-9 (the model holds w:outlineLvl + 1); else from the style id, lower-cased:
-// "title" gives 1, "heading" followed by a decimal number 1-9 gives that number ("Heading1",
-// "heading09"; not "Heading 1", "Heading10" or "Heading"). Only the id is read, never the
-// style's name or the styles it is based on.
-int headingLevel(const model::Paragraph& p);
+// The one rule for headings, which the PDF outline, tables of contents, STYLEREF and chapter
+// numbers all follow. The heading level of a paragraph, 1-9, or 0 for none:
+// 1. its outline level (the model holds w:outlineLvl + 1, its own or its style chain's) when
+//    that is 1-9; body-text level (w:outlineLvl 9) makes no heading;
+// 2. else the built-in heading style it has or is based on: a style whose id or name, spaces
+//    removed and in any letter case, is "heading" and one digit 1-9 gives that digit
+//    ("Heading1", "heading 3", a style "Titre2" named "heading 2"; not "Heading10", "Title");
+// 3. else 0.
+int headingLevel(const model::Paragraph& p, const model::Document& doc);
+
+// The level a built-in heading style's id or name gives ("Heading 2" and "heading2" give 2),
+// or 0 when it names none.
+int builtInHeadingNumber(std::string_view styleIdOrName);
+
+// The text a heading is listed under, in a table of contents and in the PDF outline: the Text
+// of its runs in order, hidden runs, bookmarks, field marks and instruction runs skipped (a
+// field's cached result counts, its code does not), a break as one space; trimmed.
+std::string headingText(const model::Paragraph& p);
 
 // The paragraph's text: the Text of its runs in order, field marks and instruction runs
 // skipped (a field's cached result counts, its code does not), a break as one space; trimmed.
@@ -95,9 +110,10 @@ std::optional<taEntry> parseTAInstr(std::string_view instr);
 
 // True when an instruction run of the document (every section's body, headers and footers,
 // the body and its header and footer, tables entered to any depth) contains "PAGEREF" or
-// " TOC " in any letter case, or begins with "TOC" once trimmed: the pass must then be laid
-// out once without writing to learn the bookmarks' pages. Each instruction run is tested
-// alone, so a code split over two runs is not found.
+// " TOC " in any letter case, begins with "TOC" once trimmed, or is an INDEX or TOA field:
+// the pass must then be laid out once without writing to learn the bookmarks' pages and the
+// pages of the index entries and citations. Each instruction run is tested alone, so a code
+// split over two runs is not found.
 bool needsForwardPageRefPass(const model::Document& doc);
 
 // The LISTNUM start value: the number after the first "\s" word followed by a decimal integer.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <map>
+#include <set>
 
 #include "platform/base/strings.h"
 #include "render/fields/field_args.h"
@@ -18,11 +19,6 @@ std::optional<int> readInteger(std::string_view s) {
     if (s.empty() || ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
     return v;
 }
-
-// One authority while the table is built: the pages of its citations, in the order met.
-struct acc {
-    std::vector<int> pages;
-};
 
 }  // namespace
 
@@ -53,10 +49,13 @@ toaSwitches parseTOASwitches(std::string_view instr) {
             sw.noHeadings = true;
         } else if (w == "\\e" || w == "\\l") {
             if (hasNext) {
-                if (const std::string_view sep = trimQuotes(words[i + 1]); !sep.empty()) {
-                    sw.separator = std::string(sep);
+                // A tab between citation and pages is what the right-aligned pages show.
+                std::string sep(trimQuotes(words[++i]));
+                if (w == "\\l") {
+                    sw.pageSeparator = std::move(sep);
+                } else if (sep != "\t") {
+                    sw.entrySeparator = std::move(sep);
                 }
-                ++i;
             }
         } else if (w == "\\n") {
             sw.noPages = true;
@@ -65,31 +64,41 @@ toaSwitches parseTOASwitches(std::string_view instr) {
     return sw;
 }
 
-std::string formatTOA(const std::vector<taEntry>& entries, const toaSwitches& sw) {
-    // Category -> long citation (in byte order) -> its authority.
-    std::map<int, std::map<std::string, acc>> categories;
+std::vector<generatedLine> toaLines(const std::vector<taEntry>& entries,
+                                    const citationPageTable& pages, const toaSwitches& sw) {
+    // Category -> long citations, in byte order.
+    std::map<int, std::set<std::string>> categories;
     for (const auto& e : entries) {
         if (sw.category >= 1 && e.Category != sw.category) continue;
-        acc& a = categories[e.Category][e.Long];
-        if (e.PageNum > 0) a.pages.push_back(e.PageNum);
+        categories[e.Category].insert(e.Long);
     }
-    std::string out;
-    bool first = true;
-    for (const auto& [category, authorities] : categories) {
-        if (!first) out += '\n';
-        first = false;
-        if (!sw.noHeadings) out += toaCategoryName(category) + '\n';
-        bool firstLine = true;
-        for (const auto& [longCitation, a] : authorities) {
-            if (!firstLine) out += '\n';
-            firstLine = false;
-            out += longCitation;
-            if (!sw.noPages && !a.pages.empty()) {
-                out += ' ' + sw.separator + sw.separator + sw.separator + ' ' + formatPageList(a.pages);
+    std::vector<generatedLine> out;
+    for (const auto& [category, citations] : categories) {
+        if (!sw.noHeadings) {
+            generatedLine& heading = out.emplace_back();
+            heading.style = "toa heading";
+            heading.text = toaCategoryName(category);
+        }
+        for (const auto& citation : citations) {
+            generatedLine& line = out.emplace_back();
+            line.style = "table of authorities";
+            line.text = citation;
+            line.separator = sw.entrySeparator;
+            if (sw.noPages) continue;
+            if (const auto it = pages.find(citation); it != pages.end()) {
+                line.pages = formatPageList(it->second, sw.pageSeparator);
             }
         }
     }
     return out;
+}
+
+std::string taShortCitation(std::string_view instr) {
+    const auto words = tokenizeFieldArgs(text::trimSpace(instr));
+    for (std::size_t i = 0; i + 1 < words.size(); ++i) {
+        if (text::asciiLower(words[i]) == "\\s") return std::string(trimQuotes(words[i + 1]));
+    }
+    return {};
 }
 
 }  // namespace tessaro::render

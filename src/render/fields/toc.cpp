@@ -9,9 +9,6 @@
 namespace tessaro::render {
 namespace {
 
-// A line is this many bytes long when the leader fits.
-constexpr std::size_t kLineBytes = 60;
-
 // The whole of `s`, trimmed, as a decimal integer.
 std::optional<int> readInt(std::string_view s) {
     s = text::trimSpace(s);
@@ -97,55 +94,44 @@ std::vector<tocEntry> chosenEntries(const tocSwitches& sw, const fieldVars& fv) 
     return entries;
 }
 
-// The page each entry prints: as the bookmark's section numbers it where `labels` knows that
-// ("iv"), else the page in decimal; empty for an entry without a page.
-std::vector<std::string> pageTexts(const std::vector<tocEntry>& entries,
-                                   const std::map<std::string, std::string>& labels) {
-    std::vector<std::string> out;
-    out.reserve(entries.size());
-    for (const auto& e : entries) {
-        if (e.PageNum <= 0) {
-            out.emplace_back();
-            continue;
-        }
+// The page each entry prints, empty for none: its bookmark's page, as the bookmark's section
+// numbers it where fv.bookmarkPageLabels knows that ("iv"), else in decimal; for a heading
+// without a page by bookmark, the page the pass before drew it on.
+std::string pageText(const tocEntry& e, const fieldVars& fv) {
+    if (e.PageNum > 0) {
+        const auto& labels = orEmpty(fv.bookmarkPageLabels);
         const auto it = e.Bookmark.empty() ? labels.end() : labels.find(e.Bookmark);
-        out.push_back(it != labels.end() && !it->second.empty() ? it->second
-                                                                 : std::to_string(e.PageNum));
+        return it != labels.end() && !it->second.empty() ? it->second : std::to_string(e.PageNum);
     }
-    return out;
+    if (e.Source == nullptr || !fv.headingMarks) return {};
+    const auto it = fv.headingMarks->find(e.Source);
+    if (it == fv.headingMarks->end() || it->second.page.physical <= 0) return {};
+    const pageRef& page = it->second.page;
+    return page.label.empty() ? std::to_string(page.physical) : page.label;
 }
 
-// The lines of the entries (see toc.h), entry i showing the page pages[i].
-std::string formatLines(const std::vector<tocEntry>& entries, const std::vector<std::string>& pages,
-                        const tocSwitches& sw) {
-    const unsigned char first = sw.leader.empty() ? 0 : static_cast<unsigned char>(sw.leader[0]);
-    const char leader = first >= 32 && first <= 126 ? static_cast<char>(first) : '.';
-    std::string out;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const tocEntry& e = entries[i];
-        if (i > 0) out += '\n';
-        std::string line(2 * static_cast<std::size_t>(std::clamp(e.Level - 1, 0, 8)), ' ');
-        line += text::trimSpace(e.Text);
-        // One entry, one line: a line feed inside an entry's text would split it.
-        std::replace(line.begin(), line.end(), '\n', ' ');
-        const bool pageless = sw.noPageNumbers || e.PageNum <= 0 ||
-                              (sw.pagelessTo > 0 && e.Level >= sw.pagelessFrom &&
-                               e.Level <= sw.pagelessTo);
-        if (pageless) {
-            out += line;
-            continue;
-        }
-        const std::string& page = pages[i];
-        if (!sw.separator.empty()) {
-            out += line + sw.separator + page;
-        } else if (line.size() + page.size() + 4 > kLineBytes) {
-            out += line + " " + page;
-        } else {
-            out += line + " " + std::string(kLineBytes - 2 - line.size() - page.size(), leader) +
-                   " " + page;
-        }
+// What stands between an entry and its page: "\d"'s text, else "\p"'s leader character (or
+// its text when it names no leader), else a dot leader.
+void setSeparator(generatedLine& line, const tocSwitches& sw) {
+    if (!sw.separator.empty()) {
+        line.separator = sw.separator;
+        return;
     }
-    return out;
+    const std::string_view p = sw.leader;
+    if (p.empty()) return;  // the style's leader, else dots
+    if (p.starts_with('.')) {
+        line.leader = "dot";
+    } else if (p.starts_with('-')) {
+        line.leader = "hyphen";
+    } else if (p.starts_with('_')) {
+        line.leader = "underscore";
+    } else if (p.starts_with("\u00B7")) {
+        line.leader = "middleDot";
+    } else if (p.starts_with(' ')) {
+        line.leader = "none";
+    } else {
+        line.separator = sw.leader;
+    }
 }
 
 }  // namespace
@@ -242,19 +228,26 @@ std::vector<tocEntry> filterTOCEntries(const std::vector<tocEntry>& headings,
     for (const auto* list : {&headings, &tcEntries}) {
         for (const auto& candidate : *list) {
             if (!filtering) {
-                out.push_back(candidate);
+                if (candidate.Level >= 1) out.push_back(candidate);
                 continue;
             }
             int level = candidate.Level;
+            // A listed style gives its level whatever the outline range; the others are kept
+            // by their outline level, within the range, when "\o" or "\u" asks for them.
+            bool listed = false;
             if (sw.styleList) {
-                const auto it = sw.styleLevels.find(normalisedStyleId(candidate.Style));
+                auto it = sw.styleLevels.find(normalisedStyleId(candidate.Style));
+                if (it == sw.styleLevels.end() && !candidate.StyleName.empty()) {
+                    it = sw.styleLevels.find(normalisedStyleId(candidate.StyleName));
+                }
                 if (it != sw.styleLevels.end()) {
                     level = it->second;
-                } else if (!sw.keepUnlisted) {
+                    listed = true;
+                } else if (!sw.keepUnlisted && sw.outlineFrom == 0 && sw.outlineTo == 0) {
                     continue;
                 }
             }
-            if (level < from || level > to) continue;
+            if (!listed && (level < from || level > to)) continue;
             if (!sw.entryType.empty() && !candidate.Seq.empty() &&
                 !sameIgnoringCase(candidate.Seq, sw.entryType)) {
                 continue;
@@ -266,23 +259,31 @@ std::vector<tocEntry> filterTOCEntries(const std::vector<tocEntry>& headings,
     return out;
 }
 
-std::string formatTOCWithSwitches(const std::vector<tocEntry>& entries, const tocSwitches& sw) {
-    return formatLines(entries, pageTexts(entries, {}), sw);
-}
-
-std::optional<std::string> tocFieldValue(std::string_view instr, const fieldVars& fv) {
+std::optional<std::vector<generatedLine>> tocLines(std::string_view instr, const fieldVars& fv) {
     const tocSwitches sw = parseTOCSwitches(instr);
     const auto entries = chosenEntries(sw, fv);
     if (entries.empty()) return std::nullopt;
-    return formatLines(entries, pageTexts(entries, orEmpty(fv.bookmarkPageLabels)), sw);
-}
-
-std::vector<std::string> tocLineAnchors(std::string_view instr, const fieldVars& fv) {
-    const tocSwitches sw = parseTOCSwitches(instr);
-    if (!sw.hyperlinks) return {};
-    std::vector<std::string> anchors;
-    for (auto& e : chosenEntries(sw, fv)) anchors.push_back(std::move(e.Bookmark));
-    return anchors;
+    std::vector<generatedLine> lines;
+    lines.reserve(entries.size());
+    for (const tocEntry& e : entries) {
+        generatedLine& line = lines.emplace_back();
+        line.level = std::clamp(e.Level, 1, 9);
+        line.style = sw.captionSeq.empty() ? "toc " + std::to_string(line.level)
+                                           : std::string("table of figures");
+        if (e.Source != nullptr && fv.headingMarks) {
+            const auto it = fv.headingMarks->find(e.Source);
+            if (it != fv.headingMarks->end()) line.number = it->second.number;
+        }
+        line.text = std::string(text::trimSpace(e.Text));
+        // One entry, one line: a line feed inside an entry's text would split it.
+        std::replace(line.text.begin(), line.text.end(), '\n', ' ');
+        const bool pageless = sw.noPageNumbers || (sw.pagelessTo > 0 && e.Level >= sw.pagelessFrom &&
+                                                   e.Level <= sw.pagelessTo);
+        if (!pageless) line.pages = pageText(e, fv);
+        setSeparator(line, sw);
+        if (sw.hyperlinks) line.anchor = e.Bookmark;
+    }
+    return lines;
 }
 
 }  // namespace tessaro::render

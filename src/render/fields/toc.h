@@ -1,25 +1,23 @@
-// Tables of contents: the TOC field's value, built from the headings and TC entries that the
+// Tables of contents: the TOC field's lines, built from the headings and TC entries that the
 // pre-scans collected (prescan.h), with the pages that the bookmark table holds for them.
 //
-// The value is plain text, one line per entry joined by line feeds (field flattening turns
-// them into line breaks, so the table is one paragraph in the formatting of the field's first
-// result run). A line is two spaces per level below the first, the entry's text, and, when a
-// page is known and wanted, a leader and the page number, so that the line is 60 bytes long:
-//   Intro .................................................... 3
-//     Scope .................................................. 4
-// With a "\d" separator the line is the text, the separator and the page; a text too long for
-// the leader is followed by one space and the page.
+// One line per entry, in the style "toc N" of its level N (a table of figures: "table of
+// figures"): the entry's text and, when a page is known and wanted, the page number standing
+// right-aligned at the right margin after a dot leader.
 //
 // Switches read (letters in either case; a switch given twice takes its last value):
 //   \o "1-3"   outline levels kept (unreadable: no filtering by itself)
-//   \t "Style,level,..."   styles listed and the level each gets; with \u, headings of other
-//              styles keep their own level, without it they (and every TC entry) are dropped
+//   \t "Style,level,..."   styles listed (by name or id) and the level each gets, whatever the
+//              outline range; headings of other styles (and TC entries) stay at their own level
+//              when \o or \u is given too, and are dropped otherwise
 //   \f type    TC entries of another type dropped (headings and untyped entries stay)
 //   \n ["2-3"] no page numbers (on the levels of the range only, when it reads)
-//   \d "sep"   separator instead of the leader;   \p "-"   leader character (printable ASCII)
+//   \d "sep"   the text between entry and page instead of the leader and the right-aligned page
+//   \p "-"     the leader: ".", "-", "_" or a middle dot; a space for none; any other text
+//              stands between entry and page as \d does
 //   \c "Figure"   a table of figures: the captions of that sequence (prescan.h) instead of the
 //              headings and TC entries
-//   \h         each line links to its heading's bookmark (see tocLineAnchors)
+//   \h         each line links to its heading's bookmark
 // Every other switch (\b, \z, \w, \x, ...) is read with its argument and ignored.
 #pragma once
 
@@ -31,6 +29,7 @@
 #include <vector>
 
 #include "render/fields/field_state.h"
+#include "render/fields/generated_line.h"
 
 namespace tessaro::render {
 
@@ -67,22 +66,17 @@ std::map<std::string, int> parseTOCStyleList(std::string_view arg);
 std::string normalisedStyleId(std::string_view id);
 
 // The entries to show: all headings in document order, then all TC entries, filtered by the
-// outline range, the style list and the entry type; each kept entry takes the level the style
-// list gives it. Without any of these switches every entry passes unchanged.
+// outline range, the style list and the entry type (see above); each kept entry takes the level
+// the style list gives it. Without any of these switches every entry passes unchanged.
 std::vector<tocEntry> filterTOCEntries(const std::vector<tocEntry>& headings,
                                        const std::vector<tocEntry>& tcEntries,
                                        const tocSwitches& sw);
 
-// The lines of the entries (see above).
-std::string formatTOCWithSwitches(const std::vector<tocEntry>& entries, const tocSwitches& sw);
-
-// TOC: the text of the entries chosen by the instruction, with the pages `fv.bookmarkPages`
-// holds for their bookmarks, printed as `fv.bookmarkPageLabels` numbers them where it has
-// them; nothing when no entry is chosen (the field keeps its cached result).
-std::optional<std::string> tocFieldValue(std::string_view instr, const fieldVars& fv);
-
-// With "\h": the bookmark each line of tocFieldValue's text links to (empty where an entry
-// has none), one per line; without it, an empty list.
-std::vector<std::string> tocLineAnchors(std::string_view instr, const fieldVars& fv);
+// TOC: the lines of the entries chosen by the instruction, with the pages `fv.bookmarkPages`
+// holds for their bookmarks, printed as `fv.bookmarkPageLabels` numbers them where it has them;
+// a heading without a page by bookmark takes the page, and every heading the list number, that
+// `fv.headingMarks` holds for it. Nothing when no entry is chosen (the field keeps its cached
+// result).
+std::optional<std::vector<generatedLine>> tocLines(std::string_view instr, const fieldVars& fv);
 
 }  // namespace tessaro::render

@@ -44,7 +44,7 @@ double measureAtomsHeight(renderer& r, const std::vector<atom>& atoms, double w)
     };
 
     for (const auto& a : atoms) {
-        if (a.kind == atomBookmark) continue;
+        if (a.kind == atomBookmark || a.kind == atomPageMark) continue;
         if (a.kind == atomLineBreak || a.kind == atomPageBreak) {
             endLine();
             continue;

@@ -154,6 +154,14 @@ void AtomBuilder::pushBox(atomKind kind, double width, double height,
 void AtomBuilder::run(const model::Run& run) {
     applied_.clear();
     spaceWidth_ = -1;
+    // After field flattening only an XE or TA field's mark carries an instruction (fields.h).
+    if (!run.extra().InstrText.empty()) {
+        atom a;
+        a.kind = atomPageMark;
+        a.text = run.extra().InstrText;
+        out_.push_back(std::move(a));
+        return;
+    }
     if (run.Props.Vanish) return;
     // The one copy of the properties: adjusted in place, then shared by the run's atoms.
     auto adjusted = std::make_shared<model::RunProps>(run.Props);

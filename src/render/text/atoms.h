@@ -1,5 +1,5 @@
 // Layout atoms: the flat list of measured pieces (words, spaces, tabs, breaks, pictures,
-// shapes, equation boxes, bookmarks, two-lines-in-one groups) that a paragraph's runs become
+// shapes, equation boxes, bookmarks, page marks, two-lines-in-one groups) that a paragraph's runs become
 // before line breaking. Built by runsToAtoms for every layout and every measuring of a
 // paragraph; the list belongs to the caller and nothing is cached between calls.
 #pragma once
@@ -26,6 +26,9 @@ enum atomKind : int {
     atomShape = 7,
     atomMath = 8,
     atomTwoLines = 9,
+    // Where an XE or TA field stands: no width, draws nothing; the line drawer records the page
+    // under the field's instruction (the atom's text).
+    atomPageMark = 10,
 };
 
 // A laid-out equation: width, ascent and descent in points and a drawing operation that puts
@@ -82,7 +85,7 @@ struct atom {
     atom(atomKind k, PropsRef p) : kind(k), props(std::move(p)) {}
 
     atomKind kind = atomWord;
-    std::string text;            // words and spaces: the drawn text; bookmarks: the name
+    std::string text;  // words and spaces: the drawn text; bookmarks: the name; marks: the instruction
     PropsRef props = noProps();  // after the complex-script adjustment; never null
     std::string fontFamily;      // the registered font key the text was measured in
     double width = 0;            // advance width, points
@@ -120,6 +123,8 @@ inline double atomNaturalHeight(const renderer& r, const atom& a) {
         case atomShape:
         case atomMath:
             return a.height;
+        case atomPageMark:
+            return 0;
         default:
             return 1.2 * d;
     }

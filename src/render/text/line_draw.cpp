@@ -335,15 +335,20 @@ void drawLineAtoms(renderer& r, std::span<const atom> atoms, double lineX, doubl
                 std::string leader;
                 std::string alignment;
                 if (const auto& ptab = a.extra().ptab) {
+                    // Measured from the text box's left edge, not from where the line starts
+                    // (a hanging first line, a centred line), and the text after it aligned
+                    // as the tab says: a right-aligned one ends at the margin.
                     double span = r.page.contentW;
                     if (ptab->RelativeTo == "page") span += r.page.marL + r.page.marR;
+                    const double boxLeft = r.page.marL - lineX;
                     if (ptab->Alignment == "right") {
-                        target = span;
+                        target = boxLeft + span;
                     } else if (ptab->Alignment == "center") {
-                        target = span * 0.5;
+                        target = boxLeft + span * 0.5;
                     } else {
                         target = (x - lineX) + a.width;
                     }
+                    alignment = ptab->Alignment;
                     if (ptab->Leader != "none") leader = ptab->Leader;
                     found = true;
                 } else {
@@ -372,6 +377,12 @@ void drawLineAtoms(renderer& r, std::span<const atom> atoms, double lineX, doubl
                 // The page being drawn, which is not the last page while an earlier page is
                 // selected again (headers, footers and notes of the decoration pass).
                 if (r.fields.bookmarkPages) (*r.fields.bookmarkPages)[a.text] = pdf.currentPage();
+                break;
+            case atomPageMark:
+                // The page being drawn, as for bookmarks.
+                if (r.fields.fieldPages) {
+                    (*r.fields.fieldPages)[a.text].push_back(pdf.currentPage());
+                }
                 break;
             case atomShape: {
                 const atomExtra& e = a.extra();

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <utility>
 
+#include "render/fields/prescan.h"
 #include "render/flow/frames.h"
 #include "render/flow/outline.h"
 #include "render/flow/revisions.h"
@@ -246,13 +247,24 @@ void drawParagraph(renderer& r, const model::Paragraph& p) {
     }
 
     // After the keep move, so that a heading carried to the next page opens there.
-    const std::string title = headingTitle(p);
-    if (!title.empty()) appendOutline(r, title, outlineLevelFromStyle(p.StyleID));
+    const int headingLvl = headingLevel(p, r.doc);
+    if (headingLvl > 0) appendOutline(r, headingText(p), headingLvl);
 
     r.para.activeTabs = p.Tabs;
 
     listMarker marker;
     if (p.List) marker = resolveListMarker(r, p.List->NumID, p.List->Level);
+    // Where the heading stands and its number, for the tables of contents that list it.
+    if (headingLvl > 0 && r.fields.headingMarks) {
+        headingMark& mark = (*r.fields.headingMarks)[&p];
+        mark.page = {r.pdf.currentPage(), {}};
+        mark.number.clear();
+        if (!marker.text.empty()) {
+            mark.number = marker.text + (marker.suff == "space"     ? " "
+                                         : marker.suff == "nothing" ? ""
+                                                                    : "\t");
+        }
+    }
 
     if (p.Runs.empty() && !p.List) {
         ensureRoom(r, 1.2 * d);

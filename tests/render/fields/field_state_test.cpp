@@ -16,7 +16,7 @@ TEST(FieldState, CopiesShareThePassWideTables) {
     (*copy.setVars)["total"] = "42";
     (*copy.seqCounters)["Figure"] = 3;
     (*copy.bookmarkPages)["intro"] = 2;
-    (*copy.xePages)["apple"].push_back(5);
+    (*copy.fieldPages)[" XE apple "].push_back(5);
     ++copy.mergeState->Idx;
     ++*copy.autoNumCounter;
     copy.author = "changed in the copy";
@@ -24,7 +24,7 @@ TEST(FieldState, CopiesShareThePassWideTables) {
     EXPECT_EQ(body.setVars->at("total"), "42");
     EXPECT_EQ(body.seqCounters->at("Figure"), 3);
     EXPECT_EQ(body.bookmarkPages->at("intro"), 2);
-    EXPECT_EQ(body.xePages->at("apple"), std::vector<int>{5});
+    EXPECT_EQ(body.fieldPages->at(" XE apple "), std::vector<int>{5});
     EXPECT_EQ(body.mergeState->Idx, 1);
     EXPECT_EQ(*body.autoNumCounter, 1);
     EXPECT_EQ(body.author, "Ann");
@@ -59,6 +59,7 @@ TEST(FieldState, PerPageRecordCarriesOnlyDocumentWideValues) {
     EXPECT_EQ(page.listNumCounters, nullptr);
     EXPECT_EQ(page.mergeState, nullptr);
     EXPECT_EQ(page.docVars, nullptr);
+    EXPECT_EQ(page.fieldPages, nullptr);  // a header's index entries record no page
     EXPECT_TRUE(orEmpty(page.headings).empty());
     EXPECT_EQ(page.doc, nullptr);
     // The body record never carries page information.

@@ -102,8 +102,9 @@ TEST(FlattenFields, GeneralFormatSwitch) {
               "One");
 }
 
-// A generated table of contents: one paragraph whose lines link to their headings with "\h";
-// a table whose cached result runs on into later paragraphs keeps it.
+// A generated table of contents shown inside its paragraph: its lines one below another, the
+// pages right-aligned at the margin, each line linking to its heading with "\h"; a table whose
+// cached result runs on into later paragraphs keeps it.
 TEST(FlattenFields, TablesOfContents) {
     fieldVars fv;
     tocEntry intro;
@@ -118,12 +119,18 @@ TEST(FlattenFields, TablesOfContents) {
     (*fv.bookmarkPages)["_Toc1"] = 2;
 
     model::Run storedEntry = text("Stored entry");
+    storedEntry.Props.Bold = true;
     storedEntry.editExtra().LinkAnchor = "_TocStored";  // the first entry of the stored table
     const Runs out = flattenFields(field(" TOC \\o \"1-3\" \\h ", {storedEntry}), fv);
-    ASSERT_EQ(out.size(), 3u);
-    EXPECT_EQ(texts(out), "Intro " + std::string(52, '.') + " 2|  Scope");
+    ASSERT_EQ(out.size(), 5u);
+    EXPECT_EQ(texts(out), "Intro\t2|Scope");
+    ASSERT_TRUE(out[1].extra().Ptab.has_value());
+    EXPECT_EQ(out[1].extra().Ptab->Alignment, "right");
+    EXPECT_EQ(out[1].extra().Ptab->Leader, "dot");
     EXPECT_EQ(out[0].extra().LinkAnchor, "_Toc1");
-    EXPECT_EQ(out[2].extra().LinkAnchor, "");  // no bookmark, no link
+    EXPECT_EQ(out[2].extra().LinkAnchor, "_Toc1");
+    EXPECT_EQ(out[4].extra().LinkAnchor, "");  // no bookmark, no link
+    for (const auto& r : out) EXPECT_TRUE(r.Props.Bold);
 
     // The first paragraph of a table stored one entry per paragraph: no end run here.
     const Runs first = {begin(), instr(" TOC \\o \"1-3\" "), sep(), text("Cached entry"),
@@ -133,15 +140,30 @@ TEST(FlattenFields, TablesOfContents) {
     EXPECT_EQ(texts(flattenFields({text("Last entry"), end()}, fv)), "Last entry");
 }
 
-// Only a record that knows its page and holds the index's page table records an entry's page.
-TEST(FlattenFields, IndexEntriesRecordTheirPage) {
-    fieldVars page;
-    page.page = 4;
-    EXPECT_EQ(texts(flattenFields(field(" XE \"apple:red\" \\b ", {text("x")}), page)), "");
-    EXPECT_EQ(page.xePages->at("apple:red"), std::vector<int>{4});
-    fieldVars body;
-    flattenFields(field(" XE \"pear\" ", {}), body);
-    EXPECT_TRUE(body.xePages->empty());
+// An XE or TA field shows nothing but leaves a run carrying its whole instruction, where the
+// line drawer records its page; the other suppressed codes leave nothing.
+TEST(FlattenFields, IndexEntriesAndCitationsLeaveAPageMark) {
+    const struct {
+        Runs runs;
+        std::string mark;
+    } cases[] = {
+        {field(" XE \"apple:red\" \\b ", {text("x")}), " XE \"apple:red\" \\b "},
+        {{begin(), instr(" XE \""), instr("pear"), instr("\" "), end()}, " XE \"pear\" "},
+        {{begin(), instr(" TA \\s Roe "), end()}, " TA \\s Roe "},
+        {field(" TC \"Intro\" ", {}), ""},
+        {{begin(), instr(" RD part.docx "), end()}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mark);
+        const Runs out = flattenFields(c.runs, fieldVars{});
+        if (c.mark.empty()) {
+            EXPECT_TRUE(out.empty());
+            continue;
+        }
+        ASSERT_EQ(out.size(), 1u);
+        EXPECT_EQ(out[0].extra().InstrText, c.mark);
+        EXPECT_EQ(out[0].Text, "");
+    }
 }
 
 TEST(FlattenFields, LineFeedsBecomeBreaks) {

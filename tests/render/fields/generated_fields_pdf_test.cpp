@@ -2,6 +2,8 @@
 // packages, read back from the PDF.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -33,13 +35,6 @@ std::string table(const std::string& rows) {
            rows + "</w:tbl>";
 }
 
-std::string text(const std::string& body) {
-    const test::PdfReader pdf(renderPackage(test::DocxBuilder::withBody(body)));
-    std::string all;
-    for (int p = 1; p <= pdf.pageCount(); ++p) all += pdf.text(p);
-    return all;
-}
-
 TEST(GeneratedFieldsInPdf, FormulasComputeOverTheirTable) {
     const std::string body =
         table("<w:tr>" + cell(run("10")) + cell(run("2")) + "</w:tr>" +  //
@@ -54,25 +49,79 @@ TEST(GeneratedFieldsInPdf, FormulasComputeOverTheirTable) {
     EXPECT_EQ(words, (std::vector<std::string>{"10", "2", "20", "4", "30", "9", "14", "stored"}));
 }
 
+// The page's lines, top to bottom, each its words joined by single spaces.
+std::vector<std::string> lines(const test::PdfReader& pdf, int page) {
+    auto ws = pdf.words(page);
+    std::stable_sort(ws.begin(), ws.end(), [](const auto& a, const auto& b) {
+        return std::abs(a.Box.Y - b.Box.Y) > 1 ? a.Box.Y < b.Box.Y : a.Box.X < b.Box.X;
+    });
+    std::vector<std::string> out;
+    double y = -100;
+    for (const auto& w : ws) {
+        if (std::abs(w.Box.Y - y) > 1) {
+            out.emplace_back();
+            y = w.Box.Y;
+        } else {
+            out.back() += ' ';
+        }
+        out.back() += w.Text;
+    }
+    return out;
+}
+
+// An XE field as a word processor stores it: hidden, its quotes in runs of their own.
+std::string xe(const std::string& entry) {
+    const std::string hidden = "<w:rPr><w:vanish/></w:rPr>";
+    auto instrRun = [&](const std::string& t) {
+        return "<w:r>" + hidden + R"(<w:instrText xml:space="preserve">)" + t +
+               "</w:instrText></w:r>";
+    };
+    return "<w:r>" + hidden + R"(<w:fldChar w:fldCharType="begin"/></w:r>)" + instrRun(" XE \"") +
+           instrRun(entry) + instrRun("\" ") + "<w:r>" + hidden +
+           R"(<w:fldChar w:fldCharType="end"/></w:r>)";
+}
+
+const char* const kPageBreak = R"(<w:r><w:br w:type="page"/></w:r>)";
+
 TEST(GeneratedFieldsInPdf, IndexEntriesSortedWithSubEntries) {
-    const std::string body = para(run("Fruit") + field(R"(XE "banana")", "")) +
-                             para(run("More") + field(R"(XE "apple:red")", "") +
-                                  field(R"(XE "Apple")", "") + field(R"(XE "apple:green")", "")) +
+    const std::string body = para(run("Fruit") + xe("banana")) +
+                             para(run("More") + xe("apple:red") + xe("Apple") + xe("apple:green")) +
                              para(field("INDEX \\c \"2\"", "old index"));
     const test::PdfReader pdf(renderPackage(test::DocxBuilder::withBody(body)));
+    EXPECT_EQ(lines(pdf, 1), (std::vector<std::string>{"Fruit", "More", "Apple, 1", "apple",
+                                                       "green, 1", "red, 1", "banana, 1"}));
     const auto words = pdf.words(1);
-    std::vector<std::string> listed;
-    double appleX = -1, greenX = -1, prevY = 0;
+    double appleX = -1, greenX = -1;
     for (const auto& w : words) {
-        if (w.Text == "Fruit" || w.Text == "More") continue;
-        EXPECT_GT(w.Box.Y, prevY) << w.Text;  // one line each, in order
-        prevY = w.Box.Y;
-        listed.push_back(w.Text);
         if (w.Text == "apple") appleX = w.Box.X;
-        if (w.Text == "green") greenX = w.Box.X;
+        if (w.Text == "green,") greenX = w.Box.X;
     }
-    EXPECT_EQ(listed, (std::vector<std::string>{"Apple", "apple", "green", "red", "banana"}));
     EXPECT_GT(greenX, appleX + 3);  // sub-entries indented
+}
+
+// Every XE field's page as its section prints it, each page once, the index itself a forward
+// reference to none of them: entries on pages 1 and 2, the index on page 3.
+TEST(GeneratedFieldsInPdf, IndexPagesAsPrinted) {
+    const struct {
+        const char* format;
+        std::vector<std::string> want;
+    } cases[] = {
+        {"decimal", {"Index", "Apple, 1", "Both, 1, 2", "Pear, 2"}},
+        {"lowerRoman", {"Index", "Apple, i", "Both, i, ii", "Pear, ii"}},
+        {"upperLetter", {"Index", "Apple, A", "Both, A, B", "Pear, B"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        const std::string body =
+            para(run("Apples") + xe("Apple") + run(" and more") + xe("Both")) +
+            para(kPageBreak + run("Pears") + xe("Pear") + xe("Both")) +
+            R"(<w:p><w:pPr><w:sectPr><w:pgNumType w:fmt=")" + c.format +
+            R"("/></w:sectPr></w:pPr></w:p>)" + para(run("Index")) +
+            para(field("INDEX \\c \"1\"", "Stale, 9"));
+        const test::PdfReader pdf(renderPackage(test::DocxBuilder::withBody(body)));
+        ASSERT_EQ(pdf.pageCount(), 3);
+        EXPECT_EQ(lines(pdf, 3), c.want);
+    }
 }
 
 TEST(GeneratedFieldsInPdf, TableOfAuthoritiesByCategory) {
@@ -80,15 +129,34 @@ TEST(GeneratedFieldsInPdf, TableOfAuthoritiesByCategory) {
         para(run("Cited") + field(R"(TA \l "Smith v. Jones" \s "Smith" \c 1)", "")) +
         para(field(R"(TA \l "Act of 1990" \c 2)", "") +
              field(R"(TA \l "Brown v. Board" \c 1)", "")) +
-        para(field("TOA \\h \\c \"1\" \\p", "old table")) + para(field("TOA \\h", "old table"));
-    const std::string t = text(body);
-    EXPECT_EQ(t.find("old table"), std::string::npos) << t;
-    const auto cases = t.find("Cases\nBrown v. Board\nSmith v. Jones\n");
-    ASSERT_NE(cases, std::string::npos) << t;
-    EXPECT_NE(t.find("Cases\nBrown v. Board\nSmith v. Jones\nStatutes\nAct of 1990", cases + 1),
-              std::string::npos)
-        << t;
-    EXPECT_EQ(t.find("Statutes"), t.rfind("Statutes"));  // the first table holds category 1 only
+        para(field("TOA \\h \\c \"1\" \\n", "old table")) + para(field("TOA \\h \\n", "old table"));
+    const test::PdfReader pdf(renderPackage(test::DocxBuilder::withBody(body)));
+    EXPECT_EQ(lines(pdf, 1),
+              (std::vector<std::string>{"Cited", "Cases", "Brown v. Board", "Smith v. Jones",
+                                        "Cases", "Brown v. Board", "Smith v. Jones", "Statutes",
+                                        "Act of 1990"}));
+}
+
+// A table of authorities before its citations lists the pages they stand on, a citation by its
+// short form counting for its authority; the pages stand right-aligned at the margin after dots.
+TEST(GeneratedFieldsInPdf, TableOfAuthoritiesPages) {
+    const std::string body =
+        para(field("TOA \\h \\c \"1\" \\p", "old table")) +
+        para(kPageBreak + run("First") + field(R"(TA \l "Smith v. Jones" \s "Smith" \c 1)", "")) +
+        para(kPageBreak + run("Again") + field(R"(TA \s "Smith")", ""));
+    const test::PdfReader pdf(renderPackage(test::DocxBuilder::withBody(body)));
+    ASSERT_EQ(pdf.pageCount(), 3);
+    const auto l = lines(pdf, 1);
+    ASSERT_EQ(l.size(), 2u);
+    EXPECT_EQ(l[0], "Cases");
+    std::string entry = l[1];
+    std::erase(entry, ' ');
+    EXPECT_TRUE(entry.starts_with("Smithv.Jones....")) << l[1];
+    EXPECT_TRUE(entry.ends_with(".2,3")) << l[1];
+    const auto words = pdf.words(1);
+    ASSERT_FALSE(words.empty());
+    const double right = pdf.pageBox(1).W - 72;
+    EXPECT_NEAR(words.back().Box.X + words.back().Box.W, right, 1.5);
 }
 
 TEST(GeneratedFieldsInPdf, BibliographyFromTheSourcesPart) {

@@ -109,9 +109,17 @@ TEST(Prescan, ForwardReferencesNeedThePrePass) {
          false},
         {"other codes",
          [](model::Document& d) {
-             d.Sections[0].Blocks.push_back(instrPara({"PAGE", "SEQ TOC"}));
+             d.Sections[0].Blocks.push_back(instrPara({"PAGE", "SEQ TOC", " XE \"INDEX\" "}));
          },
          false},
+        {"an index",
+         [](model::Document& d) {
+             d.Sections[0].Blocks.push_back(instrPara({" INDEX \\e \"\t\" \\c \"2\" "}));
+         },
+         true},
+        {"a table of authorities",
+         [](model::Document& d) { d.Sections[0].Blocks.push_back(instrPara({"toa \\c 1"})); },
+         true},
         {"the body of a document without sections",
          [](model::Document& d) {
              d.Sections.clear();
@@ -150,37 +158,63 @@ TEST(Prescan, ListNumStart) {
     EXPECT_EQ(listNumStart("LISTNUM \\s"), std::nullopt);
 }
 
+// The one heading rule: the outline level (the paragraph's own or its style chain's, as the
+// reader resolves it), else a built-in heading style by id or name, the paragraph's or one its
+// style is based on.
 TEST(Prescan, HeadingLevel) {
+    model::Document doc;
+    auto style = [&](const std::string& id, const std::string& name, const std::string& basedOn) {
+        model::ParagraphStyle s;
+        s.ID = id;
+        s.Name = name;
+        s.BasedOn = basedOn;
+        doc.Styles[id] = s;
+    };
+    style("Titre2", "heading 2", "Normal");
+    style("Chapter", "Chapter", "Heading3");
+    style("Heading3", "heading 3", "");
+    style("Loop1", "Loop1", "Loop2");
+    style("Loop2", "Loop2", "Loop1");
     struct Case {
         const char* style;
         int outlineLvl;  // as the model holds it: w:outlineLvl + 1
         int want;
     };
     const Case cases[] = {
-        {"Heading2", 1, 1},  // the paragraph's outline level wins over the style
-        {"Heading3", 10, 3},  // body-text outline level: the style decides
+        {"Heading2", 1, 1},   // the outline level wins over the style
+        {"Heading3", 10, 0},  // body-text outline level: no heading, whatever the style
         {"Normal", 4, 4},
-        {"Title", 0, 1},
         {"heading9", 0, 9},
-        {"HEADING01", 0, 1},
+        {"Heading 1", 0, 1},  // spaces and letter case aside
+        {"Titre2", 0, 2},     // a localised id, the built-in name
+        {"Chapter", 0, 3},    // based on a heading style
+        {"Title", 0, 0},
+        {"HEADING01", 0, 0},
         {"Heading10", 0, 0},
-        {"Heading 1", 0, 0},  // a space before the digit
         {"Heading", 0, 0},
         {"Subtitle", 0, 0},
+        {"Loop1", 0, 0},
         {"", 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.style);
-        EXPECT_EQ(headingLevel(paragraph(c.style, {}, c.outlineLvl)), c.want);
+        EXPECT_EQ(headingLevel(paragraph(c.style, {}, c.outlineLvl), doc), c.want);
     }
 }
 
-TEST(Prescan, ParagraphPlainText) {
+TEST(Prescan, ParagraphAndHeadingTexts) {
     std::vector<model::Run> runs = {textRun(" Chapter"), breakRun(), textRun("One ")};
     const auto field = fieldRuns({" SEQ Chapter "}, "7");
     runs.insert(runs.end(), field.begin(), field.end());
     EXPECT_EQ(paragraphPlainText(paragraph("", runs)), "Chapter One 7");
+    EXPECT_EQ(headingText(paragraph("", runs)), "Chapter One 7");
     EXPECT_EQ(paragraphPlainText(paragraph("", {textRun("  "), breakRun()})), "");
+    // A heading's title leaves hidden text and bookmarks out.
+    model::Run hidden = textRun(" secret");
+    hidden.Props.Vanish = true;
+    model::Run mark = bookmarkRun("_Toc1");
+    mark.Text = "ignored";
+    EXPECT_EQ(headingText(paragraph("", {mark, textRun("Shown"), hidden})), "Shown");
 }
 
 // The walk: every section's blocks, table cells at any depth; never headers, and not the body
@@ -192,14 +226,23 @@ TEST(Prescan, HeadingsOfTheDocumentWalk) {
         {section("", {heading("Heading1", "Intro"), block(withBookmarks),
                       table(table(heading("Heading3", "Deep"))),
                       block(paragraph("Heading1", {textRun(" "), breakRun()})),
-                      block(paragraph("Title", {bookmarkRun("only"), textRun("Named")}))}),
+                      block(paragraph("Title", {textRun("Not a heading")})),
+                      block(paragraph("Heading1", {bookmarkRun("only"), textRun("Named")}))}),
          section("", {heading("heading4", "Second section")})});
+    // A paragraph of a style a table of contents lists by name, its instruction split.
+    model::ParagraphStyle custom;
+    custom.ID = "Cust1";
+    custom.Name = "My Custom";
+    doc.Styles["Cust1"] = custom;
+    doc.Sections[1].Blocks.push_back(block(paragraph("Cust1", {textRun("Listed")})));
+    doc.Sections[1].Blocks.push_back(block(paragraph("", fieldRuns({" TOC \\t \"My ", "Custom,2\" "}, ""))));
+    doc.Sections[1].Blocks.push_back(block(paragraph("Other", {textRun("Not listed")})));
     doc.Sections[0].HeaderBlocks.push_back(heading("Heading1", "In a header"));
     doc.Body.push_back(heading("Heading1", "Body only"));
     const auto headings = collectHeadings(doc);
-    ASSERT_EQ(headings.size(), 5u);
-    const std::pair<const char*, int> want[] = {
-        {"Intro", 1}, {"Scope", 2}, {"Deep", 3}, {"Named", 1}, {"Second section", 4}};
+    ASSERT_EQ(headings.size(), 6u);
+    const std::pair<const char*, int> want[] = {{"Intro", 1}, {"Scope", 2},          {"Deep", 3},
+                                                {"Named", 1}, {"Second section", 4}, {"Listed", 0}};
     for (std::size_t i = 0; i < headings.size(); ++i) {
         EXPECT_EQ(headings[i].Text, want[i].first);
         EXPECT_EQ(headings[i].Level, want[i].second);
@@ -209,6 +252,8 @@ TEST(Prescan, HeadingsOfTheDocumentWalk) {
     EXPECT_EQ(headings[1].Bookmark, "_Toc12");  // a "_Toc" bookmark wins
     EXPECT_EQ(headings[1].Style, "Heading2");
     EXPECT_EQ(headings[3].Bookmark, "only");
+    EXPECT_EQ(headings[5].StyleName, "My Custom");
+    EXPECT_EQ(headings[5].Source, &std::get<model::Paragraph>(*doc.Sections[1].Blocks[1]));
 
     // Without sections the body is walked.
     doc.Sections.clear();
@@ -284,9 +329,9 @@ TEST(Prescan, FieldEntriesStylesAndCaptions) {
         captionRuns.insert(captionRuns.end(), f.begin(), f.end());
     }
     captionRuns.push_back(textRun(": A cat"));
-    // A TC instruction split over two runs: the second run's switch is lost to the scan.
+    // Instructions split over several runs are read whole.
     const auto splitTC = fieldRuns({"TC \"Split\" ", "\\l 3"}, "");
-    std::vector<model::Run> entries = fieldRuns({"XE \"apple\""}, "");
+    std::vector<model::Run> entries = fieldRuns({"XE \"", "apple", "\""}, "");
     for (const auto& f : {fieldRuns({"XE \"apple\""}, ""), fieldRuns({"TA \\l \"Case\""}, ""),
                           fieldRuns({"TC \"Whole\" \\l 2"}, "")}) {
         entries.insert(entries.end(), f.begin(), f.end());
@@ -299,7 +344,7 @@ TEST(Prescan, FieldEntriesStylesAndCaptions) {
     const auto tcs = collectTCEntries(doc);
     ASSERT_EQ(tcs.size(), 2u);
     EXPECT_EQ(tcs[0].Text, "Split");
-    EXPECT_EQ(tcs[0].Level, 1);
+    EXPECT_EQ(tcs[0].Level, 3);
     EXPECT_EQ(tcs[1].Level, 2);
     EXPECT_EQ(collectXEEntries(doc), (std::vector<std::string>{"apple", "apple"}));
     const auto tas = collectTAEntries(doc);

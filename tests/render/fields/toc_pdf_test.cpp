@@ -1,10 +1,11 @@
 // Tables of contents in rendered packages: titles, leaders, pages and indents read back from
-// the PDF, the outline-level switch, links to the headings, and pages that the table itself
-// moves.
+// the PDF, tables stored over many paragraphs, the heading rule the outline shares, the
+// outline-level switch, links to the headings, and pages that the table itself moves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
-#include <cstdlib>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -45,57 +46,205 @@ const std::string kThreeHeadings = heading("Heading1", "Introduction", "_Toc1", 
                                    heading("Heading2", "Scope", "_Toc2", 2) +
                                    heading("Heading3", "Details", "_Toc3", 3);
 
-// The first word on `page` that reads `text`.
+// The first word that reads `text`, or `text` run together with the leader after it.
 const test::PdfWord* findWord(const std::vector<test::PdfWord>& words, const std::string& text) {
     for (const auto& w : words) {
-        if (w.Text == text) return &w;
+        if (w.Text == text || w.Text.starts_with(text + ".")) return &w;
     }
     return nullptr;
 }
 
-// The page number that ends the line of `text` (the words after `text` on its line: a leader
-// and the number); 0 when the line is not found or shows no number.
-int pageShownFor(const test::PdfReader& pdf, int page, const std::string& text) {
+// The words on the line of the first word reading `text`, left to right; empty when there is
+// no such word.
+std::vector<test::PdfWord> lineOf(const test::PdfReader& pdf, int page, const std::string& text) {
     const auto words = pdf.words(page);
     const test::PdfWord* title = findWord(words, text);
-    if (title == nullptr) return 0;
-    const test::PdfWord* last = nullptr;
+    std::vector<test::PdfWord> line;
+    if (title == nullptr) return line;
     for (const auto& w : words) {
-        if (std::abs(w.Box.Y - title->Box.Y) < 2 && w.Box.X > title->Box.X) last = &w;
+        if (std::abs(w.Box.Y - title->Box.Y) < 2) line.push_back(w);
     }
-    if (last == nullptr) return 0;
-    std::string digits = last->Text;
-    while (!digits.empty() && digits.front() == '.') digits.erase(0, 1);
-    return digits.empty() ? 0 : std::atoi(digits.c_str());
+    std::sort(line.begin(), line.end(),
+              [](const auto& a, const auto& b) { return a.Box.X < b.Box.X; });
+    return line;
+}
+
+// The line of `text` joined without spaces (the leader's dots and the page number included).
+std::string lineText(const test::PdfReader& pdf, int page, const std::string& text) {
+    std::string out;
+    for (const auto& w : lineOf(pdf, page, text)) out += w.Text;
+    return out;
+}
+
+// The page number that ends the line of `text`: what follows the text and the leader dots;
+// empty when the line is not found or shows no number.
+std::string pageShownFor(const test::PdfReader& pdf, int page, const std::string& text) {
+    std::string line = lineText(pdf, page, text);
+    if (!line.starts_with(text)) return {};
+    line.erase(0, text.size());
+    line.erase(0, line.find_first_not_of('.'));
+    return line;
+}
+
+// Where the line of `text` ends: the right edge of its last word.
+double lineEnd(const test::PdfReader& pdf, int page, const std::string& text) {
+    const auto line = lineOf(pdf, page, text);
+    return line.empty() ? 0 : line.back().Box.X + line.back().Box.W;
+}
+
+// Each entry of the three headings: its page right-aligned at the right margin after dots, each
+// level indented below the one above.
+void expectThreeEntries(const test::PdfReader& pdf) {
+    const double right = pdf.pageBox(1).W - 72;
+    const std::pair<const char*, const char*> entries[] = {
+        {"Introduction", "2"}, {"Scope", "3"}, {"Details", "4"}};
+    for (const auto& [title, page] : entries) {
+        SCOPED_TRACE(title);
+        EXPECT_EQ(pageShownFor(pdf, 1, title), page);
+        EXPECT_NEAR(lineEnd(pdf, 1, title), right, 1.5);  // the glyph box inside its advance
+        EXPECT_NE(lineText(pdf, 1, title).find(std::string(title) + "...."), std::string::npos)
+            << lineText(pdf, 1, title);
+    }
+    const auto words = pdf.words(1);
+    const auto* intro = findWord(words, "Introduction");
+    const auto* scope = findWord(words, "Scope");
+    const auto* details = findWord(words, "Details");
+    ASSERT_TRUE(intro && scope && details);
+    EXPECT_NEAR(scope->Box.X, intro->Box.X + 11, 0.5);
+    EXPECT_NEAR(details->Box.X, scope->Box.X + 11, 0.5);
+    EXPECT_GT(scope->Box.Y, intro->Box.Y);
+    EXPECT_GT(details->Box.Y, scope->Box.Y);
 }
 
 TEST(TocInPdf, TitlesLeadersPagesAndIndents) {
     const test::PdfReader pdf(renderPackage(
         test::DocxBuilder::withBody(tocField(R"(TOC \o "1-3")") + kThreeHeadings)));
     ASSERT_EQ(pdf.pageCount(), 4);
-    const std::string toc = pdf.text(1);
-    EXPECT_EQ(toc.find("Right-click"), std::string::npos) << toc;
-    EXPECT_NE(toc.find("Introduction " + std::string(45, '.') + " 2"), std::string::npos) << toc;
-    EXPECT_NE(toc.find("Scope " + std::string(50, '.') + " 3"), std::string::npos) << toc;
-    EXPECT_NE(toc.find("Details " + std::string(46, '.') + " 4"), std::string::npos) << toc;
+    EXPECT_EQ(pdf.text(1).find("Right-click"), std::string::npos) << pdf.text(1);
+    expectThreeEntries(pdf);
+}
 
+// A stored entry: its text, a tab and a PAGEREF to its heading, in a TOC paragraph of its own.
+std::string storedEntry(const std::string& text, const std::string& bookmark) {
+    return run(text) + R"(<w:r><w:tab/></w:r><w:r><w:fldChar w:fldCharType="begin"/></w:r>)"
+           R"(<w:r><w:instrText xml:space="preserve"> PAGEREF )" +
+           bookmark + R"( \h </w:instrText></w:r><w:r><w:fldChar w:fldCharType="separate"/></w:r>)" +
+           run("7") + R"(<w:r><w:fldChar w:fldCharType="end"/></w:r>)";
+}
+
+// A table of contents as word processors store it, one paragraph per stored entry, its end in a
+// later paragraph: the stored entries (stale: one heading since renamed, one missing) give way
+// to the document's three headings. What follows the end in its paragraph stays below them.
+TEST(TocInPdf, ResultOverManyParagraphsIsRegenerated) {
+    const std::string begin =
+        R"(<w:r><w:fldChar w:fldCharType="begin"/></w:r><w:r><w:instrText xml:space="preserve"> TOC \o "1-3" \h \z \u </w:instrText></w:r><w:r><w:fldChar w:fldCharType="separate"/></w:r>)";
+    const std::string end = R"(<w:r><w:fldChar w:fldCharType="end"/></w:r>)";
+    const std::string first = "<w:p>" + begin + storedEntry("Old title", "_Toc1") + "</w:p>";
+    const std::string second = storedEntry("Scope", "_Toc2");
+    const struct {
+        const char* name;
+        std::string toc;
+        const char* after;  // text that follows the table on its page, if any
+    } cases[] = {
+        {"end in a paragraph of its own", first + "<w:p>" + second + "</w:p><w:p>" + end + "</w:p>",
+         nullptr},
+        {"end in the last entry", first + "<w:p>" + second + end + "</w:p>", nullptr},
+        {"text after the end", first + "<w:p>" + second + end + run("Afterwards") + "</w:p>",
+         "Afterwards"},
+        {"one paragraph", "<w:p>" + begin + storedEntry("Old title", "_Toc1") + end + "</w:p>",
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const test::PdfReader pdf(
+            renderPackage(test::DocxBuilder::withBody(c.toc + kThreeHeadings)));
+        ASSERT_EQ(pdf.pageCount(), 4);
+        const std::string page = pdf.text(1);
+        EXPECT_EQ(page.find("Old title"), std::string::npos) << page;
+        EXPECT_EQ(page.find('7'), std::string::npos) << page;
+        expectThreeEntries(pdf);
+        std::size_t entryLines = 0;
+        for (const char* title : {"Introduction", "Scope", "Details"}) {
+            entryLines += lineOf(pdf, 1, title).empty() ? 0 : 1;
+        }
+        EXPECT_EQ(entryLines, 3u);
+        if (c.after != nullptr) {
+            const auto words = pdf.words(1);
+            const auto* after = findWord(words, c.after);
+            const auto* details = findWord(words, "Details");
+            ASSERT_TRUE(after && details) << page;
+            EXPECT_GT(after->Box.Y, details->Box.Y);
+        }
+    }
+}
+
+// One rule decides what a heading is and its level, for the PDF outline as for a table of
+// contents: the outline level a paragraph or its style gives, else a built-in heading style by
+// its id or its name, the paragraph's own or the one its style is based on.
+TEST(TocInPdf, OutlineAndTableListTheSameHeadings) {
+    const std::string styles = std::string("<w:styles ") + test::DocxBuilder::kNamespaces + ">" +
+        R"(<w:style w:type="paragraph" w:styleId="Chapter"><w:name w:val="Chapter"/>)"
+        R"(<w:pPr><w:outlineLvl w:val="0"/></w:pPr></w:style>)"
+        R"(<w:style w:type="paragraph" w:styleId="Titre2"><w:name w:val="heading 2"/></w:style>)"
+        R"(<w:style w:type="paragraph" w:styleId="Sub"><w:name w:val="Sub"/>)"
+        R"(<w:basedOn w:val="Titre2"/></w:style>)"
+        R"(<w:style w:type="paragraph" w:styleId="Title"><w:name w:val="Title"/></w:style>)"
+        "</w:styles>";
+    auto para = [](const std::string& pPr, const std::string& text) {
+        return "<w:p><w:pPr>" + pPr + "</w:pPr>" + run(text) + "</w:p>";
+    };
+    const std::string body =
+        tocField(R"(TOC \o "1-9")") + para(R"(<w:pStyle w:val="Title"/>)", "Document title") +
+        para(R"(<w:pStyle w:val="Chapter"/>)", "Beginning") +
+        para(R"(<w:pStyle w:val="Titre2"/>)", "Localised") +
+        para(R"(<w:outlineLvl w:val="2"/>)", "Direct") +
+        para(R"(<w:pStyle w:val="Sub"/>)", "Derived") +
+        para(R"(<w:pStyle w:val="Heading1"/><w:outlineLvl w:val="9"/>)", "Body text") +
+        para(R"(<w:pStyle w:val="Heading1"/>)", "Ending");
+    const test::PdfReader pdf(
+        renderPackage(test::DocxBuilder::withBody(body).part("word/styles.xml", styles)));
+
+    // The outline as (title, depth), in order.
+    std::vector<std::pair<std::string, int>> outline;
+    std::function<void(const std::vector<test::PdfOutlineItem>&, int)> walk =
+        [&](const std::vector<test::PdfOutlineItem>& items, int depth) {
+            for (const auto& item : items) {
+                outline.emplace_back(item.Title, depth);
+                walk(item.Children, depth + 1);
+            }
+        };
+    walk(pdf.outline(), 1);
+    const std::vector<std::pair<std::string, int>> want = {
+        {"Beginning", 1}, {"Localised", 2}, {"Direct", 3}, {"Derived", 2}, {"Ending", 1}};
+    EXPECT_EQ(outline, want);
+
+    // The table: the same titles in the same order, each level 11 points further in.
     const auto words = pdf.words(1);
-    const auto* intro = findWord(words, "Introduction");
-    const auto* scope = findWord(words, "Scope");
-    const auto* details = findWord(words, "Details");
-    ASSERT_TRUE(intro && scope && details);
-    // Each level is indented by two spaces more than the one above, on lines one below another.
-    EXPECT_GT(scope->Box.X, intro->Box.X + 3);
-    EXPECT_GT(details->Box.X, scope->Box.X + 3);
-    EXPECT_GT(scope->Box.Y, intro->Box.Y);
-    EXPECT_GT(details->Box.Y, scope->Box.Y);
+    const auto* top = findWord(words, "Beginning");
+    ASSERT_NE(top, nullptr) << pdf.text(1);
+    double lastY = 0;
+    for (const auto& [title, level] : want) {
+        SCOPED_TRACE(title);
+        const auto* w = findWord(words, title);
+        ASSERT_NE(w, nullptr);
+        EXPECT_NEAR(w->Box.X, top->Box.X + 11 * (level - 1), 0.5);
+        EXPECT_GT(w->Box.Y, lastY);
+        lastY = w->Box.Y;
+    }
+    // Neither lists the title or the paragraph whose outline level is body text, which stand
+    // below the table.
+    for (const char* left : {"Document", "Body"}) {
+        const auto* w = findWord(words, left);
+        ASSERT_NE(w, nullptr);
+        EXPECT_GT(w->Box.Y, lastY);
+    }
 }
 
 TEST(TocInPdf, OutlineRangeLeavesDeeperLevelsOut) {
     const test::PdfReader pdf(renderPackage(
         test::DocxBuilder::withBody(tocField(R"(TOC \o "1-2" \h \z \u)") + kThreeHeadings)));
-    EXPECT_EQ(pageShownFor(pdf, 1, "Introduction"), 2);
-    EXPECT_EQ(pageShownFor(pdf, 1, "Scope"), 3);
+    EXPECT_EQ(pageShownFor(pdf, 1, "Introduction"), "2");
+    EXPECT_EQ(pageShownFor(pdf, 1, "Scope"), "3");
     EXPECT_EQ(findWord(pdf.words(1), "Details"), nullptr) << pdf.text(1);
 }
 
@@ -129,7 +278,7 @@ TEST(TocInPdf, PagesMovedByTheTableItself) {
         const std::string title = "Topic" + std::to_string(i);
         SCOPED_TRACE(title);
         const int tocPage = findWord(pdf.words(1), title) != nullptr ? 1 : 2;
-        EXPECT_EQ(pageShownFor(pdf, tocPage, title), i + 2);
+        EXPECT_EQ(pageShownFor(pdf, tocPage, title), std::to_string(i + 2));
         const auto onPage = pdf.words(i + 2);
         ASSERT_FALSE(onPage.empty());
         EXPECT_EQ(onPage.front().Text, title);
@@ -158,9 +307,8 @@ TEST(TocInPdf, PagesAsTheirSectionsNumberThem) {
     const test::PdfReader pdf(renderPackage(
         test::DocxBuilder::withBody(tocField(R"(TOC \o "1-1")") + frontEnd + body)));
     ASSERT_EQ(pdf.pageCount(), 3);
-    const std::string toc = pdf.text(1);
-    EXPECT_NE(toc.find("Preface " + std::string(49, '.') + " ii"), std::string::npos) << toc;
-    EXPECT_NE(toc.find("Introduction " + std::string(45, '.') + " 1"), std::string::npos) << toc;
+    EXPECT_EQ(pageShownFor(pdf, 1, "Preface"), "ii");
+    EXPECT_EQ(pageShownFor(pdf, 1, "Introduction"), "1");
     EXPECT_NE(pdf.text(3).find("1 and ii"), std::string::npos) << pdf.text(3);
 }
 

@@ -1,8 +1,10 @@
-// Tables of contents: the switch readers, the entry filter and the line layout.
+// Tables of contents: the switch readers, the entry filter and the lines.
 #include "render/fields/toc.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,18 +31,6 @@ tocEntry tc(int level, const std::string& text, const std::string& type = "") {
 std::vector<std::string> texts(const std::vector<tocEntry>& entries) {
     std::vector<std::string> out;
     for (const auto& e : entries) out.push_back(std::to_string(e.Level) + ":" + e.Text);
-    return out;
-}
-
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out(1);
-    for (const char c : text) {
-        if (c == '\n') {
-            out.emplace_back();
-        } else {
-            out.back() += c;
-        }
-    }
     return out;
 }
 
@@ -95,10 +85,13 @@ TEST(Toc, LevelRangesAndStyleLists) {
 }
 
 TEST(Toc, Filter) {
+    // A paragraph listed only for its style, which a "\t" list gives by name.
+    tocEntry styled = entry(0, "Styled", "Cust1");
+    styled.StyleName = "My Custom";
     const std::vector<tocEntry> headings = {entry(1, "One", "Heading1"),
                                             entry(2, "Two", "Heading 2"),
                                             entry(3, "Three", "Heading3"),
-                                            entry(1, "Appendix A", "Appendix")};
+                                            entry(1, "Appendix A", "Appendix"), styled};
     const std::vector<tocEntry> tcs = {tc(1, "Early TC"), tc(3, "Deep TC"), tc(2, "Typed", "x"),
                                        tc(2, "Other", "y")};
     struct Case {
@@ -118,7 +111,10 @@ TEST(Toc, Filter) {
         {"TOC \\t \"heading 2,1,Appendix,3\" \\u",
          {"1:One", "1:Two", "3:Three", "3:Appendix A", "1:Early TC", "3:Deep TC", "2:Typed",
           "2:Other"}},
-        {"TOC \\t \"Heading1,2\" \\o \"1-1\"", {}},  // listed at 2, outside the range
+        // A listed style whatever the range; the others by the range.
+        {"TOC \\t \"Heading1,2\" \\o \"1-1\"", {"2:One", "1:Appendix A", "1:Early TC"}},
+        {"TOC \\t \"My Custom,2\"", {"2:Styled"}},
+        {"TOC \\t \"cust1,4\" \\o \"1-1\"", {"1:One", "1:Appendix A", "4:Styled", "1:Early TC"}},
         {"TOC \\f X",
          {"1:One", "2:Two", "3:Three", "1:Appendix A", "1:Early TC", "3:Deep TC", "2:Typed"}},
     };
@@ -128,75 +124,83 @@ TEST(Toc, Filter) {
     }
 }
 
-TEST(Toc, Lines) {
-    const std::string dots52(52, '.');
-    const std::string dots50(50, '.');
-    const std::vector<tocEntry> two = {entry(1, " Intro ", "", "", 3), entry(2, "Scope", "", "", 4)};
-    const std::string plain = formatTOCWithSwitches(two, {});
-    EXPECT_EQ(lines(plain), (std::vector<std::string>{"Intro " + dots52 + " 3",
-                                                      "  Scope " + dots50 + " 4"}));
-    for (const auto& line : lines(plain)) EXPECT_EQ(line.size(), 60u);
+// One line as "style|text|between|pages|anchor", where `between` is the separator, or the
+// leader in angle brackets for pages right-aligned at the margin.
+std::vector<std::string> shown(const std::optional<std::vector<generatedLine>>& lines) {
+    std::vector<std::string> out;
+    if (!lines) return out;
+    for (const auto& l : *lines) {
+        out.push_back(l.style + "|" + l.number + l.text + "|" +
+                      (l.separator.empty() ? "<" + l.leader + ">" : l.separator) + "|" + l.pages +
+                      "|" + l.anchor);
+    }
+    return out;
+}
 
+TEST(Toc, LinesWithPagesLeadersAndSeparators) {
+    fieldVars fv;
+    fv.headings = std::make_shared<const std::vector<tocEntry>>(std::vector<tocEntry>{
+        entry(1, " Intro ", "Heading1", "_Toc1"), entry(2, "Scope\nwide", "Heading2", "_Toc2")});
+    fv.bookmarkPages->insert({{"_Toc1", 3}, {"_Toc2", 4}});
     struct Case {
         const char* instr;
         std::vector<std::string> want;
     };
     const Case cases[] = {
-        {"TOC \\n", {"Intro", "  Scope"}},
-        {"TOC \\n x", {"Intro", "  Scope"}},
-        {"TOC \\n 2-3", {"Intro " + dots52 + " 3", "  Scope"}},
-        {"TOC \\p -", {"Intro " + std::string(52, '-') + " 3", "  Scope " + std::string(50, '-') + " 4"}},
-        {"TOC \\p \"\xC2\xB7\"", {"Intro " + dots52 + " 3", "  Scope " + dots50 + " 4"}},
-        {"TOC \\d \":\"", {"Intro:3", "  Scope:4"}},
-        {"TOC \\h \\z", {"Intro " + dots52 + " 3", "  Scope " + dots50 + " 4"}},
+        {"TOC", {"toc 1|Intro|<>|3|", "toc 2|Scope wide|<>|4|"}},
+        {"TOC \\n", {"toc 1|Intro|<>||", "toc 2|Scope wide|<>||"}},
+        {"TOC \\n x", {"toc 1|Intro|<>||", "toc 2|Scope wide|<>||"}},
+        {"TOC \\n 2-3", {"toc 1|Intro|<>|3|", "toc 2|Scope wide|<>||"}},
+        {"TOC \\p .", {"toc 1|Intro|<dot>|3|", "toc 2|Scope wide|<dot>|4|"}},
+        {"TOC \\p -", {"toc 1|Intro|<hyphen>|3|", "toc 2|Scope wide|<hyphen>|4|"}},
+        {"TOC \\p _", {"toc 1|Intro|<underscore>|3|", "toc 2|Scope wide|<underscore>|4|"}},
+        {"TOC \\p \"\xC2\xB7\"", {"toc 1|Intro|<middleDot>|3|", "toc 2|Scope wide|<middleDot>|4|"}},
+        {"TOC \\p \" \"", {"toc 1|Intro|<none>|3|", "toc 2|Scope wide|<none>|4|"}},
+        {"TOC \\p \"> \"", {"toc 1|Intro|> |3|", "toc 2|Scope wide|> |4|"}},
+        {"TOC \\d \":\"", {"toc 1|Intro|:|3|", "toc 2|Scope wide|:|4|"}},
+        {"TOC \\h \\z", {"toc 1|Intro|<>|3|_Toc1", "toc 2|Scope wide|<>|4|_Toc2"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.instr);
-        EXPECT_EQ(lines(formatTOCWithSwitches(two, parseTOCSwitches(c.instr))), c.want);
+        EXPECT_EQ(shown(tocLines(c.instr, fv)), c.want);
     }
-
-    // A text too long for the leader; an entry without a page.
-    const std::string text55(55, 'a');
-    EXPECT_EQ(formatTOCWithSwitches({entry(1, text55, "", "", 12), entry(1, "No page")}, {}),
-              text55 + " 12\nNo page");
-    const std::string text54(54, 'a');
-    EXPECT_EQ(formatTOCWithSwitches({entry(1, text54, "", "", 12)}, {}), text54 + " .. 12");
 }
 
-TEST(Toc, FieldValueWithPagesCaptionsAndLinks) {
+TEST(Toc, EntriesPagesCaptionsAndNoValue) {
     fieldVars fv;
+    const model::Paragraph numbered;  // a heading drawn in the pass before, without a bookmark
+    tocEntry drawn = entry(2, "Drawn", "Heading2");
+    drawn.Source = &numbered;
+    (*fv.headingMarks)[&numbered] = {"1.1\t", {7, "vii"}};
     fv.headings = std::make_shared<const std::vector<tocEntry>>(std::vector<tocEntry>{
         entry(1, "Intro", "Heading1", "_Toc1"), entry(2, "Scope", "Heading2", "_Toc2"),
-        entry(1, "Unmarked", "Heading1")});
+        entry(1, "Unmarked", "Heading1"), drawn});
     fv.tcEntries = std::make_shared<const std::vector<tocEntry>>(std::vector<tocEntry>{tc(1, "TC")});
     fv.bookmarkPages->insert({{"_Toc1", 3}, {"fig", 5}});
     fv.seqCaptions = std::make_shared<const std::vector<seqCaption>>(std::vector<seqCaption>{
         {"Figure", "Figure 1: Cat", "fig"}, {"Table", "Table 1: Data", ""}});
 
-    const auto value = tocFieldValue("TOC \\o \"1-3\" \\h", fv);
-    ASSERT_TRUE(value);
-    EXPECT_EQ(lines(*value), (std::vector<std::string>{"Intro " + std::string(52, '.') + " 3",
-                                                       "  Scope", "Unmarked", "TC"}));
-    EXPECT_EQ(tocLineAnchors("TOC \\o \"1-3\" \\h", fv),
-              (std::vector<std::string>{"_Toc1", "_Toc2", "", ""}));
-    EXPECT_TRUE(tocLineAnchors("TOC \\o \"1-3\"", fv).empty());
-
+    // A heading whose bookmark has no page, one neither bookmarked nor drawn before and a TC
+    // entry show no page; a heading drawn in the pass before shows its number and that page.
+    EXPECT_EQ(shown(tocLines("TOC \\o \"1-3\"", fv)),
+              (std::vector<std::string>{"toc 1|Intro|<>|3|", "toc 2|Scope|<>||",
+                                        "toc 1|Unmarked|<>||", "toc 2|1.1\tDrawn|<>|vii|",
+                                        "toc 1|TC|<>||"}));
     // A table of figures lists the captions of its sequence (any letter case).
-    EXPECT_EQ(tocFieldValue("TOC \\h \\z \\c \"figure\"", fv),
-              "Figure 1: Cat " + std::string(44, '.') + " 5");
-    EXPECT_EQ(tocFieldValue("TOC \\c \"Equation\"", fv), std::nullopt);
+    EXPECT_EQ(shown(tocLines("TOC \\h \\z \\c \"figure\"", fv)),
+              (std::vector<std::string>{"table of figures|Figure 1: Cat|<>|5|fig"}));
+    EXPECT_EQ(tocLines("TOC \\c \"Equation\"", fv), std::nullopt);
 
     // Pages print as their sections number them where the pass before recorded that.
     fv.bookmarkPageLabels = std::make_shared<const std::map<std::string, std::string>>(
         std::map<std::string, std::string>{{"_Toc1", "iii"}});
-    EXPECT_EQ(lines(*tocFieldValue("TOC \\o \"1-1\"", fv)).front(),
-              "Intro " + std::string(50, '.') + " iii");
+    EXPECT_EQ(shown(tocLines("TOC \\o \"1-1\"", fv)).front(), "toc 1|Intro|<>|iii|");
 
     // Nothing to list: no value, the cached result stays.
-    EXPECT_EQ(tocFieldValue("TOC \\o \"4-5\"", fv), std::nullopt);
-    EXPECT_EQ(tocFieldValue("TOC", fieldVars{}), std::nullopt);
+    EXPECT_EQ(tocLines("TOC \\o \"4-5\"", fv), std::nullopt);
+    EXPECT_EQ(tocLines("TOC", fieldVars{}), std::nullopt);
     fieldVars page = perPageFieldVars(fv, 1, 1, "", 0, "", "", 1, 1);  // a header's record
-    EXPECT_EQ(tocFieldValue("TOC", page), std::nullopt);
+    EXPECT_EQ(tocLines("TOC", page), std::nullopt);
 }
 
 }  // namespace

@@ -344,10 +344,10 @@ struct Harness {
 TEST(Decorations, ChapterNumberFromHeadingsBeforeThePage) {
     Harness h(document({pagedSection(1)}), 1);
     h.r->fields.headings = std::make_shared<const std::vector<tocEntry>>(std::vector<tocEntry>{
-        {1, "Chapter 7 Start", "Heading1", "", 0, "h1"},
-        {2, "Sub", "Heading2", "", 0, "h2"},
-        {1, "Appendix", "Heading1", "", 0, "h3"},  // no number: the count of level-1 headings
-        {1, "Chapter 9", "Heading1", "", 0, ""},   // no bookmark: never counted
+        {1, "Chapter 7 Start", "Heading1", "", 0, "h1", {}, nullptr},
+        {2, "Sub", "Heading2", "", 0, "h2", {}, nullptr},
+        {1, "Appendix", "Heading1", "", 0, "h3", {}, nullptr},  // no number: the count of level-1 headings
+        {1, "Chapter 9", "Heading1", "", 0, "", {}, nullptr},   // no bookmark: never counted
     });
     *h.r->fields.bookmarkPages = {{"h1", 2}, {"h2", 3}, {"h3", 5}};
     struct Case {
@@ -412,7 +412,7 @@ TEST(Decorations, PageFieldChapterNumber) {
     s.PageNumber.ChapSep = "hyphen";
     Harness h(document({s}), 3);
     h.r->fields.headings = std::make_shared<const std::vector<tocEntry>>(
-        std::vector<tocEntry>{{1, "Chapter 4 Scope", "Heading1", "", 0, "h"}});
+        std::vector<tocEntry>{{1, "Chapter 4 Scope", "Heading1", "", 0, "h", {}, nullptr}});
     *h.r->fields.bookmarkPages = {{"h", 2}};
     EXPECT_EQ(pageFieldVars(*h.r, h.doc.Sections, {1}, 1).chapNumber, "");
     const fieldVars v = pageFieldVars(*h.r, h.doc.Sections, {1}, 3);
@@ -486,8 +486,8 @@ TEST(Decorations, ChapterAndPageNumberInTheHeader) {
     s.HeaderBlocks = {std::make_shared<model::Block>(header)};
     Harness h(document({s}), 3);
     h.r->fields.headings = std::make_shared<const std::vector<tocEntry>>(std::vector<tocEntry>{
-        {1, "Chapter 3 Methods", "Heading1", "", 0, "c3"},
-        {1, "Chapter 4 Results", "Heading1", "", 0, "c4"}});
+        {1, "Chapter 3 Methods", "Heading1", "", 0, "c3", {}, nullptr},
+        {1, "Chapter 4 Results", "Heading1", "", 0, "c4", {}, nullptr}});
     *h.r->fields.bookmarkPages = {{"c3", 1}, {"c4", 3}};
     stampPageDecorations(*h.r, h.doc.Sections, {1});
     std::ostringstream out;

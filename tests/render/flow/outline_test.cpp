@@ -1,5 +1,5 @@
-// Headings and the PDF outline: which style ids are headings, entry titles and levels, and the
-// outline tree of a document read back from the PDF.
+// The PDF outline read back: the tree the headings make, where each entry points, and a kept
+// heading's page (which paragraphs are headings: prescan_test and toc_pdf_test).
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -17,64 +17,6 @@ namespace tessaro::render {
 namespace {
 
 using namespace fixture;
-
-TEST(Outline, HeadingStylesAndLevels) {
-    struct Case {
-        const char* id;
-        bool heading;
-        int level;
-    };
-    const Case cases[] = {
-        {"Heading1", true, 1},  {"heading 3", true, 3}, {"HEADING9", true, 9},
-        {"Heading", true, 1},   {"Title", true, 1},     {"ti tle", true, 1},
-        {"Heading10", false, 1}, {"HeadingA", false, 1}, {"Heading0", false, 1},
-        {"Subtitle", false, 1}, {"", false, 1},         {"Normal", false, 1},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.id);
-        EXPECT_EQ(isHeadingStyle(c.id), c.heading);
-        EXPECT_EQ(outlineLevelFromStyle(c.id), c.level);
-    }
-}
-
-TEST(Outline, HeadingTitle) {
-    auto run = [](const std::string& text) {
-        model::Run r;
-        r.Text = text;
-        return r;
-    };
-    model::Paragraph fieldOnly;
-    fieldOnly.StyleID = "Heading1";
-    model::Run begin, instr, sep, end;
-    begin.FieldBegin = true;
-    instr.editExtra().InstrText = " PAGE ";
-    instr.Text = " PAGE ";
-    sep.FieldSep = true;
-    end.FieldEnd = true;
-    fieldOnly.Runs = {begin, instr, sep, run("Result"), end};
-
-    model::Paragraph hidden;
-    hidden.StyleID = "Heading2";
-    hidden.Runs = {run("secret")};
-    hidden.Runs[0].Props.Vanish = true;
-
-    model::Paragraph spaced;
-    spaced.StyleID = "heading 2";
-    spaced.Runs = {run("  Two "), run("parts\u00A0")};
-    model::Run mark;
-    mark.editExtra().Bookmark = "_Toc1";
-    mark.Text = "ignored";
-    spaced.Runs.insert(spaced.Runs.begin(), mark);
-
-    model::Paragraph body;
-    body.StyleID = "Normal";
-    body.Runs = {run("Body text")};
-
-    EXPECT_EQ(headingTitle(fieldOnly), "Result");
-    EXPECT_EQ(headingTitle(hidden), "");
-    EXPECT_EQ(headingTitle(spaced), "Two parts");
-    EXPECT_EQ(headingTitle(body), "");
-}
 
 const char* const kMargins =
     R"(<w:pgMar w:top="1440" w:right="1440" w:bottom="1440" w:left="1440" w:header="708" w:footer="708" w:gutter="0"/>)";
@@ -104,7 +46,7 @@ TEST(Outline, TreeMirrorsTheHeadingsOnPagesOfTwoSizes) {
                 std::string(R"(<w:sectPr><w:pgSz w:w="11906" w:h="16838"/>)") + kMargins +
                     "</w:sectPr>") +
         heading("Heading2", "Delta") + R"(<w:p><w:r><w:t>text two</w:t></w:r></w:p>)" +
-        heading("Title", "  Epsilon ") +
+        heading("Heading 1", "  Epsilon ") +
         R"(<w:sectPr><w:pgSz w:w="16838" w:h="11906" w:orient="landscape"/>)" + kMargins +
         "</w:sectPr>";
     const std::string bytes = test::DocxBuilder::withBody(body).bytes();
