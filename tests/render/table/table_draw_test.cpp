@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -220,32 +221,83 @@ TEST(TableDrawing, NestedTableInsideItsCell) {
     EXPECT_GT(below->Box.Y, in1->Box.Y + 10);
 }
 
-TEST(TableDrawing, StyleFirstRowBoldAndBandedShading) {
+// Banding stripes the body: the rows after the header rows (the first row and the repeated
+// header rows that follow it, when the look turns the first row on) and before a last row the
+// look sets apart. Formats the style does not have add nothing: no bold of their own.
+TEST(TableDrawing, BandedStylesStripeTheBodyRowsOnly) {
     const std::string styles =
-        R"(<w:style w:type="table" w:styleId="TS">)"
+        R"(<w:style w:type="table" w:styleId="Band1">)"
+        R"(<w:tblStylePr w:type="firstRow"><w:tcPr><w:tcBorders><w:bottom w:val="single" w:sz="8"/></w:tcBorders></w:tcPr></w:tblStylePr>)"
+        R"(<w:tblStylePr w:type="band1Horz"><w:tcPr><w:shd w:val="clear" w:fill="FF0000"/></w:tcPr></w:tblStylePr>)"
+        R"(</w:style>)"
+        R"(<w:style w:type="table" w:styleId="Band2">)"
         R"(<w:tblStylePr w:type="firstRow"><w:rPr><w:b/></w:rPr></w:tblStylePr>)"
+        R"(<w:tblStylePr w:type="band2Horz"><w:tcPr><w:shd w:val="clear" w:fill="FF0000"/></w:tcPr></w:tblStylePr>)"
+        R"(</w:style>)"
+        R"(<w:style w:type="table" w:styleId="Pairs"><w:tblPr><w:tblStyleRowBandSize w:val="2"/></w:tblPr>)"
         R"(<w:tblStylePr w:type="band1Horz"><w:tcPr><w:shd w:val="clear" w:fill="FF0000"/></w:tcPr></w:tblStylePr>)"
         R"(</w:style>)";
-    std::string rows;
-    for (int i = 0; i < 4; ++i) rows += tr(tc(p("R" + std::to_string(i))));
-    const auto out = renderBody(
-        tbl(rows, R"(<w:tblStyle w:val="TS"/><w:tblLook w:firstRow="1" w:noVBand="1"/>)", {4000}), styles);
-    // The style is written into the document's own cells and runs.
-    const auto& t = std::get<model::Table>(*out.doc->Body.at(0));
-    const char* wantShading[] = {"FF0000", "", "FF0000", ""};
-    for (int i = 0; i < 4; ++i) {
-        SCOPED_TRACE(i);
-        const auto& cell = *t.Rows[static_cast<std::size_t>(i)]->Cells.at(0);
-        EXPECT_EQ(cell.Shading, wantShading[i]);
-        EXPECT_EQ(std::get<model::Paragraph>(*cell.Blocks.at(0)).Runs.at(0).Props.Bold, i == 0);
-    }
-    test::PdfReader pdf(out.pdf);
-    const auto raster = pdf.render(1, 144);
-    for (int i = 0; i < 4; ++i) {
-        const auto w = word(pdf, 1, "R" + std::to_string(i));
-        ASSERT_TRUE(w);
-        const unsigned c = raster.at(static_cast<int>((kLeft + 150) * 2), static_cast<int>((w->Box.Y + 4) * 2));
-        EXPECT_EQ(c, i % 2 == 0 ? 0xFF0000u : 0xFFFFFFu) << i;
+    struct Case {
+        const char* name;
+        const char* style;
+        std::string look;
+        int headerRows;     // leading rows marked w:tblHeader
+        const char* shaded;  // per row of five, 1 where the row is shaded
+        const char* bold;    // per row, 1 where its text is bold
+    };
+    const Case cases[] = {
+        {"header by attributes", "Band1", R"(w:firstRow="1" w:firstColumn="1" w:noVBand="1")", 0, "01010", "00000"},
+        {"header by the hexadecimal value", "Band1", R"(w:val="04A0")", 0, "01010", "00000"},
+        {"no header", "Band1", R"(w:val="0000")", 0, "10101", "00000"},
+        {"last row set apart", "Band1", R"(w:val="0040")", 0, "10100", "00000"},
+        {"repeated header rows", "Band1", R"(w:firstRow="1")", 2, "00101", "00000"},
+        {"second band shaded, bold header", "Band2", R"(w:val="0420")", 0, "00101", "10000"},
+        {"bands of two rows from the style", "Pairs", R"(w:val="0020")", 0, "01100", "00000"},
+        {"no bands", "Band1", R"(w:val="0220")", 0, "00000", "00000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The same words in every row, so that their ink tells bold from regular.
+        std::string rows;
+        for (int i = 0; i < 5; ++i) rows += tr(tc(p("Cell")) + tc(p("Cell")), i < c.headerRows ? "<w:tblHeader/>" : "");
+        const auto out = renderBody(
+            tbl(rows, std::string(R"(<w:tblStyle w:val=")") + c.style + R"("/><w:tblLook )" + c.look + "/>",
+                {4000, 4000}),
+            styles);
+        test::PdfReader pdf(out.pdf);
+        const auto raster = pdf.render(1, 144);
+        std::vector<test::PdfWord> cells;  // two per row, in reading order
+        for (const auto& w : pdf.words(1)) {
+            if (w.Text == "Cell") cells.push_back(w);
+        }
+        ASSERT_EQ(cells.size(), 10u) << pdf.text(1);
+        auto ink = [&raster](const test::PdfBox& b) {
+            int n = 0;
+            for (int y = static_cast<int>(b.Y * 2); y <= static_cast<int>((b.Y + b.H) * 2); ++y) {
+                for (int x = static_cast<int>(b.X * 2); x <= static_cast<int>((b.X + b.W + 1) * 2); ++x) {
+                    const unsigned px = raster.at(x, y);
+                    n += ((px >> 16) & 0xff) < 128 && ((px >> 8) & 0xff) < 128 && (px & 0xff) < 128;
+                }
+            }
+            return n;
+        };
+        int plain = std::numeric_limits<int>::max();
+        for (const auto& w : cells) plain = std::min(plain, ink(w.Box));
+        std::string shaded, bold;
+        for (std::size_t i = 0; i < 5; ++i) {
+            const test::PdfBox& a = cells[2 * i].Box;
+            // Right of the words, inside each of the two cells.
+            const int y = static_cast<int>((a.Y + 4) * 2);
+            const bool first = raster.at(static_cast<int>((kLeft + 150) * 2), y) == 0xFF0000u;
+            EXPECT_EQ(first, raster.at(static_cast<int>((kLeft + 350) * 2), y) == 0xFF0000u) << i;
+            shaded += first ? '1' : '0';
+            // A synthetic bold copy, 0.3 points over, adds a fifth to the ink at least.
+            const bool heavy = ink(a) > plain * 1.2, heavyToo = ink(cells[2 * i + 1].Box) > plain * 1.2;
+            EXPECT_EQ(heavy, heavyToo) << i;
+            bold += heavy ? '1' : '0';
+        }
+        EXPECT_EQ(shaded, c.shaded);
+        EXPECT_EQ(bold, c.bold);
     }
 }
 
