@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <variant>
 
+#include "render/fields/field_state.h"
 #include "render/scope_guard.h"
 #include "render/table/table_grid.h"
 #include "render/text/atoms.h"
@@ -225,7 +226,10 @@ void twoPassTableAutofit(renderer& r, std::vector<double>& w, const model::Table
 }
 
 std::pair<double, double> cellMinMaxWidth(renderer& r, const model::TableCell& cell) {
+    // As in measureCell: building atoms queues notes and counts fields, which drawing does.
     const saved queued(r.notes.pendingFootnotes);
+    const saved lists(r.numbering.counters);
+    const keptFieldCounters counted(r.fields);
     double widestWord = 0, widestLine = 0;
     for (const auto& block : cell.Blocks) {
         const auto* p = block ? std::get_if<model::Paragraph>(block.get()) : nullptr;

@@ -29,7 +29,7 @@ void twoPassTableAutofit(renderer& r, std::vector<double>& widths, const model::
 
 // The minimum (widest word; with NoWrap the widest line) and maximum (widest line) content
 // widths of a cell's paragraphs, 8 points of margin included. Nested tables are ignored; note
-// references met on the way are not queued.
+// references met on the way are not queued, and what the cell's fields count is put back.
 std::pair<double, double> cellMinMaxWidth(renderer& r, const model::TableCell& cell);
 double cellMinWidth(renderer& r, const model::TableCell& cell);
 

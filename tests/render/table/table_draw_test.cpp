@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <string>
 #include <vector>
@@ -298,6 +299,49 @@ TEST(TableDrawing, BandedStylesStripeTheBodyRowsOnly) {
         }
         EXPECT_EQ(shaded, c.shaded);
         EXPECT_EQ(bold, c.bold);
+    }
+}
+
+// A complex field with a stale stored result.
+std::string field(const std::string& instr) {
+    return R"(<w:r><w:fldChar w:fldCharType="begin"/></w:r><w:r><w:instrText xml:space="preserve"> )" +
+           instr + R"( </w:instrText></w:r><w:r><w:fldChar w:fldCharType="separate"/></w:r>)"
+           R"(<w:r><w:t>99</w:t></w:r><w:r><w:fldChar w:fldCharType="end"/></w:r>)";
+}
+
+// Cells are measured for their column widths, their rows' heights and a floating table's place
+// before they are drawn; the numbers fields count while measured are counted again when drawn.
+TEST(TableDrawing, FieldsInCellsCountOnce) {
+    const std::string fig = "<w:p><w:r><w:t xml:space=\"preserve\">Fig </w:t></w:r>" + field("SEQ Fig") +
+                            "<w:r><w:t xml:space=\"preserve\"> N</w:t></w:r>" + field("AUTONUM") + "</w:p>";
+    const std::string three = tr(tc(fig) + tc(fig) + tc(fig));
+    struct Case {
+        const char* name;
+        std::string table;
+    };
+    const Case cases[] = {
+        {"a row of three cells", tbl(three)},
+        {"three rows", tbl(tr(tc(fig)) + tr(tc(fig)) + tr(tc(fig)))},
+        {"a nested table", tbl(tr(tc(tbl(three) + "<w:p/>")))},
+        {"a floating table", tbl(three, R"(<w:tblpPr w:vertAnchor="text" w:tblpY="200"/>)")},
+        {"a vertical merge", tbl(tr(tc(fig, R"(<w:vMerge w:val="restart"/>)") + tc(fig)) +
+                                 tr(tc("<w:p/>", "<w:vMerge/>") + tc(fig)))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::PdfReader pdf(renderBody(c.table + fig).pdf);
+        std::vector<std::string> words;
+        for (const auto& w : pdf.words(1)) words.push_back(w.Text);
+        std::vector<std::string> seq, autoNum;
+        for (std::size_t i = 0; i + 2 < words.size(); ++i) {
+            if (words[i] != "Fig") continue;
+            seq.push_back(words[i + 1]);
+            autoNum.push_back(words[i + 2]);
+        }
+        std::sort(seq.begin(), seq.end());
+        std::sort(autoNum.begin(), autoNum.end());
+        EXPECT_EQ(seq, (std::vector<std::string>{"1", "2", "3", "4"})) << pdf.text(1);
+        EXPECT_EQ(autoNum, (std::vector<std::string>{"N1", "N2", "N3", "N4"})) << pdf.text(1);
     }
 }
 
