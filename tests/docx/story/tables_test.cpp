@@ -216,7 +216,8 @@ TEST(TableReader, EdgesFromTheTableBorders) {
     };
     const Case cases[] = {
         {"one cell", "<w:tbl><w:tblPr>" + all + "</w:tblPr>" + grid1 + "<w:tr>" + tc + "</w:tr></w:tbl>", {"TBLR"}},
-        {"grid missing", "<w:tbl><w:tblPr>" + all + "</w:tblPr><w:tr>" + tc + tc + "</w:tr></w:tbl>", {"TBLV TBVV"}},
+        {"grid missing", "<w:tbl><w:tblPr>" + all + "</w:tblPr><w:tr>" + tc + tc + "</w:tr><w:tr>" + tc + "</w:tr></w:tbl>",
+         {"THLV THVR", "HBLR"}},
         {"spans past the grid", "<w:tbl><w:tblPr>" + all + "</w:tblPr>" + grid2 + "<w:tr><w:tc><w:tcPr><w:gridSpan w:val=\"3\"/></w:tcPr><w:p/></w:tc>" + tc + "</w:tr></w:tbl>", {"TBLR TBVR"}},
         {"grid before", "<w:tbl><w:tblPr>" + all + "</w:tblPr>" + grid2 + "<w:tr><w:trPr><w:gridBefore w:val=\"1\"/></w:trPr>" + tc + "</w:tr></w:tbl>", {"TBLV"}},
         {"row exception", "<w:tbl><w:tblPr>" + all + "</w:tblPr>" + grid2 + "<w:tr>" + tc + tc + "</w:tr><w:tr><w:tblPrEx><w:tblBorders><w:insideH w:val=\"single\" w:color=\"X\"/></w:tblBorders></w:tblPrEx>" + tc + tc + "</w:tr><w:tr>" + tc + tc + "</w:tr></w:tbl>",

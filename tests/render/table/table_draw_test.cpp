@@ -184,6 +184,38 @@ TEST(TableDrawing, AFloatingTableLetsTextWrapBesideIt) {
     EXPECT_TRUE(back);
 }
 
+// A table written without a grid is as wide as its preferred width, or its cells' widths, and
+// keeps all four outer edges.
+TEST(TableDrawing, AGridlessTableTakesItsWidthAndKeepsItsEdges) {
+    struct Case {
+        const char* name;
+        std::string tblW, tcW;
+        double right;  // the table's right edge
+    };
+    const Case cases[] = {
+        {"table width in twips", R"(<w:tblW w:w="6000" w:type="dxa"/>)", "", kLeft + 300},
+        {"cells' widths", R"(<w:tblW w:w="0" w:type="auto"/>)", R"(<w:tcW w:w="2000" w:type="dxa"/>)", kLeft + 200},
+        {"table width over the cells'", R"(<w:tblW w:w="6000" w:type="dxa"/>)", R"(<w:tcW w:w="1000" w:type="dxa"/>)",
+         kLeft + 300},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Texts of the same width, so that the columns come out equal.
+        const std::string table = tbl(tr(tc(p("c1"), c.tcW) + tc(p("c2"), c.tcW)), c.tblW + kAllBorders);
+        test::PdfReader pdf(renderBody(table + p("After")).pdf);
+        const auto one = word(pdf, 1, "c1"), two = word(pdf, 1, "c2"), after = word(pdf, 1, "After");
+        ASSERT_TRUE(one && two && after);
+        EXPECT_NEAR(two->Box.X, (kLeft + c.right) / 2 + 4, 1);
+        const auto raster = pdf.render(1, 144);
+        const double mid = one->Box.Y + one->Box.H / 2, bottom = after->Box.Y - 1;
+        EXPECT_TRUE(inkIn(raster, kLeft - 1, mid, kLeft + 1, mid)) << "left";
+        EXPECT_TRUE(inkIn(raster, c.right - 1, mid, c.right + 1, mid)) << "right";
+        EXPECT_FALSE(inkIn(raster, c.right + 3, kTop - 2, kRight + 10, bottom)) << "nothing beyond";
+        EXPECT_TRUE(inkIn(raster, c.right - 20, kTop - 1, c.right - 10, kTop + 1)) << "top";
+        EXPECT_TRUE(inkIn(raster, c.right - 20, one->Box.Y + one->Box.H, c.right - 10, bottom)) << "bottom";
+    }
+}
+
 TEST(TableDrawing, RotatedCellTextReadsTheRightWay) {
     const std::string rows =
         tr(tc(p("Upward"), R"(<w:textDirection w:val="btLr"/>)") +
