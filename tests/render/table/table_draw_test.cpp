@@ -184,6 +184,104 @@ TEST(TableDrawing, AFloatingTableLetsTextWrapBesideIt) {
     EXPECT_TRUE(back);
 }
 
+// Where w:tblpPr puts a floating table: the first cell's text is 4 points in from the table's
+// corner.
+TEST(TableDrawing, FloatingTablesStandWhereTheirPositionSays) {
+    struct Case {
+        const char* name;
+        std::string tblpPr;
+        double x, y;  // the table's top-left corner
+    };
+    const Case cases[] = {
+        {"page offsets", R"(w:horzAnchor="page" w:vertAnchor="page" w:tblpX="2880" w:tblpY="4320")", 144, 216},
+        {"margin offsets", R"(w:horzAnchor="margin" w:vertAnchor="margin" w:tblpX="1440" w:tblpY="1440")", 144, 144},
+        {"below the anchor paragraph", R"(w:horzAnchor="text" w:vertAnchor="text" w:tblpY="400")", kLeft, kTop + 20},
+        {"centred on the page", R"(w:horzAnchor="page" w:tblpXSpec="center" w:vertAnchor="page" w:tblpYSpec="top")",
+         (612 - 200) / 2.0, kTop},
+        {"right of the margin", R"(w:horzAnchor="margin" w:tblpXSpec="right" w:vertAnchor="margin" w:tblpY="2000")",
+         kRight - 200, kTop + 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string table = fixedTable(tr(tc(p("Cell"))), 1, 4000, "<w:tblpPr " + c.tblpPr + "/>");
+        test::PdfReader pdf(renderBody(table + p("After")).pdf);
+        const auto w = word(pdf, 1, "Cell");
+        ASSERT_TRUE(w) << pdf.text(1);
+        EXPECT_NEAR(w->Box.X, c.x + 4, 1);
+        EXPECT_NEAR(w->Box.Y, c.y + 4, 2);
+    }
+}
+
+// Two tables anchored at the same paragraph, one at each side, stand side by side; the text
+// that follows keeps off both.
+TEST(TableDrawing, FloatingTablesSideBySide) {
+    auto floating = [](const std::string& text, const char* side, int rows) {
+        std::string xml;
+        for (int i = 0; i < rows; ++i) xml += tr(tc(p(text + std::to_string(i))));
+        return fixedTable(xml, 1, 3000,
+                          std::string(R"(<w:tblpPr w:vertAnchor="text" w:horzAnchor="margin" w:tblpXSpec=")") +
+                              side + R"(" w:tblpY="1"/>)");
+    };
+    test::PdfReader pdf(renderBody(p("Before") + floating("L", "left", 3) + floating("R", "right", 2) +
+                                   p("After"))
+                            .pdf);
+    const auto l0 = word(pdf, 1, "L0"), l2 = word(pdf, 1, "L2"), r0 = word(pdf, 1, "R0");
+    const auto after = word(pdf, 1, "After"), before = word(pdf, 1, "Before");
+    ASSERT_TRUE(l0 && l2 && r0 && after && before) << pdf.text(1);
+    EXPECT_NEAR(l0->Box.Y, r0->Box.Y, 0.5);
+    EXPECT_GT(l0->Box.Y, before->Box.Y + 5);
+    EXPECT_NEAR(l0->Box.X, kLeft + 4, 1);
+    EXPECT_NEAR(r0->Box.X, kRight - 150 + 4, 1);
+    EXPECT_GT(after->Box.Y, l2->Box.Y + l2->Box.H);  // below the taller of the two
+}
+
+// A table floating at the bottom of the page stays there, on the page of its anchor, and the
+// text that follows fills the page above it before going on to the next page.
+TEST(TableDrawing, AFloatingTableAtThePageBottomStaysUnderTheText) {
+    struct Case {
+        const char* name;
+        int linesBefore;
+        std::string tblpPr;
+        int tablePage;
+    };
+    const Case cases[] = {
+        {"page anchor", 1, R"(w:vertAnchor="page" w:horzAnchor="margin" w:tblpYSpec="bottom")", 1},
+        {"margin anchor, centred", 1, R"(w:horzAnchor="margin" w:tblpXSpec="center" w:tblpYSpec="bottom")", 1},
+        // The text before already reaches down where the table goes: both go to the next page.
+        {"text before in its place", 48, R"(w:vertAnchor="page" w:tblpYSpec="bottom")", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string body;
+        for (int i = 0; i < c.linesBefore; ++i) body += p("Lead" + std::to_string(i));
+        std::string rows;
+        for (int i = 0; i < 3; ++i) rows += tr(tc(p("Foot" + std::to_string(i))));
+        body += fixedTable(rows, 1, 9360, kAllBorders + ("<w:tblpPr " + c.tblpPr + "/>"));
+        // Paragraphs of several lines: a line filled before it reaches the table goes below it.
+        std::string filler;
+        for (int i = 0; i < 30; ++i) filler += " lorem";
+        for (int i = 0; i < 30; ++i) body += p("Text" + std::to_string(i) + filler);
+        test::PdfReader pdf(renderBody(body).pdf);
+        const auto top = word(pdf, c.tablePage, "Foot0"), bottom = word(pdf, c.tablePage, "Foot2");
+        ASSERT_TRUE(top && bottom) << pdf.text(c.tablePage);
+        EXPECT_LE(bottom->Box.Y + bottom->Box.H, kBottom);
+        EXPECT_GT(bottom->Box.Y + bottom->Box.H, kBottom - 20);
+        // Every line of text stays above the table, and the text runs on, in order, to the end.
+        int next = 0;
+        for (int page = 1; page <= pdf.pageCount(); ++page) {
+            for (const auto& w : pdf.words(page)) {
+                if (page == c.tablePage && w.Text.rfind("Foot", 0) != 0) {
+                    EXPECT_LT(w.Box.Y + w.Box.H, top->Box.Y - 4) << w.Text;
+                }
+                if (w.Text == "Text" + std::to_string(next)) ++next;
+            }
+        }
+        EXPECT_EQ(next, 30);
+        EXPECT_TRUE(word(pdf, c.tablePage, "Text0"));
+        EXPECT_EQ(count(pdf, c.tablePage + 1, "Foot0"), 0);
+    }
+}
+
 // A table written without a grid is as wide as its preferred width, or its cells' widths, and
 // keeps all four outer edges.
 TEST(TableDrawing, AGridlessTableTakesItsWidthAndKeepsItsEdges) {
