@@ -88,12 +88,13 @@ revisionMarks revisionMarksOf(const renderer& r, const model::Table& t) {
 // x: from the horizontal anchor (the page, else the text box) by the alignment or the offset.
 // y: for a table anchored to the text, the offset below the cursor, where its anchor paragraph
 // starts; otherwise from the text area (margin, the default) or the page by the alignment or
-// the offset, kept inside the page's text area. A table that fits below its place is drawn
-// there with page turns held off, and the cursor goes back to where it was: the following text
-// flows beside the table, or above it when it stands at the bottom of the page, kept off it by
-// the float band, and a second table anchored at the same place stands beside the first. A
-// table too tall for the room below its place runs on over the pages as one in the flow does,
-// and the following text starts below it.
+// the offset, never above the top margin; at the bottom, it stands on the bottom margin. A
+// table that fits below its place is drawn there with page turns held off, and the cursor goes
+// back to where it was: the following text flows beside the table, or above it when it stands
+// at the bottom of the page, kept off it by the float band, and a second table anchored at the
+// same place stands beside the first. A table too tall for the room below its place (in the
+// text area for a table anchored to the text, on the page for others) runs on over the pages
+// as one in the flow does, and the following text starts below it.
 class floatingPlacement {
 public:
     floatingPlacement(renderer& r, const model::Table& t, const model::TableFloatPos& p,
@@ -134,8 +135,11 @@ public:
         column_ = r.cols.colIdx;
         r.page.cursorY = y;
         top_ = y;
-        // Half a point of rounding between the prediction and the drawn rows.
-        if (y + total <= textBottom + 0.5) r.page.noPageBreak = true;
+        // The room below its place: a table anchored to the text keeps to the text area, one
+        // placed on the page may stand in its margins. Half a point of rounding between the
+        // prediction and the drawn rows.
+        const double below = (p.VAnchor == "text" ? textBottom : r.page.pageH) - y;
+        if (total <= below + 0.5) r.page.noPageBreak = true;
         r.page.marL = x_;
         r.page.contentW = width_;
     }
@@ -168,9 +172,8 @@ private:
         else if (p.YAlign == "bottom" || p.YAlign == "outside") y = areaBottom - total;
         else if (p.YAlign == "center") y = (areaTop + areaBottom) / 2 - total / 2;
         else if (p.YTwips != 0) y = areaTop + boundedLength(static_cast<double>(p.YTwips) / 20.0);
-        // Inside the text area: above the bottom margin where the table is short enough, and
-        // never above the top margin.
-        y = std::min(y, pg.pageH - pg.marB - total);
+        // At the bottom of the page, it stands on the bottom margin, not in it.
+        if (p.YAlign == "bottom" || p.YAlign == "outside") y = std::min(y, pg.pageH - pg.marB - total);
         return std::max(y, pg.marT);
     }
 

@@ -51,6 +51,7 @@ void takeIfUnset(model::BorderEdge& edge, const model::BorderEdge& from) {
 
 std::size_t headerRowsOf(const model::Table& t) {
     if (!t.Look.FirstRow || t.Rows.empty()) return 0;
+    if (!t.Rows[0] || !t.Rows[0]->IsHeader) return 1;
     std::size_t k = 1;
     while (k < t.Rows.size() && t.Rows[k] && t.Rows[k]->IsHeader) ++k;
     return k;

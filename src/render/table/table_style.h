@@ -27,8 +27,9 @@ struct cellPlace {
     std::size_t cells = 0;       // cells of the row
 };
 
-// The leading rows that the first-row format covers when the look turns it on: the first row
-// and the header rows (w:tblHeader) that follow it without a gap; 0 when the look is off.
+// The leading rows that the first-row format covers when the look turns it on: the first row,
+// and when it is a header row (w:tblHeader), the header rows that follow it without a gap (the
+// rows repeated on every page); 0 when the look is off.
 std::size_t headerRowsOf(const model::Table& table);
 
 // The condition names that apply to a cell, in order; later names win over earlier ones and a

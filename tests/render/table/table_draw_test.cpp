@@ -200,6 +200,8 @@ TEST(TableDrawing, FloatingTablesStandWhereTheirPositionSays) {
          (612 - 200) / 2.0, kTop},
         {"right of the margin", R"(w:horzAnchor="margin" w:tblpXSpec="right" w:vertAnchor="margin" w:tblpY="2000")",
          kRight - 200, kTop + 100},
+        // In the bottom margin, where a footer's table stands: kept there, on its page.
+        {"in the bottom margin", R"(w:horzAnchor="page" w:vertAnchor="page" w:tblpX="1440" w:tblpY="14800")", kLeft, 740},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

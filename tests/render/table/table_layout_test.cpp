@@ -335,6 +335,29 @@ TEST(TableStyle, ConditionsInOrder) {
     }
 }
 
+TEST(TableStyle, HeaderRowsOfTheFirstRowFormat) {
+    struct Case {
+        const char* name;
+        bool firstRow;
+        std::vector<bool> header;  // w:tblHeader per row
+        std::size_t want;
+    };
+    const Case cases[] = {
+        {"look off", false, {true, true, false}, 0},
+        {"no header rows", true, {false, false, false}, 1},
+        {"two leading header rows", true, {true, true, false}, 2},
+        {"a gap ends them", true, {true, false, true}, 1},
+        {"first row not a header row", true, {false, true, false}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        model::Table t = tableOf({}, static_cast<int>(c.header.size()), 1);
+        t.Look.FirstRow = c.firstRow;
+        for (std::size_t i = 0; i < c.header.size(); ++i) t.Rows[i]->IsHeader = c.header[i];
+        EXPECT_EQ(headerRowsOf(t), c.want);
+    }
+}
+
 TEST(TableStyle, ApplicationAndDefaultMargins) {
     Harness h;
     model::TableStyle style;
