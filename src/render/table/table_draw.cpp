@@ -3,8 +3,8 @@
 // merged heights, and the rows with their page turns and repeated header rows.
 //
 // Restoration order on every way out: the table context, the placement (marL, contentW and,
-// for a floating table, cursorY and the float band), the cell spacing, the right-to-left cell
-// order, then the revision marks.
+// for a floating table, noPageBreak, cursorY and the float band), the cell spacing, the
+// right-to-left cell order, then the revision marks.
 #include "render/table/table.h"
 
 #include <algorithm>
