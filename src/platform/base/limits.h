@@ -329,6 +329,12 @@ inline constexpr std::size_t kMaxEmbeddedGridBytes = 1 << 20;
 // the cap an object shows its picture or placeholder.
 inline constexpr std::uint64_t kMaxEmbeddedContentBytes = 8ull << 20;
 
+// Deepest RTF group whose own "\ucN" setting an imported RTF chunk remembers: each open group
+// keeps one, and a chunk of a few hundred megabytes of "{" would otherwise keep hundreds of
+// millions. Real RTF nests some dozens of groups; deeper groups share the setting of the
+// group at this depth.
+inline constexpr std::size_t kMaxRtfGroupSettings = 1024;
+
 // ---- Fields
 
 // Deepest nesting of a table formula: brackets, signs and function calls ("((((1))))",
