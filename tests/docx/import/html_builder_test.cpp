@@ -57,8 +57,9 @@ TEST(HtmlChunk, SpanAndFontColoursAndInlineCss) {
         const char* want;
     } cases[] = {
         {"<span style='color: #1a2b3c; font-weight: 700'>x</span>", "{'x'+b#1A2B3C}"},
-        {"<font color='red'>x</font>", "{'x'#red}"},  // the attribute is taken as written
-        {"<font color='#00ff00'>x</font>", "{'x'#00ff00}"},
+        {"<font color='red'>x</font>", "{'x'#FF0000}"},
+        {"<font color='#00ff00'>x</font>", "{'x'#00FF00}"},
+        {"<font color='bogus'>x</font>", "{'x'}"},  // a colour not read changes nothing
         {"<span style='background:yellow;font-style:italic'>x</span>", "{'x'+ibg:FFFF00}"},
         {"<span style='background-color: #abc'>x</span>", "{'x'bg:AABBCC}"},
         {"<span style='text-decoration: underline line-through'>x</span>", "{'x'+u+s}"},
@@ -77,7 +78,8 @@ TEST(HtmlChunk, ColourWords) {
         {"red", "FF0000"},    {" Grey ", "808080"}, {"gray", "808080"}, {"black", "000000"},
         {"green", "008000"},  {"white", "FFFFFF"},  {"yellow", "FFFF00"}, {"BLUE", "0000FF"},
         {"#a1c", "AA11CC"},   {"#1a2b3c", "1A2B3C"}, {"zzzzzz", "ZZZZZZ"},  // not checked
-        {"navy", ""},         {"#12345", ""},        {"", ""},
+        {"navy", "000080"},   {"Silver", "C0C0C0"},  {"orange", "FFA500"},
+        {"chartreuse", ""},   {"#12345", ""},        {"", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(normalizeColorWord(c.in), c.want) << c.in;
 }
@@ -142,6 +144,32 @@ TEST(HtmlChunk, Tables) {
         {"<table><tr><td></td></tr></table>", "[()]"},         // an empty cell
         {"<td>a</td><tr>b</tr>", "{'a' 'b'}"},                 // no table open
         {"<th>a</th>b", "{'a'+b 'b'}"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(build(c.html), c.want) << c.html;
+}
+
+TEST(HtmlChunk, BlockAndCellColours) {
+    struct Case {
+        const char* html;
+        const char* want;
+    } cases[] = {
+        {"<p style='color:red'>a</p>b", "{'a'#FF0000}{'b'}"},
+        {"<p color='#00f'>a <b>b</b></p>", "{'a '#0000FF 'b'+b#0000FF}"},
+        {"<p style='color:red'>a<p>b", "{'a'#FF0000}{'b'}"},  // a new p ends the open one
+        {"<div style='color:red'><p>a</p><p style='color:blue'>b</p>c</div>d",
+         "{'a'#FF0000}{'b'#0000FF}{'c'#FF0000}{'d'}"},
+        {"<h2 style='color:#00f'>T</h2>x", "{Heading2 'T'+b@17.6#0000FF}{'x'}"},
+        {"<ul><li style='color:red'>a<li>b</ul>", "{L18/F-12 '• ' 'a'#FF0000}{L18/F-12 '• ' 'b'}"},
+        {"<p>a<b>b</p>c", "{'a' 'b'+b}{'c'+b}"},  // a block without colour or CSS opens nothing
+        {"<table><tr><td style='color:red; background-color:#ff0'>a</td><td>b</td></tr></table>c",
+         "[(bg:FFFF00 {'a'#FF0000})({'b'})]{'c'}"},
+        {"<table><tr bgcolor=silver><td>a<td bgcolor='#f00'>b</tr><tr><td>c</table>",
+         "[(bg:C0C0C0 {'a'})(bg:FF0000 {'b'})|({'c'})]"},
+        {"<table><tr><th style='color:red'>H<td>v</table>", "[({'H'+b#FF0000})({'v'})]"},
+        {"<table><tr><td style='color:red'>a<table><tr><td>b</td></tr></table>c</td></tr>"
+         "</table>d",
+         "[({'a'#FF0000}[({'b'#FF0000})]{'c'#FF0000})]{'d'}"},
+        {"<td style='color:red'>a</td>b", "{'a'#FF0000 'b'}"},  // no table open
     };
     for (const auto& c : cases) EXPECT_EQ(build(c.html), c.want) << c.html;
 }
