@@ -34,16 +34,18 @@ void forEachCachedText(pugi::xml_node el, Fn&& fn) {
 
 // The element below `el` (document order) whose children are the points of a data reference:
 // a string or number cache or literal (c:strCache, c:numCache, c:strLit, c:numLit), or the
-// first level of a multi-level cache. Empty when no c:pt stands below `el`.
+// first level of a multi-level cache; without any c:pt, the first one that states a
+// c:ptCount. Empty when neither stands below `el`.
 pugi::xml_node pointList(pugi::xml_node el) {
-    pugi::xml_node found;
+    pugi::xml_node found, counted;
     scanElements(el, [&](pugi::xml_node n) {
         if (found) return true;
-        if (xml::localName(n) != "pt") return false;
-        found = n.parent();
-        return true;
+        const std::string_view name = xml::localName(n);
+        if (name == "pt") found = n.parent();
+        if (name == "ptCount" && !counted) counted = n.parent();
+        return name == "pt" || name == "ptCount";
     });
-    return found;
+    return found ? found : counted;
 }
 
 // Calls `fn(index, text)` for each point of a point list, `text` its trimmed c:v (empty for a
