@@ -17,18 +17,6 @@
 namespace tessaro::docx {
 namespace {
 
-// Every piece of character data inside `el`, at any depth.
-std::string charDataInside(pugi::xml_node el) {
-    struct Visitor {
-        std::string out;
-        void start(pugi::xml_node) {}
-        void end(pugi::xml_node) {}
-        void text(std::string_view chars) { out += chars; }
-    } v;
-    xml::walk(el, v);
-    return std::move(v.out);
-}
-
 // The name (w:docPartPr/w:name "val", the last such attribute) and text of one w:docPart.
 std::pair<std::string, std::string> decodeGlossaryDocPart(pugi::xml_node docPart) {
     std::string name;
@@ -42,7 +30,7 @@ std::pair<std::string, std::string> decodeGlossaryDocPart(pugi::xml_node docPart
                 if (!text.empty()) text += '\n';
                 enter = true;
             } else if (local == "t") {
-                text += charDataInside(cur);
+                text += xml::subtreeText(cur);
             } else if (local == "br") {
                 text += '\n';
             } else if (local == "tab") {
