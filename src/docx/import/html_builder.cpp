@@ -92,6 +92,7 @@ struct styleScope {
     std::string_view name;  // the tag that opened it
     RunProps saved;         // the properties before it
     std::size_t pushes;     // propStack_ entries before it
+    std::size_t pushesPast;  // and pushes past the nesting cap
 };
 
 class htmlBuilder {
@@ -183,6 +184,10 @@ public:
         }
         case tag::List:
             finishParagraph();
+            if (listKinds_.size() >= limits::kMaxHtmlNesting) {
+                ++listsPastNesting_;
+                break;
+            }
             listKinds_.emplace_back(name);
             listCounters_.push_back(1);
             break;
@@ -245,6 +250,10 @@ public:
             break;
         case tag::List:
             finishParagraph();
+            if (listsPastNesting_ > 0) {
+                --listsPastNesting_;
+                break;
+            }
             if (!listKinds_.empty()) listKinds_.pop_back();
             if (!listCounters_.empty()) listCounters_.pop_back();
             break;
@@ -291,7 +300,13 @@ private:
         return r;
     }
 
+    // Past limits::kMaxHtmlNesting a push keeps nothing and its pop restores nothing: the
+    // properties are put back when the element at the cap ends.
     void push() {
+        if (propStack_.size() >= limits::kMaxHtmlNesting) {
+            ++pushesPastNesting_;
+            return;
+        }
         propStack_.push_back(cur_);
     }
 
@@ -312,8 +327,8 @@ private:
     // of the cell or table around it) puts the properties back. An element without colour or
     // CSS opens nothing, so formatting left open inside it goes on after it as before.
     void openStyleScope(std::string_view name, const htmlAttrs& attrs) {
-        if (!hasStyleAttrs(attrs)) return;
-        scopes_.push_back({tagName(name), cur_, propStack_.size()});
+        if (!hasStyleAttrs(attrs) || scopes_.size() >= limits::kMaxHtmlNesting) return;
+        scopes_.push_back({tagName(name), cur_, propStack_.size(), pushesPastNesting_});
         applyStyleAttrs(attrs, cur_);
     }
 
@@ -343,6 +358,7 @@ private:
         if (first >= scopes_.size()) return;
         cur_ = std::move(scopes_[first].saved);
         if (propStack_.size() > scopes_[first].pushes) propStack_.resize(scopes_[first].pushes);
+        pushesPastNesting_ = scopes_[first].pushesPast;
         scopes_.resize(first);
     }
 
@@ -356,6 +372,10 @@ private:
     }
 
     void pop() {
+        if (pushesPastNesting_ > 0) {
+            --pushesPastNesting_;
+            return;
+        }
         if (propStack_.empty()) return;
         cur_ = std::move(propStack_.back());
         propStack_.pop_back();
@@ -448,8 +468,9 @@ private:
                 t.cellShading = backgroundOf(attrs);
             }
         }
-        if (!header && !hasStyleAttrs(attrs)) return;
-        scopes_.push_back({tagName(name), cur_, propStack_.size()});
+        if ((!header && !hasStyleAttrs(attrs)) || scopes_.size() >= limits::kMaxHtmlNesting)
+            return;
+        scopes_.push_back({tagName(name), cur_, propStack_.size(), pushesPastNesting_});
         if (header) cur_.Bold = true;
         const std::string shading = cur_.Shading;
         applyStyleAttrs(attrs, cur_);
@@ -516,7 +537,8 @@ private:
     const RunProps base_;  // the caller's properties; markers and rules use them
     RunProps cur_;         // properties of the next run
     std::vector<RunProps> propStack_;
-    std::vector<styleScope> scopes_;  // styled block elements open, innermost last
+    std::size_t pushesPastNesting_ = 0;  // pushes past limits::kMaxHtmlNesting still open
+    std::vector<styleScope> scopes_;     // styled block elements open, innermost last
     std::vector<Run> runs_;  // the paragraph being collected
     bool inPara_ = false;
     // Open style, script and title elements: a browser shows none of their text (style sheets,
@@ -526,6 +548,7 @@ private:
     int heading_ = 0;  // 1 to 6 inside a heading
     std::vector<std::string> listKinds_;  // "ol" or "ul", innermost last
     std::vector<int> listCounters_;       // next item number per open list
+    std::size_t listsPastNesting_ = 0;    // lists past limits::kMaxHtmlNesting still open
     std::string linkURL_;
     std::vector<htmlTableState> tables_;  // innermost last
     int ignoredTables_ = 0;  // tables open beyond the nesting cap

@@ -196,6 +196,32 @@ TEST(HtmlChunk, TableNestingIsCapped) {
     EXPECT_EQ(importtest::show(*cur), "{'63'}{'64'}{'65'}{'66'}{'67'}{'68'}");
 }
 
+// Formatting, styled blocks and lists nest up to the cap; deeper ones add no level, and the
+// formatting is put back when the element at the cap ends.
+TEST(HtmlChunk, FormattingNestingIsCapped) {
+    const std::size_t deep = limits::kMaxHtmlNesting + 3;
+    std::string bold;
+    for (std::size_t i = 0; i < deep; ++i) bold += "<b>";
+    bold += "x";
+    for (std::size_t i = 0; i < deep; ++i) bold += "</b>";
+    EXPECT_EQ(build(bold + "y"), "{'x'+b 'y'}");
+
+    std::string lists;
+    for (std::size_t i = 0; i < deep; ++i) lists += "<ul>";
+    lists += "<li>x</li>";
+    for (std::size_t i = 0; i < deep; ++i) lists += "</ul>";
+    const Blocks blocks = parseHTMLAltChunk(lists + "<p>after</p>", {});
+    ASSERT_EQ(blocks.size(), 2u);
+    EXPECT_EQ(std::get<Paragraph>(*blocks[0]).IndentLeftPt, 18.0 * limits::kMaxHtmlNesting);
+    EXPECT_EQ(std::get<Paragraph>(*blocks[1]).IndentLeftPt, 0);
+
+    std::string divs;
+    for (std::size_t i = 0; i < deep; ++i) divs += "<div style='color:red'>";
+    divs += "x";
+    for (std::size_t i = 0; i < deep; ++i) divs += "</div>";
+    EXPECT_EQ(build(divs + "y"), "{'x'#FF0000}{'y'}");
+}
+
 TEST(HtmlChunk, MalformedBytesBecomeReplacementCharacters) {
     EXPECT_EQ(build("<p>caf\xE9 \xC3\xA9</p>"), "{'caf\uFFFD \u00E9'}");
 }
