@@ -583,6 +583,7 @@ void put(Json& j, const Paragraph& v) {
     F(PageBreak);
     F(List);
     F(IndentLeftPt);
+    F(IndentRightPt);
     F(IndentFirstLinePt);
     F(LineHeight);
     F(KeepNext);
@@ -595,6 +596,7 @@ void put(Json& j, const Paragraph& v) {
     F(DropCapLines);
     F(Frame);
     F(Borders);
+    F(Shading);
     F(WidowControl);
     F(MirrorIndents);
     F(AdjustRightInd);
