@@ -558,6 +558,8 @@ void put(Json& j, const Run& v) {
     F(FieldSep);
     F(FieldEnd);
     X(InstrText);
+    X(DeletedText);
+    X(DeletedInstrText);
     X(InkPlaceholder);
     X(Math);
     X(FormField);
