@@ -40,7 +40,7 @@ double measureParagraph(renderer& r, const model::Paragraph& p) {
     const keptFieldCounters counted(r.fields);
     const auto atoms = runsToAtoms(r, p.Runs);
 
-    double avail = p.IndentLeftPt > 0 ? r.page.contentW - p.IndentLeftPt : r.page.contentW;
+    double avail = paragraphLineWidth(p, r.page.contentW);
     if (!(avail > 0)) avail = r.page.contentW;
 
     const double base = applyLineHeight(r, 1.2 * d);
@@ -75,6 +75,7 @@ double measureParagraph(renderer& r, const model::Paragraph& p) {
 
 void drawAt(renderer& r, const model::Blocks& blocks, double x, double y, double width) {
     const saved frame(r.page);
+    const saved backdrop(r.drawing.backdrop, r.drawing.pageBackdrop);  // blocks stand on the page
     r.page.cursorY = y;
     r.page.marL = x;
     r.page.contentW = width;

@@ -259,12 +259,23 @@ private:
     Line line_;
 };
 
+// Fills the band of a shaded paragraph's box that a line of height `h` at cursorY takes.
+void fillLineBand(renderer& r, double h) {
+    const auto& fill = r.para.fill;
+    if (!fill) return;
+    r.pdf.setFillColor(fill->colour);
+    r.pdf.rect(r.page.marL - fill->left, r.page.cursorY,
+               r.page.contentW + fill->left + fill->right, h, pdf::Paint::Fill);
+}
+
 void LineBreaker::flush(bool last) {
     // The line is drawn from line_ itself and emptied afterwards.
     Line& line = line_;
     const scopeExit clearLine([&line] { line.reset(); });
     if (line.empty()) {
-        r_.page.cursorY += applyLineHeight(r_, 1.2 * r_.opts.DefaultFontSize);
+        const double h = applyLineHeight(r_, 1.2 * r_.opts.DefaultFontSize);
+        fillLineBand(r_, h);
+        r_.page.cursorY += h;
         return;  // a pending list marker stays pending
     }
     const std::span<atom> atoms = line.atoms();
@@ -301,6 +312,7 @@ void LineBreaker::flush(bool last) {
                                      [](const atom& a) { return a.kind == atomSpace; });
         if (n > 0 && w > line.width) widen = (w - line.width) / static_cast<double>(n);
     }
+    fillLineBand(r_, h);
     const double baseline = lineBaseline(r_, atoms, r_.page.cursorY, h);
     drawLineAtoms(r_, atoms, x, h, baseline, widen);
     r_.page.cursorY += h;

@@ -21,8 +21,6 @@ namespace tessaro::render {
 
 namespace {
 
-constexpr pdf::Rgb kBlack{0, 0, 0};
-
 pdf::Rgb colourOr(const std::string& hex, pdf::Rgb fallback) {
     return hex.empty() ? fallback : parseHexColor(hex);
 }
@@ -138,7 +136,7 @@ bool drawWord(renderer& r, const atom& a, double x, double baseline, bool fontAp
     pdf.setX(x);
     pdf.setY(top);
     const bool hasText = !a.text.empty();
-    const pdf::Rgb own = colourOr(p.Color, kBlack);
+    const pdf::Rgb own = runInk(r, p);
 
     if (p.W14Has3D && hasText) {
         keepsFont = false;
@@ -222,7 +220,7 @@ bool drawWord(renderer& r, const atom& a, double x, double baseline, bool fontAp
     if (p.Bold && hasText && !r.res.fonts.has(kFontBold)) copyAt(pdf, a.text, x + 0.3, top);
 
     if (p.Underline || p.Strike || p.DStrike) {
-        pdf.setStrokeColor(colourOr(p.Color, kBlack));
+        pdf.setStrokeColor(own);
         if (p.Underline) {
             keepsFont = false;
             drawUnderline(r, x, baseline, a);
@@ -385,9 +383,7 @@ void drawLineAtoms(renderer& r, std::span<const atom> atoms, double lineX, doubl
                 if (const auto& draw = a.extra().math.draw) {
                     // The equation's text takes its run's colour, not what the atom before
                     // it left in the writer.
-                    const model::RunProps& p = *a.props;
-                    pdf.setTextColor(runTextColor(p.Color, p.ThemeColor, p.LumMod, p.LumOff,
-                                                  r.doc.Theme.Colors));
+                    pdf.setTextColor(runInk(r, *a.props));
                     draw(r, x, baseline);
                 }
                 x += a.width;
