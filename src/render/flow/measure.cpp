@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <variant>
 
+#include "render/flow/revisions.h"
 #include "render/scope_guard.h"
 #include "render/table/table.h"
 #include "render/text/atoms.h"
@@ -34,7 +35,7 @@ double measureBlocks(renderer& r, const model::Blocks& blocks) {
 
 double measureParagraph(renderer& r, const model::Paragraph& p) {
     const double d = r.opts.DefaultFontSize;
-    if (p.Runs.empty() && !p.List) return 1.2 * d;
+    if (showsNoRuns(r, p) && !p.List) return 1.2 * d;
     const saved rule(r.para.lineHeight, p.LineHeight);
     const saved queued(r.notes.pendingFootnotes);  // as in measureBlocks
     const keptFieldCounters counted(r.fields);

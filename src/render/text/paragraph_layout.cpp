@@ -271,7 +271,7 @@ void drawParagraph(renderer& r, const model::Paragraph& p) {
     listMarker marker;
     if (p.List) marker = resolveListMarker(r, p.List->NumID, p.List->Level);
 
-    if (p.Runs.empty() && !p.List) {
+    if (showsNoRuns(r, p) && !p.List) {
         ensureRoom(r, 1.2 * d);
         if (!p.Shading.empty()) {
             r.pdf.setFillColor(parseHexColor(p.Shading));
