@@ -1,5 +1,5 @@
-// Text in automatic colour read back from the page: white on a dark cell, paragraph, run or
-// page fill, black on a light one; text with a colour of its own keeps it.
+// Text in automatic colour read back from the page: white on a dark cell, paragraph, run,
+// shape or page fill, black on a light one; text with a colour of its own keeps it.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -26,12 +26,11 @@ std::string cell(const std::string& fill, const std::string& run) {
 
 const std::string kSample = "<w:r><w:t>Sample</w:t></w:r>";
 
-// True when some pixel inside the word's box has exactly the colour `rgb` (the text's own
-// colour: the fill behind it has another).
+// True when some pixel inside the word's box has exactly the colour `rgb`.
 bool drawnIn(const test::PdfReader& pdf, const test::PdfWord& w, unsigned rgb) {
-    const auto raster = pdf.render(1, 144);
-    for (int y = int(w.Box.Y * 2); y < int((w.Box.Y + w.Box.H) * 2); ++y) {
-        for (int x = int(w.Box.X * 2); x < int((w.Box.X + w.Box.W) * 2); ++x) {
+    const auto raster = pdf.render(1, 72);
+    for (int y = int(w.Box.Y); y < int(w.Box.Y + w.Box.H); ++y) {
+        for (int x = int(w.Box.X); x < int(w.Box.X + w.Box.W); ++x) {
             if (raster.at(x, y) == rgb) return true;
         }
     }
@@ -61,10 +60,15 @@ TEST(TextColour, AutomaticTextStandsOutOnItsFill) {
         {"shaded run",
          "<w:p><w:r><w:rPr>" + shd("000000") + "</w:rPr><w:t>Sample</w:t></w:r></w:p>", false,
          0xFFFFFF},
-        {"light run in a black cell",
-         cell("000000", "<w:r><w:rPr>" + shd("FFFFFF") + "</w:rPr><w:t>Sample</w:t></w:r>"), false,
+        {"yellow run in a black cell",
+         cell("000000", "<w:r><w:rPr>" + shd("FFFF00") + "</w:rPr><w:t>Sample</w:t></w:r>"), false,
          0x000000},
         {"black page", "<w:p>" + kSample + "</w:p>", true, 0xFFFFFF},
+        {"black text box",
+         R"(<w:p><w:r><w:pict><v:rect style="width:200pt;height:60pt" fillcolor="#000000" )"
+         R"(stroked="f"><v:textbox><w:txbxContent><w:p>)" +
+             kSample + "</w:p></w:txbxContent></v:textbox></v:rect></w:pict></w:r></w:p>",
+         false, 0xFFFFFF},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -84,6 +88,10 @@ TEST(TextColour, AutomaticTextStandsOutOnItsFill) {
         }
         ASSERT_TRUE(sample) << pdf.text(1);
         EXPECT_TRUE(drawnIn(pdf, *sample, c.text));
+        // Black text: none of it white (the fill around it may be black itself).
+        if (c.text == 0x000000) {
+            EXPECT_FALSE(drawnIn(pdf, *sample, 0xFFFFFF));
+        }
     }
 }
 
