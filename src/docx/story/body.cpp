@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "docx/parts/readers.h"
+#include "docx/math/math.h"
 #include "docx/story/blocks.h"
 #include "docx/story/paragraph_marks.h"
 #include "docx/story/parse_context.h"
@@ -34,7 +35,7 @@ std::string backgroundColour(pugi::xml_node document) {
 void parseDocument(const zip::Entry& part, parseDocContext& ctx) {
     // A main part that does not parse whole fails the conversion: a partly read body is never
     // rendered.
-    xml::Part xmlPart(part.read());
+    xml::Part xmlPart(part.read(), kEquationElements);
     xmlPart.throwIfError();
     Document& doc = *ctx.doc;
     // Every block goes to the body and, shared, to the section it belongs to.
