@@ -259,6 +259,7 @@ void stampPageDecorations(renderer& r, const std::vector<model::Section>& sectio
     // A page after the first one its section is in effect on shows the number after its
     // predecessor's: counted on here, so the pass costs a step per page, not per section.
     std::int64_t number = 0;
+    bool numberedBefore = false;  // an earlier page has line numbers
     for (int i = 1; i <= numPages; ++i) {
         r.pdf.selectPage(i);
         const PagePlace place = placeOf(sectionStarts, i, numPages);
@@ -282,12 +283,17 @@ void stampPageDecorations(renderer& r, const std::vector<model::Section>& sectio
         }
 
         if (s.LineNumbering.CountBy > 0) {
-            // "newPage" numbering restarts on every page; otherwise the count runs on through
-            // the section's pages and restarts where the section starts.
-            if (firstOfSection || s.LineNumbering.Restart == "newPage") {
+            // w:restart: "newSection" runs on through the section's pages, "continuous" on from
+            // the numbered pages before; "newPage", the default, restarts on every page.
+            const std::string& restart = s.LineNumbering.Restart;
+            const bool runsOn = restart == "continuous"
+                                    ? numberedBefore
+                                    : restart == "newSection" && !firstOfSection;
+            if (!runsOn) {
                 r.lineNums.lineNumCounter = s.LineNumbering.Start < 1 ? 1 : s.LineNumbering.Start;
             }
             drawLineNumbers(r, s);
+            numberedBefore = true;
         }
 
         // The page's own field values while its header and footer are drawn; the pass's come
