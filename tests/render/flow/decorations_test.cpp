@@ -149,9 +149,11 @@ TEST(Decorations, MirrorMarginsSwapSidesOnEvenPages) {
         SCOPED_TRACE(p);
         const auto head = wordOn(pdf, p, "HeadM");
         const auto foot = wordOn(pdf, p, "FootM");
-        ASSERT_TRUE(head && foot);
+        const auto body = wordOn(pdf, p, "Body");
+        ASSERT_TRUE(head && foot && body);
         EXPECT_NEAR(head->Box.X, wantX[p - 1], 1.5);
         EXPECT_NEAR(foot->Box.X, wantX[p - 1], 1.5);
+        EXPECT_NEAR(body->Box.X, wantX[p - 1], 1.5);
     }
 }
 
