@@ -207,7 +207,7 @@ void drawRowWith(renderer& r, const std::vector<double>& widths, const model::Ta
         drawTallRow(r, widths, row, layout);
         return;
     }
-    if (row.CantSplit && !r.page.noPageBreak && r.page.cursorY + h > r.page.pageH - r.page.marB) {
+    if (row.CantSplit && !r.page.noPageBreak && r.page.cursorY + h > bodyBottom(r)) {
         drawFootnotesAtBottom(r);
         newPage(r);
     } else {

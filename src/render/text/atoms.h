@@ -70,6 +70,10 @@ struct atomExtra {
     std::string ruby;
     std::optional<model::PtabInfo> ptab;
     std::string eaTopText, eaBottomText, eaOpenBracket, eaCloseBracket;
+    // A footnote reference: the note's id (empty for other atoms), queued for the note area of
+    // the page its line is placed on; and whether the reference carries a custom mark.
+    std::string noteID;
+    bool noteCustomMark = false;
 };
 
 // Shared empty record, what extra() reads for an atom that has none.
@@ -95,9 +99,10 @@ struct atom {
 };
 
 // Turns runs into atoms: fields are evaluated, the revision policy applied, text measured
-// with the writer's fonts, note references queued on r.notes.pendingFootnotes, processed pictures
-// stored in r.res.croppedCache. Never throws for document content; leaves the writer's font as
-// the last measurement set it.
+// with the writer's fonts, processed pictures stored in r.res.croppedCache. A footnote
+// reference's first atom carries the note (atomExtra::noteID), which the line breaker queues
+// when it places the line. Never throws for document content; leaves the writer's font as the
+// last measurement set it.
 std::vector<atom> runsToAtoms(renderer& r, const std::vector<model::Run>& runs);
 
 // The address of an external link target: the document's hyperlink target for a relationship

@@ -14,6 +14,7 @@
 #include "platform/base/error.h"
 #include "platform/base/utf8.h"
 #include "render/flow/frames.h"
+#include "render/flow/notes.h"
 #include "render/layout.h"
 #include "render/scope_guard.h"
 #include "render/text/fonts.h"
@@ -66,6 +67,19 @@ std::shared_ptr<const atomExtra> pieceExtra(const atom& a) {
     link->linkRID = e.linkRID;
     link->linkAnchor = e.linkAnchor;
     return link;
+}
+
+// The first piece of a word that references a footnote carries the note, so it is queued with
+// the line that piece lands on.
+void keepNoteOnFirstPiece(const atom& word, std::vector<atom>& pieces) {
+    const atomExtra& e = word.extra();
+    if (e.noteID.empty() || pieces.empty()) return;
+    atom& first = pieces.front();
+    auto extra = first.extraRef ? std::make_shared<atomExtra>(*first.extraRef)
+                                : std::make_shared<atomExtra>();
+    extra->noteID = e.noteID;
+    extra->noteCustomMark = e.noteCustomMark;
+    first.extraRef = std::move(extra);
 }
 
 // The atoms of the line being filled. Lines take the paragraph's atoms in order, so a line is
@@ -148,35 +162,70 @@ private:
 
 class LineBreaker {
 public:
-    LineBreaker(renderer& r, int alignment) : r_(r), align_(alignment) {
+    LineBreaker(renderer& r, int alignment)
+        : r_(r), align_(alignment), window_(takeNoteLineWindow(r)) {
         line_.hang = r.para.firstLineHangPt;
     }
     void run(std::vector<atom>& atoms);
 
 private:
     void flush(bool last);
+    // Makes room for a line of height h with the footnotes it references: the line moves to
+    // the next column or page unless it fits above the page's note area grown by its notes.
+    // They are not asked for when the line is the first of its column, or when they would not
+    // fit below a line on an empty page either: such notes continue on the next page.
+    void makeRoom(double h, const std::vector<pendingNote>& notes);
+    // What the note area, when it lays this paragraph out, does with the line (Draw otherwise).
+    noteLineFate fate(double h) {
+        return window_ ? placeNoteLine(r_, *window_, h) : noteLineFate::Draw;
+    }
     bool hyphenationOn() const {
         return r_.doc.Settings.AutoHyphenation || r_.opts.AutoHyphenation;
     }
 
     renderer& r_;
     int align_;
+    noteLineWindow* window_;
     Line line_;
 };
+
+void LineBreaker::makeRoom(double h, const std::vector<pendingNote>& notes) {
+    double need = h;
+    if (!notes.empty() && r_.page.cursorY > r_.cols.colTop) {
+        const double withNotes = h + noteRoom(r_, notes);
+        const double page = r_.page.pageH - r_.page.marT - r_.page.marB;
+        if (withNotes <= page) need = withNotes;
+    }
+    ensureRoom(r_, need);
+}
 
 void LineBreaker::flush(bool last) {
     // The line is drawn from line_ itself and emptied afterwards.
     Line& line = line_;
     const scopeExit clearLine([&line] { line.reset(); });
     if (line.empty()) {
-        r_.page.cursorY += applyLineHeight(r_, 1.2 * r_.opts.DefaultFontSize);
+        const double h = applyLineHeight(r_, 1.2 * r_.opts.DefaultFontSize);
+        const noteLineFate f = fate(h);
+        if (f == noteLineFate::Skip) return;
+        r_.page.cursorY += h;
         return;  // a pending list marker stays pending
     }
     const std::span<atom> atoms = line.atoms();
     if (r_.para.paragraphRTL) std::reverse(atoms.begin(), atoms.end());
     double h = line.height == 0 ? 1.2 * r_.opts.DefaultFontSize : line.height;
     h = applyLineHeight(r_, h);
-    ensureRoom(r_, h);
+    std::vector<pendingNote> notes = notesReferencedBy(r_, atoms);
+    makeRoom(h, notes);
+    switch (fate(h)) {
+        case noteLineFate::Skip:
+            r_.para.pendingMarker.reset();  // drawn with the line on an earlier page
+            return;
+        case noteLineFate::Carry:
+            r_.page.cursorY += h;
+            return;
+        case noteLineFate::Draw:
+            break;
+    }
 
     double x = r_.page.marL - line.hang;
     double w = r_.page.contentW + line.hang;
@@ -209,6 +258,7 @@ void LineBreaker::flush(bool last) {
     const double baseline = lineBaseline(r_, atoms, r_.page.cursorY, h);
     drawLineAtoms(r_, atoms, x, h, baseline, widen);
     r_.page.cursorY += h;
+    if (!notes.empty()) queueNotes(r_, std::move(notes));
 }
 
 void LineBreaker::run(std::vector<atom>& atoms) {
@@ -274,6 +324,7 @@ void LineBreaker::run(std::vector<atom>& atoms) {
             std::optional<std::vector<atom>> pieces;
             if (hyphenationOn()) pieces = splitWordAtomByHyphenation(r_, v, a);
             if (!pieces) pieces = splitWordAtomToWidth(r_, a, v);
+            keepNoteOnFirstPiece(a, *pieces);
             for (auto& piece : *pieces) {
                 if (!line_.empty() && line_.width + piece.width > v) {
                     line_.removeTrailingSpace();

@@ -126,7 +126,7 @@ double drawParagraphLines(renderer& r, const model::Paragraph& p, const listMark
     if (!r.page.noPageBreak) {
         const double height = measureAtomsHeight(r, atoms, r.page.contentW);
         const double line = applyLineHeight(r, 1.2 * d);
-        const double room = r.page.pageH - r.page.marB - r.page.cursorY;
+        const double room = bodyBottom(r) - r.page.cursorY;
         const double fullPage = r.page.pageH - r.page.marT - r.page.marB;
         if (p.KeepLines && room < height && height <= fullPage) {
             ensureRoom(r, fullPage + 1);
