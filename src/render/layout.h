@@ -84,8 +84,14 @@ void drawParagraph(renderer& r, const model::Paragraph& p);
 void drawHorizontalRule(renderer& r, const model::Paragraph& p);
 
 // Draws the paragraph's set border edges around the current text box between `top` and
-// `bottom` (no spacing, no shading).
-void drawParagraphFrameBorders(renderer& r, double top, double bottom, const model::Paragraph& p);
+// `bottom` (no spacing, no shading). A part of a paragraph that goes on from the page or
+// column before (`openTop`), or on to the next one (`openBottom`), leaves that edge open.
+void drawParagraphFrameBorders(renderer& r, double top, double bottom, const model::Paragraph& p,
+                               bool openTop = false, bool openBottom = false);
+
+// Records that a line of the paragraph being drawn lies between `top` and `bottom` on the
+// current page and column (see paragraphContext::parts); nothing outside paragraph layout.
+void recordLinePart(renderer& r, double top, double bottom);
 
 // Drops the float band once cursorY is at or below its bottomY.
 void clearExpiredFloatBand(renderer& r);

@@ -67,6 +67,14 @@ struct suppressedRange {
     double bottom = 0;
 };
 
+// The part of a paragraph that one page (or column) holds: where its lines start and end there.
+struct paragraphPart {
+    int page = 0;  // 1-based
+    int column = 0;
+    double top = 0;
+    double bottom = 0;
+};
+
 // One vertex of a wrap outline, page points.
 struct polyVertex {
     double x = 0;
@@ -194,6 +202,9 @@ struct paragraphContext {
     // Set while the decoration pass draws headers and footers: the atoms of their paragraphs
     // kept from page to page (see text/atom_cache.h).
     std::shared_ptr<storyAtomCache> storyAtoms;
+    // The parts of the paragraph being drawn, one per page or column its lines reached; the
+    // line breaker adds to it as lines are placed. Null outside paragraph layout.
+    std::vector<paragraphPart>* parts = nullptr;
 };
 
 // Which lines of the note paragraph being drawn the current page's note area shows: those an

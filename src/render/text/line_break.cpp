@@ -207,6 +207,7 @@ void LineBreaker::flush(bool last) {
         const double h = applyLineHeight(r_, 1.2 * r_.opts.DefaultFontSize);
         const noteLineFate f = fate(h);
         if (f == noteLineFate::Skip) return;
+        if (f == noteLineFate::Draw) recordLinePart(r_, r_.page.cursorY, r_.page.cursorY + h);
         r_.page.cursorY += h;
         return;  // a pending list marker stays pending
     }
@@ -257,6 +258,7 @@ void LineBreaker::flush(bool last) {
     }
     const double baseline = lineBaseline(r_, atoms, r_.page.cursorY, h);
     drawLineAtoms(r_, atoms, x, h, baseline, widen);
+    recordLinePart(r_, r_.page.cursorY, r_.page.cursorY + h);
     r_.page.cursorY += h;
     if (!notes.empty()) queueNotes(r_, std::move(notes));
 }
