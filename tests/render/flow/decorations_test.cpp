@@ -260,6 +260,7 @@ TEST(Decorations, LineNumbersCountBySlots) {
         int wantFirst1, wantLast1, wantFirst2;
     };
     const Case cases[] = {
+        {"every line, restarted on each page by default", 1, 0, "", 1, 58, 1},
         {"every fifth, restarted on each page by default", 5, 0, "", 5, 55, 5},
         {"every fifth, carried through the section", 5, 0, "newSection", 5, 55, 60},
         {"every line from 3", 1, 3, "continuous", 3, 60, 61},
