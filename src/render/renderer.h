@@ -59,6 +59,8 @@ struct pendingNote {
     std::size_t fromBlock = 0;
     int fromLine = 0;
     double height = 0;  // measured height of what is still to draw, points
+    // Of a note not yet drawn: the least of it that must stand on its reference's page.
+    double leastHeight = 0;
 };
 
 // A vertical range of a page without line numbers (points from the page top).

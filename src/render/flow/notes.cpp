@@ -77,8 +77,10 @@ std::vector<noteBlock> noteBlocks(const renderer& r, const pendingNote& note) {
 }
 
 // The height a note paragraph takes when drawn in the current text box: its spacing and its
-// lines filled as the line breaker fills them. Counts nothing (list items, fields).
-double paragraphHeight(renderer& r, const model::Paragraph& p) {
+// lines filled as the line breaker fills them (each line's height appended to `lines` when
+// given). Counts nothing (list items, fields).
+double paragraphHeight(renderer& r, const model::Paragraph& p,
+                       std::vector<double>* lines = nullptr) {
     const double d = r.opts.DefaultFontSize;
     const double before = std::max(0.0, p.SpacingBefore);
     if (p.Runs.empty() && !p.List) return before + 1.2 * d;
@@ -97,7 +99,7 @@ double paragraphHeight(renderer& r, const model::Paragraph& p) {
     atoms.insert(atoms.end(), std::make_move_iterator(built.begin()),
                  std::make_move_iterator(built.end()));
     const double width = r.page.contentW - std::max(0.0, p.IndentLeftPt);
-    return before + measureAtomsHeight(r, atoms, width) + std::max(0.0, p.SpacingAfter);
+    return before + measureAtomsHeight(r, atoms, width, lines) + std::max(0.0, p.SpacingAfter);
 }
 
 double blockHeight(renderer& r, const noteBlock& b) {
@@ -111,6 +113,31 @@ double blocksHeight(renderer& r, const std::vector<noteBlock>& blocks, std::size
     double h = 0;
     for (std::size_t k = from; k < blocks.size(); ++k) h += blockHeight(r, blocks[k]);
     return h;
+}
+
+// Measures a note not yet drawn: its whole height, and the least of it that must stand on the
+// page of its reference (the rest may go on on the next page): the label, and of its first
+// block two lines when two more follow (a paragraph is not cut leaving one line alone on
+// either side), else the whole block.
+void measureNote(renderer& r, pendingNote& note) {
+    const std::vector<noteBlock> blocks = noteBlocks(r, note);
+    note.height = 0;
+    note.leastHeight = 0;
+    bool leastKnown = false;
+    for (std::size_t k = 0; k < blocks.size(); ++k) {
+        const noteBlock& b = blocks[k];
+        std::vector<double> lines;
+        const double h = b.table ? blockHeight(r, b) : paragraphHeight(r, b.para, &lines);
+        note.height += h;
+        if (leastKnown) continue;
+        const bool label = k == 0 && !note.customMark;
+        if (!label && lines.size() >= 4) {
+            note.leastHeight += std::max(0.0, b.para.SpacingBefore) + lines[0] + lines[1];
+        } else {
+            note.leastHeight += h;
+        }
+        leastKnown = !label;
+    }
 }
 
 // The text box of the note area: the current column of the section, whatever paragraph indent
@@ -269,14 +296,15 @@ std::vector<pendingNote> notesReferencedBy(renderer& r, std::span<const atom> at
     const columnRect box = noteAreaBox(r);
     const saved left(r.page.marL, box.x);
     const saved width(r.page.contentW, box.w);
-    for (auto& note : notes) note.height = blocksHeight(r, noteBlocks(r, note), 0);
+    for (auto& note : notes) measureNote(r, note);
     return notes;
 }
 
-double noteRoom(const renderer& r, const std::vector<pendingNote>& notes) {
+double noteRoom(const renderer& r, const std::vector<pendingNote>& notes, bool least) {
     if (notes.empty()) return 0;
     double h = r.notes.pendingFootnotes.empty() ? areaOverhead(r, continues(notes.front())) : 0;
     for (const auto& note : notes) h += note.height;
+    if (least) h -= notes.back().height - notes.back().leastHeight;
     return h;
 }
 

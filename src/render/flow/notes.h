@@ -2,12 +2,14 @@
 //
 // Placing a body line queues the footnotes it references and reserves their measured height at
 // the bottom of its page (noteState::reservedPt): the body ends above the area, so a line whose
-// notes do not fit below it moves to the next column or page with them. The area is drawn when
+// notes do not fit below it moves to the next column or page with them. A long note needs only
+// its beginning there (its label and two lines, when two more follow): the rest goes on in the
+// next page's area. The area is drawn when
 // the page is left (drawFootnotesAtBottom, layout.h): a separator, then each note's label and
 // blocks at 9 pt in the column's text box. A note that does not fit above the bottom margin (a
-// note taller than the room left, or a reference the layout could not move, such as one in a
-// table row) is cut between two lines and continues in the next page's area, under the
-// continuation separator; the next page reserves its room before any body line is placed.
+// long note, or one whose reference the layout could not move, such as one in a table row) is
+// cut between two lines and continues in the next page's area, under the continuation
+// separator; the next page reserves its room before any body line is placed.
 #pragma once
 
 #include <span>
@@ -18,13 +20,14 @@
 
 namespace tessaro::render {
 
-// The footnotes the atoms reference, in order, each with its measured height; empty while the
-// note area itself is drawn.
+// The footnotes the atoms reference, in order, each measured; empty while the note area
+// itself is drawn.
 std::vector<pendingNote> notesReferencedBy(renderer& r, std::span<const atom> atoms);
 
 // The height the notes would add to the current page's note area: their heights, and the gap
-// and separator above the area when the page has no notes yet.
-double noteRoom(const renderer& r, const std::vector<pendingNote>& notes);
+// and separator above the area when the page has no notes yet. With `least`, the last note
+// counts only with the least of it that must stand on its reference's page.
+double noteRoom(const renderer& r, const std::vector<pendingNote>& notes, bool least = false);
 
 // Queues the notes for the current page's area and reserves their room.
 void queueNotes(renderer& r, std::vector<pendingNote> notes);

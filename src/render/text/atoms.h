@@ -131,7 +131,9 @@ inline double atomNaturalHeight(const renderer& r, const atom& a) {
 }
 
 // Predicts the height of the atoms laid out at width `w` under the current line rule, the way
-// layoutLine fills lines, without drawing. Changes nothing.
-double measureAtomsHeight(renderer& r, const std::vector<atom>& atoms, double w);
+// layoutLine fills lines, without drawing; with `lineHeights`, the height of each line is
+// appended to it. Changes nothing else.
+double measureAtomsHeight(renderer& r, const std::vector<atom>& atoms, double w,
+                          std::vector<double>* lineHeights = nullptr);
 
 }  // namespace tessaro::render

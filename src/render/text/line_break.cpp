@@ -171,9 +171,10 @@ public:
 private:
     void flush(bool last);
     // Makes room for a line of height h with the footnotes it references: the line moves to
-    // the next column or page unless it fits above the page's note area grown by its notes.
-    // They are not asked for when the line is the first of its column, or when they would not
-    // fit below a line on an empty page either: such notes continue on the next page.
+    // the next column or page unless it fits above the page's note area grown by its notes
+    // (the last one by its beginning only, when it is long). They are not asked for when the
+    // line is the first of its column, or when they would not fit below a line on an empty
+    // page either.
     void makeRoom(double h, const std::vector<pendingNote>& notes);
     // What the note area, when it lays this paragraph out, does with the line (Draw otherwise).
     noteLineFate fate(double h) {
@@ -192,7 +193,7 @@ private:
 void LineBreaker::makeRoom(double h, const std::vector<pendingNote>& notes) {
     double need = h;
     if (!notes.empty() && r_.page.cursorY > r_.cols.colTop) {
-        const double withNotes = h + noteRoom(r_, notes);
+        const double withNotes = h + noteRoom(r_, notes, true);
         const double page = r_.page.pageH - r_.page.marT - r_.page.marB;
         if (withNotes <= page) need = withNotes;
     }

@@ -86,11 +86,20 @@ TEST(Notes, FootnotesStayOnTheirPageAboveTheBottomMargin) {
     // One note longer than a whole page, referenced from the first line.
     model::Document tall = document({section("", {referencing("ref1", "1"), para("after")})});
     tall.Footnotes["1"] = {para(words(1500, "n1x"))};
+    // A note of some 40 lines referenced low on the page: it starts below its reference, which
+    // stays where it is, and goes on on the next page.
+    model::Blocks lines;
+    for (int i = 0; i < 45; ++i) {
+        lines.push_back(i == 30 ? referencing("ref1", "1") : para("line" + std::to_string(i)));
+    }
+    model::Document longNote = document({section("", lines)});
+    longNote.Footnotes["1"] = {para(words(600, "n1x"))};
 
     const Case cases[] = {
         {"four two-line notes on a full page", four, {{"1", 30}, {"2", 30}, {"3", 30}, {"4", 30}},
          true},
         {"a note taller than the page goes on on the next", tall, {{"1", 1500}}, false},
+        {"a long note goes on on the next page", longNote, {{"1", 600}}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -122,6 +131,13 @@ TEST(Notes, FootnotesStayOnTheirPageAboveTheBottomMargin) {
                 }
             }
         }
+    }
+    // The long note's reference stays on the page of the line before it.
+    {
+        PdfReader pdf(renderBytes(longNote));
+        const Words w = wordsOf(pdf);
+        EXPECT_EQ(w.at.at("ref1").page, w.at.at("line29").page);
+        EXPECT_GT(w.at.at("n1x599").page, w.at.at("ref1").page);
     }
     // The tall note's last words are on a later page, where the body goes on above them.
     PdfReader pdf(renderBytes(tall));
