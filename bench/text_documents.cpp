@@ -1,5 +1,6 @@
 // Whole conversions (read, lay out, write to memory) of plain text documents: the GPL as a
-// 16-page .docx and a 100-page document, both made here, in the built-in font; and the
+// 16-page .docx, a 100-page document and the same with a two-line footnote on every page, all
+// made here, in the built-in font; and the
 // one-page sample document with the system's fonts, converted again and again in one process
 // as batch mode does, which parses those fonts once for the process rather than per document.
 #include <benchmark/benchmark.h>
@@ -64,13 +65,14 @@ std::string gplDocx() {
     return test::DocxBuilder::withBody(body + kLetterPage).bytes();
 }
 
-// 100 pages of text: 700 paragraphs of varied words.
-std::string hundredPagesDocx() {
+// 100 pages of text: 700 paragraphs of varied words; with `footnotes`, every seventh paragraph
+// (one a page) ends with a reference to a footnote of two lines.
+std::string hundredPagesDocx(bool footnotes = false) {
     static const char* const kWords[] = {"the",    "document", "converts", "quickly", "and",
                                          "every",  "page",     "keeps",    "its",     "words",
                                          "layout", "measured", "against",  "a",       "line",
                                          "of",     "text",     "breaking", "where",   "fits"};
-    std::string body;
+    std::string body, notes;
     unsigned seed = 7;
     for (int p = 0; p < 700; ++p) {
         std::string text;
@@ -79,9 +81,24 @@ std::string hundredPagesDocx() {
             if (w > 0) text += ' ';
             text += kWords[(seed >> 16) % 20];
         }
-        body += paragraph(text + ".");
+        if (!footnotes || p % 7 != 3) {
+            body += paragraph(text + ".");
+            continue;
+        }
+        const std::string id = std::to_string(p / 7 + 1);
+        body += "<w:p><w:r><w:t>" + text + ".</w:t></w:r><w:r><w:rPr><w:vertAlign "
+                "w:val=\"superscript\"/></w:rPr><w:footnoteReference w:id=\"" + id +
+                "\"/></w:r></w:p>";
+        notes += "<w:footnote w:id=\"" + id + "\"><w:p><w:r><w:t>" + text.substr(0, 160) +
+                 ".</w:t></w:r></w:p></w:footnote>";
     }
-    return test::DocxBuilder::withBody(body + kLetterPage).bytes();
+    auto docx = test::DocxBuilder::withBody(body + kLetterPage);
+    if (footnotes) {
+        docx.part("word/footnotes.xml", std::string("<w:footnotes ") +
+                                            test::DocxBuilder::kNamespaces + ">" + notes +
+                                            "</w:footnotes>");
+    }
+    return docx.bytes();
 }
 
 void convertBytes(benchmark::State& state, const std::string& docx, render::Options opts) {
@@ -112,6 +129,12 @@ void BM_ConvertHundredPages(benchmark::State& state) {
     convertBytes(state, docx, bench::builtinFontOptions());
 }
 BENCHMARK(BM_ConvertHundredPages)->Unit(benchmark::kMillisecond);
+
+void BM_ConvertHundredPagesWithFootnotes(benchmark::State& state) {
+    static const std::string docx = hundredPagesDocx(true);
+    convertBytes(state, docx, bench::builtinFontOptions());
+}
+BENCHMARK(BM_ConvertHundredPagesWithFootnotes)->Unit(benchmark::kMillisecond);
 
 // The sample document with the fonts the system search finds (regular, bold, italic, East
 // Asian fallback, symbol and math fonts): every conversion after the first reuses them.

@@ -76,6 +76,11 @@ struct Settings {
     int DefaultTabStopTwips = 0;  // 0 = not given (the layout then uses 36 points)
     bool EvenAndOddHeaders = false;
     bool DisplayBackgroundShape = false;
+    // w:mirrorMargins: facing pages, whose even pages swap the left and right margins.
+    bool MirrorMargins = false;
+    // w:endnotePr w:pos: where endnotes are listed, "sectEnd" or "docEnd" as written; empty
+    // when not given. A section's own w:endnotePr w:pos, when it has one, takes precedence.
+    std::string EndnotePos;
     DocProtection DocumentProtection;
     model::WriteProtection WriteProtection;
     bool AutoHyphenation = false;

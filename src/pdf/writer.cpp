@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cmath>
+#include <variant>
 
 #include <fmt/format.h>
 
@@ -96,6 +97,43 @@ void Writer::selectPage(int page) {
     if (page < 1 || page > pageCount()) throw Error("invalid page number");
     impl_->current = page;
     impl_->layer = Impl::Layer::Content;
+}
+
+namespace {
+
+// Adds dx to every x coordinate an operation holds itself; polygon and clip points live in the
+// page's pool.
+struct shiftX {
+    double dx;
+    void operator()(TextCellOp& op) const { op.X += dx; }
+    void operator()(TextPathOp& op) const { op.Cell.X += dx; }
+    void operator()(LineOp& op) const {
+        op.From.X += dx;
+        op.To.X += dx;
+    }
+    void operator()(RectOp& op) const { op.X += dx; }
+    void operator()(PolygonOp&) const {}
+    void operator()(EllipseOp& op) const { op.X += dx; }
+    void operator()(ImageOp& op) const { op.X += dx; }
+    void operator()(BeginRotationOp& op) const { op.Center.X += dx; }
+    void operator()(EndRotationOp&) const {}
+    void operator()(BeginClipOp&) const {}
+    void operator()(EndClipOp&) const {}
+};
+
+}  // namespace
+
+void Writer::shiftPage(int page, double dx) {
+    if (page < 1 || page > pageCount()) throw Error("invalid page number");
+    if (!usable(dx) || dx == 0) return;
+    Page& p = impl_->pages[static_cast<std::size_t>(page - 1)];
+    for (OpList* list : {&p.Underlay, &p.Background, &p.Content}) {
+        for (Op& op : list->Ops) std::visit(shiftX{dx}, op);
+    }
+    for (Point& point : p.Points) point.X += dx;
+    for (Link& link : impl_->links) {
+        if (link.Page == page) link.X += dx;
+    }
 }
 
 void Writer::beginBackground() {

@@ -115,6 +115,11 @@ public:
     // Makes an existing page current again, so later drawing lands on it (1-based). Throws
     // Error("invalid page number") when no such page exists.
     void selectPage(int page);
+    // Moves everything drawn on `page` so far, in every layer, and the page's link rectangles
+    // `dx` points to the right (to the left when negative); what is drawn on it afterwards
+    // stays where it is drawn. Throws Error("invalid page number") when no such page exists;
+    // a dx that is not finite (or beyond a million points) is ignored.
+    void shiftPage(int page, double dx);
     // Between beginBackground and endBackground, everything drawn on the current page is put
     // beneath what the page already holds (and above what earlier background drawing put
     // there). Changing pages ends background drawing.

@@ -13,10 +13,14 @@ namespace tessaro::render {
 
 // ---- page flow and columns -------------------------------------------------------------------
 
+// The lowest y the body may reach on the current page: the bottom margin, above the room the
+// page's pending footnotes take (noteState::reservedPt).
+double bodyBottom(const renderer& r);
+
 // Makes sure a block of height `h` points fits below cursorY in the current text box: nothing
-// when noPageBreak is set or it fits (cursorY + h <= pageH - marB); else the next column of a
-// multi-column section at colTop; else the pending notes are drawn, a page is added and the
-// layout returns to column 0.
+// when noPageBreak is set or it fits (cursorY + h <= bodyBottom, the bottom margin above the
+// room the page's footnotes take); else the next column of a multi-column section at colTop;
+// else the pending notes are drawn, a page is added and the layout returns to column 0.
 void ensureRoom(renderer& r, double h);
 
 // Adds a page of pageW x pageH, sets cursorY (and the columns' top and bottom) to marT, drops
@@ -29,9 +33,10 @@ void newPage(renderer& r);
 // page i is always the i-th content stream even when nothing else is ever drawn on it.
 void primeContentStream(pdf::Writer& w);
 
-// Draws the pending notes at the bottom of the current page and empties the list. Never throws:
-// a failing note paragraph is logged ("footnote: ...") and skipped. The page frame (cursorY,
-// noPageBreak) is put back afterwards.
+// Draws the pending footnotes at the bottom of the current page (see flow/notes.h). What does
+// not fit above the bottom margin stays pending, with its room reserved, for the next page's
+// area. Never throws: a failing note paragraph is logged ("footnote: ...") and skipped. The
+// page frame (cursorY, noPageBreak) is put back afterwards.
 void drawFootnotesAtBottom(renderer& r);
 
 // Sets the column fields from the section (numColumns, colW, colGap, colBaseX, colIdx = 0,
@@ -39,8 +44,12 @@ void drawFootnotesAtBottom(renderer& r);
 // draws the separators when the section asks for them. marL is not changed.
 void setupColumns(renderer& r, const model::Section& s);
 
+// The box of column `idx` of the current multi-column layout: its colSpecs entry when it has
+// one, else colBaseX + idx x (colW + colGap) with width colW.
+columnRect columnBox(const renderer& r, int idx);
+
 // Puts the text box into column `idx` of the current layout: marL, contentW (and colW) from
-// colSpecs when it has that entry, else colBaseX + idx x (colW + colGap) with width colW.
+// columnBox.
 void moveToColumn(renderer& r, int idx);
 
 // Draws the lines between the section's columns on the current page, from colTop to
@@ -80,8 +89,14 @@ void drawHorizontalRule(renderer& r, const model::Paragraph& p);
 double paragraphLineWidth(const model::Paragraph& p, double width);
 
 // Draws the paragraph's set border edges around the current text box between `top` and
-// `bottom` (no spacing, no shading).
-void drawParagraphFrameBorders(renderer& r, double top, double bottom, const model::Paragraph& p);
+// `bottom` (no spacing, no shading). A part of a paragraph that goes on from the page or
+// column before (`openTop`), or on to the next one (`openBottom`), leaves that edge open.
+void drawParagraphFrameBorders(renderer& r, double top, double bottom, const model::Paragraph& p,
+                               bool openTop = false, bool openBottom = false);
+
+// Records that a line of the paragraph being drawn lies between `top` and `bottom` on the
+// current page and column (see paragraphContext::parts); nothing outside paragraph layout.
+void recordLinePart(renderer& r, double top, double bottom);
 
 // Drops the float band once cursorY is at or below its bottomY.
 void clearExpiredFloatBand(renderer& r);

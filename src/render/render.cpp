@@ -4,7 +4,10 @@
 #include "render/render.h"
 
 #include <cmath>
+#include <map>
+#include <set>
 #include <sstream>
+#include <string>
 
 #include <fmt/format.h>
 
@@ -16,6 +19,7 @@
 #include "render/flow/decorations.h"
 #include "render/flow/listings.h"
 #include "render/flow/note_labels.h"
+#include "render/flow/notes.h"
 #include "render/flow/page_borders.h"
 #include "render/layout.h"
 #include "render/image/picture_store.h"
@@ -129,8 +133,11 @@ void setGeometry(renderer& r, const model::Section& s) {
     r.page.contentW = r.page.pageW - r.page.marL - r.page.marR;
 }
 
-bool endsNotesAtSectionEnd(const std::optional<model::NoteConfig>& pr) {
-    return pr && pr->Pos == "sectEnd";
+// Whether the section lists its endnotes at its end: its own w:endnotePr w:pos, else the
+// document's (Word writes the position in the settings).
+bool endsNotesAtSectionEnd(const model::Document& doc, const model::Section& s) {
+    const bool own = s.EndnotePr && !s.EndnotePr->Pos.empty();
+    return (own ? s.EndnotePr->Pos : doc.Settings.EndnotePos) == "sectEnd";
 }
 
 void addOutline(pdf::Writer& w, const outlineNode& node, pdf::OutlineId parent) {
@@ -195,6 +202,7 @@ void renderPass(const model::Document& doc, std::ostream& out, const Options& op
     const int n = static_cast<int>(sections.size());
     std::vector<sectionStart> sectionStarts;
     sectionStarts.reserve(sections.size());
+    std::set<std::string> listedEndnotes;  // listed at the end of their section
     for (int i = 0; i < n; ++i) {
         const model::Section& s = sections[static_cast<std::size_t>(i)];
         if (opts.ctx) {
@@ -249,7 +257,7 @@ void renderPass(const model::Document& doc, std::ostream& out, const Options& op
         double bothGap = 0;
         if (s.VAlign == "center" || s.VAlign == "bottom" || s.VAlign == "both") {
             const double total = measureBlocks(r, s.Blocks);
-            const double room = r.page.pageH - r.page.marB - r.page.cursorY;
+            const double room = bodyBottom(r) - r.page.cursorY;
             if (s.VAlign == "center" && total > 0 && total <= room) {
                 r.page.cursorY += (room - total) / 2;
             } else if (s.VAlign == "bottom" && total > 0 && total <= room) {
@@ -260,23 +268,37 @@ void renderPass(const model::Document& doc, std::ostream& out, const Options& op
         }
 
         drawSectionBlocks(r, s, bothGap);
-        if (endsNotesAtSectionEnd(s.EndnotePr)) appendSectionEndnotes(r, s);
+        if (endsNotesAtSectionEnd(doc, s)) {
+            appendSectionEndnotes(r, s);
+            for (auto& id : collectNoteRefs(s.Blocks, true)) listedEndnotes.insert(std::move(id));
+        }
     }
 
-    drawFootnotesAtBottom(r);
     if (progress) progress(1, "done");
-    bool everySectionEndsEndnotes = !doc.Sections.empty();
+    bool everySectionEndsEndnotes = true;
+    for (const auto& s : sections) {
+        everySectionEndsEndnotes = everySectionEndsEndnotes && endsNotesAtSectionEnd(doc, s);
+    }
     bool footnotesListed = false;
     for (const auto& s : doc.Sections) {
-        everySectionEndsEndnotes = everySectionEndsEndnotes && endsNotesAtSectionEnd(s.EndnotePr);
         footnotesListed = footnotesListed ||
                           (s.FootnotePr && (s.FootnotePr->Pos == "docEnd" ||
                                             s.FootnotePr->Pos == "sectEnd"));
     }
-    if (!everySectionEndsEndnotes) appendNotesSection(r, doc.Endnotes, "Endnotes", true);
+    // Each endnote is listed once: those a section listed at its end are not listed again.
+    if (!everySectionEndsEndnotes) {
+        std::map<std::string, model::Blocks> endnotes;
+        for (const auto& [id, blocks] : doc.Endnotes) {
+            if (!listedEndnotes.contains(id)) endnotes.emplace(id, blocks);
+        }
+        appendNotesSection(r, endnotes, "Endnotes", true);
+    }
     if (footnotesListed) appendNotesSection(r, doc.Footnotes, "Footnotes", false);
     appendCommentsSection(r, doc);
     appendPermissionRangesSection(r, doc);
+    // The footnotes of the last page: after the listings, which flow on above their area (and
+    // may take it to a later page) rather than over it.
+    drawRemainingFootnotes(r);
 
     // Every bookmark's page as its section numbers it, for the page references of the next
     // pass (and of the headers and footers drawn below).

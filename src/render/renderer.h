@@ -19,6 +19,7 @@
 // path).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -45,18 +46,33 @@ struct columnRect {
     double w = 0;  // width
 };
 
-// A note whose reference was laid out on the current page and whose text is still to be drawn
-// at the page bottom.
+// A footnote whose reference was laid out on the current page (or whose text an earlier page's
+// note area could not hold) and whose text is still to be drawn at the page bottom.
 struct pendingNote {
-    std::string id;  // key of Document::Footnotes or Document::Endnotes
-    bool endnote = false;
+    std::string id;  // key of Document::Footnotes
     // The reference carries its author's own mark, which the note's text repeats: the note
     // gets no number label of its own.
     bool customMark = false;
+    // Where the note resumes when an earlier note area held only its beginning: the first of
+    // its blocks still to draw (its label paragraph, when it has one, is block 0) and the lines
+    // of that block already drawn.
+    std::size_t fromBlock = 0;
+    int fromLine = 0;
+    double height = 0;  // measured height of what is still to draw, points
+    // Of a note not yet drawn: the least of it that must stand on its reference's page.
+    double leastHeight = 0;
 };
 
 // A vertical range of a page without line numbers (points from the page top).
 struct suppressedRange {
+    double top = 0;
+    double bottom = 0;
+};
+
+// The part of a paragraph that one page (or column) holds: where its lines start and end there.
+struct paragraphPart {
+    int page = 0;  // 1-based
+    int column = 0;
     double top = 0;
     double bottom = 0;
 };
@@ -199,14 +215,39 @@ struct paragraphContext {
     // Set while the decoration pass draws headers and footers: the atoms of their paragraphs
     // kept from page to page (see text/atom_cache.h).
     std::shared_ptr<storyAtomCache> storyAtoms;
+    // The parts of the paragraph being drawn, one per page or column its lines reached; the
+    // line breaker adds to it as lines are placed. Null outside paragraph layout.
+    std::vector<paragraphPart>* parts = nullptr;
 };
 
-// Footnotes and endnotes. The pass fills the labels once before the layout; building a
-// paragraph's atoms queues its note references, and the note area at the page bottom empties
-// the queue.
+// Which lines of the note paragraph being drawn the current page's note area shows: those an
+// earlier page showed are passed over, and once a line does not fit above the area's bottom it
+// and every line after it wait for the next page's area (the cursor still moves over them, so
+// their height is known). See flow/notes.h.
+struct noteLineWindow {
+    double bottom = 0;     // lines may not end below this
+    bool atTextTop = false;  // the area starts at the top of the page's text
+    // Set for the next note paragraph: the first line breaker made after it takes the window,
+    // so the lines of stories nested in the paragraph (a text box) are not counted.
+    bool armed = false;
+    int skip = 0;          // lines of the current paragraph shown on earlier pages
+    int placed = 0;        // lines of the current paragraph met so far, skipped ones included
+    int drawn = 0;         // lines the area has drawn, all paragraphs
+    bool full = false;     // a line did not fit: the rest waits for the next page
+    int stopLine = -1;     // the current paragraph's first line that did not fit, or -1
+    double stopY = 0;      // where that line would have started
+};
+
+// Footnotes and endnotes. The pass fills the labels once before the layout; placing a line
+// queues the footnotes it references and reserves their room at the page bottom, and the note
+// area at the page bottom empties the queue (keeping what it could not hold for the next page).
 struct noteState {
     std::vector<pendingNote> pendingFootnotes;
+    // Height the current page's note area takes above the bottom margin, the gap above its
+    // separator included: the body ends above it. 0 without pending notes.
+    double reservedPt = 0;
     bool drawingFootnotes = false;    // set while the note area is drawn
+    noteLineWindow* window = nullptr;  // set while the note area is drawn
     // Note id -> printed label; a note missing here is labelled with its id.
     std::map<std::string, std::string> footnoteLabels;
     std::map<std::string, std::string> endnoteLabels;

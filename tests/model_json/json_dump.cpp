@@ -336,6 +336,8 @@ void put(Json& j, const Settings& v) {
     F(DefaultTabStopTwips);
     F(EvenAndOddHeaders);
     F(DisplayBackgroundShape);
+    F(MirrorMargins);
+    F(EndnotePos);
     F(DocumentProtection);
     F(WriteProtection);
     F(AutoHyphenation);

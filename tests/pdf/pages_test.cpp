@@ -7,6 +7,7 @@
 
 #include "pdf_test_util.h"
 #include "platform/base/error.h"
+#include "support/pdf_content.h"
 
 namespace tessaro::pdf {
 namespace {
@@ -61,6 +62,51 @@ TEST(Pages, SelectingAMissingPageFails) {
         }
     }
     EXPECT_EQ(w.currentPage(), 1);
+}
+
+// A page shifted sideways takes everything drawn on it so far (text, lines, polygons, the
+// background and links) and nothing of another page or of what is drawn on it afterwards.
+TEST(Pages, ShiftingAPageMovesWhatItHolds) {
+    Writer w = a4Writer();
+    textAt(w, 100, 100, "moved");
+    w.setLineWidth(1);
+    w.line(100, 200, 300, 200);
+    const Point triangle[] = {{100, 300}, {150, 300}, {100, 350}};
+    w.polygon(triangle, Paint::Fill);
+    w.beginBackground();
+    w.rect(100, 400, 50, 50, Paint::Fill);
+    w.endBackground();
+    w.externalLink(100, 100, 40, 12, "https://example.org/");
+    w.addPage();
+    textAt(w, 100, 100, "other");
+    w.shiftPage(1, -30);
+    w.selectPage(1);
+    textAt(w, 100, 500, "later");
+
+    const std::string bytes = writeChecked(w);
+    test::PdfReader reader(bytes);
+    auto xOf = [&](int page, const std::string& word) {
+        for (const auto& found : reader.words(page)) {
+            if (found.Text == word) return found.Box.X;
+        }
+        return -1.0;
+    };
+    EXPECT_NEAR(xOf(1, "moved"), 70, 0.5);
+    EXPECT_NEAR(xOf(1, "later"), 100, 0.5);
+    EXPECT_NEAR(xOf(2, "other"), 100, 0.5);
+    std::vector<double> lefts;
+    for (const auto& path : test::pageDrawing(reader, 1).Paths) {
+        if (path.bounds().W > 0) lefts.push_back(path.bounds().X);
+    }
+    EXPECT_THAT(lefts, Contains(DoubleNear(70, 0.5)));
+    EXPECT_THAT(lefts, Each(Not(DoubleNear(100, 0.5))));
+    const auto links = reader.links();
+    ASSERT_EQ(links.size(), 1u);
+    EXPECT_NEAR(links[0].Rect.X, 70, 0.5);
+
+    EXPECT_THROW(w.shiftPage(3, 10), Error);
+    w.shiftPage(1, std::numeric_limits<double>::quiet_NaN());  // ignored
+    EXPECT_EQ(writeChecked(w), bytes);
 }
 
 TEST(Pages, RefusesUnusablePageSizes) {

@@ -78,6 +78,12 @@ bool readSetting(pugi::xml_node el, Document& doc) {
         s.EvenAndOddHeaders = true;  // present means on, whatever its val says
     } else if (name == "displayBackgroundShape") {
         s.DisplayBackgroundShape = true;
+    } else if (name == "mirrorMargins") {
+        s.MirrorMargins = xml::onOffVal(el);
+    } else if (name == "endnotePr") {
+        for (pugi::xml_node c : el.children()) {
+            if (xml::is(c, "pos")) s.EndnotePos = attrValue(c, "val");
+        }
     } else if (name == "autoHyphenation") {
         s.AutoHyphenation = xml::onOffVal(el);
     } else if (name == "doNotHyphenateCaps") {

@@ -8,16 +8,18 @@
 
 namespace tessaro::render {
 
+columnRect columnBox(const renderer& r, int idx) {
+    if (idx >= 0 && static_cast<std::size_t>(idx) < r.cols.colSpecs.size()) {
+        return r.cols.colSpecs[static_cast<std::size_t>(idx)];
+    }
+    return {r.cols.colBaseX + idx * (r.cols.colGap + r.cols.colW), r.cols.colW};
+}
+
 void moveToColumn(renderer& r, int idx) {
     r.cols.colIdx = idx;
-    if (idx >= 0 && static_cast<std::size_t>(idx) < r.cols.colSpecs.size()) {
-        const auto& c = r.cols.colSpecs[static_cast<std::size_t>(idx)];
-        r.page.marL = c.x;
-        r.page.contentW = r.cols.colW = c.w;
-    } else {
-        r.page.marL = r.cols.colBaseX + idx * (r.cols.colGap + r.cols.colW);
-        r.page.contentW = r.cols.colW;
-    }
+    const columnRect box = columnBox(r, idx);
+    r.page.marL = box.x;
+    r.page.contentW = r.cols.colW = box.w;
 }
 
 void setupColumns(renderer& r, const model::Section& s) {

@@ -51,6 +51,12 @@ PagePlace placeOf(const std::vector<sectionStart>& starts, int page, int numPage
     return p;
 }
 
+// Whether the section's pages face each other (w:mirrorMargins of the document's settings, or
+// of the section itself as some producers write it).
+bool mirrored(const renderer& r, const model::Section& s) {
+    return s.MirrorMargins || r.doc.Settings.MirrorMargins;
+}
+
 // The page size and margins of page `page` in section `s`; even pages of a mirrored section
 // swap the left (gutter side) and right margins.
 void setPageGeometry(renderer& r, const model::Section& s, int page) {
@@ -58,7 +64,7 @@ void setPageGeometry(renderer& r, const model::Section& s, int page) {
     r.page.pageH = s.PageSize.HeightTwips / 20.0;
     r.page.marL = (s.GutterTwips + s.Margins.Left) / 20.0;
     r.page.marR = s.Margins.Right / 20.0;
-    if (s.MirrorMargins && page % 2 == 0) std::swap(r.page.marL, r.page.marR);
+    if (mirrored(r, s) && page % 2 == 0) std::swap(r.page.marL, r.page.marR);
     r.page.marT = s.Margins.Top / 20.0;
     r.page.marB = s.Margins.Bottom / 20.0;
     r.page.contentW = r.page.pageW - r.page.marL - r.page.marR;
@@ -264,6 +270,7 @@ void stampPageDecorations(renderer& r, const std::vector<model::Section>& sectio
     // A page after the first one its section is in effect on shows the number after its
     // predecessor's: counted on here, so the pass costs a step per page, not per section.
     std::int64_t number = 0;
+    bool numberedBefore = false;  // an earlier page has line numbers
     for (int i = 1; i <= numPages; ++i) {
         r.pdf.selectPage(i);
         const PagePlace place = placeOf(sectionStarts, i, numPages);
@@ -272,6 +279,14 @@ void stampPageDecorations(renderer& r, const std::vector<model::Section>& sectio
         number = countsOn ? countUp(number, 1) : displayedPageNumber(sections, sectionStarts, i);
         const model::Section& s = sections[std::min(place.section, sections.size() - 1)];
         const bool firstOfSection = i == place.start;
+        if (mirrored(r, s) && i % 2 == 0) {
+            // The body was laid out in the text area of an odd page (the widths are the same):
+            // it moves to the even page's mirrored area before anything else is drawn.
+            setPageGeometry(r, s, i - 1);
+            const double oddLeft = r.page.marL;
+            setPageGeometry(r, s, i);
+            r.pdf.shiftPage(i, r.page.marL - oddLeft);
+        }
         setPageGeometry(r, s, i);
 
         r.drawing.pageBackdrop = pageColour(r.doc, s);
@@ -288,12 +303,17 @@ void stampPageDecorations(renderer& r, const std::vector<model::Section>& sectio
         }
 
         if (s.LineNumbering.CountBy > 0) {
-            // "newPage" numbering restarts on every page; otherwise the count runs on through
-            // the section's pages and restarts where the section starts.
-            if (firstOfSection || s.LineNumbering.Restart == "newPage") {
+            // w:restart: "newSection" runs on through the section's pages, "continuous" on from
+            // the numbered pages before; "newPage", the default, restarts on every page.
+            const std::string& restart = s.LineNumbering.Restart;
+            const bool runsOn = restart == "continuous"
+                                    ? numberedBefore
+                                    : restart == "newSection" && !firstOfSection;
+            if (!runsOn) {
                 r.lineNums.lineNumCounter = s.LineNumbering.Start < 1 ? 1 : s.LineNumbering.Start;
             }
             drawLineNumbers(r, s);
+            numberedBefore = true;
         }
 
         // The page's own field values while its header and footer are drawn; the pass's come

@@ -29,10 +29,13 @@ struct sectionStart {
 // So a section that starts below another on a page, after a continuous break, takes the pages
 // after it, and its headers and footers first show there.
 //
-// Visits every page in order and gives it its section's geometry (mirrored on even pages), the
-// page background (beneath everything on the page), the page borders its display rule asks
-// for, line numbers, and the first/even/default header and footer drawn with that page's field
-// values. The pages are counted once at the start: the stories drawn here never turn a page.
+// Visits every page in order and gives it its section's geometry (mirrored on even pages, when
+// the settings or the section ask for mirrored margins: what the body drew on such a page moves
+// from the odd page's text area, where the flow laid it out, to the even page's), the page
+// background (beneath everything on the page), the page borders its display rule asks for, line
+// numbers (restarted on each page, at the section's start or not at all, by the section's
+// w:lnNumType w:restart), and the first/even/default header and footer drawn with that page's
+// field values. The pages are counted once at the start: the stories drawn here never turn a page.
 // Leaves the renderer's page geometry at the last page's and `fields` and the float band as it
 // found them, also when a header or footer fails (its error is rethrown). Throws
 // Error("invalid page number") when a page has no content stream.

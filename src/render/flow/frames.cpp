@@ -40,7 +40,7 @@ bool sameFrame(const model::FrameInfo& a, const model::FrameInfo& b) {
 // The width of the widest line of the paragraph filled into `avail` points, its first-line
 // indent included: the width a frame without w:w takes. Lines are filled as the line breaker
 // fills them, so the paragraph drawn at this width breaks where it would at `avail`. Building
-// the atoms evaluates fields and queues notes: measuring leaves both as they were.
+// the atoms evaluates fields (and may queue a note): measuring leaves both as they were.
 double widestLine(renderer& r, const model::Paragraph& p, double avail) {
     const saved queued(r.notes.pendingFootnotes);
     const saved lists(r.numbering.counters);

@@ -14,9 +14,10 @@
 namespace tessaro::render {
 
 double measureBlocks(renderer& r, const model::Blocks& blocks) {
-    // Measuring builds atoms, which queues note references and evaluates fields: a measured
-    // paragraph must not queue its notes, and the numbers it counts (list items, SEQ, AUTONUM,
-    // LISTNUM, the merge position) are counted again when it is drawn.
+    // Measuring builds atoms, which evaluates fields (and queues the note of a reference that
+    // shows nothing): a measured paragraph must not queue its notes, and the numbers it counts
+    // (list items, SEQ, AUTONUM, LISTNUM, the merge position) are counted again when it is
+    // drawn.
     const saved rule(r.para.lineHeight);
     const saved queued(r.notes.pendingFootnotes);
     const saved lists(r.numbering.counters);

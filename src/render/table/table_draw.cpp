@@ -246,7 +246,7 @@ void drawRows(renderer& r, const model::Table& t, const std::vector<double>& wid
         if (!row) continue;
         if (headers > 0 && j >= headers && !row->Hidden && !r.page.noPageBreak) {
             const double h = predictRowHeight(r, widths, *row);
-            if (r.page.cursorY + h > r.page.pageH - r.page.marB) {
+            if (r.page.cursorY + h > bodyBottom(r)) {
                 if (headerHeight < 0) {
                     headerHeight = 0;
                     for (std::size_t k = 0; k < headers; ++k)

@@ -221,7 +221,7 @@ void drawRowWith(renderer& r, const std::vector<double>& widths, const model::Ta
         return;
     }
     keepOffFloatBand(r, h);
-    if (row.CantSplit && !r.page.noPageBreak && r.page.cursorY + h > r.page.pageH - r.page.marB) {
+    if (row.CantSplit && !r.page.noPageBreak && r.page.cursorY + h > bodyBottom(r)) {
         drawFootnotesAtBottom(r);
         newPage(r);
     } else {

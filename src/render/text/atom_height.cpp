@@ -10,7 +10,8 @@
 
 namespace tessaro::render {
 
-double measureAtomsHeight(renderer& r, const std::vector<atom>& atoms, double w) {
+double measureAtomsHeight(renderer& r, const std::vector<atom>& atoms, double w,
+                          std::vector<double>* lineHeights) {
     const double base = applyLineHeight(r, 1.2 * r.opts.DefaultFontSize);
     double used = 0;
     double line = base;
@@ -29,6 +30,7 @@ double measureAtomsHeight(renderer& r, const std::vector<atom>& atoms, double w)
 
     auto endLine = [&] {
         total += line;
+        if (lineHeights) lineHeights->push_back(line);
         used = 0;
         line = base;
         content = false;
@@ -56,7 +58,10 @@ double measureAtomsHeight(renderer& r, const std::vector<atom>& atoms, double w)
         }
         place(a);
     }
-    if (content || used > 0 || atoms.empty()) total += line;
+    if (content || used > 0 || atoms.empty()) {
+        total += line;
+        if (lineHeights) lineHeights->push_back(line);
+    }
     return total;
 }
 

@@ -180,15 +180,11 @@ void AtomBuilder::run(const model::Run& run) {
         return;
     }
     // A note reference shows its label instead of its own text, unless its text is the
-    // author's custom mark.
+    // author's custom mark. Endnotes are listed at the end of their section or of the document,
+    // never at a page bottom.
     std::string_view runText = run.Text;
     if (!run.extra().FootnoteID.empty() && !r_.notes.drawingFootnotes) {
         const bool custom = !run.extra().CustomRefMark.empty();
-        if (run.extra().IsEndnote) {
-            r_.notes.pendingFootnotes.push_back({run.extra().FootnoteID, true, custom});
-        } else if (!footnotesAtEnd(r_.doc)) {
-            r_.notes.pendingFootnotes.push_back({run.extra().FootnoteID, false, custom});
-        }
         const auto& labels =
             run.extra().IsEndnote ? r_.notes.endnoteLabels : r_.notes.footnoteLabels;
         const auto it = labels.find(run.extra().FootnoteID);
@@ -598,7 +594,28 @@ std::vector<atom> runsToAtoms(renderer& r, const std::vector<model::Run>& runs) 
     }
     out.reserve(bound);
     AtomBuilder builder(r, out);
-    for (const auto& run : prepared) builder.run(run);
+    for (const auto& run : prepared) {
+        const std::size_t first = out.size();
+        builder.run(run);
+        const std::string& note = run.extra().FootnoteID;
+        if (note.empty() || run.extra().IsEndnote || r.notes.drawingFootnotes ||
+            run.Props.Vanish || footnotesAtEnd(r.doc)) {
+            continue;
+        }
+        const bool custom = !run.extra().CustomRefMark.empty();
+        if (first == out.size()) {
+            // A reference that shows nothing has no line to go with: its note waits for the
+            // page bottom as it is.
+            r.notes.pendingFootnotes.push_back({note, custom});
+            continue;
+        }
+        atom& a = out[first];
+        auto extra = a.extraRef ? std::make_shared<atomExtra>(*a.extraRef)
+                                : std::make_shared<atomExtra>();
+        extra->noteID = note;
+        extra->noteCustomMark = custom;
+        a.extraRef = std::move(extra);
+    }
     return out;
 }
 

@@ -76,6 +76,10 @@ struct atomExtra {
     // Where the word's soft hyphens stood: byte offsets in its text (which leaves them out),
     // ascending; the text's length for one right after it. A line may end there with a hyphen.
     std::vector<std::size_t> softHyphens;
+    // A footnote reference: the note's id (empty for other atoms), queued for the note area of
+    // the page its line is placed on; and whether the reference carries a custom mark.
+    std::string noteID;
+    bool noteCustomMark = false;
 };
 
 // Shared empty record, what extra() reads for an atom that has none.
@@ -101,9 +105,10 @@ struct atom {
 };
 
 // Turns runs into atoms: fields are evaluated, the revision policy applied, text measured
-// with the writer's fonts, note references queued on r.notes.pendingFootnotes, processed pictures
-// stored in r.res.croppedCache. Never throws for document content; leaves the writer's font as
-// the last measurement set it.
+// with the writer's fonts, processed pictures stored in r.res.croppedCache. A footnote
+// reference's first atom carries the note (atomExtra::noteID), which the line breaker queues
+// when it places the line. Never throws for document content; leaves the writer's font as the
+// last measurement set it.
 std::vector<atom> runsToAtoms(renderer& r, const std::vector<model::Run>& runs);
 
 // The address of an external link target: the document's hyperlink target for a relationship
@@ -134,7 +139,9 @@ inline double atomNaturalHeight(const renderer& r, const atom& a) {
 }
 
 // Predicts the height of the atoms laid out at width `w` under the current line rule, the way
-// layoutLine fills lines, without drawing. Changes nothing.
-double measureAtomsHeight(renderer& r, const std::vector<atom>& atoms, double w);
+// layoutLine fills lines, without drawing; with `lineHeights`, the height of each line is
+// appended to it. Changes nothing else.
+double measureAtomsHeight(renderer& r, const std::vector<atom>& atoms, double w,
+                          std::vector<double>* lineHeights = nullptr);
 
 }  // namespace tessaro::render

@@ -15,6 +15,7 @@
 #include "platform/base/error.h"
 #include "platform/base/utf8.h"
 #include "render/flow/frames.h"
+#include "render/flow/notes.h"
 #include "render/layout.h"
 #include "render/scope_guard.h"
 #include "render/text/fonts.h"
@@ -126,7 +127,20 @@ atom wordPiece(renderer& r, const atom& a, std::size_t from, std::size_t to, boo
         piece.extraRef = pieceExtra(a, from, to);
     }
     piece.width = r.pdf.textAdvance(piece.text);
+    if (from == 0) carryNote(a, piece);
     return piece;
+}
+
+// A piece that begins a word referencing a footnote carries the note, so it is queued with the
+// line that piece lands on.
+void carryNote(const atom& word, atom& piece) {
+    const atomExtra& e = word.extra();
+    if (e.noteID.empty()) return;
+    auto extra = piece.extraRef ? std::make_shared<atomExtra>(*piece.extraRef)
+                                : std::make_shared<atomExtra>();
+    extra->noteID = e.noteID;
+    extra->noteCustomMark = e.noteCustomMark;
+    piece.extraRef = std::move(extra);
 }
 
 // The word's soft hyphens that fall inside it (not one after its last character).
@@ -224,7 +238,8 @@ private:
 
 class LineBreaker {
 public:
-    LineBreaker(renderer& r, int alignment) : r_(r), align_(alignment) {
+    LineBreaker(renderer& r, int alignment)
+        : r_(r), align_(alignment), window_(takeNoteLineWindow(r)) {
         line_.hang = r.para.firstLineHangPt;
     }
     void run(std::vector<atom>& atoms);
@@ -250,14 +265,35 @@ private:
             line_.take(a, h);
         }
     }
+    // Makes room for a line of height h with the footnotes it references: the line moves to
+    // the next column or page unless it fits above the page's note area grown by its notes
+    // (the last one by its beginning only, when it is long). They are not asked for when the
+    // line is the first of its column, or when they would not fit below a line on an empty
+    // page either.
+    void makeRoom(double h, const std::vector<pendingNote>& notes);
+    // What the note area, when it lays this paragraph out, does with the line (Draw otherwise).
+    noteLineFate fate(double h) {
+        return window_ ? placeNoteLine(r_, *window_, h) : noteLineFate::Draw;
+    }
     bool hyphenationOn() const {
         return r_.doc.Settings.AutoHyphenation || r_.opts.AutoHyphenation;
     }
 
     renderer& r_;
     int align_;
+    noteLineWindow* window_;
     Line line_;
 };
+
+void LineBreaker::makeRoom(double h, const std::vector<pendingNote>& notes) {
+    double need = h;
+    if (!notes.empty() && r_.page.cursorY > r_.cols.colTop) {
+        const double withNotes = h + noteRoom(r_, notes, true);
+        const double page = r_.page.pageH - r_.page.marT - r_.page.marB;
+        if (withNotes <= page) need = withNotes;
+    }
+    ensureRoom(r_, need);
+}
 
 // Fills the band of a shaded paragraph's box that a line of height `h` at cursorY takes.
 void fillLineBand(renderer& r, double h) {
@@ -277,9 +313,14 @@ void LineBreaker::flush(bool last) {
         // An empty first line still shows the paragraph's list number or bullet: an empty
         // list item keeps its place in the list.
         if (r_.para.pendingMarker) ensureRoom(r_, h);
-        fillLineBand(r_, h);
-        if (r_.para.pendingMarker) {
-            drawLineAtoms(r_, {}, r_.page.marL, h, r_.page.cursorY + 0.8 * h, 0);
+        const noteLineFate f = fate(h);
+        if (f == noteLineFate::Skip) return;
+        if (f == noteLineFate::Draw) {
+            fillLineBand(r_, h);
+            if (r_.para.pendingMarker) {
+                drawLineAtoms(r_, {}, r_.page.marL, h, r_.page.cursorY + 0.8 * h, 0);
+            }
+            recordLinePart(r_, r_.page.cursorY, r_.page.cursorY + h);
         }
         r_.page.cursorY += h;
         return;
@@ -288,7 +329,18 @@ void LineBreaker::flush(bool last) {
     if (r_.para.paragraphRTL) std::reverse(atoms.begin(), atoms.end());
     double h = line.height == 0 ? 1.2 * r_.opts.DefaultFontSize : line.height;
     h = applyLineHeight(r_, h);
-    ensureRoom(r_, h);
+    std::vector<pendingNote> notes = notesReferencedBy(r_, atoms);
+    makeRoom(h, notes);
+    switch (fate(h)) {
+        case noteLineFate::Skip:
+            r_.para.pendingMarker.reset();  // drawn with the line on an earlier page
+            return;
+        case noteLineFate::Carry:
+            r_.page.cursorY += h;
+            return;
+        case noteLineFate::Draw:
+            break;
+    }
 
     double x = r_.page.marL - line.hang;
     double w = r_.page.contentW + line.hang;
@@ -326,7 +378,9 @@ void LineBreaker::flush(bool last) {
     fillLineBand(r_, h);
     const double baseline = lineBaseline(r_, atoms, r_.page.cursorY, h);
     drawLineAtoms(r_, atoms, x, h, baseline, widen);
+    recordLinePart(r_, r_.page.cursorY, r_.page.cursorY + h);
     r_.page.cursorY += h;
+    if (!notes.empty()) queueNotes(r_, std::move(notes));
 }
 
 void LineBreaker::run(std::vector<atom>& atoms) {
@@ -491,7 +545,9 @@ void LineBreaker::placeWide(atom& a, bool own, double v) {
 }
 
 void LineBreaker::placeByWidth(const atom& a, double v) {
-    for (auto& piece : splitWordAtomToWidth(r_, a, v)) {
+    std::vector<atom> pieces = splitWordAtomToWidth(r_, a, v);
+    if (!pieces.empty()) carryNote(a, pieces.front());
+    for (auto& piece : pieces) {
         if (!line_.empty() && line_.width + piece.width > v) {
             line_.removeTrailingSpace();
             flush(false);

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "render/fields/prescan.h"
 #include "render/flow/frames.h"
@@ -43,12 +44,11 @@ bool isTrackedRevision(const std::string& kind) {
 }
 
 // Lays out and draws the paragraph's lines in the text box narrowed by its left indent (the
-// list marker's when it has none) and its right indent; returns where the first line starts.
-// The line rule, the text box, the pending marker and the first-line hang are put back on every
-// way out: the box as it was when the lines stayed in their column, else as the box of the
-// column they ended in.
-double drawParagraphLines(renderer& r, const model::Paragraph& p, const listMarker& marker,
-                          int alignment) {
+// list marker's when it has none) and its right indent. The line rule, the text box, the
+// pending marker and the first-line hang are put back on every way out: the box as it was when
+// the lines stayed in their column, else as the box of the column they ended in.
+void drawParagraphLines(renderer& r, const model::Paragraph& p, const listMarker& marker,
+                        int alignment) {
     const double d = r.opts.DefaultFontSize;
     const double leftIndent = p.IndentLeftPt > 0 ? p.IndentLeftPt : marker.leftIndent;
 
@@ -140,7 +140,7 @@ double drawParagraphLines(renderer& r, const model::Paragraph& p, const listMark
     if (!r.page.noPageBreak) {
         const double height = measureAtomsHeight(r, atoms, r.page.contentW);
         const double line = applyLineHeight(r, 1.2 * d);
-        const double room = r.page.pageH - r.page.marB - r.page.cursorY;
+        const double room = bodyBottom(r) - r.page.cursorY;
         const double fullPage = r.page.pageH - r.page.marT - r.page.marB;
         if (p.KeepLines && room < height && height <= fullPage) {
             ensureRoom(r, fullPage + 1);
@@ -157,12 +157,73 @@ double drawParagraphLines(renderer& r, const model::Paragraph& p, const listMark
         }
     }
 
-    const double top = r.page.cursorY;
     layoutLine(r, std::move(atoms), alignment);
-    return top;
+}
+
+// What the paragraph shows around its lines, drawn for each part of it (each page or column its
+// lines reached) on that part's page: the border box, open where the paragraph goes on from the
+// part before or on to the part after; the change bar, and the change badge at the top of the
+// first part, with revisions shown; the part's range without line numbers.
+void drawParagraphParts(renderer& r, const model::Paragraph& p,
+                        const std::vector<paragraphPart>& parts) {
+    const char* badge = "";
+    const model::PrChange* change = nullptr;
+    bool tracked = false;
+    if (r.opts.ShowRevisions) {
+        tracked = p.PrChange.has_value();
+        const model::PrChange* runChange = nullptr;
+        for (const auto& run : p.Runs) {
+            if (isTrackedRevision(run.extra().RevisionType)) tracked = true;
+            if (run.extra().PrChange) {
+                tracked = true;
+                if (runChange == nullptr) runChange = &*run.extra().PrChange;
+            }
+        }
+        if (p.PrChange) {
+            badge = "P";
+            change = &*p.PrChange;
+        } else if (runChange != nullptr) {
+            badge = "R";
+            change = runChange;
+        }
+    }
+    const int page = r.pdf.currentPage();
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const paragraphPart& part = parts[i];
+        if (p.SuppressLineNumbers && part.top < part.bottom) {
+            r.lineNums.suppressedLineNumRanges[part.page].push_back({part.top, part.bottom});
+        }
+        // The text box restored after the lines is the box of the column they ended in; a part
+        // in an earlier column is drawn in that column's box.
+        const columnRect box = part.column == r.cols.colIdx
+                                   ? columnRect{r.page.marL, r.page.contentW}
+                                   : columnBox(r, part.column);
+        const saved left(r.page.marL, box.x);
+        const saved width(r.page.contentW, box.w);
+        if (part.page != r.pdf.currentPage()) r.pdf.selectPage(part.page);
+        const scopeExit back([&r, page] {
+            if (r.pdf.currentPage() != page) r.pdf.selectPage(page);
+        });
+        drawParagraphFrameBorders(r, part.top, part.bottom, p, i > 0, i + 1 < parts.size());
+        if (tracked) {
+            drawRevisionChangeBar(r, part.top, part.bottom);
+            if (i == 0 && change != nullptr) drawPrChangeBadge(r, badge, *change, part.top);
+        }
+    }
 }
 
 }  // namespace
+
+void recordLinePart(renderer& r, double top, double bottom) {
+    std::vector<paragraphPart>* parts = r.para.parts;
+    if (parts == nullptr) return;
+    const int page = r.pdf.currentPage();
+    if (!parts->empty() && parts->back().page == page && parts->back().column == r.cols.colIdx) {
+        parts->back().bottom = std::max(parts->back().bottom, bottom);
+        return;
+    }
+    parts->push_back({page, r.cols.colIdx, top, bottom});
+}
 
 void clearExpiredFloatBand(renderer& r) {
     if (r.para.floatBand && r.page.cursorY >= r.para.floatBand->bottomY) r.para.floatBand.reset();
@@ -197,12 +258,13 @@ double paragraphLineWidth(const model::Paragraph& p, double width) {
     return width - std::max(0.0, p.IndentLeftPt) - std::max(0.0, p.IndentRightPt);
 }
 
-void drawParagraphFrameBorders(renderer& r, double top, double bottom, const model::Paragraph& p) {
+void drawParagraphFrameBorders(renderer& r, double top, double bottom, const model::Paragraph& p,
+                               bool openTop, bool openBottom) {
     const auto& b = p.Borders;
     const double left = r.page.marL;
     const double right = r.page.marL + r.page.contentW;
-    drawCellEdge(r, b.Top, left, top, right, top);
-    drawCellEdge(r, b.Bottom, left, bottom, right, bottom);
+    if (!openTop) drawCellEdge(r, b.Top, left, top, right, top);
+    if (!openBottom) drawCellEdge(r, b.Bottom, left, bottom, right, bottom);
     drawCellEdge(r, b.Left, left, top, left, bottom);
     drawCellEdge(r, b.Right, right, top, right, bottom);
 }
@@ -293,32 +355,12 @@ void drawParagraph(renderer& r, const model::Paragraph& p) {
         return;
     }
 
-    const double top = drawParagraphLines(r, p, marker, alignment);
-    const double bottom = r.page.cursorY;
-    drawParagraphFrameBorders(r, top, bottom, p);
-
-    if (r.opts.ShowRevisions) {
-        const model::PrChange* runChange = nullptr;
-        bool tracked = p.PrChange.has_value();
-        for (const auto& run : p.Runs) {
-            if (isTrackedRevision(run.extra().RevisionType)) tracked = true;
-            if (run.extra().PrChange) {
-                tracked = true;
-                if (runChange == nullptr) runChange = &*run.extra().PrChange;
-            }
-        }
-        if (tracked) {
-            drawRevisionChangeBar(r, top, bottom);
-            if (p.PrChange) {
-                drawPrChangeBadge(r, "P", *p.PrChange, top);
-            } else if (runChange != nullptr) {
-                drawPrChangeBadge(r, "R", *runChange, top);
-            }
-        }
+    std::vector<paragraphPart> parts;
+    {
+        const saved recording(r.para.parts, &parts);
+        drawParagraphLines(r, p, marker, alignment);
     }
-    if (p.SuppressLineNumbers && top < bottom) {
-        r.lineNums.suppressedLineNumRanges[r.pdf.currentPage()].push_back({top, bottom});
-    }
+    drawParagraphParts(r, p, parts);
     if (p.SpacingAfter > 0) r.page.cursorY += p.SpacingAfter;
     r.para.prevStyleID = p.StyleID;
 }

@@ -83,6 +83,18 @@ TEST(Settings, DocumentWideOptions) {
              EXPECT_TRUE(d.Settings.EvenAndOddHeaders);
              EXPECT_TRUE(d.Settings.DisplayBackgroundShape);
          }},
+        {"facing pages and the endnotes' place",
+         R"(<w:mirrorMargins/><w:endnotePr><w:pos w:val="sectEnd"/><w:numFmt w:val="decimal"/>)"
+         R"(</w:endnotePr>)",
+         [](const Document& d) {
+             EXPECT_TRUE(d.Settings.MirrorMargins);
+             EXPECT_EQ(d.Settings.EndnotePos, "sectEnd");
+         }},
+        {"facing pages switched off", R"(<w:mirrorMargins w:val="false"/>)",
+         [](const Document& d) {
+             EXPECT_FALSE(d.Settings.MirrorMargins);
+             EXPECT_EQ(d.Settings.EndnotePos, "");
+         }},
         {"hyphenation",
          R"(<w:autoHyphenation/><w:doNotHyphenateCaps w:val="off"/>)"
          R"(<w:hyphenationZone w:val="357"/><w:consecutiveHyphenLimit w:val="2"/>)",

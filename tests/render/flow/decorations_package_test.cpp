@@ -107,6 +107,10 @@ TEST(DecorationsPackage, HeaderChoiceAndMirroredMargins) {
          {108, 108, 108}},
         {"even and odd, mirrored", "<w:mirrorMargins/>", "<w:evenAndOddHeaders/>",
          {"HeadDefault", "HeadEven", "HeadDefault"}, {108, 144, 108}},
+        {"mirrored by the settings", "", "<w:mirrorMargins/>",
+         {"HeadDefault", "HeadDefault", "HeadDefault"}, {108, 144, 108}},
+        {"mirroring switched off in the settings", "", R"(<w:mirrorMargins w:val="0"/>)",
+         {"HeadDefault", "HeadDefault", "HeadDefault"}, {108, 108, 108}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -125,7 +129,7 @@ TEST(DecorationsPackage, HeaderChoiceAndMirroredMargins) {
                      .rel("rE", test::relType("header"), "header3.xml")
                      .rel("rT", test::relType("footer"), "footer1.xml")
                      .rel("rS", test::relType("settings"), "settings.xml");
-        // A mirrored even page moves the header's and footer's text box, not the body's.
+        // A mirrored even page moves the body's, the header's and the footer's text box.
         test::PdfReader pdf(renderPackage(b));
         ASSERT_EQ(pdf.pageCount(), 3);
         for (int p = 1; p <= 3; ++p) {
@@ -137,7 +141,7 @@ TEST(DecorationsPackage, HeaderChoiceAndMirroredMargins) {
             EXPECT_EQ(head->Text, c.want[p - 1]);
             EXPECT_NEAR(head->Box.X, c.wantX[p - 1], 1.5);
             EXPECT_NEAR(foot->Box.X, c.wantX[p - 1], 1.5);
-            EXPECT_NEAR(body->Box.X, 108, 1.5);
+            EXPECT_NEAR(body->Box.X, c.wantX[p - 1], 1.5);
         }
     }
 }

@@ -149,9 +149,11 @@ TEST(Decorations, MirrorMarginsSwapSidesOnEvenPages) {
         SCOPED_TRACE(p);
         const auto head = wordOn(pdf, p, "HeadM");
         const auto foot = wordOn(pdf, p, "FootM");
-        ASSERT_TRUE(head && foot);
+        const auto body = wordOn(pdf, p, "Body");
+        ASSERT_TRUE(head && foot && body);
         EXPECT_NEAR(head->Box.X, wantX[p - 1], 1.5);
         EXPECT_NEAR(foot->Box.X, wantX[p - 1], 1.5);
+        EXPECT_NEAR(body->Box.X, wantX[p - 1], 1.5);
     }
 }
 
@@ -258,7 +260,9 @@ TEST(Decorations, LineNumbersCountBySlots) {
         int wantFirst1, wantLast1, wantFirst2;
     };
     const Case cases[] = {
-        {"every fifth, carried", 5, 0, "", 5, 55, 60},
+        {"every line, restarted on each page by default", 1, 0, "", 1, 58, 1},
+        {"every fifth, restarted on each page by default", 5, 0, "", 5, 55, 5},
+        {"every fifth, carried through the section", 5, 0, "newSection", 5, 55, 60},
         {"every line from 3", 1, 3, "continuous", 3, 60, 61},
         {"restarted on each page", 5, 1, "newPage", 5, 55, 5},
     };
@@ -286,6 +290,32 @@ TEST(Decorations, LineNumbersCountBySlots) {
     // Without CountBy no numbers at all.
     test::PdfReader plain(renderBytes(document({pagedSection(1)})));
     EXPECT_TRUE(lineNumbers(plain, 1).empty());
+}
+
+// Where a second one-page section starts counting: again for a new section (or page), on from
+// the first section's last number for a continuous count.
+TEST(Decorations, LineNumbersAcrossSections) {
+    struct Case {
+        const char* restart;
+        int wantFirst2;
+    };
+    const Case cases[] = {{"", 1}, {"newPage", 1}, {"newSection", 1}, {"continuous", 59}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.restart);
+        auto first = pagedSection(1);
+        auto second = pagedSection(1, 2, "");
+        for (auto* s : {&first, &second}) s->LineNumbering = {1, 1, c.restart, 0};
+        Options o = testOptions();
+        o.DefaultFontSize = 10;
+        test::PdfReader pdf(renderBytes(document({first, second}), o));
+        ASSERT_EQ(pdf.pageCount(), 2);
+        const auto one = lineNumbers(pdf, 1);
+        const auto two = lineNumbers(pdf, 2);
+        ASSERT_EQ(one.size(), 58u);
+        ASSERT_FALSE(two.empty());
+        EXPECT_EQ(one.front(), 1);
+        EXPECT_EQ(two.front(), c.wantFirst2);
+    }
 }
 
 TEST(Decorations, SuppressedParagraphSlotsAreNotCounted) {
