@@ -269,7 +269,7 @@ inline constexpr std::size_t kMaxInkPoints = 1'000'000;
 
 // Most child shapes of one group built by the reader: the drawing records of an EMF picture,
 // the shapes of a SmartArt drawing part, the boxes and lines of a diagram laid out from its
-// node texts. Each child is a whole shape record (near a kilobyte) drawn on its own, and a
+// node texts, the shapes of a DrawingML group or canvas with its nested groups. Each child is a whole shape record (near a kilobyte) drawn on its own, and a
 // metafile of tiny records or a data part of empty nodes could ask for tens of millions;
 // real pictures and diagrams hold hundreds, detailed technical drawings some thousands.
 // Records, shapes or nodes past the cap are not read.
