@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "platform/base/error.h"
+#include "platform/base/limits.h"
 #include "platform/base/strings.h"
 #include "render/shapes/shape_colours.h"
 #include "render/text/fonts.h"
@@ -76,6 +77,23 @@ double predictShapeContentHeight(const renderer& r, const model::VMLShape& shape
     }
     if (shape.TextBox.empty()) return 0;
     return lineHeight * static_cast<double>(1 + std::ranges::count(shape.TextBox, '\n'));
+}
+
+double autoFitHeight(renderer& r, const model::VMLShape& shape, double w, double h) {
+    if (shape.TextAutoFit != "spAutoFit" || shape.WordArt) return h;
+    const double width = w - insetOr(shape.TextLeftInsetPt, kLeftInset) -
+                         insetOr(shape.TextRightInsetPt, kRightInset);
+    if (!(width > 0)) return h;
+    double content = 0;
+    if (!shape.TextBoxBlocks.empty())
+        content = measureShapeBlocks(r, shape.TextBoxBlocks, width);
+    else if (!shape.TextBox.empty())
+        content = predictShapeContentHeight(r, shape, width);
+    if (!(content > 0)) return h;
+    const double needed = content + insetOr(shape.TextTopInsetPt, kTopInset) +
+                          insetOr(shape.TextBottomInsetPt, kBottomInset);
+    // No taller than the largest page: the layout places the box whole.
+    return std::min(needed, limits::kMaxDrawingSidePt);
 }
 
 void drawShapeBoxContent(renderer& r, const model::VMLShape& shape, const shapeBox& b) {

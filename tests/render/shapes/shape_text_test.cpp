@@ -256,5 +256,80 @@ TEST(ShapeText, ForecastHeights) {
     EXPECT_DOUBLE_EQ(predictShapeContentHeight(*p.r, model::VMLShape{}, 100), 0);
 }
 
+// A text box holds what a paragraph holds: pictures and shapes stand in its lines, their
+// bottoms on the baseline the text of the line shares.
+TEST(ShapeText, PicturesAndShapesStandInTheLines) {
+    DrawPass p;
+    p.doc.Images["pic"] = picture(4, 4, [](int, int) { return 0x00FF00u; });
+    model::Paragraph para;
+    model::Run pic;
+    pic.editExtra().ImageID = "pic";
+    pic.editExtra().ImageWidthPt = 40;
+    pic.editExtra().ImageHeightPt = 40;
+    model::Run text;
+    text.Text = "beside";
+    auto box = std::make_shared<model::VMLShape>();
+    box->Kind = "rect";
+    box->WidthPt = 20;
+    box->HeightPt = 10;
+    box->FillColor = "FF0000";
+    model::Run shape;
+    shape.editExtra().VMLShape = box;
+    para.Runs = {pic, text, shape};
+    const double bottom = drawShapeParagraph(*p.r, 100, 100, 400, 400, para);
+    EXPECT_DOUBLE_EQ(bottom, 100 + 40 + 0.4 * 11) << "the picture and the text's descent";
+
+    const auto drawing = p.drawing();
+    ASSERT_EQ(drawing.Images.size(), 1u);
+    const test::PdfBox img = drawing.Images[0].bounds();
+    EXPECT_NEAR(img.X, 100, 0.01);
+    EXPECT_NEAR(img.Y, 100, 0.01);
+    EXPECT_NEAR(img.W, 40, 0.01);
+    ASSERT_EQ(drawing.Paths.size(), 1u);
+    const test::PdfBox red = drawing.Paths[0].bounds();
+    EXPECT_NEAR(red.Y + red.H, 140, 0.01) << "on the baseline";
+    const auto words = test::PdfReader(p.bytes()).words(1);
+    ASSERT_EQ(words.size(), 1u);
+    EXPECT_GE(words[0].Box.X, 140 - 0.01);
+    EXPECT_LT(words[0].Box.X + words[0].Box.W, red.X + 0.5);
+    EXPECT_NEAR(words[0].Box.Y + words[0].Box.H, 140, 3) << "the text stands on it too";
+}
+
+TEST(ShapeText, ShapesThatFitThemselvesToTheirText) {
+    DrawPass p;
+    model::VMLShape fit;
+    fit.TextAutoFit = "spAutoFit";
+    for (int i = 0; i < 5; ++i) fit.TextBoxBlocks.push_back(paragraph({"line"}));
+    // Five lines, the blocks' padding and the default insets.
+    const double five = 5 * 13.2 + 2 * kShapeBlockPadding + 3.6 + 3.6;
+    struct Case {
+        const char* name;
+        model::VMLShape shape;
+        double h, want;
+    };
+    model::VMLShape fixed = fit;
+    fixed.TextAutoFit = "normAutofit";
+    model::VMLShape wordArt = fit;
+    wordArt.WordArt = true;
+    model::VMLShape plain;
+    plain.TextAutoFit = "spAutoFit";
+    plain.TextBox = "a\nb";
+    model::VMLShape empty;
+    empty.TextAutoFit = "spAutoFit";
+    const Case cases[] = {
+        {"grows", fit, 20, five},
+        {"shrinks to its text", fit, 500, five},
+        {"a shape that does not fit itself keeps its height", fixed, 20, 20},
+        {"WordArt keeps its height", wordArt, 20, 20},
+        {"plain text by its lines", plain, 5, 2 * 13.2 + 7.2},
+        {"no text", empty, 20, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NEAR(autoFitHeight(*p.r, c.shape, 200, c.h), c.want, 1e-9);
+    }
+    EXPECT_NEAR(measureShapeBlocks(*p.r, fit.TextBoxBlocks, 200), five - 7.2, 1e-9);
+}
+
 }  // namespace
 }  // namespace tessaro::render
