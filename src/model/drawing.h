@@ -133,10 +133,11 @@ struct VMLShape {
     std::optional<GlowEffect> Glow;
     std::optional<ReflectionEffect> Reflection;
     std::string TextAnchor;  // "t", "ctr" or "b"; anything else = top
-    double TextLeftInsetPt = 0;  // 0 = default 7.2, 3.6, 7.2, 3.6
-    double TextTopInsetPt = 0;
-    double TextRightInsetPt = 0;
-    double TextBottomInsetPt = 0;
+    // Text insets in points; absent = the defaults 7.2, 3.6, 7.2, 3.6 (0 is no inset).
+    std::optional<double> TextLeftInsetPt;
+    std::optional<double> TextTopInsetPt;
+    std::optional<double> TextRightInsetPt;
+    std::optional<double> TextBottomInsetPt;
     std::string TextVertical;
     // "spAutoFit" (also VML mso-fit-shape-to-text): the box grows to hold all its text;
     // "normAutofit" as written.

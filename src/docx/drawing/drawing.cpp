@@ -319,7 +319,7 @@ private:
     }
 
     void bodyPr(pugi::xml_node el) {
-        auto inset = [&](std::string_view a, double& field) {
+        auto inset = [&](std::string_view a, std::optional<double>& field) {
             if (auto v = xml::floatAttr(el, a)) field = *v / kEmuPerPoint;
         };
         inset("lIns", info_.insetLeftPt);

@@ -56,10 +56,10 @@ struct drawingInfo {
     bool flipH = false;
     bool flipV = false;
     std::string textAnchor;
-    double insetLeftPt = 0;
-    double insetTopPt = 0;
-    double insetRightPt = 0;
-    double insetBottomPt = 0;
+    std::optional<double> insetLeftPt;  // bodyPr lIns ... / 12700; absent when not given
+    std::optional<double> insetTopPt;
+    std::optional<double> insetRightPt;
+    std::optional<double> insetBottomPt;
     std::string textVertical;
     std::string textAutoFit;
     std::vector<WrapPathPoint> wrapPolygon;

@@ -187,7 +187,7 @@ double layOutShapeTable(renderer& r, double left, double top, double right, doub
 }
 
 double layOutShapeParagraph(renderer& r, double left, double top, double right, double bottom,
-                            const model::Paragraph& p, bool draw);
+                            const model::Paragraph& p, bool draw, bool keepFirstLine);
 
 // The blocks within the area less the padding, as stampShapeBlocks; drawn only with `draw`.
 // Returns the top below the last block laid out.
@@ -197,13 +197,15 @@ double layOutShapeBlocks(renderer& r, const model::Blocks& blocks, const shapeBo
     double top = area.y0 + kShapeBlockPadding;
     if (!(left < right)) return top;
     const double bottom = area.y1 - kShapeBlockPadding;
+    bool first = true;
     for (const auto& block : blocks) {
-        if (!(top < bottom)) break;
+        if (!(top < bottom) && !first) break;
         if (!block) continue;
         if (const auto* p = std::get_if<model::Paragraph>(block.get()))
-            top = layOutShapeParagraph(r, left, top, right, bottom, *p, draw);
+            top = layOutShapeParagraph(r, left, top, right, bottom, *p, draw, first);
         else if (const auto* t = std::get_if<model::Table>(block.get()))
             top = layOutShapeTable(r, left, top, right, bottom, *t, draw);
+        first = false;
     }
     return top;
 }
@@ -252,11 +254,12 @@ void drawShapeLine(renderer& r, const shapeLine& line, model::Alignment alignmen
     }
 }
 
-// drawShapeParagraph, drawing only with `draw`.
+// drawShapeParagraph, drawing only with `draw`; with `keepFirstLine` the first line is laid
+// out even when it passes the bottom.
 double layOutShapeParagraph(renderer& r, double left, double top, double right, double bottom,
-                            const model::Paragraph& p, bool draw) {
+                            const model::Paragraph& p, bool draw, bool keepFirstLine) {
     const double width = right - left;
-    if (!(top < bottom) || !(width > 0)) return top;
+    if ((!(top < bottom) && !keepFirstLine) || !(width > 0)) return top;
     const double defSize = defaultSize(r);
 
     std::vector<word> words = paragraphWords(r, p, width);
@@ -285,7 +288,8 @@ double layOutShapeParagraph(renderer& r, double left, double top, double right, 
     for (const shapeLine& line : lines) {
         const double height = line.above + line.below;
         // A line that ends on the bottom fits (the anchor puts the last line exactly there).
-        if (top + height > bottom + kFitTolerance) return top;
+        if (top + height > bottom + kFitTolerance && !(keepFirstLine && &line == &lines[0]))
+            return top;
         if (draw) drawShapeLine(r, line, p.Alignment, left, right, top);
         top += height;
     }
@@ -308,7 +312,7 @@ double measureShapeBlocks(renderer& r, const model::Blocks& blocks, double width
 
 double drawShapeParagraph(renderer& r, double left, double top, double right, double bottom,
                           const model::Paragraph& p) {
-    return layOutShapeParagraph(r, left, top, right, bottom, p, true);
+    return layOutShapeParagraph(r, left, top, right, bottom, p, true, false);
 }
 
 double drawShapeTableSummary(renderer& r, double left, double top, double right, double bottom,

@@ -24,7 +24,9 @@ double defaultSize(const renderer& r) {
     return r.opts.DefaultFontSize > 0 ? r.opts.DefaultFontSize : 11;
 }
 
-double insetOr(double inset, double fallback) { return inset == 0 ? fallback : inset; }
+double insetOr(const std::optional<double>& inset, double fallback) {
+    return inset.value_or(fallback);
+}
 
 // The regular font at `size` and the text colour; false (after logging) when the writer
 // refuses the font.
@@ -105,10 +107,11 @@ void drawShapeBoxContent(renderer& r, const model::VMLShape& shape, const shapeB
     if (!(area.x0 < area.x1) || !(area.y0 < area.y1)) return;
 
     if (shape.TextAnchor == "ctr" || shape.TextAnchor == "b") {
-        double h = predictShapeContentHeight(r, shape, area.w());
-        // The forecast is of the content alone; blocks are drawn inside a padding, and a
-        // bottom-anchored box that left it out would lose its last line.
-        if (!shape.TextBoxBlocks.empty()) h += 2 * kShapeBlockPadding;
+        // Blocks are laid out to measure them (their padding included): a forecast that fell
+        // short would push their lines past the bottom, where they are cut.
+        const double h = shape.TextBoxBlocks.empty()
+                             ? predictShapeContentHeight(r, shape, area.w())
+                             : measureShapeBlocks(r, shape.TextBoxBlocks, area.w());
         if (h < area.h()) {
             if (shape.TextAnchor == "b")
                 area.y0 = area.y1 - h;

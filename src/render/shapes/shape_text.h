@@ -22,11 +22,11 @@ namespace tessaro::render {
 inline constexpr double kShapeBlockPadding = 2;
 
 // Draws the shape's text into its box: the text area is the box less the insets (each inset
-// that is exactly 0 takes its default: 7.2 left and right, 3.6 top and bottom), nothing when
-// it is empty. With TextAnchor "b" or "ctr" and content predicted lower than the area, the
-// text starts that much lower (all of it, or half of it); otherwise at the area's top. Blocks
-// count with their padding above and below, so that bottom-anchored blocks keep their last
-// line.
+// not given takes its default: 7.2 left and right, 3.6 top and bottom), nothing when it is
+// empty. With TextAnchor "b" or "ctr" and content lower than the area, the text starts that
+// much lower (all of it, or half of it); otherwise at the area's top. Blocks count as
+// measureShapeBlocks lays them out, padding included, so that bottom-anchored blocks keep
+// their last line; plain text by predictShapeContentHeight.
 void drawShapeBoxContent(renderer& r, const model::VMLShape& shape, const shapeBox& b);
 
 // The height the shape's text is expected to take in an area `width` wide (a rough forecast
@@ -47,7 +47,9 @@ void stampShapeText(renderer& r, std::string_view text, const shapeBox& area);
 void stampWordArtText(renderer& r, const model::VMLShape& shape, const shapeBox& area);
 
 // Blocks within the area less 2 pt on every side, in order while room is left: paragraphs
-// wrapped by drawShapeParagraph, tables summed up by drawShapeTableSummary.
+// wrapped by drawShapeParagraph, tables summed up by drawShapeTableSummary. The first line
+// of the first paragraph is drawn even when it passes the bottom: the box was sized by
+// another layout's fonts, and cutting it would leave the box empty.
 void stampShapeBlocks(renderer& r, const model::Blocks& blocks, const shapeBox& area);
 
 // The height stampShapeBlocks takes for all of `blocks` in a text area `width` wide, its

@@ -250,9 +250,10 @@ TEST(DrawingReader, ShapeGradientPatternShadowAndLine) {
     EXPECT_DOUBLE_EQ(s.Shadow->BlurPt, 4);
     EXPECT_FALSE(s.Glow);  // read, but DrawingML shapes carry only the outer shadow
     EXPECT_EQ(s.TextAnchor, "ctr");
-    EXPECT_DOUBLE_EQ(s.TextLeftInsetPt, 7.2);
-    EXPECT_NEAR(s.TextTopInsetPt, 3.60004, 1e-5);
-    EXPECT_DOUBLE_EQ(s.TextRightInsetPt, 0);
+    EXPECT_DOUBLE_EQ(s.TextLeftInsetPt.value_or(0), 7.2);
+    EXPECT_NEAR(s.TextTopInsetPt.value_or(0), 3.60004, 1e-5);
+    EXPECT_FALSE(s.TextRightInsetPt) << "a value that does not parse is not given";
+    EXPECT_FALSE(s.TextBottomInsetPt);
     EXPECT_EQ(s.TextVertical, "vert270");
     EXPECT_EQ(s.TextAutoFit, "normAutofit");
 }

@@ -85,10 +85,11 @@ TEST(ShapeText, InsetsAndAnchor) {
                            int paragraphs) {
         model::VMLShape s;
         s.TextAnchor = anchor;
-        s.TextLeftInsetPt = l;
-        s.TextTopInsetPt = t;
-        s.TextRightInsetPt = r;
-        s.TextBottomInsetPt = b;
+        // 0 stands for an inset not given.
+        if (l != 0) s.TextLeftInsetPt = l;
+        if (t != 0) s.TextTopInsetPt = t;
+        if (r != 0) s.TextRightInsetPt = r;
+        if (b != 0) s.TextBottomInsetPt = b;
         for (int i = 0; i < paragraphs; ++i) s.TextBoxBlocks.push_back(paragraph({"Hello"}));
         return boxContent(s).words;
     };
@@ -103,6 +104,20 @@ TEST(ShapeText, InsetsAndAnchor) {
         EXPECT_NEAR(words[0].Box.Y - base[0].Box.Y, c.dy, 0.01);
         EXPECT_LT(words.back().Box.Y + words.back().Box.H, kBox.y1) << "cut at the bottom";
     }
+}
+
+// Insets given as 0 are none, and a box too low for one line still shows its first line: its
+// size was set by another layout's fonts (a page number in a footer, say).
+TEST(ShapeText, ZeroInsetsAndABoxLowerThanALine) {
+    model::VMLShape s;
+    s.TextLeftInsetPt = s.TextTopInsetPt = s.TextRightInsetPt = s.TextBottomInsetPt = 0;
+    s.TextAnchor = "b";
+    s.TextBoxBlocks = {paragraph({"-2"}), paragraph({"cut"})};
+    const auto words = boxContent(s, shapeBox{100, 100, 130, 106}).words;
+    ASSERT_EQ(words.size(), 1u);
+    EXPECT_EQ(words[0].Text, "-2");
+    EXPECT_NEAR(words[0].Box.X, 100 + kShapeBlockPadding, 1.0) << "no left inset";
+    EXPECT_LT(words[0].Box.Y, 106);
 }
 
 TEST(ShapeText, PlainTextAndBlocks) {
