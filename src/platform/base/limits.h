@@ -153,6 +153,13 @@ inline constexpr std::size_t kMaxNumberLabelBytes = 4096;
 // paragraphs.
 inline constexpr int kMaxTableNesting = 64;
 
+// Most text boxes laid out one inside another (a text box among the runs of a text box's
+// paragraph, in its turn holding one ...). Each level is laid out more than once (to measure
+// it for its anchor or its fit to the text, then to draw it), so the work grows
+// exponentially with the depth the XML allows; Word's own text boxes do not nest, groups and
+// alternate content give two or three. The content of a text box nested deeper is not drawn.
+inline constexpr int kMaxShapeTextNesting = 6;
+
 // Most columns of a table's grid (its w:gridCol entries, or the columns its rows' cells and
 // spans cover). Word makes at most 63 columns; across the widest page Word allows (22 inches)
 // a thousand columns are 1.6 points each, too narrow for a character. Columns past it are

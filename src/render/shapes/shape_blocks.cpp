@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "platform/base/error.h"
+#include "platform/base/limits.h"
 #include "platform/base/strings.h"
 #include "render/image/images.h"
+#include "render/scope_guard.h"
 #include "render/shapes/shapes.h"
 #include "render/text/fonts.h"
 
@@ -195,7 +197,8 @@ double layOutShapeBlocks(renderer& r, const model::Blocks& blocks, const shapeBo
                          bool draw) {
     const double left = area.x0 + kShapeBlockPadding, right = area.x1 - kShapeBlockPadding;
     double top = area.y0 + kShapeBlockPadding;
-    if (!(left < right)) return top;
+    if (!(left < right) || r.drawing.shapeTextDepth >= limits::kMaxShapeTextNesting) return top;
+    const saved depth(r.drawing.shapeTextDepth, r.drawing.shapeTextDepth + 1);
     const double bottom = area.y1 - kShapeBlockPadding;
     bool first = true;
     for (const auto& block : blocks) {

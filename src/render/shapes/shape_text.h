@@ -47,7 +47,8 @@ void stampShapeText(renderer& r, std::string_view text, const shapeBox& area);
 void stampWordArtText(renderer& r, const model::VMLShape& shape, const shapeBox& area);
 
 // Blocks within the area less 2 pt on every side, in order while room is left: paragraphs
-// wrapped by drawShapeParagraph, tables summed up by drawShapeTableSummary. The first line
+// wrapped by drawShapeParagraph, tables summed up by drawShapeTableSummary; nothing inside
+// limits::kMaxShapeTextNesting text boxes laid out around it. The first line
 // of the first paragraph is drawn even when it passes the bottom: the box was sized by
 // another layout's fonts, and cutting it would leave the box empty.
 void stampShapeBlocks(renderer& r, const model::Blocks& blocks, const shapeBox& area);

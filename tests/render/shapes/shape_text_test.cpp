@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "platform/base/limits.h"
 #include "render/drawing_fixture.h"
+#include "render/shapes/shapes.h"
 
 namespace tessaro::render {
 namespace {
@@ -308,6 +311,36 @@ TEST(ShapeText, PicturesAndShapesStandInTheLines) {
     EXPECT_GE(words[0].Box.X, 140 - 0.01);
     EXPECT_LT(words[0].Box.X + words[0].Box.W, red.X + 0.5);
     EXPECT_NEAR(words[0].Box.Y + words[0].Box.H, 140, 3) << "the text stands on it too";
+}
+
+// Text boxes nested far deeper than documents nest them: each level is laid out more than
+// once, so only limits::kMaxShapeTextNesting of them are, and the drawing ends at once.
+TEST(ShapeText, DeeplyNestedTextBoxesStopAtTheLimit) {
+    std::shared_ptr<const model::VMLShape> inner;
+    for (int level = 40; level >= 1; --level) {
+        auto box = std::make_shared<model::VMLShape>();
+        box->Kind = "rect";
+        box->WidthPt = 200;
+        box->HeightPt = 20;
+        box->TextAutoFit = "spAutoFit";
+        box->TextAnchor = "ctr";
+        model::Paragraph p;
+        model::Run word;
+        word.Text = "level" + std::to_string(level);
+        p.Runs.push_back(std::move(word));
+        if (inner) {
+            model::Run nested;
+            nested.editExtra().VMLShape = inner;
+            p.Runs.push_back(std::move(nested));
+        }
+        box->TextBoxBlocks.push_back(std::make_shared<model::Block>(std::move(p)));
+        inner = std::move(box);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const auto words = drawText([&](renderer& r) { drawVMLShape(r, *inner, 50, 50, 400, 700); })
+                           .words;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(int(words.size()), limits::kMaxShapeTextNesting);
 }
 
 TEST(ShapeText, ShapesThatFitThemselvesToTheirText) {
