@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/document.h"
@@ -86,7 +87,22 @@ struct parseSession {
     // block of an embedded document (every relationship naming one parsed package shares its
     // blocks).
     std::map<const void*, std::string> objectTexts;
+
+    // The story part being decoded when it has relationships of its own (a header, footer,
+    // notes or comments part with its own .rels): the prefix under which the loader stored
+    // what they name, such as "word/header1.xml#". Empty for the main part, whose ids are the
+    // keys themselves. See relKey.
+    std::string relScope;
 };
+
+// The key of the Document maps (Images, Hyperlink, RelTargets, Charts, ...) under which the
+// loader stored what relationship `id` of the story being decoded names: the id itself in the
+// main part or without a session, else the part's scope followed by the id, so that an id of
+// a header never finds the main part's relationship of the same name. Empty for an empty id.
+inline std::string relKey(const parseSession* session, std::string_view id) {
+    if (id.empty() || !session || session->relScope.empty()) return std::string(id);
+    return session->relScope + std::string(id);
+}
 
 // The parse state of one story (the body, a notes part, a header or footer part, the
 // comments part, a text box), handed to every block decoder of that story. Bookmark state

@@ -52,6 +52,16 @@ struct ReflectionEffect {
     double FadeDirDg = 0;  // degrees
 };
 
+// A picture filling a shape's box: a picture among the shapes of a group or canvas. The
+// crops are percent of the picture cut away at each edge.
+struct ShapePicture {
+    std::string ImageID;  // key of Document::Images (or of Document::EMFShapes)
+    double CropTopPct = 0;
+    double CropBottomPct = 0;
+    double CropLeftPct = 0;
+    double CropRightPct = 0;
+};
+
 // The one record of every vector drawing: VML and DrawingML shapes, placeholders, SmartArt,
 // ink and EMF vector pictures. Children of a group are held by value.
 //
@@ -86,6 +96,9 @@ struct VMLShape {
     std::string FillColor;  // empty = no solid fill
     std::string StrokeColor;
     double StrokeWeightPt = 0;  // not positive = 0.5
+    // The shape says it has no outline (a:ln with a:noFill, no line at all in DrawingML, VML
+    // stroked="f"): none is drawn, whatever the fill.
+    bool NoStroke = false;
     std::string Points;         // polyline vertices "x,y x,y ..." in points from the box corner
     double CornerArc = 0;       // roundrect corner arc as a fraction
     std::string TextBox;        // plain text shown in the shape
@@ -120,12 +133,16 @@ struct VMLShape {
     std::optional<GlowEffect> Glow;
     std::optional<ReflectionEffect> Reflection;
     std::string TextAnchor;  // "t", "ctr" or "b"; anything else = top
-    double TextLeftInsetPt = 0;  // 0 = default 7.2, 3.6, 7.2, 3.6
-    double TextTopInsetPt = 0;
-    double TextRightInsetPt = 0;
-    double TextBottomInsetPt = 0;
+    // Text insets in points; absent = the defaults 7.2, 3.6, 7.2, 3.6 (0 is no inset).
+    std::optional<double> TextLeftInsetPt;
+    std::optional<double> TextTopInsetPt;
+    std::optional<double> TextRightInsetPt;
+    std::optional<double> TextBottomInsetPt;
     std::string TextVertical;
+    // "spAutoFit" (also VML mso-fit-shape-to-text): the box grows to hold all its text;
+    // "normAutofit" as written.
     std::string TextAutoFit;
+    std::optional<ShapePicture> Picture;  // drawn over the fill, under the text
 };
 
 // One colour effect of a picture, in document order; fields not used by a kind stay 0/empty.

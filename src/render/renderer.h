@@ -292,6 +292,8 @@ struct drawContext {
     // Rotations that the shapes being drawn around the current one have turned the page by;
     // while one is in force, a shape's page coordinates are not where it lands on the page.
     int shapeRotations = 0;
+    // Text boxes being laid out around the current one, against limits::kMaxShapeTextNesting.
+    int shapeTextDepth = 0;
 };
 
 // What the pass loads or makes once and then reuses: font registration fills `fonts` before

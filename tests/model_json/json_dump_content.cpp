@@ -206,6 +206,16 @@ void put(Json& j, const PatternFill& v) {
     j.endObject();
 }
 
+void put(Json& j, const ShapePicture& v) {
+    j.beginObject();
+    F(ImageID);
+    F(CropTopPct);
+    F(CropBottomPct);
+    F(CropLeftPct);
+    F(CropRightPct);
+    j.endObject();
+}
+
 void put(Json& j, const ShadowEffect& v) {
     j.beginObject();
     F(OffsetXPt);
@@ -243,6 +253,7 @@ void put(Json& j, const VMLShape& v) {
     F(FillColor);
     F(StrokeColor);
     F(StrokeWeightPt);
+    F(NoStroke);
     F(Points);
     F(CornerArc);
     F(TextBox);
@@ -283,6 +294,7 @@ void put(Json& j, const VMLShape& v) {
     F(TextBottomInsetPt);
     F(TextVertical);
     F(TextAutoFit);
+    F(Picture);
     j.endObject();
 }
 

@@ -43,6 +43,7 @@ void put(Json& j, const TabStop& v);
 void put(Json& j, const FrameInfo& v);
 void put(Json& j, const GradientStop& v);
 void put(Json& j, const PatternFill& v);
+void put(Json& j, const ShapePicture& v);
 void put(Json& j, const ShadowEffect& v);
 void put(Json& j, const GlowEffect& v);
 void put(Json& j, const ReflectionEffect& v);

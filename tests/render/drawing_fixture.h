@@ -69,6 +69,21 @@ inline std::string shapeGraphic(const std::string& spPr) {
     return "<wps:wsp><wps:spPr>" + spPr + "</wps:spPr></wps:wsp>";
 }
 
+// An extended chart part (cx:chartSpace): a waterfall of the days Mon, Tue and Wed, series
+// "Sales", titled "Weekly Figures".
+inline std::string waterfallChartPart() {
+    return "<cx:chartSpace xmlns:cx=\"http://schemas.microsoft.com/office/drawing/2014/chartex\">"
+           "<cx:chartData><cx:data id=\"0\"><cx:strDim type=\"cat\"><cx:lvl ptCount=\"3\">"
+           "<cx:pt idx=\"0\">Mon</cx:pt><cx:pt idx=\"1\">Tue</cx:pt><cx:pt idx=\"2\">Wed</cx:pt>"
+           "</cx:lvl></cx:strDim><cx:numDim type=\"val\"><cx:lvl ptCount=\"3\"><cx:pt idx=\"0\">10"
+           "</cx:pt><cx:pt idx=\"1\">-4</cx:pt><cx:pt idx=\"2\">6</cx:pt></cx:lvl></cx:numDim>"
+           "</cx:data></cx:chartData><cx:chart><cx:title><cx:tx><cx:txData><cx:v>Weekly Figures"
+           "</cx:v></cx:txData></cx:tx></cx:title><cx:plotArea><cx:plotAreaRegion>"
+           "<cx:series layoutId=\"waterfall\"><cx:tx><cx:txData><cx:f>Sheet1!$B$1</cx:f>"
+           "<cx:v>Sales</cx:v></cx:txData></cx:tx><cx:dataId val=\"0\"/></cx:series>"
+           "</cx:plotAreaRegion></cx:plotArea><cx:legend pos=\"r\"/></cx:chart></cx:chartSpace>";
+}
+
 // A package whose body is `body`, with the PNG `png` as picture rId9.
 inline test::DocxBuilder withPicture(const std::string& body, const std::string& png) {
     return test::DocxBuilder::withBody(body)

@@ -142,7 +142,15 @@ rawColor scanColorRaw(pugi::xml_node el, const ThemeColors& theme) {
     if (!leaf) return out;
     out.found = true;
     out.mods = readColorMods(leaf);
+    for (pugi::xml_node c : leaf.children()) {
+        if (c.type() == pugi::node_element && xml::is(c, "alpha"))
+            out.transparent = xml::floatAttr(c, "val") == 0.0;
+    }
     return out;
+}
+
+bool fullyTransparent(pugi::xml_node el, const ThemeColors& theme) {
+    return scanColorRaw(el, theme).transparent;
 }
 
 std::string ScanColor(pugi::xml_node el, const ThemeColors& theme) {

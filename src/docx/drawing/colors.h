@@ -40,8 +40,13 @@ struct rawColor {
     std::string value;
     bool found = false;
     colorMods mods;
+    bool transparent = false;  // the leaf holds an a:alpha of exactly 0
 };
 rawColor scanColorRaw(pugi::xml_node el, const ThemeColors& theme);
+
+// Whether the colour ScanColor finds in `el` is made fully transparent (an a:alpha of 0 on
+// its leaf): a fill or outline of that colour shows nothing.
+bool fullyTransparent(pugi::xml_node el, const ThemeColors& theme);
 
 // The value of a colour leaf, or nothing when `el` is no leaf. An srgbClr counts only when
 // its value (one leading "#" removed) has six characters, a prstClr only when its name is

@@ -154,7 +154,7 @@ private:
             if (!alt.empty()) info_.altText = alt;
         } else if (name == "hlinkClick") {
             if (info_.linkID.empty() && info_.linkAnchor.empty()) {
-                if (auto a = xml::attr(c, "id")) info_.linkID = a.value();
+                if (auto a = xml::attr(c, "id")) info_.linkID = relKey(session_, a.value());
                 if (auto a = xml::attr(c, "anchor")) info_.linkAnchor = a.value();
                 if (auto a = xml::attr(c, "tooltip")) info_.linkTooltip = a.value();
             }
@@ -168,9 +168,18 @@ private:
                     static_cast<std::uint32_t>(*v);
             return;
         } else if (name == "wgp" || name == "grpSp" || name == "wpc") {
+            // A group or canvas is read shape by shape into a group of its own.
             info_.isGroup = true;
-        } else if (name == "sp" || name == "wsp" || name == "pic" || name == "cxnSp") {
-            if (info_.isGroup) ++info_.groupShapeCount;
+            const double w = info_.widthPt, h = info_.heightPt;
+            info_.group = readShapeGroup(c, doc_, session_, name == "wpc" ? w : 0,
+                                         name == "wpc" ? h : 0, info_.groupShapeCount);
+            return;
+        } else if (name.starts_with("hidden")) {
+            // a14:hiddenFill, hiddenLine, hiddenEffects ...: what the shape had before it was
+            // made invisible, kept for editors only.
+            return;
+        } else if (name == "noFill" || name == "blipFill") {
+            fillDecided_ = true;  // no fill, or a picture: the style's fill does not count
         } else if (name == "blip") {
             blip(c);
             return;
@@ -184,6 +193,7 @@ private:
             info_.cropLeftPct = crop("l");
             info_.cropRightPct = crop("r");
         } else if (name == "xfrm") {
+            if (!info_.hasXfrm) box(c);
             if (auto rot = xml::intAttr(c, "rot"); rot && *rot != 0)
                 info_.rotationDeg = static_cast<double>(*rot) / 60000;
             if (onTrue(c, "flipH")) info_.flipH = true;
@@ -196,17 +206,18 @@ private:
             pathBytes_ += info_.customPath.size();
             return;
         } else if (name == "solidFill" || name == "fillRef") {
-            fillIfEmpty(ScanColor(c, theme_));
+            if (name == "solidFill" && fullyTransparent(c, theme_)) fillDecided_ = true;
+            if (!emptyStyleRef(c)) fillIfEmpty(ScanColor(c, theme_));
             return;
         } else if (name == "pattFill") {
             patternSpec p = parsePattFillSpec(c, theme_);
             fillIfEmpty(p.average);
-            if (!p.preset.empty() && !info_.pattern)
+            if (!p.preset.empty() && !info_.pattern && !fillDecided_)
                 info_.pattern = PatternFill{std::move(p.preset), std::move(p.fg), std::move(p.bg)};
             return;
         } else if (name == "gradFill") {
             gradientSpec g = parseGradFillTheme(c, theme_);
-            if (!g.stops.empty() && !gradientTaken_) {
+            if (!g.stops.empty() && !gradientTaken_ && !fillDecided_) {
                 gradientTaken_ = true;
                 info_.gradientKind = std::move(g.kind);
                 info_.gradientAngle = g.angle;
@@ -217,7 +228,8 @@ private:
             line(c);
             return;
         } else if (name == "lnRef") {
-            if (std::string color = ScanColor(c, theme_); !color.empty() && info_.lineColor.empty())
+            if (std::string color = ScanColor(c, theme_);
+                !color.empty() && info_.lineColor.empty() && !noLine_ && !emptyStyleRef(c))
                 info_.lineColor = std::move(color);
             return;
         } else if (name == "effectRef") {
@@ -234,9 +246,9 @@ private:
             info_.textBoxBlocks = std::move(box.blocks);
             return;
         } else if (name == "chart") {
-            info_.chartID = xml::attrValue(c, "id");
+            info_.chartID = relKey(session_, xml::attrValue(c, "id"));
         } else if (name == "relIds") {
-            info_.diagramID = xml::attrValue(c, "dm");
+            info_.diagramID = relKey(session_, xml::attrValue(c, "dm"));
         }
         walk(c, axis);
     }
@@ -244,17 +256,37 @@ private:
     // a:blip: the picture's relationship id, or the SVG picture's when that one was loaded,
     // and its colour effects.
     void blip(pugi::xml_node el) {
-        std::string embed(xml::attrValue(el, "embed"));
+        std::string embed = relKey(session_, xml::attrValue(el, "embed"));
         blipEffects fx = parseBlipEffects(el, theme_);
         info_.imageEffects.insert(info_.imageEffects.end(),
                                   std::make_move_iterator(fx.effects.begin()),
                                   std::make_move_iterator(fx.effects.end()));
-        bool svg = !fx.svgImageID.empty() && doc_.Images.contains(fx.svgImageID);
-        info_.imageID = svg ? std::move(fx.svgImageID) : std::move(embed);
+        std::string svg = relKey(session_, fx.svgImageID);
+        info_.imageID = !svg.empty() && doc_.Images.contains(svg) ? std::move(svg) : std::move(embed);
     }
 
     void fillIfEmpty(std::string color) {
-        if (!color.empty() && info_.fillColor.empty()) info_.fillColor = std::move(color);
+        if (!color.empty() && info_.fillColor.empty() && !fillDecided_)
+            info_.fillColor = std::move(color);
+    }
+
+    // A style reference of index 0 (Word's text boxes carry them) names no fill or line of
+    // the theme: its colour is only a placeholder.
+    static bool emptyStyleRef(pugi::xml_node el) {
+        return (xml::is(el, "fillRef") || xml::is(el, "lnRef")) && xml::attrValue(el, "idx") == "0";
+    }
+
+    // The first a:xfrm's a:off and a:ext: where the shape stands in its group.
+    void box(pugi::xml_node xfrm) {
+        info_.hasXfrm = true;
+        if (pugi::xml_node off = xml::child(xfrm, "off")) {
+            info_.xfrmXPt = emuAttrPt(off, "x").value_or(0);
+            info_.xfrmYPt = emuAttrPt(off, "y").value_or(0);
+        }
+        if (pugi::xml_node ext = xml::child(xfrm, "ext")) {
+            info_.xfrmWPt = emuAttrPt(ext, "cx").value_or(0);
+            info_.xfrmHPt = emuAttrPt(ext, "cy").value_or(0);
+        }
     }
 
     void line(pugi::xml_node el) {
@@ -263,6 +295,12 @@ private:
         auto replace = [](std::string& field, std::string value) {
             if (!value.empty()) field = std::move(value);
         };
+        if (li.noFill) {
+            // No outline, whatever the style says.
+            noLine_ = true;
+            info_.lineColor.clear();
+            li.color.clear();
+        }
         replace(info_.lineColor, std::move(li.color));
         replace(info_.headEnd, endMarkText(li.headType, li.headW, li.headLen));
         replace(info_.tailEnd, endMarkText(li.tailType, li.tailW, li.tailLen));
@@ -281,7 +319,7 @@ private:
     }
 
     void bodyPr(pugi::xml_node el) {
-        auto inset = [&](std::string_view a, double& field) {
+        auto inset = [&](std::string_view a, std::optional<double>& field) {
             if (auto v = xml::floatAttr(el, a)) field = *v / kEmuPerPoint;
         };
         inset("lIns", info_.insetLeftPt);
@@ -311,6 +349,10 @@ private:
     std::uint64_t ownPathBytes_ = 0;
     std::uint64_t& pathBytes_;
     bool gradientTaken_ = false;
+    // The shape gave its own fill as none (a:noFill), a picture (a:blipFill) or a fully
+    // transparent colour: no later fill, such as its style's, counts.
+    bool fillDecided_ = false;
+    bool noLine_ = false;  // an a:ln with a:noFill was met
     drawingInfo info_;
 };
 

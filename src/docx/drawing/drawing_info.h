@@ -56,15 +56,24 @@ struct drawingInfo {
     bool flipH = false;
     bool flipV = false;
     std::string textAnchor;
-    double insetLeftPt = 0;
-    double insetTopPt = 0;
-    double insetRightPt = 0;
-    double insetBottomPt = 0;
+    std::optional<double> insetLeftPt;  // bodyPr lIns ... / 12700; absent when not given
+    std::optional<double> insetTopPt;
+    std::optional<double> insetRightPt;
+    std::optional<double> insetBottomPt;
     std::string textVertical;
     std::string textAutoFit;
     std::vector<WrapPathPoint> wrapPolygon;
-    bool isGroup = false;
-    int groupShapeCount = 0;
+    bool isGroup = false;    // a group or canvas (wgp, grpSp, wpc) was met
+    int groupShapeCount = 0;  // the shapes and pictures read into `group`, nested ones included
+    // The group or canvas, read shape by shape (readShapeGroup); nothing else below it reaches
+    // the fields of this record.
+    std::optional<VMLShape> group;
+    // The first a:xfrm's offset and extent (EMU / 12700): a shape's place in its group.
+    bool hasXfrm = false;
+    double xfrmXPt = 0;
+    double xfrmYPt = 0;
+    double xfrmWPt = 0;
+    double xfrmHPt = 0;
     bool simplePos = false;
     double simplePosXPt = 0;
     double simplePosYPt = 0;

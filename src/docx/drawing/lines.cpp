@@ -45,6 +45,8 @@ lineInfo parseLinePropsExt(pugi::xml_node ln, const ThemeColors& theme) {
     lineInfo out;
     if (auto a = lastAttr(ln, "cap")) out.cap = a.value();
     if (auto a = lastAttr(ln, "cmpd")) out.compound = a.value();
+    const pugi::xml_node solid = xml::child(ln, "solidFill");
+    out.noFill = xml::child(ln, "noFill") || (solid && fullyTransparent(solid, theme));
     walkLine(ln, theme, out);
     return out;
 }

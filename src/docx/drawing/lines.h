@@ -28,11 +28,14 @@ struct lineInfo {
     std::vector<CustomDashStop> customDash;
     std::string cap;       // "rnd", "sq", "flat" as written
     std::string compound;  // "sng", "dbl", "thickThin" ... as written
+    // An a:noFill child, or a solid fill made fully transparent: the shape has no outline,
+    // whatever its style says.
+    bool noFill = false;
 };
 
-// Reads an a:ln. The elements it knows count at any depth below it; a:noFill, gradient and
-// pattern fills, joins and extensions have no effect (so a:noFill leaves a style colour in
-// place).
+// Reads an a:ln. The elements it knows count at any depth below it; gradient and pattern
+// fills, joins and extensions have no effect. An a:noFill child, or a solid fill child whose
+// colour has an a:alpha of 0, sets noFill.
 lineInfo parseLinePropsExt(pugi::xml_node ln, const ThemeColors& theme);
 
 // The a:ds children of an a:custDash; d and sp are 0 when not integers.

@@ -2,6 +2,7 @@
 // picture.
 #include "docx/drawing/vml.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -43,7 +44,55 @@ void readFill(pugi::xml_node fill, VMLShape& shape) {
     }
 }
 
+bool isFalse(std::string_view v) { return v == "f" || v == "false"; }
+
+// Calls fn(name, value) for each "name:value" declaration of a VML style attribute, the name
+// trimmed and lower-cased, the value trimmed.
+template <class Fn>
+void forEachStyleDecl(std::string_view style, Fn&& fn) {
+    while (!style.empty()) {
+        std::size_t semi = style.find(';');
+        std::string_view decl = style.substr(0, semi);
+        style = semi == std::string_view::npos ? std::string_view{} : style.substr(semi + 1);
+        std::size_t colon = decl.find(':');
+        if (colon == std::string_view::npos) continue;
+        fn(text::asciiLower(text::trimSpace(decl.substr(0, colon))),
+           text::trimSpace(decl.substr(colon + 1)));
+    }
+}
+
+// Whether a style attribute asks the shape to grow to hold its text.
+bool fitsShapeToText(std::string_view style) {
+    bool fit = false;
+    forEachStyleDecl(style, [&](const std::string& name, std::string_view value) {
+        if (name == "mso-fit-shape-to-text") fit = isTrue(value);
+    });
+    return fit;
+}
+
+// The "left" and "top" of a style attribute through parseCSSLength, 0 when absent: where a
+// shape stands in its group's coordinate space.
+std::pair<double, double> styleLeftTop(std::string_view style) {
+    double left = 0, top = 0;
+    forEachStyleDecl(style, [&](const std::string& name, std::string_view value) {
+        if (name == "left") left = parseCSSLength(value);
+        else if (name == "top") top = parseCSSLength(value);
+    });
+    return {left, top};
+}
+
+// Two comma-separated numbers ("21600,21600"); nothing unless both parse.
+std::optional<std::pair<double, double>> numberPair(std::string_view value) {
+    std::size_t comma = value.find(',');
+    if (comma == std::string_view::npos) return std::nullopt;
+    auto a = xml::parseFloat(text::trimSpace(value.substr(0, comma)));
+    auto b = xml::parseFloat(text::trimSpace(value.substr(comma + 1)));
+    if (!a || !b) return std::nullopt;
+    return std::pair{*a, *b};
+}
+
 void readStroke(pugi::xml_node stroke, VMLShape& shape) {
+    if (isFalse(xml::attrValue(stroke, "on"))) shape.NoStroke = true;
     if (auto color = xml::attr(stroke, "color")) shape.StrokeColor = vmlColor(color.value());
     if (auto weight = xml::attr(stroke, "weight"))
         shape.StrokeWeightPt = parseCSSLength(weight.value());
@@ -62,11 +111,11 @@ void readTextPath(pugi::xml_node path, VMLShape& shape) {
     if (auto style = xml::attr(path, "style")) shape.WordArtStyle = style.value();
 }
 
-void readImageData(pugi::xml_node data, vmlShapeResult& out) {
+void readImageData(pugi::xml_node data, const parseSession* session, vmlShapeResult& out) {
     for (pugi::xml_attribute a : data.attributes()) {
         std::string_view an = xml::localName(a);
         if (an == "id" || an == "relid") {
-            if (out.imageID.empty()) out.imageID = a.value();
+            if (out.imageID.empty()) out.imageID = relKey(session, a.value());
         } else if (an == "croptop") {
             out.cropTop = parseVMLCropPct(a.value());
         } else if (an == "cropbottom") {
@@ -83,12 +132,34 @@ void readImageData(pugi::xml_node data, vmlShapeResult& out) {
 
 // The content of a VML shape element: nested shapes, fill, stroke, text box, text path and
 // picture, wherever they stand below it.
+vmlShapeResult decodeVMLElement(pugi::xml_node el, const Document& doc, parseSession* session);
+
+// A shape of a group with a coordinate space: placed at its style's left and top, less the
+// group's origin; a picture among the group's shapes keeps its place as one of them.
+void addGroupChild(pugi::xml_node el, vmlShapeResult&& child, std::pair<double, double> origin,
+                   VMLShape& group) {
+    VMLShape& s = *child.shape;
+    auto [left, top] = styleLeftTop(xml::attrValue(el, "style"));
+    s.OffsetXPt = left - origin.first;
+    s.OffsetYPt = top - origin.second;
+    if (!child.imageID.empty())
+        s.Picture = ShapePicture{std::move(child.imageID), child.cropTop / 1000,
+                                 child.cropBottom / 1000, child.cropLeft / 1000,
+                                 child.cropRight / 1000};
+    group.Children.push_back(std::move(s));
+}
+
 void walkVMLContent(pugi::xml_node el, const Document& doc, parseSession* session,
-                    VMLShape& shape, vmlShapeResult& out) {
+                    VMLShape& shape, vmlShapeResult& out,
+                    std::optional<std::pair<double, double>> groupOrigin) {
     for (pugi::xml_node c : el.children()) {
         if (c.type() != pugi::node_element) continue;
         std::string_view name = xml::localName(c);
-        if (isVMLShapeElement(name)) {
+        if (isVMLShapeElement(name) && groupOrigin) {
+            vmlShapeResult child = decodeVMLElement(c, doc, session);
+            if (child.horizontalRule) out.horizontalRule = true;
+            addGroupChild(c, std::move(child), *groupOrigin, shape);
+        } else if (isVMLShapeElement(name)) {
             vmlShapeResult child = decodeVMLShape(c, doc, session);
             if (child.shape) shape.Children.push_back(std::move(*child.shape));
             if (child.horizontalRule) out.horizontalRule = true;
@@ -98,15 +169,16 @@ void walkVMLContent(pugi::xml_node el, const Document& doc, parseSession* sessio
         } else if (name == "stroke") {
             readStroke(c, shape);
         } else if (name == "textbox") {
+            if (fitsShapeToText(xml::attrValue(c, "style"))) shape.TextAutoFit = "spAutoFit";
             vmlTextbox box = readVMLTextbox(c, doc, session);
             appendText(shape.TextBox, box.text);
             for (auto& b : box.blocks) shape.TextBoxBlocks.push_back(std::move(b));
         } else if (name == "textpath") {
             readTextPath(c, shape);
         } else if (name == "imagedata") {
-            readImageData(c, out);
+            readImageData(c, session, out);
         } else {
-            walkVMLContent(c, doc, session, shape, out);
+            walkVMLContent(c, doc, session, shape, out, groupOrigin);
         }
     }
 }
@@ -133,17 +205,10 @@ double parseCSSLength(std::string_view s) {
 
 std::pair<double, double> parseVMLSize(std::string_view style) {
     double width = 0, height = 0;
-    while (!style.empty()) {
-        std::size_t semi = style.find(';');
-        std::string_view decl = style.substr(0, semi);
-        style = semi == std::string_view::npos ? std::string_view{} : style.substr(semi + 1);
-        std::size_t colon = decl.find(':');
-        if (colon == std::string_view::npos) continue;
-        std::string name = text::asciiLower(text::trimSpace(decl.substr(0, colon)));
-        std::string_view value = text::trimSpace(decl.substr(colon + 1));
+    forEachStyleDecl(style, [&](const std::string& name, std::string_view value) {
         if (name == "width") width = parseCSSLength(value);
         else if (name == "height") height = parseCSSLength(value);
-    }
+    });
     return {width, height};
 }
 
@@ -182,13 +247,17 @@ bool isVMLShapeElement(std::string_view name) {
            name == "line" || name == "polyline" || name == "group";
 }
 
-vmlShapeResult decodeVMLShape(pugi::xml_node el, const Document& doc, parseSession* session) {
+namespace {
+
+// decodeVMLShape, the shape kept even when a picture was found.
+vmlShapeResult decodeVMLElement(pugi::xml_node el, const Document& doc, parseSession* session) {
     vmlShapeResult out;
     VMLShape shape;
     std::string_view kind = xml::localName(el);
     shape.Kind = kind == "shape" ? "rect" : std::string(kind);
     out.link = xml::attrValue(el, "href");
-    auto [width, height] = parseVMLSize(xml::attrValue(el, "style"));
+    const std::string_view style = xml::attrValue(el, "style");
+    auto [width, height] = parseVMLSize(style);
     if (width > 0) shape.WidthPt = width;
     if (height > 0) shape.HeightPt = height;
     out.horizontalRule = xml::attrValue(el, "hr") == "t";
@@ -197,15 +266,37 @@ vmlShapeResult decodeVMLShape(pugi::xml_node el, const Document& doc, parseSessi
     if (auto a = xml::attr(el, "strokeweight")) shape.StrokeWeightPt = parseCSSLength(a.value());
     std::string_view filled = xml::attrValue(el, "filled");
     if (filled == "false" || filled == "f") shape.FillColor.clear();
-    std::string_view stroked = xml::attrValue(el, "stroked");
-    if (stroked == "false" || stroked == "f") shape.StrokeColor.clear();
+    if (isFalse(xml::attrValue(el, "stroked"))) {
+        shape.StrokeColor.clear();
+        shape.NoStroke = true;
+    }
+    if (fitsShapeToText(style)) shape.TextAutoFit = "spAutoFit";
     shape.Points = xml::attrValue(el, "points");
     if (auto arc = xml::floatAttr(el, "arcsize")) shape.CornerArc = *arc > 1 ? *arc / 65536 : *arc;
 
-    walkVMLContent(el, doc, session, shape, out);
+    // A group with a coordinate size places its shapes in that space (from coordorigin,
+    // "0,0" when not given); without one they are centred in its box.
+    std::optional<std::pair<double, double>> groupOrigin;
+    if (kind == "group") {
+        if (auto size = numberPair(xml::attrValue(el, "coordsize"));
+            size && size->first > 0 && size->second > 0) {
+            shape.CoordSizeW = size->first;
+            shape.CoordSizeH = size->second;
+            groupOrigin = numberPair(xml::attrValue(el, "coordorigin")).value_or(std::pair{0.0, 0.0});
+        }
+    }
+    walkVMLContent(el, doc, session, shape, out, groupOrigin);
     out.widthPt = shape.WidthPt;
     out.heightPt = shape.HeightPt;
-    if (out.imageID.empty()) out.shape = std::move(shape);
+    out.shape = std::move(shape);
+    return out;
+}
+
+}  // namespace
+
+vmlShapeResult decodeVMLShape(pugi::xml_node el, const Document& doc, parseSession* session) {
+    vmlShapeResult out = decodeVMLElement(el, doc, session);
+    if (!out.imageID.empty()) out.shape.reset();
     return out;
 }
 

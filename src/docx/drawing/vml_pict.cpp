@@ -28,12 +28,12 @@ void mergeShape(pictInfo& info, vmlShapeResult&& r) {
 }
 
 // A v:imagedata standing outside any shape element.
-void readImageData(pictInfo& info, pugi::xml_node el) {
+void readImageData(pictInfo& info, pugi::xml_node el, const parseSession* session) {
     for (pugi::xml_attribute a : el.attributes()) {
         std::string_view name = xml::localName(a);
         std::string_view value = a.value();
         if (name == "id" || name == "relid") {
-            if (info.imageID.empty()) info.imageID = value;
+            if (info.imageID.empty()) info.imageID = relKey(session, value);
         } else if (name == "croptop") {
             info.cropTopPct = parseVMLCropPct(value) / 1000;
         } else if (name == "cropbottom") {
@@ -49,12 +49,12 @@ void readImageData(pictInfo& info, pugi::xml_node el) {
 }
 
 // o:OLEObject and the w:objectEmbed / w:objectLink forms.
-void readObjectRef(pictInfo& info, pugi::xml_node el) {
+void readObjectRef(pictInfo& info, pugi::xml_node el, const parseSession* session) {
     for (pugi::xml_attribute a : el.attributes()) {
         std::string_view name = xml::localName(a);
         std::string_view value = a.value();
         if (name == "id") {
-            if (info.objectID.empty()) info.objectID = value;
+            if (info.objectID.empty()) info.objectID = relKey(session, value);
         } else if (name == "href") {
             if (info.link.empty()) info.link = value;
         } else if (name == "ProgID") {
@@ -70,9 +70,9 @@ void walkPict(pictInfo& info, pugi::xml_node el, const Document& doc, parseSessi
         if (isVMLShapeElement(name)) {
             mergeShape(info, decodeVMLShape(c, doc, session));
         } else if (name == "imagedata") {
-            readImageData(info, c);
+            readImageData(info, c, session);
         } else if (name == "OLEObject" || name == "objectEmbed" || name == "objectLink") {
-            readObjectRef(info, c);
+            readObjectRef(info, c, session);
         } else {
             walkPict(info, c, doc, session);
         }

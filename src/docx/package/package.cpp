@@ -5,9 +5,12 @@
 // when they fail; every other part that fails keeps what its reader stored and is otherwise
 // dropped. The main relationship table is walked twice, in the order its part lists the
 // relationships: the first walk records targets and loads ink and media, the second loads
-// charts, diagrams and embedded objects and then headers and footers, so that a header can
-// show any of them. Nothing is read lazily after the parse returns: pictures keep their bytes
-// and header facts, and the layout decodes those it shows.
+// charts, diagrams and embedded objects and then headers and footers. A header, footer, notes
+// or comments part with a relationships part of its own has its targets, media, charts,
+// diagrams and objects loaded from that table just before the part is decoded, under keys
+// that its ids alone cannot reach (relKey), so that its "rId1" never shows the main part's.
+// Nothing is read lazily after the parse returns: pictures keep their bytes and header facts,
+// and the layout decodes those it shows.
 #include "docx/docx.h"
 #include "docx/package/package.h"
 
@@ -70,6 +73,18 @@ std::uint64_t gridBytes(const ExcelEmbed& grid) {
     return n;
 }
 
+// A relationships part: its table, and its ids in the order the part lists them.
+struct relTable {
+    documentRels rels;
+    std::vector<std::string> order;
+};
+
+// Empties a story's relationship scope when its part has been decoded, also on an error.
+struct scopeReset {
+    std::string& scope;
+    ~scopeReset() { scope.clear(); }
+};
+
 bool isHeaderOrFooter(std::string_view type) {
     return type.ends_with("/header") || type.ends_with("/footer");
 }
@@ -94,11 +109,11 @@ public:
         const std::string mainFile = mainPartFile();
         readSideParts();
         if (const zip::Entry* e = parts_.find("word/_rels/" + mainFile + ".rels"))
-            withPrefix("rels", [&] { parseRels(*e, rels_, &order_); });
-        firstWalk();
-        loadCustomXMLParts(rels_, parts_, doc_);
+            withPrefix("rels", [&] { parseRels(*e, main_.rels, &main_.order); });
+        firstWalk(main_, "");
+        loadCustomXMLParts(main_.rels, parts_, doc_);
         session_.customXML = std::make_shared<customXMLStore>(doc_.CustomXMLRoots);
-        loadAltChunks(rels_, parts_, doc_);
+        loadAltChunks(main_.rels, parts_, doc_);
         readStoryParts();
 
         parseDocContext body;
@@ -112,6 +127,33 @@ public:
 
 private:
     const zip::Entry* find(std::string_view name) const { return parts_.find(name); }
+
+    // A story part's own relationships (word/_rels/<file>.rels beside a part in word/), loaded
+    // like the main part's under keys of their own; returns the scope that relKey then puts
+    // before the part's ids, or "" when the part has no relationships part (its ids are then
+    // looked up among the main part's, as some writers rely on). A relationships part that
+    // cannot be read counts as empty: the part's pictures and links show as missing.
+    std::string partRelationships(const std::string& name) {
+        constexpr std::string_view kFolder = "word/";
+        if (!name.starts_with(kFolder) || name.find('/', kFolder.size()) != std::string::npos)
+            return {};
+        const zip::Entry* e = find("word/_rels/" + name.substr(kFolder.size()) + ".rels");
+        if (!e) return {};
+        relTable table;
+        dropOnFailure([&] { parseRels(*e, table.rels, &table.order); });
+        std::string scope = name + "#";
+        firstWalk(table, scope);
+        relatedParts(table, scope);
+        return scope;
+    }
+
+    // Decodes a story part with its own relationships in scope (see partRelationships).
+    template <class Fn>
+    auto inPartScope(const std::string& name, Fn&& decode) {
+        session_.relScope = partRelationships(name);
+        const scopeReset reset{session_.relScope};
+        return decode();
+    }
 
     // The main part's file name in word/: "document.xml", or when the package has no such part,
     // the part its package relationships name as the office document when that lies directly
@@ -182,14 +224,28 @@ private:
             withPrefix("numbering.xml", [&] {
                 parseNumbering(*e, doc_.Numbering);
                 resolveNumStyleLinks(doc_.Numbering);
+                // Picture bullets name their pictures through the numbering part's own
+                // relationships.
+                session_.relScope = partRelationships("word/numbering.xml");
+                const scopeReset reset{session_.relScope};
+                for (auto& [bullet, id] : doc_.Numbering.PicBullets) id = relKey(&session_, id);
             });
         if (auto* e = find("word/footnotes.xml"))
-            withPrefix("footnotes.xml",
-                       [&] { parseNotes(*e, doc_, "footnote", doc_.Footnotes, &session_); });
+            withPrefix("footnotes.xml", [&] {
+                inPartScope("word/footnotes.xml", [&] {
+                    parseNotes(*e, doc_, "footnote", doc_.Footnotes, &session_);
+                });
+            });
         if (auto* e = find("word/endnotes.xml"))
-            withPrefix("endnotes.xml", [&] { parseNotes(*e, doc_, "endnote", doc_.Endnotes, &session_); });
+            withPrefix("endnotes.xml", [&] {
+                inPartScope("word/endnotes.xml", [&] {
+                    parseNotes(*e, doc_, "endnote", doc_.Endnotes, &session_);
+                });
+            });
         if (auto* e = find("word/comments.xml"))
-            withPrefix("comments.xml", [&] { parseComments(*e, doc_, &session_); });
+            withPrefix("comments.xml", [&] {
+                inPartScope("word/comments.xml", [&] { parseComments(*e, doc_, &session_); });
+            });
         using Reader = void (*)(const zip::Entry&, Document&);
         const std::pair<const char*, Reader> companions[] = {
             {"word/commentsExtended.xml", parseCommentsExtended},
@@ -204,23 +260,35 @@ private:
         }
     }
 
-    // Hyperlinks and targets, ink and media.
-    void firstWalk() {
-        for (const std::string& id : order_) {
-            const relEntry& rel = rels_.at(id);
+    // Hyperlinks and targets, ink and media of one relationship table, stored under `scope`
+    // followed by each id (the main part's scope is empty).
+    void firstWalk(const relTable& table, const std::string& scope) {
+        for (const std::string& id : table.order) {
+            const relEntry& rel = table.rels.at(id);
+            const std::string key = scope + id;
             if (rel.External) {
-                doc_.Hyperlink[id] = rel.Target;
+                doc_.Hyperlink[key] = rel.Target;
                 continue;
             }
-            doc_.RelTargets[id] = rel.Target;
+            doc_.RelTargets[key] = rel.Target;
             const std::string target(mainRelative(rel.Target));
             std::string lower = text::asciiLower(target);
             const zip::Entry* e = find("word/" + target);
             if (target.starts_with("ink/") || lower.find("/ink/") != std::string::npos) {
-                if (e) loadInk(id, *e);
+                if (e) loadInk(key, *e);
             } else if (target.starts_with("media/") && e) {
-                loadMedia(id, target, lower, *e);
+                loadMedia(key, target, lower, *e);
             }
+        }
+    }
+
+    // Charts, diagrams and embedded objects of one relationship table, under `scope` and id.
+    void relatedParts(const relTable& table, const std::string& scope) {
+        for (const std::string& id : table.order) {
+            const relEntry& rel = table.rels.at(id);
+            if (isHeaderOrFooter(rel.Type)) continue;
+            std::string name = "word/" + std::string(mainRelative(rel.Target));
+            if (const zip::Entry* e = find(name)) loadRelatedPart(scope + id, rel, name, *e);
         }
     }
 
@@ -293,23 +361,21 @@ private:
         return it->second;
     }
 
-    // Charts, diagrams and embedded objects first, then headers and footers.
+    // The main part's charts, diagrams and embedded objects first, then headers and footers,
+    // each with its own relationships.
     void secondWalk(parseDocContext& body) {
-        for (bool headersAndFooters : {false, true}) {
-            for (const std::string& id : order_) {
-                const relEntry& rel = rels_.at(id);
-                if (isHeaderOrFooter(rel.Type) != headersAndFooters) continue;
-                std::string name = "word/" + std::string(mainRelative(rel.Target));
-                const zip::Entry* e = find(name);
-                if (!e) continue;
-                if (headersAndFooters) {
-                    Blocks blocks = withPrefix(name, [&] { return parseHeaderFooter(*e, doc_, &session_); });
-                    auto& map = rel.Type.ends_with("/header") ? body.headerMap : body.footerMap;
-                    map[id] = std::move(blocks);
-                } else {
-                    loadRelatedPart(id, rel, name, *e);
-                }
-            }
+        relatedParts(main_, "");
+        for (const std::string& id : main_.order) {
+            const relEntry& rel = main_.rels.at(id);
+            if (!isHeaderOrFooter(rel.Type)) continue;
+            std::string name = "word/" + std::string(mainRelative(rel.Target));
+            const zip::Entry* e = find(name);
+            if (!e) continue;
+            Blocks blocks = withPrefix(name, [&] {
+                return inPartScope(name, [&] { return parseHeaderFooter(*e, doc_, &session_); });
+            });
+            auto& map = rel.Type.ends_with("/header") ? body.headerMap : body.footerMap;
+            map[id] = std::move(blocks);
         }
     }
 
@@ -410,8 +476,7 @@ private:
     Document& doc_;
     const embedNesting& nesting_;  // this package among the packages of the conversion
     parseSession session_;  // shared by every story of the parse
-    documentRels rels_;
-    std::vector<std::string> order_;  // relationship ids as the relationships part lists them
+    relTable main_;  // the main part's relationships
     std::map<std::string, std::shared_ptr<const image::Picture>> pictures_;  // by part name
     std::map<std::string, ExcelEmbed> workbooks_;  // embedded workbooks by part name
     std::map<std::string, Blocks> embeddedDocs_;   // embedded documents by part name

@@ -71,9 +71,9 @@ private:
         } else if (name == "AlternateContent") {
             for (auto& b : decodeBlockAltContent(el, ctx_)) append(std::move(b));
         } else if (name == "altChunk") {
-            std::string_view id = xml::attrValue(el, "id");
+            std::string id = relKey(ctx_.session, xml::attrValue(el, "id"));
             if (!id.empty())
-                if (auto it = doc_.AltChunks.find(std::string(id)); it != doc_.AltChunks.end())
+                if (auto it = doc_.AltChunks.find(id); it != doc_.AltChunks.end())
                     out_.insert(out_.end(), it->second.begin(), it->second.end());
         } else if (name == "oMathPara" || name == "oMath") {
             displayEquation(el);

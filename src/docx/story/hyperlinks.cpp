@@ -19,7 +19,7 @@ void decodeHyperlink(pugi::xml_node el, Paragraph& para, inlineDecodeCtx ictx) {
     decodeWrapperWithRev(el, para, {std::move(ictx.baseProps), ictx.ctx, false, {}, {}});
     for (std::size_t i = from; i < para.Runs.size(); ++i) {
         Run& run = para.Runs[i];
-        if (!id.empty()) run.editExtra().LinkURL = id;
+        if (!id.empty()) run.editExtra().LinkURL = relKey(ictx.ctx->session, id);
         if (!anchor.empty()) run.editExtra().LinkAnchor = anchor;
         if (!tooltip.empty()) run.editExtra().LinkTooltip = tooltip;
     }

@@ -35,11 +35,12 @@ std::string_view subDocRelID(pugi::xml_node el) {
     return id;
 }
 
-Run subDocRun(pugi::xml_node el, const Document& doc, const RunProps& base) {
+Run subDocRun(pugi::xml_node el, const Document& doc, const RunProps& base,
+              const parseSession* session) {
     Run r;
     r.Props = base;
-    std::string_view id = subDocRelID(el);
-    auto it = id.empty() ? doc.RelTargets.end() : doc.RelTargets.find(std::string(id));
+    std::string id = relKey(session, subDocRelID(el));
+    auto it = id.empty() ? doc.RelTargets.end() : doc.RelTargets.find(id);
     if (it != doc.RelTargets.end() && !it->second.empty())
         r.Text = "[Sub-document: " + it->second + "]";
     else
@@ -114,7 +115,7 @@ Paragraph decodeParagraph(pugi::xml_node p, parseDocContext& ctx) {
             // content is not lost.
             if (auto r = equationRun(c, base)) para.Runs.push_back(std::move(*r));
         } else if (name == "subDoc") {
-            para.Runs.push_back(subDocRun(c, doc, base));
+            para.Runs.push_back(subDocRun(c, doc, base, ctx.session));
         } else if (name == "bookmarkStart") {
             std::string_view bm = openBookmark(c, ctx);
             // Names beginning with "_" (hidden bookmarks such as _GoBack) gather text but

@@ -4,13 +4,13 @@
 #include <string>
 #include <string_view>
 
-#include <fmt/format.h>
-
 #include "docx/drawing/drawing.h"
 #include "docx/drawing/ink.h"
 #include "docx/drawing/smartart.h"
 #include "docx/embed/embedded_docx.h"
 #include "docx/embed/ole_excel.h"
+#include "docx/story/decoders.h"
+#include "platform/xml/xml.h"
 
 namespace tessaro::docx {
 namespace {
@@ -120,37 +120,6 @@ Run pictureRun(const drawingInfo& d, const RunProps& props) {
     r.editExtra().ImagePctRelFromH = d.pctRelFromH;
     r.editExtra().ImagePctRelFromV = d.pctRelFromV;
     return r;
-}
-
-std::shared_ptr<VMLShape> drawingShape(const drawingInfo& d) {
-    auto s = std::make_shared<VMLShape>();
-    s->Kind = shapeKindForPrst(d.presetGeometry);
-    s->WidthPt = d.widthPt > 0 ? d.widthPt : 96;
-    s->HeightPt = d.heightPt > 0 ? d.heightPt : 48;
-    s->FillColor = d.fillColor;
-    s->StrokeColor = d.lineColor;
-    s->StrokeWeightPt = d.lineWidthPt;
-    s->CustomPath = d.customPath;
-    s->GradientKind = d.gradientKind;
-    s->GradientAngle = d.gradientAngle;
-    s->GradientStops = d.gradientStops;
-    s->Shadow = d.shadow;
-    s->Pattern = d.pattern;
-    s->TextBox = d.textBoxText;
-    s->TextBoxBlocks = d.textBoxBlocks;
-    s->HeadEnd = d.headEnd;
-    s->TailEnd = d.tailEnd;
-    s->DashStyle = d.lineDash;
-    s->CapStyle = d.lineCap;
-    s->CompoundLn = d.lineCompound;
-    s->TextAnchor = d.textAnchor;
-    s->TextLeftInsetPt = d.insetLeftPt;
-    s->TextTopInsetPt = d.insetTopPt;
-    s->TextRightInsetPt = d.insetRightPt;
-    s->TextBottomInsetPt = d.insetBottomPt;
-    s->TextVertical = d.textVertical;
-    s->TextAutoFit = d.textAutoFit;
-    return s;
 }
 
 Run shapeRun(std::shared_ptr<const VMLShape> shape, const RunProps& props) {
@@ -306,17 +275,20 @@ void appendDrawingRuns(drawingInfo d, const Document* docPtr, const RunProps& pr
             out.push_back(std::move(br));
         }
         out.push_back(pictureRun(d, props));
-    } else if (d.isGroup && d.groupShapeCount > 1 && d.presetGeometry.empty() &&
-               d.customPath.empty()) {
-        Run r = shapeRun(placeholderBox("808080",
-                                        fmt::format("[Group: {} shapes]", d.groupShapeCount),
-                                        d.widthPt, d.heightPt, 192, 96),
-                         props);
+    } else if (d.group) {
+        // The group's box is the drawing's extent (its own when that is not given).
+        VMLShape& g = *d.group;
+        if (d.widthPt > 0) g.WidthPt = d.widthPt;
+        if (d.heightPt > 0) g.HeightPt = d.heightPt;
+        if (!(g.WidthPt > 0)) g.WidthPt = 96;
+        if (!(g.HeightPt > 0)) g.HeightPt = 48;
+        g.OffsetXPt = g.OffsetYPt = 0;
+        Run r = shapeRun(std::make_shared<VMLShape>(std::move(g)), props);
         setAnchor(r, d);
+        setPlacement(r, d);
         out.push_back(std::move(r));
-        d.textBoxText.clear();
     } else if (!d.presetGeometry.empty() || !d.customPath.empty()) {
-        Run r = shapeRun(drawingShape(d), props);
+        Run r = shapeRun(std::make_shared<VMLShape>(shapeOfDrawing(d)), props);
         setAnchor(r, d);
         setPlacement(r, d);
         out.push_back(std::move(r));
@@ -325,6 +297,23 @@ void appendDrawingRuns(drawingInfo d, const Document* docPtr, const RunProps& pr
     if (!d.textBoxText.empty()) out.push_back(italicText(d.textBoxText, props));
     if (!d.chartID.empty()) appendChartRuns(d, doc, props, out);
     if (!d.diagramID.empty()) appendDiagramRuns(d, doc, props, out);
+}
+
+bool appendRunObject(pugi::xml_node el, const Document* doc, const RunProps& props,
+                     parseSession* session, std::vector<Run>& out) {
+    std::string_view name = xml::localName(el);
+    if (name == "pict") {
+        appendPictRuns(findPictInfo(el, doc, session), props, out);
+    } else if (name == "object") {
+        out.push_back(objectRun(findPictInfo(el, doc, session), doc, props, session));
+    } else if (name == "drawing") {
+        appendDrawingRuns(findDrawingInfo(el, documentOrEmpty(doc), session), doc, props, out);
+    } else if (name == "contentPart") {
+        out.push_back(inkRun(relKey(session, xml::attrValue(el, "id")), doc, props));
+    } else {
+        return false;
+    }
+    return true;
 }
 
 Run inkRun(const std::string& id, const Document* docPtr, const RunProps& props) {

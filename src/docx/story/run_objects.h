@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <pugixml.hpp>
+
 #include "docx/drawing/drawing_info.h"
 
 namespace tessaro::docx {
@@ -24,10 +26,16 @@ Run objectRun(const pictInfo& info, const Document* doc, const RunProps& props,
               parseSession* session = nullptr);
 
 // A w:drawing, read into `d` by findDrawingInfo: in this order a line break (top-and-bottom
-// wrap), a picture, group placeholder or shape, the text-box text, the chart box and text,
-// the diagram and its text.
+// wrap), a picture, group or shape, the text-box text, the chart box and text, the diagram and
+// its text.
 void appendDrawingRuns(drawingInfo d, const Document* doc, const RunProps& props,
                        std::vector<Run>& out);
+
+// A w:pict, w:object, w:drawing or w:contentPart met among a run's content (or in an
+// mc:AlternateContent branch): its runs, as above, appended to `out`. False, appending
+// nothing, for any other element.
+bool appendRunObject(pugi::xml_node el, const Document* doc, const RunProps& props,
+                     parseSession* session, std::vector<Run>& out);
 
 // A w:contentPart with this relationship id: the ink shape when its strokes were loaded and
 // draw, else "[Ink]".

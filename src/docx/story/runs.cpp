@@ -212,20 +212,15 @@ private:
                 r.Text = std::move(baseText);
                 r.editExtra().Ruby = std::move(info);
             }
-        } else if (name == "pict") {
-            appendPictRuns(findPictInfo(c, doc_, session_), cur(), runs_);
-        } else if (name == "object") {
-            runs_.push_back(objectRun(findPictInfo(c, doc_, session_), doc_, cur(), session_));
-        } else if (name == "drawing") {
-            appendDrawingRuns(findDrawingInfo(c, documentOrEmpty(doc_), session_), doc_, cur(), runs_);
-        } else if (name == "contentPart") {
-            runs_.push_back(inkRun(std::string(xml::attrValue(c, "id")), doc_, cur()));
         } else if (name == "AlternateContent") {
             std::vector<Run> alt = decodeRunAltContent(c, doc_, cur(), session_);
             runs_.insert(runs_.end(), std::make_move_iterator(alt.begin()),
                          std::make_move_iterator(alt.end()));
+        } else {
+            // w:pict, w:object, w:drawing and w:contentPart; w:lastRenderedPageBreak and
+            // everything else are skipped with their content.
+            appendRunObject(c, doc_, cur(), session_, runs_);
         }
-        // w:lastRenderedPageBreak and everything else: skipped with their content.
     }
 
     // The current properties: the base until a w:rPr gives the run its own.

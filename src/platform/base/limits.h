@@ -153,6 +153,13 @@ inline constexpr std::size_t kMaxNumberLabelBytes = 4096;
 // paragraphs.
 inline constexpr int kMaxTableNesting = 64;
 
+// Most text boxes laid out one inside another (a text box among the runs of a text box's
+// paragraph, in its turn holding one ...). Each level is laid out more than once (to measure
+// it for its anchor or its fit to the text, then to draw it), so the work grows
+// exponentially with the depth the XML allows; Word's own text boxes do not nest, groups and
+// alternate content give two or three. The content of a text box nested deeper is not drawn.
+inline constexpr int kMaxShapeTextNesting = 6;
+
 // Most columns of a table's grid (its w:gridCol entries, or the columns its rows' cells and
 // spans cover). Word makes at most 63 columns; across the widest page Word allows (22 inches)
 // a thousand columns are 1.6 points each, too narrow for a character. Columns past it are
@@ -269,7 +276,7 @@ inline constexpr std::size_t kMaxInkPoints = 1'000'000;
 
 // Most child shapes of one group built by the reader: the drawing records of an EMF picture,
 // the shapes of a SmartArt drawing part, the boxes and lines of a diagram laid out from its
-// node texts. Each child is a whole shape record (near a kilobyte) drawn on its own, and a
+// node texts, the shapes of a DrawingML group or canvas with its nested groups. Each child is a whole shape record (near a kilobyte) drawn on its own, and a
 // metafile of tiny records or a data part of empty nodes could ask for tens of millions;
 // real pictures and diagrams hold hundreds, detailed technical drawings some thousands.
 // Records, shapes or nodes past the cap are not read.

@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "platform/base/error.h"
+#include "platform/base/limits.h"
 #include "platform/base/strings.h"
 #include "render/shapes/shape_colours.h"
 #include "render/text/colours.h"
@@ -24,7 +25,9 @@ double defaultSize(const renderer& r) {
     return r.opts.DefaultFontSize > 0 ? r.opts.DefaultFontSize : 11;
 }
 
-double insetOr(double inset, double fallback) { return inset == 0 ? fallback : inset; }
+double insetOr(const std::optional<double>& inset, double fallback) {
+    return inset.value_or(fallback);
+}
 
 // The regular font at `size` and the text colour; false (after logging) when the writer
 // refuses the font.
@@ -79,6 +82,23 @@ double predictShapeContentHeight(const renderer& r, const model::VMLShape& shape
     return lineHeight * static_cast<double>(1 + std::ranges::count(shape.TextBox, '\n'));
 }
 
+double autoFitHeight(renderer& r, const model::VMLShape& shape, double w, double h) {
+    if (shape.TextAutoFit != "spAutoFit" || shape.WordArt) return h;
+    const double width = w - insetOr(shape.TextLeftInsetPt, kLeftInset) -
+                         insetOr(shape.TextRightInsetPt, kRightInset);
+    if (!(width > 0)) return h;
+    double content = 0;
+    if (!shape.TextBoxBlocks.empty())
+        content = measureShapeBlocks(r, shape.TextBoxBlocks, width);
+    else if (!shape.TextBox.empty())
+        content = predictShapeContentHeight(r, shape, width);
+    if (!(content > 0)) return h;
+    const double needed = content + insetOr(shape.TextTopInsetPt, kTopInset) +
+                          insetOr(shape.TextBottomInsetPt, kBottomInset);
+    // No taller than the largest page: the layout places the box whole.
+    return std::min(needed, limits::kMaxDrawingSidePt);
+}
+
 void drawShapeBoxContent(renderer& r, const model::VMLShape& shape, const shapeBox& b) {
     if (shape.TextBoxBlocks.empty() && shape.TextBox.empty()) return;
     shapeBox area{b.x0 + insetOr(shape.TextLeftInsetPt, kLeftInset),
@@ -88,10 +108,11 @@ void drawShapeBoxContent(renderer& r, const model::VMLShape& shape, const shapeB
     if (!(area.x0 < area.x1) || !(area.y0 < area.y1)) return;
 
     if (shape.TextAnchor == "ctr" || shape.TextAnchor == "b") {
-        double h = predictShapeContentHeight(r, shape, area.w());
-        // The forecast is of the content alone; blocks are drawn inside a padding, and a
-        // bottom-anchored box that left it out would lose its last line.
-        if (!shape.TextBoxBlocks.empty()) h += 2 * kShapeBlockPadding;
+        // Blocks are laid out to measure them (their padding included): a forecast that fell
+        // short would push their lines past the bottom, where they are cut.
+        const double h = shape.TextBoxBlocks.empty()
+                             ? predictShapeContentHeight(r, shape, area.w())
+                             : measureShapeBlocks(r, shape.TextBoxBlocks, area.w());
         if (h < area.h()) {
             if (shape.TextAnchor == "b")
                 area.y0 = area.y1 - h;

@@ -2,8 +2,9 @@
 // (TextBox with WordArt) or plain text (TextBox), in that order of preference.
 //
 // Shape text has its own small layout, separate from the paragraph layout of the pages:
-// greedy word wrapping with the runs' fonts, a bullet for list paragraphs, left, centred and
-// right lines, and tables shown as a grid of cut cell texts. What does not fit is cut off at
+// greedy word wrapping with the runs' fonts, pictures and shapes (text boxes among them)
+// standing in the lines, a bullet for list paragraphs, left, centred and right lines, and
+// tables shown as a grid of cut cell texts. What does not fit is cut off at
 // the bottom. Sizes that are not given use the default font size (11 when that is not
 // positive); a line is 1.2 x its largest size high. Nothing here throws: a font the writer
 // refuses leaves its text out.
@@ -21,11 +22,11 @@ namespace tessaro::render {
 inline constexpr double kShapeBlockPadding = 2;
 
 // Draws the shape's text into its box: the text area is the box less the insets (each inset
-// that is exactly 0 takes its default: 7.2 left and right, 3.6 top and bottom), nothing when
-// it is empty. With TextAnchor "b" or "ctr" and content predicted lower than the area, the
-// text starts that much lower (all of it, or half of it); otherwise at the area's top. Blocks
-// count with their padding above and below, so that bottom-anchored blocks keep their last
-// line.
+// not given takes its default: 7.2 left and right, 3.6 top and bottom), nothing when it is
+// empty. With TextAnchor "b" or "ctr" and content lower than the area, the text starts that
+// much lower (all of it, or half of it); otherwise at the area's top. Blocks count as
+// measureShapeBlocks lays them out, padding included, so that bottom-anchored blocks keep
+// their last line; plain text by predictShapeContentHeight.
 void drawShapeBoxContent(renderer& r, const model::VMLShape& shape, const shapeBox& b);
 
 // The height the shape's text is expected to take in an area `width` wide (a rough forecast
@@ -46,14 +47,33 @@ void stampShapeText(renderer& r, std::string_view text, const shapeBox& area);
 void stampWordArtText(renderer& r, const model::VMLShape& shape, const shapeBox& area);
 
 // Blocks within the area less 2 pt on every side, in order while room is left: paragraphs
-// wrapped by drawShapeParagraph, tables summed up by drawShapeTableSummary.
+// wrapped by drawShapeParagraph, tables summed up by drawShapeTableSummary; nothing inside
+// limits::kMaxShapeTextNesting text boxes laid out around it. The first line
+// of the first paragraph is drawn even when it passes the bottom: the box was sized by
+// another layout's fonts, and cutting it would leave the box empty.
 void stampShapeBlocks(renderer& r, const model::Blocks& blocks, const shapeBox& area);
+
+// The height stampShapeBlocks takes for all of `blocks` in a text area `width` wide, its
+// padding above and below included: a layout without drawing, so it counts each line as
+// drawing would.
+double measureShapeBlocks(renderer& r, const model::Blocks& blocks, double width);
+
+// The height of a shape drawn w x h: h, or for a shape that fits itself to its text
+// (TextAutoFit "spAutoFit"), the height its text takes at width w with the shape's insets
+// (measureShapeBlocks for blocks; 1.2 x the default size per line of plain text), at most
+// the largest page's side. WordArt and a shape without text keep h.
+double autoFitHeight(renderer& r, const model::VMLShape& shape, double w, double h);
 
 // One paragraph from `top` within [left, right], cut at `bottom`: words (run texts cut after
 // every space and tab; field codes and markers left out), a "• " first word for a list
-// paragraph, greedy lines, each line placed by the paragraph's alignment. A line that would
-// pass `bottom` ends the paragraph. Returns the new top (after SpacingAfter when the whole
-// paragraph fit; one default line lower for a paragraph without words).
+// paragraph, greedy lines, each line placed by the paragraph's alignment. A picture or shape
+// run stands in its line as one box of its size (narrowed to the width, a shape grown by
+// autoFitHeight), drawn with its bottom on the line's baseline; text cells of one line share
+// that baseline, 0.8 x their size below their top, and a line is as high as its tallest item
+// above the baseline plus 0.4 x its largest text size (1.2 x the size for a line of text
+// alone). A line that would pass `bottom` ends the paragraph. Returns the new top (after
+// SpacingAfter when the whole paragraph fit; one default line lower for a paragraph without
+// words).
 double drawShapeParagraph(renderer& r, double left, double top, double right, double bottom,
                           const model::Paragraph& p);
 

@@ -6,8 +6,12 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string>
+#include <utility>
 
+#include "platform/base/error.h"
 #include "render/chart/chart.h"
+#include "render/image/images.h"
 #include "render/scope_guard.h"
 #include "render/shapes/custom_path.h"
 #include "render/shapes/geometry.h"
@@ -36,6 +40,10 @@ bool hasGradient(const model::VMLShape& s) {
     return !s.GradientKind.empty() && s.GradientStops.size() >= 2;
 }
 
+void drawShapePicture(renderer& r, const model::VMLShape& shape, const shapeBox& b) {
+    if (shape.Picture) drawPictureInBox(r, *shape.Picture, b.x0, b.y0, b.w(), b.h());
+}
+
 // drawVMLShape for a shape whose points text is scaled by (sx, sy): a child of a group with
 // a coordinate space has its points in the group's units, like its offset and size.
 void drawShapeScaled(renderer& r, const model::VMLShape& shape, double x, double y, double w,
@@ -55,8 +63,10 @@ void drawShapeScaled(renderer& r, const model::VMLShape& shape, double x, double
     if (!usableBox(x, y, w, h)) return;
     auto& pdf = r.pdf;
 
-    // Rotation (FlipH alone mirrors nothing: the figures are drawn as they are).
-    double angle = shape.RotationDeg + (shape.FlipV ? 180 : 0);
+    // Rotation (FlipH alone mirrors nothing: the figures are drawn as they are). A line is
+    // mirrored instead: its ends trade places across the box.
+    const bool mirroredLine = shape.Kind == "line" && shape.CustomPath.empty();
+    double angle = shape.RotationDeg + (shape.FlipV && !mirroredLine ? 180 : 0);
     if (!std::isfinite(angle)) angle = 0;
     const bool rotated = std::fmod(angle, 360) != 0;
     // The document's angles turn clockwise; the writer's positive angles counter-clockwise.
@@ -81,7 +91,7 @@ void drawShapeScaled(renderer& r, const model::VMLShape& shape, double x, double
 
     // Outline. A fill colour that names no colour counts as no fill.
     const std::optional<Rgb> fillColor = shapeColour(shape.FillColor);
-    const bool stroke = !shape.StrokeColor.empty() || !fillColor;
+    const bool stroke = !shape.NoStroke && (!shape.StrokeColor.empty() || !fillColor);
     const Rgb strokeColor = shapeColourOrBlack(shape.StrokeColor);  // black when empty
     const double lineWidth = shape.StrokeWeightPt > 0 ? shape.StrokeWeightPt : 0.5;
     pdf.setStrokeColor(strokeColor);
@@ -112,7 +122,8 @@ void drawShapeScaled(renderer& r, const model::VMLShape& shape, double x, double
     const saved backdrop(r.drawing.backdrop, behind ? behind : r.drawing.backdrop);
 
     if (!shape.CustomPath.empty()) {
-        drawCustomPath(r, shape.CustomPath, fill, stroke, box);
+        if (fill || stroke) drawCustomPath(r, shape.CustomPath, fill, stroke, box);
+        drawShapePicture(r, shape, box);
         drawShapeBoxContent(r, shape, box);
         drawVMLChildren(r, shape, box.x0, box.y0, box.x1, box.y1);
         return;
@@ -124,9 +135,18 @@ void drawShapeScaled(renderer& r, const model::VMLShape& shape, double x, double
         drawPatternTile(r, *shape.Pattern, box);
         pdf.setStrokeColor(strokeColor);
         pdf.setLineWidth(lineWidth);
-        drawShapeRect(r, false, stroke, box);
-    } else {
-        drawShapeFigure(r, shape, fill, stroke, box);
+        if (stroke) drawShapeRect(r, false, true, box);
+    } else if (shape.Picture) {
+        // The picture lies over the fill and under the outline.
+        if (fill) drawShapeFigure(r, shape, true, false, box);
+        drawShapePicture(r, shape, box);
+        if (stroke) drawShapeFigure(r, shape, false, true, box);
+    } else if (fill || stroke) {
+        // Neither only for a shape without outline (NoStroke) and fill: nothing to draw.
+        shapeBox figure = box;
+        if (mirroredLine && shape.FlipH) std::swap(figure.x0, figure.x1);
+        if (mirroredLine && shape.FlipV) std::swap(figure.y0, figure.y1);
+        drawShapeFigure(r, shape, fill, stroke, figure);
     }
 
     if (hasGradient(shape)) {
@@ -143,6 +163,24 @@ void drawShapeScaled(renderer& r, const model::VMLShape& shape, double x, double
 }
 
 }  // namespace
+
+void drawPictureInBox(renderer& r, const model::ShapePicture& picture, double x, double y,
+                      double w, double h) {
+    const model::ShapePicture& p = picture;
+    if (const auto it = r.doc.Images.find(p.ImageID); it != r.doc.Images.end() && it->second) {
+        try {
+            drawImage(r,
+                      cropView(it->second, p.CropTopPct, p.CropBottomPct, p.CropLeftPct,
+                               p.CropRightPct),
+                      x, y, w, h);
+        } catch (const Error& e) {
+            r.log("shape picture: " + std::string(e.what()));
+        }
+    } else if (const auto emf = r.doc.EMFShapes.find(p.ImageID);
+               emf != r.doc.EMFShapes.end() && emf->second) {
+        drawVMLShape(r, *emf->second, x, y, w, h);
+    }
+}
 
 void drawVMLChildren(renderer& r, const model::VMLShape& shape, double x0, double y0, double x1,
                      double y1) {

@@ -22,6 +22,7 @@
 #include "render/image/picture_store.h"
 #include "render/layout.h"
 #include "render/math/math_box.h"
+#include "render/shapes/shape_text.h"
 #include "render/text/bidi.h"
 #include "render/text/fonts.h"
 
@@ -204,6 +205,7 @@ void AtomBuilder::run(const model::Run& run) {
             h *= r_.page.contentW / w;
             w = r_.page.contentW;
         }
+        h = autoFitHeight(r_, *run.extra().VMLShape, w, h);
         auto e = std::make_shared<atomExtra>();
         e->shape = run.extra().VMLShape;
         copyLinkAndAnchor(*e, run);

@@ -99,14 +99,13 @@ TEST(DrawingReader, PictureRuns) {
     }
 }
 
-TEST(DrawingReader, PictureEffectsOfEveryBlipInOrder) {
+TEST(DrawingReader, PictureEffectsInOrder) {
     auto runs = runsOf(inlineDrawing(
-        "<wpg:wgp" + std::string(kWpNamespaces) + ">" +
-        picture("<a:blip r:embed=\"rA\"><a:grayscl/><a:duotone><a:srgbClr val=\"112233\"/>"
-                "<a:schemeClr val=\"accent2\"/></a:duotone><a:lum bright=\"20000\"/></a:blip>") +
-        picture("<a:blip r:embed=\"rB\"><a:alphaModFix amt=\"50000\"/></a:blip>") + "</wpg:wgp>"));
+        picture("<a:blip r:embed=\"rB\"><a:grayscl/><a:duotone><a:srgbClr val=\"112233\"/>"
+                "<a:schemeClr val=\"accent2\"/></a:duotone><a:lum bright=\"20000\"/>"
+                "<a:alphaModFix amt=\"50000\"/></a:blip>")));
     ASSERT_EQ(runs.size(), 1u);
-    EXPECT_EQ(runs[0].extra().ImageID, "rB");  // the last picture's
+    EXPECT_EQ(runs[0].extra().ImageID, "rB");
     const auto& fx = runs[0].extra().ImageEffects;
     ASSERT_EQ(fx.size(), 4u);
     EXPECT_EQ(fx[0].Kind, "grayscl");
@@ -156,12 +155,38 @@ TEST(DrawingReader, ShapeFillsAndColours) {
          "</a:fillRef><a:effectRef idx=\"0\"><a:srgbClr val=\"123456\"/></a:effectRef>"
          "</wps:style>",
          "rect", "00FF00", "0000FF"},
-        {"a:ln without colour and a:noFill take the style's",
-         "<a:prstGeom prst=\"rect\"/><a:noFill/><a:ln w=\"9525\"><a:noFill/></a:ln>",
+        {"a:ln without colour takes the style's",
+         "<a:prstGeom prst=\"rect\"/><a:ln w=\"9525\"/>",
          "<wps:style><a:lnRef idx=\"2\"><a:schemeClr val=\"accent1\"><a:shade val=\"50000\"/>"
          "</a:schemeClr></a:lnRef><a:fillRef idx=\"1\"><a:schemeClr val=\"accent2\"/>"
          "</a:fillRef></wps:style>",
          "rect", "ED7D31", "223962"},
+        {"a:noFill on the fill and on a:ln win over the style",
+         "<a:prstGeom prst=\"rect\"/><a:noFill/><a:ln w=\"9525\"><a:noFill/></a:ln>",
+         "<wps:style><a:lnRef idx=\"2\"><a:schemeClr val=\"accent1\"/></a:lnRef>"
+         "<a:fillRef idx=\"1\"><a:schemeClr val=\"accent2\"/></a:fillRef></wps:style>",
+         "rect", "", ""},
+        {"a fully transparent fill or line is none",
+         "<a:prstGeom prst=\"rect\"/><a:solidFill><a:schemeClr val=\"lt1\"><a:alpha val=\"0\"/>"
+         "</a:schemeClr></a:solidFill><a:ln><a:solidFill><a:srgbClr val=\"FF0000\"><a:alpha "
+         "val=\"0\"/></a:srgbClr></a:solidFill></a:ln>",
+         "<wps:style><a:lnRef idx=\"2\"><a:schemeClr val=\"accent1\"/></a:lnRef>"
+         "<a:fillRef idx=\"1\"><a:schemeClr val=\"accent2\"/></a:fillRef></wps:style>",
+         "rect", "", ""},
+        {"a half transparent fill keeps its colour",
+         "<a:prstGeom prst=\"rect\"/><a:solidFill><a:srgbClr val=\"00FF00\"><a:alpha "
+         "val=\"50000\"/></a:srgbClr></a:solidFill>", "", "rect", "00FF00", ""},
+        {"style references of index 0 give nothing",
+         "<a:prstGeom prst=\"rect\"/>",
+         "<wps:style><a:lnRef idx=\"0\"><a:srgbClr val=\"000000\"/></a:lnRef>"
+         "<a:fillRef idx=\"0\"><a:srgbClr val=\"000000\"/></a:fillRef></wps:style>",
+         "rect", "", ""},
+        {"a hidden fill and line of an extension are not shown",
+         "<a:prstGeom prst=\"rect\"/><a:extLst><a:ext uri=\"{909E8E84}\"><a14:hiddenFill>"
+         "<a:solidFill><a:srgbClr val=\"FFFFFF\"/></a:solidFill></a14:hiddenFill></a:ext>"
+         "<a:ext uri=\"{91240B29}\"><a14:hiddenLine w=\"9525\"><a:solidFill><a:srgbClr "
+         "val=\"000000\"/></a:solidFill></a14:hiddenLine></a:ext></a:extLst>",
+         "", "rect", "", ""},
         {"pattern average as fill",
          "<a:prstGeom prst=\"rect\"/><a:pattFill prst=\"pct5\"><a:fgClr>"
          "<a:srgbClr val=\"FFFFFF\"/></a:fgClr><a:bgClr><a:srgbClr val=\"000000\"/></a:bgClr>"
@@ -176,6 +201,7 @@ TEST(DrawingReader, ShapeFillsAndColours) {
         EXPECT_EQ(s.Kind, c.kind);
         EXPECT_EQ(s.FillColor, c.fill);
         EXPECT_EQ(s.StrokeColor, c.line);
+        EXPECT_EQ(s.NoStroke, std::string(c.line).empty()) << "no line colour: no outline";
         EXPECT_DOUBLE_EQ(s.WidthPt, 150);
         EXPECT_DOUBLE_EQ(s.HeightPt, 75);
     }
@@ -224,9 +250,10 @@ TEST(DrawingReader, ShapeGradientPatternShadowAndLine) {
     EXPECT_DOUBLE_EQ(s.Shadow->BlurPt, 4);
     EXPECT_FALSE(s.Glow);  // read, but DrawingML shapes carry only the outer shadow
     EXPECT_EQ(s.TextAnchor, "ctr");
-    EXPECT_DOUBLE_EQ(s.TextLeftInsetPt, 7.2);
-    EXPECT_NEAR(s.TextTopInsetPt, 3.60004, 1e-5);
-    EXPECT_DOUBLE_EQ(s.TextRightInsetPt, 0);
+    EXPECT_DOUBLE_EQ(s.TextLeftInsetPt.value_or(0), 7.2);
+    EXPECT_NEAR(s.TextTopInsetPt.value_or(0), 3.60004, 1e-5);
+    EXPECT_FALSE(s.TextRightInsetPt) << "a value that does not parse is not given";
+    EXPECT_FALSE(s.TextBottomInsetPt);
     EXPECT_EQ(s.TextVertical, "vert270");
     EXPECT_EQ(s.TextAutoFit, "normAutofit");
 }
@@ -254,32 +281,111 @@ TEST(DrawingReader, RecordKeepsEffectsThatShapesDoNotCarry) {
     EXPECT_DOUBLE_EQ(d.softEdgePt, 5);
 }
 
-TEST(DrawingReader, GroupsGiveOneShapeOrAPlaceholder) {
-    const std::string open = "<wpg:wgp" + std::string(kWpNamespaces) + ">";
-    // Geometry and outline come from the last child, fill from the first.
-    auto runs = runsOf(inlineDrawing(
-        open +
-        shape("<a:prstGeom prst=\"ellipse\"/><a:solidFill><a:srgbClr val=\"111111\"/>"
-              "</a:solidFill><a:ln><a:solidFill><a:srgbClr val=\"AAAAAA\"/></a:solidFill></a:ln>") +
-        shape("<a:prstGeom prst=\"triangle\"/><a:solidFill><a:srgbClr val=\"222222\"/>"
-              "</a:solidFill><a:ln><a:solidFill><a:srgbClr val=\"BBBBBB\"/></a:solidFill></a:ln>") +
-        "</wpg:wgp>"));
-    ASSERT_EQ(runs.size(), 1u);
-    const VMLShape& s = shapeOf(runs);
-    EXPECT_EQ(s.Kind, "triangle");
-    EXPECT_EQ(s.FillColor, "111111");
-    EXPECT_EQ(s.StrokeColor, "BBBBBB");
-    EXPECT_DOUBLE_EQ(s.WidthPt, 150);
+// A DrawingML child of a group: its a:xfrm and the rest of its properties.
+std::string child(const char* element, int x, int y, int w, int h, const std::string& rest,
+                  const char* xfrmAttrs = "") {
+    const std::string xfrm = std::string("<a:xfrm") + xfrmAttrs + "><a:off x=\"" +
+                             std::to_string(x) + "\" y=\"" + std::to_string(y) +
+                             "\"/><a:ext cx=\"" + std::to_string(w) + "\" cy=\"" +
+                             std::to_string(h) + "\"/></a:xfrm>";
+    const std::string el(element);
+    if (el == "pic:pic")
+        return "<pic:pic><pic:blipFill>" + rest + "</pic:blipFill><pic:spPr>" + xfrm +
+               "<a:prstGeom prst=\"rect\"/></pic:spPr></pic:pic>";
+    return "<wps:wsp><wps:spPr>" + xfrm + rest + "</wps:spPr><wps:bodyPr/></wps:wsp>";
+}
 
-    runs = runsOf(inlineDrawing(open + shape("") + shape("") + "</wpg:wgp>", "cx=\"0\" cy=\"x\""));
+std::string groupOf(const char* element, const std::string& xfrm, const std::string& children) {
+    return std::string("<") + element + "><wpg:grpSpPr>" + xfrm + "</wpg:grpSpPr>" + children +
+           "</" + element + ">";
+}
+
+TEST(DrawingReader, GroupsKeepEachShape) {
+    const std::string open = "<wpg:wgp" + std::string(kWpNamespaces) + ">";
+    // 150 x 75 pt of extent over a space of 2000 x 1000 units from (1000, 0).
+    const std::string body =
+        child("wps:wsp", 1000, 0, 1000, 1000,
+              "<a:prstGeom prst=\"ellipse\"/><a:solidFill><a:srgbClr val=\"FF0000\"/>"
+              "</a:solidFill>") +
+        child("pic:pic", 2000, 0, 500, 500,
+              "<a:blip r:embed=\"rPic\"/><a:srcRect l=\"10000\"/>", " rot=\"5400000\"") +
+        groupOf("wpg:grpSp",
+                "<a:xfrm><a:off x=\"2000\" y=\"500\"/><a:ext cx=\"1000\" cy=\"500\"/>"
+                "<a:chOff x=\"0\" y=\"0\"/><a:chExt cx=\"100\" cy=\"50\"/></a:xfrm>",
+                child("wps:wsp", 50, 0, 50, 50,
+                      "<a:prstGeom prst=\"line\"/><a:ln><a:solidFill><a:srgbClr "
+                      "val=\"0000FF\"/></a:solidFill></a:ln>",
+                      " flipH=\"1\"")) +
+        "<mc:AlternateContent><mc:Choice Requires=\"wps\">" +
+        child("wps:wsp", 1000, 900, 100, 100, "<a:prstGeom prst=\"triangle\"/>") +
+        "</mc:Choice><mc:Fallback><w:pict/></mc:Fallback></mc:AlternateContent>";
+    const auto runs = runsOf(inlineDrawing(
+        open +
+        "<wpg:grpSpPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"1905000\" "
+        "cy=\"952500\"/><a:chOff x=\"1000\" y=\"0\"/><a:chExt cx=\"2000\" cy=\"1000\"/>"
+        "</a:xfrm></wpg:grpSpPr>" +
+        body + "</wpg:wgp>"));
     ASSERT_EQ(runs.size(), 1u);
-    const VMLShape& ph = shapeOf(runs);
-    EXPECT_EQ(ph.Kind, "rect");
-    EXPECT_EQ(ph.TextBox, "[Group: 2 shapes]");
-    EXPECT_EQ(ph.StrokeColor, "808080");
-    EXPECT_DOUBLE_EQ(ph.StrokeWeightPt, 0.5);
-    EXPECT_DOUBLE_EQ(ph.WidthPt, 192);
-    EXPECT_DOUBLE_EQ(ph.HeightPt, 96);
+    const VMLShape& g = shapeOf(runs);
+    EXPECT_EQ(g.Kind, "group");
+    EXPECT_DOUBLE_EQ(g.WidthPt, 150);
+    EXPECT_DOUBLE_EQ(g.HeightPt, 75);
+    const double unit = 1 / 12700.0;  // group units are read as EMU
+    EXPECT_DOUBLE_EQ(g.CoordSizeW, 2000 * unit);
+    EXPECT_DOUBLE_EQ(g.CoordSizeH, 1000 * unit);
+    ASSERT_EQ(g.Children.size(), 4u);
+
+    const VMLShape& oval = g.Children[0];
+    EXPECT_EQ(oval.Kind, "oval");
+    EXPECT_EQ(oval.FillColor, "FF0000");
+    EXPECT_TRUE(oval.NoStroke);
+    EXPECT_DOUBLE_EQ(oval.OffsetXPt, 0) << "from the group's child offset";
+    EXPECT_DOUBLE_EQ(oval.WidthPt, 1000 * unit);
+
+    const VMLShape& pic = g.Children[1];
+    ASSERT_TRUE(pic.Picture);
+    EXPECT_EQ(pic.Picture->ImageID, "rPic");
+    EXPECT_DOUBLE_EQ(pic.Picture->CropLeftPct, 10);
+    EXPECT_DOUBLE_EQ(pic.OffsetXPt, 1000 * unit);
+    EXPECT_DOUBLE_EQ(pic.RotationDeg, 90);
+
+    const VMLShape& inner = g.Children[2];
+    EXPECT_EQ(inner.Kind, "group");
+    EXPECT_DOUBLE_EQ(inner.OffsetXPt, 1000 * unit);
+    EXPECT_DOUBLE_EQ(inner.OffsetYPt, 500 * unit);
+    EXPECT_DOUBLE_EQ(inner.WidthPt, 1000 * unit);
+    EXPECT_DOUBLE_EQ(inner.CoordSizeW, 100 * unit);
+    ASSERT_EQ(inner.Children.size(), 1u);
+    EXPECT_EQ(inner.Children[0].Kind, "line");
+    EXPECT_EQ(inner.Children[0].StrokeColor, "0000FF");
+    EXPECT_TRUE(inner.Children[0].FlipH);
+    EXPECT_DOUBLE_EQ(inner.Children[0].OffsetXPt, 50 * unit);
+
+    EXPECT_EQ(g.Children[3].Kind, "triangle") << "the Choice of alternate content among shapes";
+}
+
+TEST(DrawingReader, CanvasesAndGroupsWithoutChildSpace) {
+    // A canvas: its shapes stand in its own box from its corner.
+    auto runs = runsOf(inlineDrawing(
+        "<wpc:wpc xmlns:wpc=\"c\"><wpc:bg/>" +
+        child("wps:wsp", 254000, 0, 127000, 127000, "<a:prstGeom prst=\"rect\"/>") +
+        "</wpc:wpc>"));
+    ASSERT_EQ(runs.size(), 1u);
+    const VMLShape& canvas = shapeOf(runs);
+    EXPECT_EQ(canvas.Kind, "group");
+    EXPECT_DOUBLE_EQ(canvas.CoordSizeW, 150);
+    EXPECT_DOUBLE_EQ(canvas.CoordSizeH, 75);
+    ASSERT_EQ(canvas.Children.size(), 1u);
+    EXPECT_DOUBLE_EQ(canvas.Children[0].OffsetXPt, 20);
+    EXPECT_DOUBLE_EQ(canvas.Children[0].WidthPt, 10);
+
+    // No a:chExt: the group's a:ext is its space.
+    runs = runsOf(inlineDrawing(
+        groupOf("wpg:wgp",
+                "<a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"127000\" cy=\"254000\"/></a:xfrm>",
+                child("wps:wsp", 0, 0, 10, 10, ""))));
+    EXPECT_DOUBLE_EQ(shapeOf(runs).CoordSizeW, 10);
+    EXPECT_DOUBLE_EQ(shapeOf(runs).CoordSizeH, 20);
 }
 
 TEST(DrawingReader, CustomGeometryWithAQuarterArc) {

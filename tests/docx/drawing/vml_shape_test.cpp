@@ -208,6 +208,10 @@ TEST(VmlShape, NestedShapesAndPictures) {
         {"hr true is not", "<v:rect o:hr=\"true\"/>", true, 0, "", false, 0},
         {"a nested rule flags the group", "<v:group><v:rect o:hr=\"t\"/></v:group>", true, 1, "",
          true, 0},
+        {"a group with a coordinate size keeps its picture as one of its shapes",
+         "<v:group coordsize=\"100,100\"><v:shape><v:imagedata r:id=\"rA\"/></v:shape>"
+         "<v:rect/></v:group>",
+         true, 2, "", false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -219,6 +223,65 @@ TEST(VmlShape, NestedShapesAndPictures) {
         EXPECT_EQ(r.imageID, c.image);
         EXPECT_EQ(r.horizontalRule, c.hr);
         EXPECT_DOUBLE_EQ(r.cropTop, c.cropTop);
+    }
+}
+
+TEST(VmlShape, GroupCoordinateSpace) {
+    const vmlShapeResult r = decode(
+        "<v:group style=\"width:200pt;height:100pt\" coordsize=\"2000,1000\" "
+        "coordorigin=\"-100,50\"><v:rect style=\"position:absolute;left:-100;top:50;"
+        "width:1000;height:500\"/><v:shape style=\"left:900;top:550;width:500;height:500\">"
+        "<v:imagedata r:id=\"rP\" cropleft=\"25%\"/></v:shape><v:group style=\"left:0;top:0;"
+        "width:10;height:10\" coordsize=\"1,1\"><v:oval style=\"width:1;height:1\"/></v:group>"
+        "</v:group>");
+    ASSERT_TRUE(r.shape);
+    const VMLShape& g = *r.shape;
+    EXPECT_DOUBLE_EQ(g.CoordSizeW, 2000);
+    EXPECT_DOUBLE_EQ(g.CoordSizeH, 1000);
+    ASSERT_EQ(g.Children.size(), 3u);
+    EXPECT_DOUBLE_EQ(g.Children[0].OffsetXPt, 0) << "left less the origin";
+    EXPECT_DOUBLE_EQ(g.Children[0].OffsetYPt, 0);
+    EXPECT_DOUBLE_EQ(g.Children[0].WidthPt, 1000);
+    EXPECT_DOUBLE_EQ(g.Children[1].OffsetXPt, 1000);
+    EXPECT_DOUBLE_EQ(g.Children[1].OffsetYPt, 500);
+    ASSERT_TRUE(g.Children[1].Picture);
+    EXPECT_EQ(g.Children[1].Picture->ImageID, "rP");
+    EXPECT_DOUBLE_EQ(g.Children[1].Picture->CropLeftPct, 25);
+    EXPECT_DOUBLE_EQ(g.Children[2].OffsetXPt, 100);
+    EXPECT_DOUBLE_EQ(g.Children[2].CoordSizeW, 1) << "a nested group has its own space";
+    ASSERT_EQ(g.Children[2].Children.size(), 1u);
+
+    const vmlShapeResult plain = decode("<v:group><v:rect style=\"left:10;top:10\"/></v:group>");
+    ASSERT_TRUE(plain.shape);
+    EXPECT_DOUBLE_EQ(plain.shape->CoordSizeW, 0) << "no coordsize: the shapes are centred";
+    EXPECT_DOUBLE_EQ(plain.shape->Children[0].OffsetXPt, 0);
+}
+
+TEST(VmlShape, OutlineOffAndFitToText) {
+    struct Case {
+        const char* name;
+        std::string xml;
+        bool noStroke;
+        std::string autoFit;
+    };
+    const Case cases[] = {
+        {"stroked f", "<v:rect stroked=\"f\"/>", true, ""},
+        {"v:stroke on f", "<v:rect strokecolor=\"red\"><v:stroke on=\"false\"/></v:rect>",
+         true, ""},
+        {"stroked by default", "<v:rect/>", false, ""},
+        {"a text box that fits the shape to its text",
+         "<v:rect><v:textbox style=\"mso-fit-shape-to-text:t\"/></v:rect>", false, "spAutoFit"},
+        {"in the shape's style", "<v:shape style=\"width:10pt;mso-fit-shape-to-text: true\"/>",
+         false, "spAutoFit"},
+        {"fit switched off", "<v:rect><v:textbox style=\"mso-fit-shape-to-text:f\"/></v:rect>",
+         false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const vmlShapeResult r = decode(c.xml);
+        ASSERT_TRUE(r.shape);
+        EXPECT_EQ(r.shape->NoStroke, c.noStroke);
+        EXPECT_EQ(r.shape->TextAutoFit, c.autoFit);
     }
 }
 

@@ -280,6 +280,76 @@ TEST(ParseWithPassword, AbsoluteTargetsUnderWordNameTheSameParts) {
     EXPECT_EQ(o.doc->RelTargets.at("rIdPic"), "/word/media/a.png");  // kept as written
 }
 
+// Pictures, links and charts of headers, footers, notes, comments and picture bullets are
+// named through each part's own relationships; ids the main part also uses never find the
+// main part's targets.
+TEST(ParseWithPassword, StoryPartsUseTheirOwnRelationships) {
+    image::Picture one;
+    one.Width = one.Height = 1;
+    one.Rgba.assign(4, 0xFF);
+    const std::string onePx = image::encodePng(one);
+    const std::string w = "xmlns:w='http://schemas.openxmlformats.org/wordprocessingml/2006/main'"
+                          " xmlns:r='http://schemas.openxmlformats.org/officeDocument/2006/"
+                          "relationships' xmlns:v='urn:schemas-microsoft-com:vml'";
+    const std::string picture =
+        "<w:p><w:hyperlink r:id='rId2'><w:r><w:t>site</w:t></w:r></w:hyperlink><w:r><w:pict>"
+        "<v:shape style='width:1pt;height:1pt'><v:imagedata r:id='rId1'/></v:shape></w:pict>"
+        "</w:r></w:p>";
+    const std::string ownRels = relsPart(
+        "<Relationship Id='rId1' Type='" + relType("image") + "' Target='media/own.png'/>"
+        "<Relationship Id='rId2' Type='" + relType("hyperlink") +
+        "' Target='https://own.example/' TargetMode='External'/>");
+    std::string bytes =
+        DocxBuilder::withBody("<w:p><w:r><w:footnoteReference w:id='1'/></w:r></w:p>"
+                              "<w:sectPr><w:headerReference w:type='default' r:id='rH'/>"
+                              "<w:footerReference w:type='default' r:id='rF'/></w:sectPr>")
+            .rel("rH", relType("header"), "header1.xml")
+            .rel("rF", relType("footer"), "footer1.xml")
+            .rel("rId1", relType("image"), "media/main.png")
+            .rel("rId2", relType("hyperlink"), "https://main.example/", true)
+            .part("word/header1.xml", "<w:hdr " + w + ">" + picture + "</w:hdr>")
+            .part("word/_rels/header1.xml.rels", ownRels)
+            .part("word/footer1.xml", "<w:ftr " + w + ">" + picture + "</w:ftr>")
+            .part("word/footnotes.xml", "<w:footnotes " + w + "><w:footnote w:id='1'>" +
+                                            picture + "</w:footnote></w:footnotes>")
+            .part("word/_rels/footnotes.xml.rels", ownRels)
+            .part("word/numbering.xml",
+                  "<w:numbering " + w + "><w:numPicBullet w:numPicBulletId='0'><w:pict>"
+                  "<v:shape><v:imagedata r:id='rId1'/></v:shape></w:pict></w:numPicBullet>"
+                  "</w:numbering>")
+            .part("word/_rels/numbering.xml.rels", ownRels)
+            .part("word/media/own.png", onePx)
+            .part("word/media/main.png", greyPng())
+            .bytes();
+    Outcome o = parse(bytes);
+    ASSERT_NE(o.doc, nullptr) << o.error;
+    const Document& d = *o.doc;
+    auto runsOf = [](const Blocks& blocks) { return std::get<Paragraph>(*blocks.at(0)).Runs; };
+    struct Case {
+        const char* story;
+        std::vector<model::Run> runs;
+        const char* picture;
+        int width;  // the picture's width in pixels: 1 for the part's own, 2 the main part's
+        const char* link;
+    } cases[] = {
+        {"header", runsOf(d.HeaderBlocks), "word/header1.xml#rId1", 1, "https://own.example/"},
+        {"footnote", runsOf(d.Footnotes.at("1")), "word/footnotes.xml#rId1", 1,
+         "https://own.example/"},
+        // A part without relationships of its own is read against the main part's.
+        {"footer", runsOf(d.FooterBlocks), "rId1", 2, "https://main.example/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.story);
+        ASSERT_EQ(c.runs.size(), 2u);
+        EXPECT_EQ(d.Hyperlink.at(c.runs[0].extra().LinkURL), c.link);
+        EXPECT_EQ(c.runs[1].extra().ImageID, c.picture);
+        ASSERT_TRUE(d.Images.contains(c.picture));
+        EXPECT_EQ(d.Images.at(c.picture)->Width, c.width);
+    }
+    EXPECT_EQ(d.Numbering.PicBullets.at(0), "word/numbering.xml#rId1");
+    EXPECT_EQ(d.Images.at("word/numbering.xml#rId1")->Width, 1);
+}
+
 // Word for the web saves the main part as word/document2.xml and names it only in the
 // package relationships; its own relationships part sits beside it.
 TEST(ParseWithPassword, MainPartFoundThroughThePackageRelationships) {

@@ -22,7 +22,8 @@ TEST(AlternateContent, RequiresNeedsEveryPrefixKnown) {
     const Case cases[] = {
         {"", true},           {"   ", true},       {"wps", true},
         {" w14  wp14 ", true}, {"w14 x14", false}, {"W14", false},
-        {"cx1", false},       {"v\to\npic", true},
+        {"cx1", true},        {"v\to\npic", true}, {"cx cx8", true},
+        {"cx9", false},
     };
     for (const Case& c : cases) EXPECT_EQ(requiresSupported(c.value), c.supported) << c.value;
 }
@@ -62,8 +63,8 @@ TEST(AlternateContent, RunLevelTakesFirstUsefulSupportedChoice) {
          R"(<mc:Choice Requires="x"><w:r><w:t>a</w:t></w:r></mc:Choice>)"
          R"(<mc:Choice Requires="wps"><w:r><w:t>b</w:t></w:r></mc:Choice>)" + fallback,
          "'b'"},
-        {"shape without text passes on",
-         R"(<mc:Choice Requires="wps">)" + wpsShape("") + "</mc:Choice>" + fallback, "'old'"},
+        {"a shape without text is taken",
+         R"(<mc:Choice Requires="wps">)" + wpsShape("") + "</mc:Choice>" + fallback, "''"},
         {"last fallback counts even when empty", fallback + "<mc:Fallback/>", ""},
         {"nothing to take", R"(<mc:Choice Requires="x"><w:r><w:t>a</w:t></w:r></mc:Choice>)", ""},
         {"nested alternate content",
@@ -88,12 +89,38 @@ TEST(AlternateContent, RunLevelInsideRunKeepsTheRunsFormatting) {
     EXPECT_TRUE(runs[0].Props.Bold);
 }
 
-TEST(AlternateContent, RunLevelTextBoxShowsItsTextInItalics) {
-    auto doc = parseBody(runAlt(R"(<mc:Choice Requires="wps">)" + wpsShape("boxed") +
-                                "</mc:Choice><mc:Fallback><w:r><w:t>old</w:t></w:r></mc:Fallback>"));
-    const auto& runs = paragraphAt(*doc, 0).Runs;
-    ASSERT_EQ(describe(runs), "'boxed'");
-    EXPECT_TRUE(runs[0].Props.Italic);
+// Inside a run, a branch's drawing is read as a w:drawing of the run is: a shape keeps its
+// text box; only when no Choice is taken does the VML fallback show, shapes included.
+TEST(AlternateContent, RunLevelDrawingsAreReadWhole) {
+    const std::string vml =
+        R"(<mc:Fallback><w:pict><v:oval style="width:10pt;height:10pt" fillcolor="red"/>)"
+        R"(</w:pict></mc:Fallback>)";
+    struct Case {
+        const char* name;
+        std::string content;
+        std::string kind, fill, text;
+    };
+    const Case cases[] = {
+        {"a text box stays in its shape", R"(<mc:Choice Requires="wps">)" + wpsShape("boxed") +
+                                              "</mc:Choice>" + vml,
+         "rect", "", "boxed"},
+        {"the VML fallback of a Choice not taken", R"(<mc:Choice Requires="x">)" +
+                                                       wpsShape("new") + "</mc:Choice>" + vml,
+         "oval", "RED", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto doc = parseBody("<w:p><w:r><w:rPr><w:b/></w:rPr><mc:AlternateContent>" + c.content +
+                             "</mc:AlternateContent></w:r></w:p>");
+        const auto& runs = paragraphAt(*doc, 0).Runs;
+        ASSERT_EQ(runs.size(), 1u) << describe(runs);
+        const auto& shape = runs[0].extra().VMLShape;
+        ASSERT_TRUE(shape);
+        EXPECT_EQ(shape->Kind, c.kind);
+        EXPECT_EQ(shape->FillColor, c.fill);
+        EXPECT_EQ(shape->TextBox, c.text);
+        EXPECT_TRUE(runs[0].Props.Bold) << "the run's formatting";
+    }
 }
 
 TEST(AlternateContent, BlockLevelShowsExactlyOneBranch) {

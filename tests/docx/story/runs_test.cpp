@@ -317,17 +317,25 @@ TEST(DrawingRuns, PictureAnchoringAndPlaceholders) {
             << wrap;
     }
 
-    drawingInfo group;
-    group.isGroup = true;
-    group.groupShapeCount = 3;
-    group.textBoxText = "inside";
-    out.clear();
-    appendDrawingRuns(group, nullptr, {}, out);
-    ASSERT_EQ(out.size(), 1u);  // the group's text is not repeated
-    ASSERT_TRUE(out[0].extra().VMLShape);
-    EXPECT_EQ(out[0].extra().VMLShape->TextBox, "[Group: 3 shapes]");
-    EXPECT_EQ(out[0].extra().VMLShape->WidthPt, 192);
-    EXPECT_EQ(out[0].extra().VMLShape->HeightPt, 96);
+    // A group takes the drawing's extent, else its own size, else 96 x 48, and its anchor.
+    for (double extent : {150.0, 0.0}) {
+        drawingInfo group;
+        group.isGroup = true;
+        group.widthPt = group.heightPt = extent;
+        group.anchored = true;
+        group.group = VMLShape{};
+        group.group->Kind = "group";
+        group.group->WidthPt = extent == 0 ? 0 : 20;
+        group.group->Children.resize(2);
+        out.clear();
+        appendDrawingRuns(group, nullptr, {}, out);
+        ASSERT_EQ(out.size(), 1u);
+        ASSERT_TRUE(out[0].extra().VMLShape);
+        EXPECT_EQ(out[0].extra().VMLShape->Children.size(), 2u);
+        EXPECT_EQ(out[0].extra().VMLShape->WidthPt, extent == 0 ? 96 : 150);
+        EXPECT_EQ(out[0].extra().VMLShape->HeightPt, extent == 0 ? 48 : 150);
+        EXPECT_TRUE(out[0].extra().ImageAnchored);
+    }
 
     drawingInfo textOnly;
     textOnly.textBoxText = "note";

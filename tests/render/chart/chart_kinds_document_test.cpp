@@ -44,19 +44,6 @@ std::string classicPart(const std::string& plot) {
            "</c:plotArea><c:legend><c:legendPos val=\"r\"/></c:legend></c:chart></c:chartSpace>";
 }
 
-std::string waterfallPart() {
-    return "<cx:chartSpace xmlns:cx=\"http://schemas.microsoft.com/office/drawing/2014/chartex\">"
-           "<cx:chartData><cx:data id=\"0\"><cx:strDim type=\"cat\"><cx:lvl ptCount=\"3\">"
-           "<cx:pt idx=\"0\">Mon</cx:pt><cx:pt idx=\"1\">Tue</cx:pt><cx:pt idx=\"2\">Wed</cx:pt>"
-           "</cx:lvl></cx:strDim><cx:numDim type=\"val\"><cx:lvl ptCount=\"3\"><cx:pt idx=\"0\">10"
-           "</cx:pt><cx:pt idx=\"1\">-4</cx:pt><cx:pt idx=\"2\">6</cx:pt></cx:lvl></cx:numDim>"
-           "</cx:data></cx:chartData><cx:chart><cx:title><cx:tx><cx:txData><cx:v>Weekly Figures"
-           "</cx:v></cx:txData></cx:tx></cx:title><cx:plotArea><cx:plotAreaRegion>"
-           "<cx:series layoutId=\"waterfall\"><cx:tx><cx:txData><cx:f>Sheet1!$B$1</cx:f>"
-           "<cx:v>Sales</cx:v></cx:txData></cx:tx><cx:dataId val=\"0\"/></cx:series>"
-           "</cx:plotAreaRegion></cx:plotArea><cx:legend pos=\"r\"/></cx:chart></cx:chartSpace>";
-}
-
 // A document holding the chart part as a 400 x 250 pt inline drawing at the top of the page.
 test::DocxBuilder chartDocument(const std::string& part, bool extended) {
     const std::string graphic =
@@ -104,7 +91,7 @@ TEST(ChartKindsDocument, EachFamilyConvertsWithItsChartDrawn) {
                      ser(2, "Close", "5,6,6") + "</c:stockChart>"),
          false,
          {"High", "Low", "Close"}},
-        {"waterfall", waterfallPart(), true, {"Mon", "Tue", "Wed", "Sales"}},
+        {"waterfall", waterfallChartPart(), true, {"Mon", "Tue", "Wed", "Sales"}},
     };
     for (const auto& c : cases) {
         test::PdfReader pdf(renderDocx(chartDocument(c.part, c.extended)));

@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "platform/base/limits.h"
 #include "render/drawing_fixture.h"
+#include "render/shapes/shapes.h"
 
 namespace tessaro::render {
 namespace {
@@ -85,10 +88,11 @@ TEST(ShapeText, InsetsAndAnchor) {
                            int paragraphs) {
         model::VMLShape s;
         s.TextAnchor = anchor;
-        s.TextLeftInsetPt = l;
-        s.TextTopInsetPt = t;
-        s.TextRightInsetPt = r;
-        s.TextBottomInsetPt = b;
+        // 0 stands for an inset not given.
+        if (l != 0) s.TextLeftInsetPt = l;
+        if (t != 0) s.TextTopInsetPt = t;
+        if (r != 0) s.TextRightInsetPt = r;
+        if (b != 0) s.TextBottomInsetPt = b;
         for (int i = 0; i < paragraphs; ++i) s.TextBoxBlocks.push_back(paragraph({"Hello"}));
         return boxContent(s).words;
     };
@@ -103,6 +107,20 @@ TEST(ShapeText, InsetsAndAnchor) {
         EXPECT_NEAR(words[0].Box.Y - base[0].Box.Y, c.dy, 0.01);
         EXPECT_LT(words.back().Box.Y + words.back().Box.H, kBox.y1) << "cut at the bottom";
     }
+}
+
+// Insets given as 0 are none, and a box too low for one line still shows its first line: its
+// size was set by another layout's fonts (a page number in a footer, say).
+TEST(ShapeText, ZeroInsetsAndABoxLowerThanALine) {
+    model::VMLShape s;
+    s.TextLeftInsetPt = s.TextTopInsetPt = s.TextRightInsetPt = s.TextBottomInsetPt = 0;
+    s.TextAnchor = "b";
+    s.TextBoxBlocks = {paragraph({"-2"}), paragraph({"cut"})};
+    const auto words = boxContent(s, shapeBox{100, 100, 130, 106}).words;
+    ASSERT_EQ(words.size(), 1u);
+    EXPECT_EQ(words[0].Text, "-2");
+    EXPECT_NEAR(words[0].Box.X, 100 + kShapeBlockPadding, 1.0) << "no left inset";
+    EXPECT_LT(words[0].Box.Y, 106);
 }
 
 TEST(ShapeText, PlainTextAndBlocks) {
@@ -254,6 +272,111 @@ TEST(ShapeText, ForecastHeights) {
     EXPECT_DOUBLE_EQ(predictShapeContentHeight(*p.r, blocks, 50), 3 * 13.2);
     EXPECT_DOUBLE_EQ(predictShapeContentHeight(*p.r, blocks, 0), 2 * 13.2) << "width 100";
     EXPECT_DOUBLE_EQ(predictShapeContentHeight(*p.r, model::VMLShape{}, 100), 0);
+}
+
+// A text box holds what a paragraph holds: pictures and shapes stand in its lines, their
+// bottoms on the baseline the text of the line shares.
+TEST(ShapeText, PicturesAndShapesStandInTheLines) {
+    DrawPass p;
+    p.doc.Images["pic"] = picture(4, 4, [](int, int) { return 0x00FF00u; });
+    model::Paragraph para;
+    model::Run pic;
+    pic.editExtra().ImageID = "pic";
+    pic.editExtra().ImageWidthPt = 40;
+    pic.editExtra().ImageHeightPt = 40;
+    model::Run text;
+    text.Text = "beside";
+    auto box = std::make_shared<model::VMLShape>();
+    box->Kind = "rect";
+    box->WidthPt = 20;
+    box->HeightPt = 10;
+    box->FillColor = "FF0000";
+    model::Run shape;
+    shape.editExtra().VMLShape = box;
+    para.Runs = {pic, text, shape};
+    const double bottom = drawShapeParagraph(*p.r, 100, 100, 400, 400, para);
+    EXPECT_DOUBLE_EQ(bottom, 100 + 40 + 0.4 * 11) << "the picture and the text's descent";
+
+    const auto drawing = p.drawing();
+    ASSERT_EQ(drawing.Images.size(), 1u);
+    const test::PdfBox img = drawing.Images[0].bounds();
+    EXPECT_NEAR(img.X, 100, 0.01);
+    EXPECT_NEAR(img.Y, 100, 0.01);
+    EXPECT_NEAR(img.W, 40, 0.01);
+    ASSERT_EQ(drawing.Paths.size(), 1u);
+    const test::PdfBox red = drawing.Paths[0].bounds();
+    EXPECT_NEAR(red.Y + red.H, 140, 0.01) << "on the baseline";
+    const auto words = test::PdfReader(p.bytes()).words(1);
+    ASSERT_EQ(words.size(), 1u);
+    EXPECT_GE(words[0].Box.X, 140 - 0.01);
+    EXPECT_LT(words[0].Box.X + words[0].Box.W, red.X + 0.5);
+    EXPECT_NEAR(words[0].Box.Y + words[0].Box.H, 140, 3) << "the text stands on it too";
+}
+
+// Text boxes nested far deeper than documents nest them: each level is laid out more than
+// once, so only limits::kMaxShapeTextNesting of them are, and the drawing ends at once.
+TEST(ShapeText, DeeplyNestedTextBoxesStopAtTheLimit) {
+    std::shared_ptr<const model::VMLShape> inner;
+    for (int level = 40; level >= 1; --level) {
+        auto box = std::make_shared<model::VMLShape>();
+        box->Kind = "rect";
+        box->WidthPt = 200;
+        box->HeightPt = 20;
+        box->TextAutoFit = "spAutoFit";
+        box->TextAnchor = "ctr";
+        model::Paragraph p;
+        model::Run word;
+        word.Text = "level" + std::to_string(level);
+        p.Runs.push_back(std::move(word));
+        if (inner) {
+            model::Run nested;
+            nested.editExtra().VMLShape = inner;
+            p.Runs.push_back(std::move(nested));
+        }
+        box->TextBoxBlocks.push_back(std::make_shared<model::Block>(std::move(p)));
+        inner = std::move(box);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const auto words = drawText([&](renderer& r) { drawVMLShape(r, *inner, 50, 50, 400, 700); })
+                           .words;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(int(words.size()), limits::kMaxShapeTextNesting);
+}
+
+TEST(ShapeText, ShapesThatFitThemselvesToTheirText) {
+    DrawPass p;
+    model::VMLShape fit;
+    fit.TextAutoFit = "spAutoFit";
+    for (int i = 0; i < 5; ++i) fit.TextBoxBlocks.push_back(paragraph({"line"}));
+    // Five lines, the blocks' padding and the default insets.
+    const double five = 5 * 13.2 + 2 * kShapeBlockPadding + 3.6 + 3.6;
+    struct Case {
+        const char* name;
+        model::VMLShape shape;
+        double h, want;
+    };
+    model::VMLShape fixed = fit;
+    fixed.TextAutoFit = "normAutofit";
+    model::VMLShape wordArt = fit;
+    wordArt.WordArt = true;
+    model::VMLShape plain;
+    plain.TextAutoFit = "spAutoFit";
+    plain.TextBox = "a\nb";
+    model::VMLShape empty;
+    empty.TextAutoFit = "spAutoFit";
+    const Case cases[] = {
+        {"grows", fit, 20, five},
+        {"shrinks to its text", fit, 500, five},
+        {"a shape that does not fit itself keeps its height", fixed, 20, 20},
+        {"WordArt keeps its height", wordArt, 20, 20},
+        {"plain text by its lines", plain, 5, 2 * 13.2 + 7.2},
+        {"no text", empty, 20, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NEAR(autoFitHeight(*p.r, c.shape, 200, c.h), c.want, 1e-9);
+    }
+    EXPECT_NEAR(measureShapeBlocks(*p.r, fit.TextBoxBlocks, 200), five - 7.2, 1e-9);
 }
 
 }  // namespace

@@ -325,18 +325,29 @@ TEST(ShapesInDocuments, ADashedLineWithAnArrowHead) {
     EXPECT_EQ(paths[1].FillRgb, 0x0000FFu);
 }
 
-TEST(ShapesInDocuments, AGroupOfShapesWithoutGeometryShowsItsPlaceholder) {
+// Connectors in groups are lines mirrored by their flips: a line with flipH runs from the
+// top-right to the bottom-left corner of its box, one with both flips from the bottom-right.
+TEST(ShapesInDocuments, FlippedLinesInAGroup) {
+    const auto line = [](const char* flips, int x) {
+        return "<wps:wsp><wps:spPr><a:xfrm" + std::string(flips) + "><a:off x=\"" +
+               std::to_string(x) + "\" y=\"0\"/><a:ext cx=\"100\" cy=\"50\"/></a:xfrm>"
+               "<a:prstGeom prst=\"line\"/><a:ln><a:solidFill><a:srgbClr val=\"0000FF\"/>"
+               "</a:solidFill></a:ln></wps:spPr><wps:bodyPr/></wps:wsp>";
+    };
     const std::string group =
-        "<wpg:wgp "
-        "xmlns:wpg=\"http://schemas.microsoft.com/office/word/2010/wordprocessingGroup\">" +
-        shapeGraphic("") + shapeGraphic("") + "</wpg:wgp>";
-    const std::string body = "<w:p>" + inlineDrawing(group, 0, 0) + "</w:p>";
-    const test::PdfReader pdf(renderDocx(test::DocxBuilder::withBody(body)));
-    EXPECT_NE(pdf.text(1).find("[Group: 2 shapes]"), std::string::npos);
-    const auto paths = test::pageDrawing(pdf, 1).Paths;
-    ASSERT_EQ(paths.size(), 1u);
-    expectBox(paths[0].bounds(), 72, 72, 192, 96, "placeholder");
-    EXPECT_EQ(paths[0].StrokeRgb, 0x808080u);
+        "<wpg:wgp xmlns:wpg=\"http://schemas.microsoft.com/office/word/2010/"
+        "wordprocessingGroup\"><wpg:grpSpPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext "
+        "cx=\"3810000\" cy=\"635000\"/><a:chOff x=\"0\" y=\"0\"/><a:chExt cx=\"300\" "
+        "cy=\"50\"/></a:xfrm></wpg:grpSpPr>" +
+        line("", 0) + line(" flipH=\"1\"", 100) + line(" flipH=\"1\" flipV=\"1\"", 200) +
+        "</wpg:wgp>";
+    const std::string body = "<w:p>" + inlineDrawing(group, 3810000, 635000) + "</w:p>";
+    const auto paths =
+        test::pageDrawing(test::PdfReader(renderDocx(test::DocxBuilder::withBody(body))), 1).Paths;
+    ASSERT_EQ(paths.size(), 3u);
+    expectPoints(paths[0].Subpaths.at(0), {{72, 72}, {172, 122}}, "as drawn");
+    expectPoints(paths[1].Subpaths.at(0), {{272, 72}, {172, 122}}, "flipH");
+    expectPoints(paths[2].Subpaths.at(0), {{372, 122}, {272, 72}}, "both flips");
 }
 
 }  // namespace
