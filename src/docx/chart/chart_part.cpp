@@ -145,7 +145,7 @@ void parseChartTypeBody(pugi::xml_node chartType, ChartData& chart) {
 }
 
 void extractChartStruct(const zip::Entry& entry, ChartData& chart) {
-    const xml::Part part(entry.read());
+    const xml::Part part(entry);
     std::set<std::int64_t> axisIDs;
     // A malformed part still gives what was parsed before the fault; the error is reported
     // after it, and the loader keeps nothing.

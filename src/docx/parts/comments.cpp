@@ -32,7 +32,7 @@ std::pair<Blocks, std::string> parseCommentBody(pugi::xml_node comment, parseDoc
 }
 
 void parseComments(const zip::Entry& part, Document& doc, parseSession* session) {
-    xml::Part x(part.read());
+    xml::Part x(part);
     parseDocContext ctx;
     ctx.doc = &doc;
     ctx.session = session;

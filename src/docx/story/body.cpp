@@ -16,7 +16,7 @@ namespace tessaro::docx {
 void parseDocument(const zip::Entry& part, parseDocContext& ctx) {
     // A main part that does not parse whole fails the conversion: a partly read body is never
     // rendered.
-    xml::Part xmlPart(part.read());
+    xml::Part xmlPart(part);
     xmlPart.throwIfError();
     Document& doc = *ctx.doc;
     // Every block goes to the body and, shared, to the section it belongs to.

@@ -18,6 +18,20 @@ inline constexpr std::uint64_t kMaxPartBytes = 512ull << 20;
 // standard input (which announces no size, so a stream without an end would fill memory).
 inline constexpr std::uint64_t kMaxPackageBytes = 2ull << 30;
 
+// Largest package part read as XML, and largest XML text parsed. The parsed tree of a part is
+// held whole while it is read, and costs from twice its text (ordinary markup) to some twenty
+// times (runs of empty elements), so a part of the general part cap could need gigabytes. The
+// largest main part of the test corpus is 12 MiB; Word's own documents stay below 32 MiB of
+// text. A larger part fails like a damaged one ("xml: part larger than 128 MiB").
+inline constexpr std::uint64_t kMaxXmlPartBytes = 128ull << 20;
+
+// Most bytes the parser may allocate for the tree of one XML part (its nodes and attributes;
+// the names and texts stay in the part's own bytes). Dense markup costs far more tree than
+// text: 128 MiB of empty paragraphs would need 1.4 GB. The corpus's largest part needs about
+// 40 MiB. A part past it fails like a damaged one ("xml: part too large: its tree needs more
+// than 384 MiB"), keeping what was parsed.
+inline constexpr std::uint64_t kMaxXmlTreeBytes = 384ull << 20;
+
 // Deepest element nesting accepted in a part; decoders recurse with the XML tree, and the
 // stack of a worker thread is finite.
 inline constexpr int kMaxXmlDepth = 256;

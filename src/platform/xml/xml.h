@@ -4,7 +4,8 @@
 // the tree it built up to the error, so a reader can store what it read and then report the
 // error (Part::throwIfError). Element nesting is capped at limits::kMaxXmlDepth: deeper
 // elements are cut off and the part carries an error, so recursive decoders cannot overflow
-// the stack. No DTD is read and no entity but the five predefined ones and character
+// the stack. A part's text is at most limits::kMaxXmlPartBytes and its tree at most
+// limits::kMaxXmlTreeBytes: past either the part carries an error, with the tree parsed so far. No DTD is read and no entity but the five predefined ones and character
 // references is expanded.
 //
 // Elements and attributes are matched by local name (the namespace prefix is ignored).
@@ -20,13 +21,23 @@
 
 #include <pugixml.hpp>
 
+#include "platform/base/limits.h"
+
+namespace tessaro::zip {
+class Entry;
+}
+
 namespace tessaro::xml {
 
 class Part {
 public:
     // Parses `bytes` (any encoding pugixml detects; UTF-8 without a declaration). Never throws
-    // for malformed input: see ok() and error().
-    explicit Part(std::string bytes);
+    // for malformed input: see ok() and error(). `maxTreeBytes` is the tree budget (tests
+    // give smaller ones).
+    explicit Part(std::string bytes, std::uint64_t maxTreeBytes = limits::kMaxXmlTreeBytes);
+    // Reads the package part and parses it as above; inflating stops past
+    // limits::kMaxXmlPartBytes. Throws Error when the part cannot be read (zip::Entry::read).
+    explicit Part(const zip::Entry& entry);
     Part(const Part&) = delete;
     Part& operator=(const Part&) = delete;
 
