@@ -91,24 +91,32 @@ inline constexpr std::int64_t kMaxDibSide = 16384;
 
 // ---- The model
 
-// Most bytes of model that the paragraphs and runs of one package may take, as the reader
-// counts them (each paragraph and run record, with the text and side record a run holds). A
-// few bytes of XML make a record of some hundreds of bytes (an empty w:p, a w:br in a run of
-// a thousand), so a package within the byte caps could otherwise ask for tens of gigabytes.
+// Most bytes of model that the paragraphs, runs and tables of one package may take, as the
+// reader counts them (each paragraph and run record, with the text and side record a run holds,
+// each table, row and cell record). A few bytes of XML make a record of some hundreds of bytes
+// (an empty w:p, a w:br in a run of a thousand, an empty w:tc), so a package within the byte caps could otherwise ask for tens of gigabytes.
 // Real documents of thousands of pages take some hundreds of megabytes; past the limit the
-// parse fails with a clear error rather than exhausting memory.
-inline constexpr std::uint64_t kMaxModelBytes = 1ull << 30;
+// parse fails with a clear error rather than exhausting memory. The layout then holds about
+// as much again (lines, pages), so the whole conversion stays within about a gigabyte: 700,000
+// empty paragraphs, 963 MB of model, took 1.1 GB before the layout had finished.
+inline constexpr std::uint64_t kMaxModelBytes = 512ull << 20;
 
 // ---- Data binding
 
 // Most XML elements that repeated content controls (repeating sections, OpenDoPE repeats)
 // may copy into one document, each copy counting the elements of the content it repeats (at
-// least one). Nested repeats multiply, so a few small data parts could otherwise ask for
-// billions of copies, and every copied run costs the model and the layout some kilobytes: a
-// run of one w:t is two elements, and 100,000 elements of such runs take about 150 MB, of runs
-// of many w:t each about 280 MB. A repeat of a thousand table rows of a dozen cells stays
-// below. Copies past the cap are not made.
+// least one) and its text (below). Nested repeats multiply, so a few small data parts could
+// otherwise ask for billions of copies, and every copied run costs the model and the layout
+// some kilobytes: a run of one w:t is two elements, and 100,000 elements of such runs take
+// about 150 MB, of runs of many w:t each about 280 MB. A repeat of a thousand table rows of a
+// dozen cells stays below. Copies past the cap are not made (noted for the log).
 inline constexpr std::int64_t kMaxRepeatElements = 100'000;
+
+// Bytes of text in repeated content that count as one element of the repeat budget. The layout
+// makes a word of every few bytes, each costing time and memory like an element: 64 KiB of
+// text repeated 2,000 times from a 2 kB package took 3.4 GB. At this rate the budget copies at
+// most 6 MiB of text, a few seconds of layout.
+inline constexpr std::uint64_t kRepeatTextBytesPerElement = 64;
 
 // Most XML nodes that the data-binding queries of one document may visit (a query walks every
 // custom XML part, a sum once per match, each condition of a path costing one more walk; some
