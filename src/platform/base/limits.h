@@ -218,6 +218,11 @@ inline constexpr double kMaxFontSizePt = 1638;
 // taken as this one (a page is the unit every per-page loop runs over).
 inline constexpr double kMaxPageSidePt = 14'400;
 
+// Smallest page width and height, in points: the tenth of an inch Word allows. The PDF writer
+// refuses a page under a point, which would lose the whole document; smaller sides are taken
+// as this one.
+inline constexpr double kMinPageSidePt = 7.2;
+
 // Most pages of one document. Every page is held until the file is written (its drawing,
 // then its PDF objects: about 12 kB even for an empty page), so page breaks alone, a few bytes
 // each in the package, would otherwise grow memory without bound. 50,000 pages is ten times
@@ -229,6 +234,12 @@ inline constexpr int kMaxPages = 50'000;
 // can be seen; a picture 1e15 EMU tall would be refused by the PDF writer and fail the whole
 // document. Larger sides are taken as this one.
 inline constexpr double kMaxDrawingSidePt = kMaxPageSidePt;
+
+// Smallest side of a drawing's box above 0, in points (127 EMU). The PDF writer refuses to
+// scale a picture into a box under a ten-thousandth of a point, so a picture 1 EMU wide would
+// fail the whole document; a side this small is invisible either way. Smaller sides are taken
+// as this one.
+inline constexpr double kMinDrawingSidePt = 0.01;
 
 // Most column separators drawn for one section. Word offers at most 45 text columns; a larger
 // count from a document only sizes the separator loop, so the loop stops here.
