@@ -74,6 +74,15 @@ inline constexpr int kMaxSvgRasterSide = 4096;
 // that all its passes together sweep at most this many pixels: well under a second.
 inline constexpr double kMaxSvgFilterPixels = 2.0 * (1 << 20);
 
+// Most SVG elements the pictures of one conversion may draw, each <use> and url(#id) reference
+// counting what it names again (image::svgWork). librsvg takes about 1.6 microseconds a drawn
+// element, however small, and nested references multiply them: six levels of ten <use> each
+// are three million elements from a few hundred bytes, and twenty such pictures took a minute.
+// Detailed real drawings (maps, plans) hold some tens of thousands. The budget is under two
+// seconds of librsvg; a picture past what is left of it is not drawn: it shows its
+// placeholder, with a log line.
+inline constexpr std::uint64_t kMaxSvgElementsDrawn = 1'000'000;
+
 // Most octaves of an SVG feTurbulence. Its work is the raster times the octaves, and each
 // octave doubles the frequency, so beyond a handful nothing visible is added; librsvg takes
 // whatever count is written (a billion octaves would run for days). An SVG asking for more
