@@ -158,12 +158,12 @@ TEST_F(Executable, ParseSummaryAndPackageErrors) {
          "parsed: 1 blocks, 0 images, page 11906x16838 twips\n", ""},
         {"not a zip", "this is not a zip archive", "", "error: parse docx: open zip: "},
         {"seven bytes", "PK\x03\x04xyz", "", "error: parse docx: open zip: "},
-        {"encrypted container", cfb, "",
-         "error: parse docx: docx is password-protected (MS-OFFCRYPTO container); supply "
-         "password to ParseWithPassword or use OpenWithPassword\n"},
+        {"compound file without an encrypted package", cfb, "",
+         "error: parse docx: not a docx: a compound file of an older Office format, which is "
+         "not read\n"},
         {"encrypted package", encrypted, "",
-         "error: parse docx: docx is password-protected (MS-OFFCRYPTO container); supply "
-         "password to ParseWithPassword or use OpenWithPassword\n"},
+         "error: parse docx: docx is password-protected (MS-OFFCRYPTO container); it opens "
+         "only with its password\n"},
         {"no main part", zipWithoutMain, "",
          "error: parse docx: not a docx: missing word/document.xml\n"},
         {"malformed relationships",
