@@ -33,10 +33,10 @@ TEST(XmlPart, BoundsItsTextAndItsTree) {
     for (int i = 0; i < 100'000; ++i) dense += "<a/>";
     dense += "</r>";
     const std::uint64_t kTree = 1 << 20;  // far less than 100,000 elements need
-    Part over(dense, kTree);
+    Part over(dense, {}, kTree);
     EXPECT_EQ(over.error(), "xml: part too large: its tree needs more than 1 MiB");
     EXPECT_TRUE(is(over.root(), "r"));  // what was parsed stays
-    EXPECT_TRUE(Part(dense, 64 << 20).ok());
+    EXPECT_TRUE(Part(dense, {}, 64 << 20).ok());
 
     // A part's text alone: a part one byte over the cap is not parsed.
     std::string large(limits::kMaxXmlPartBytes + 1, ' ');
@@ -46,7 +46,7 @@ TEST(XmlPart, BoundsItsTextAndItsTree) {
     EXPECT_FALSE(tooLong.root());
 
     // Every part has a budget of its own.
-    EXPECT_TRUE(Part("<r><a/></r>", 1024).ok());
+    EXPECT_TRUE(Part("<r><a/></r>", {}, 1024).ok());
 }
 
 TEST(XmlPart, CutsElementsNestedBeyondTheLimit) {
@@ -67,6 +67,42 @@ TEST(XmlPart, CutsElementsNestedBeyondTheLimit) {
     int depth = 0;
     for (pugi::xml_node n = deep.root(); n; n = n.first_child()) ++depth;
     EXPECT_EQ(depth, limits::kMaxXmlDepth);
+}
+
+// Inside the elements a reader names, what lies past the depth limit becomes its text where
+// it stood, and the part parses whole; elsewhere it is still cut with an error.
+TEST(XmlPart, KeepsTheTextOfDeepElementsInsideNamedOnes) {
+    const std::string_view keep[] = {"eq"};
+    // The element at the limit (`opens` levels below the root) holds `inner`.
+    const auto chain = [](int opens, const std::string& inner) {
+        std::string s;
+        for (int i = 0; i < opens; ++i) s += "<e>";
+        s += inner;
+        for (int i = 0; i < opens; ++i) s += "</e>";
+        return s;
+    };
+    std::string deepest = "p<e>q</e>r<e>s" + chain(10000, "t") + "</e>u";
+    // root, m:eq, then e elements down to the limit.
+    const int toLimit = limits::kMaxXmlDepth - 2;
+    Part kept("<root><m:eq xmlns:m=\"u\">a" + chain(toLimit, deepest) + "b</m:eq><after/></root>",
+              keep);
+    EXPECT_TRUE(kept.ok()) << kept.error();
+    pugi::xml_node n = child(kept.root(), "eq");
+    EXPECT_STREQ(n.first_child().value(), "a");
+    EXPECT_STREQ(n.last_child().value(), "b");
+    int depth = 2;
+    while (child(n, "e")) {
+        n = child(n, "e");
+        ++depth;
+    }
+    EXPECT_EQ(depth, limits::kMaxXmlDepth);
+    EXPECT_EQ(subtreeText(n), "pqrstu");
+    EXPECT_TRUE(child(kept.root(), "after"));
+
+    // The same depth outside a named element is cut, and is an error.
+    Part cut("<root><eq/>" + chain(toLimit + 1, deepest) + "</root>", keep);
+    EXPECT_FALSE(cut.ok());
+    EXPECT_EQ(subtreeText(cut.root()), "pru");  // only the text at the limit stays
 }
 
 TEST(XmlValues, OnOffReadings) {

@@ -33,20 +33,36 @@ void removeSubtree(pugi::xml_node top) {
     }
 }
 
-// Cuts every element deeper than the nesting limit. Returns true when something was cut.
-bool pruneDeepElements(pugi::xml_node doc) {
+bool named(pugi::xml_node n, std::span<const std::string_view> names) {
+    for (std::string_view name : names)
+        if (hasLocalName(n.name(), name)) return true;
+    return false;
+}
+
+// Cuts every element deeper than the nesting limit; inside an element named in `textOfDeepIn`
+// the cut element leaves its text in its place. Returns true when an element was cut without
+// leaving its text.
+bool pruneDeepElements(pugi::xml_node doc, std::span<const std::string_view> textOfDeepIn) {
     bool cut = false;
     int depth = 0;
+    int keepDepth = 0;  // depth of the outermost open element named in textOfDeepIn; 0: none
     pugi::xml_node cur = doc.first_child();
     while (cur) {
         if (cur.type() == pugi::node_element) {
             ++depth;
+            if (keepDepth == 0 && named(cur, textOfDeepIn)) keepDepth = depth;
             if (depth >= limits::kMaxXmlDepth) {
                 for (pugi::xml_node c = cur.first_child(); c;) {
                     pugi::xml_node next = c.next_sibling();
                     if (c.type() == pugi::node_element) {
+                        if (keepDepth > 0) {
+                            const std::string text = subtreeText(c);
+                            if (!text.empty())
+                                cur.insert_child_before(pugi::node_pcdata, c).set_value(text.c_str());
+                        } else {
+                            cut = true;
+                        }
                         removeSubtree(c);
-                        cut = true;
                     }
                     c = next;
                 }
@@ -55,11 +71,15 @@ bool pruneDeepElements(pugi::xml_node doc) {
                 cur = cur.first_child();
                 continue;
             }
+            if (keepDepth == depth) keepDepth = 0;
             --depth;
         }
         while (cur && cur != doc && !cur.next_sibling()) {
             cur = cur.parent();
-            if (cur.type() == pugi::node_element) --depth;
+            if (cur.type() == pugi::node_element) {
+                if (keepDepth == depth) keepDepth = 0;
+                --depth;
+            }
         }
         if (!cur || cur == doc) break;
         cur = cur.next_sibling();
@@ -135,27 +155,43 @@ std::string lowerFirst(std::string s) {
 
 }  // namespace
 
-Part::Part(const zip::Entry& entry) : Part(entry.read(limits::kMaxXmlPartBytes)) {}
+Part::Part(const zip::Entry& entry, std::span<const std::string_view> textOfDeepIn)
+    : Part(entry.read(limits::kMaxXmlPartBytes), textOfDeepIn) {}
 
-Part::Part(std::string bytes, std::uint64_t maxTreeBytes) : text_(std::move(bytes)) {
+Part::Part(std::string bytes, std::span<const std::string_view> textOfDeepIn,
+           std::uint64_t maxTreeBytes)
+    : text_(std::move(bytes)) {
     if (text_.size() > limits::kMaxXmlPartBytes) {
         error_ = fmt::format("xml: part larger than {} MiB", limits::kMaxXmlPartBytes >> 20);
         text_ = {};
         return;
     }
-    TreeBudget budget(maxTreeBytes);
-    pugi::xml_parse_result r =
-        doc_.load_buffer_inplace(text_.data(), text_.size(), kParseOptions, pugi::encoding_auto);
-    if (budget.refused()) {
-        error_ = fmt::format("xml: part too large: its tree needs more than {} MiB",
-                             maxTreeBytes >> 20);
-    } else if (!r) {
-        error_ = fmt::format("xml: {} at offset {}", lowerFirst(r.description()), r.offset);
-    } else if (!doc_.document_element()) {
-        error_ = "xml: no root element";
+    {
+        TreeBudget budget(maxTreeBytes);
+        pugi::xml_parse_result r = doc_.load_buffer_inplace(text_.data(), text_.size(),
+                                                            kParseOptions, pugi::encoding_auto);
+        if (budget.refused()) {
+            error_ = fmt::format("xml: part too large: its tree needs more than {} MiB",
+                                 maxTreeBytes >> 20);
+        } else if (!r) {
+            error_ = fmt::format("xml: {} at offset {}", lowerFirst(r.description()), r.offset);
+        } else if (!doc_.document_element()) {
+            error_ = "xml: no root element";
+        }
     }
-    if (mayBeTooDeep(doc_) && pruneDeepElements(doc_) && error_.empty())
+    if (mayBeTooDeep(doc_) && pruneDeepElements(doc_, textOfDeepIn) && error_.empty())
         error_ = fmt::format("xml: elements nested deeper than {} levels", limits::kMaxXmlDepth);
+}
+
+std::string subtreeText(pugi::xml_node n) {
+    struct Gather {
+        std::string out;
+        void start(pugi::xml_node) {}
+        void end(pugi::xml_node) {}
+        void text(std::string_view s) { out += s; }
+    } g;
+    walk(n, g);
+    return std::move(g.out);
 }
 
 void Part::throwIfError() const {

@@ -4,9 +4,10 @@
 // the tree it built up to the error, so a reader can store what it read and then report the
 // error (Part::throwIfError). Element nesting is capped at limits::kMaxXmlDepth: deeper
 // elements are cut off and the part carries an error, so recursive decoders cannot overflow
-// the stack. A part's text is at most limits::kMaxXmlPartBytes and its tree at most
-// limits::kMaxXmlTreeBytes: past either the part carries an error, with the tree parsed so far. No DTD is read and no entity but the five predefined ones and character
-// references is expanded.
+// the stack; inside the elements a reader names, deeper elements become their text instead. A
+// part's text is at most limits::kMaxXmlPartBytes and its tree at most limits::kMaxXmlTreeBytes:
+// past either the part carries an error, with the tree parsed so far. No DTD is read and no
+// entity but the five predefined ones and character references is expanded.
 //
 // Elements and attributes are matched by local name (the namespace prefix is ignored).
 #pragma once
@@ -15,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,12 +34,16 @@ namespace tessaro::xml {
 class Part {
 public:
     // Parses `bytes` (any encoding pugixml detects; UTF-8 without a declaration). Never throws
-    // for malformed input: see ok() and error(). `maxTreeBytes` is the tree budget (tests
-    // give smaller ones).
-    explicit Part(std::string bytes, std::uint64_t maxTreeBytes = limits::kMaxXmlTreeBytes);
+    // for malformed input: see ok() and error(). The elements nested past the depth limit
+    // inside an element whose local name is one of `textOfDeepIn` are each replaced, where
+    // they stood, by their character data (in document order, as one text node), and are no
+    // error: a reader of such an element loses its deep structure, not the part.
+    // `maxTreeBytes` is the tree budget (tests give smaller ones).
+    explicit Part(std::string bytes, std::span<const std::string_view> textOfDeepIn = {},
+                  std::uint64_t maxTreeBytes = limits::kMaxXmlTreeBytes);
     // Reads the package part and parses it as above; inflating stops past
     // limits::kMaxXmlPartBytes. Throws Error when the part cannot be read (zip::Entry::read).
-    explicit Part(const zip::Entry& entry);
+    explicit Part(const zip::Entry& entry, std::span<const std::string_view> textOfDeepIn = {});
     Part(const Part&) = delete;
     Part& operator=(const Part&) = delete;
 
@@ -129,6 +135,9 @@ inline std::optional<std::int64_t> intAttr(pugi::xml_node n, std::string_view lo
 inline std::optional<double> floatAttr(pugi::xml_node n, std::string_view local) {
     return parseFloat(attrValue(n, local));
 }
+
+// All character data and CDATA below `n`, in document order, gathered without recursion.
+std::string subtreeText(pugi::xml_node n);
 
 // Visits the subtree below `n` in document order, without recursion: v.start(element) before
 // an element's content, v.text(characters) for character data and CDATA, v.end(element)
