@@ -817,8 +817,8 @@ TEST(ImageSvg, ElementsDrawnAreCountedBeforeDrawing) {
         {"a url reference", "<clipPath id='c'><rect/></clipPath><rect clip-path='url(#c)'/>", 4},
         {"a reference to nothing", "<use href='#missing'/><rect fill='url(#none)'/>", 3},
         {"a use inside what it names", "<g id='loop'><rect/><use href='#loop'/></g>", 4},
-        // a_i = 1 + 10 (1 + a_(i-1)) from a_0 = 2: 3,211,111 for the last, its use and <svg>.
-        {"six levels of ten", nestedUse(6, 10), 3'211'113},
+        // a_i = 1 + 10 (1 + a_(i-1)) from a_0 = 2: 3,222,221 for the last, its use and <svg>.
+        {"six levels of ten", nestedUse(6, 10), 3'222'223},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -836,13 +836,13 @@ TEST(ImageSvg, ElementsDrawnAreCountedBeforeDrawing) {
             ADD_FAILURE() << "drawn";
         } catch (const Error& e) {
             EXPECT_EQ(std::string(e.what()),
-                      "svg: draws 3211113 elements, more than " +
+                      "svg: draws 3222223 elements, more than " +
                           std::to_string(limits::kMaxSvgElementsDrawn));
         }
     }
-    // Five levels stay within the budget and are drawn.
+    // Fewer levels stay within the budget and are drawn.
     const std::string fewer = std::string(kSvgOpen) + "width='10' height='10'>" +
-                              nestedUse(5, 10) + "</svg>";
+                              nestedUse(3, 10) + "</svg>";
     EXPECT_TRUE(rasterizeSvg(bytesOf(fewer)).hasPixels());
 }
 

@@ -45,8 +45,11 @@ TEST(XmlPart, BoundsItsTextAndItsTree) {
     EXPECT_EQ(tooLong.error(), "xml: part larger than 128 MiB");
     EXPECT_FALSE(tooLong.root());
 
-    // Every part has a budget of its own.
-    EXPECT_TRUE(Part("<r><a/></r>", {}, 1024).ok());
+    // Every part has a budget of its own: parts that each fit all parse.
+    std::string some = "<r>";
+    for (int i = 0; i < 2'000; ++i) some += "<a/>";
+    some += "</r>";
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(Part(some, {}, kTree).ok()) << i;
 }
 
 TEST(XmlPart, CutsElementsNestedBeyondTheLimit) {

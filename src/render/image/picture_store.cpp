@@ -28,7 +28,10 @@ int drawnSide(double points, int own) {
 
 }  // namespace
 
-pictureStore::pictureStore(std::uint64_t pixelBudget) : budget_(pixelBudget) {}
+pictureStore::pictureStore(std::uint64_t pixelBudget, std::uint64_t svgElementBudget)
+    : budget_(pixelBudget),
+      svgElementBudget_(svgElementBudget),
+      svgElementsLeft_(svgElementBudget) {}
 
 bool pictureStore::charge(int w, int h, std::string& why) {
     const std::uint64_t n = std::uint64_t(std::max(w, 0)) * std::uint64_t(std::max(h, 0));
@@ -46,7 +49,7 @@ bool pictureStore::chargeSvg(const image::SvgWork& work, std::string& why) {
     if (work.elements > static_cast<double>(svgElementsLeft_)) {
         why = fmt::format("SVG picture drawing {:.0f} elements is past the SVG budget of this "
                           "document ({} elements left of {})",
-                          work.elements, svgElementsLeft_, limits::kMaxSvgElementsDrawn);
+                          work.elements, svgElementsLeft_, svgElementBudget_);
         return false;
     }
     svgElementsLeft_ -= static_cast<std::uint64_t>(work.elements);

@@ -41,7 +41,9 @@ class pictureStore {
 public:
     using PicturePtr = std::shared_ptr<const image::Picture>;
 
-    explicit pictureStore(std::uint64_t pixelBudget = limits::kMaxConversionPixels);
+    // The budgets of one conversion; tests give smaller ones.
+    explicit pictureStore(std::uint64_t pixelBudget = limits::kMaxConversionPixels,
+                          std::uint64_t svgElementBudget = limits::kMaxSvgElementsDrawn);
 
     // `source` with pixels: itself when it has them, else decoded (an SVG at its own raster
     // size). Null, with the reason in `why`, when it does not decode or is past the budget.
@@ -75,7 +77,8 @@ private:
     const entry& decoded(const PicturePtr& source, int w, int h);
 
     std::uint64_t budget_;
-    std::uint64_t svgElementsLeft_ = limits::kMaxSvgElementsDrawn;
+    const std::uint64_t svgElementBudget_;
+    std::uint64_t svgElementsLeft_;
     // By source picture and raster size.
     std::map<std::tuple<const image::Picture*, int, int>, entry> decoded_;
     std::map<std::pair<const image::Picture*, std::string>, entry> derived_;
