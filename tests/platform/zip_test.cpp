@@ -131,7 +131,7 @@ TEST(ZipArchive, StopsInflatingAtThePartAndPackageCaps) {
         {"package over the cap", 3 << 20, 3, {4 << 20, 8 << 20},
          "package holds more than 8 MiB of decompressed data"},
         {"part at a lower cap of the read", 1 << 20, 1, {8 << 20, 64 << 20}, "", 1 << 20},
-        {"part over a lower cap of the read", 64 << 20, 1, {128 << 20, 256 << 20},
+        {"part over a lower cap of the read", 4 << 20, 1, {8 << 20, 64 << 20},
          "part larger than 1 MiB decompressed", 1 << 20},
     };
     for (const auto& c : cases) {
