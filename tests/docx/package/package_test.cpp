@@ -324,12 +324,12 @@ TEST(ParseWithPassword, MainPartFoundThroughThePackageRelationships) {
 }
 
 TEST(ParseWithPassword, InflationStopsAtThePartCap) {
-    // The program's own cap, on the main part: the parse fails.
-    std::string bomb = test::zeroBombZip("word/document.xml", 600ull << 20);
+    // The program's own cap on a part read as XML, on the main part: the parse fails.
+    std::string bomb = test::zeroBombZip("word/document.xml", 200ull << 20);
     EXPECT_LT(bomb.size(), 8u << 20);
     auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(parse(bomb).error, "document.xml: part larger than 512 MiB decompressed");
-    // Inflating to the cap touches 512 MiB once; a loaded machine needs a few seconds.
+    EXPECT_EQ(parse(bomb).error, "document.xml: part larger than 128 MiB decompressed");
+    // Inflating to the cap touches 128 MiB once; a loaded machine needs a few seconds.
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
 
     // Side parts over a (small) cap are dropped and the parse goes on.
