@@ -59,6 +59,8 @@ struct correctionCase {
     const char* name;
     std::string bytes;
     std::string line;  // the one log line expected
+    // Whether the text after the value shows: not on a page too narrow for its margins.
+    bool textShown = true;
 };
 
 TEST(CorrectedValues, ConvertAndAreLoggedOnce) {
@@ -73,7 +75,7 @@ TEST(CorrectedValues, ConvertAndAreLoggedOnce) {
         {"page side", pageDocx("12240", "2000000000"),
          "parse docx: page side above 14400 pt taken as that size"},
         {"page 10 twips wide", pageDocx("10", "15840"),
-         "parse docx: page side below 7.2 pt taken as that size"},
+         "parse docx: page side below 7.2 pt taken as that size", false},
         {"negative page side", pageDocx("-12240", "15840"), "parse docx: negative page side ignored"},
         {"drawing side", docx(tallDrawing() + kAfter),
          "parse docx: drawing side above 14400 pt taken as that size"},
@@ -92,7 +94,8 @@ TEST(CorrectedValues, ConvertAndAreLoggedOnce) {
         test::PdfReader pdf(out.str());
         std::string text;
         for (int page = 1; page <= pdf.pageCount(); ++page) text += pdf.text(page);
-        EXPECT_NE(text.find("The rest converts"), std::string::npos) << text;
+        EXPECT_GE(pdf.pageCount(), 1);
+        if (c.textShown) EXPECT_NE(text.find("The rest converts"), std::string::npos) << text;
         EXPECT_EQ(std::count(lines.begin(), lines.end(), c.line), 1);
         for (const auto& line : lines)
             EXPECT_TRUE(line == c.line || !line.starts_with("parse docx:")) << line;
