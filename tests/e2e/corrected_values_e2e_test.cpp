@@ -95,7 +95,9 @@ TEST(CorrectedValues, ConvertAndAreLoggedOnce) {
         std::string text;
         for (int page = 1; page <= pdf.pageCount(); ++page) text += pdf.text(page);
         EXPECT_GE(pdf.pageCount(), 1);
-        if (c.textShown) EXPECT_NE(text.find("The rest converts"), std::string::npos) << text;
+        if (c.textShown) {
+            EXPECT_NE(text.find("The rest converts"), std::string::npos) << text;
+        }
         EXPECT_EQ(std::count(lines.begin(), lines.end(), c.line), 1);
         for (const auto& line : lines)
             EXPECT_TRUE(line == c.line || !line.starts_with("parse docx:")) << line;
