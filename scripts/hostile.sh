@@ -61,7 +61,9 @@ for f in "$dir"/*.docx; do
     verdict="timeout"
   elif [ "$status" -gt 128 ]; then
     verdict="crash (signal $((status - 128)))"
-  elif grep -qE 'Sanitizer|runtime error:|std::bad_alloc|out of memory' "$work/stderr"; then
+  # The XML parser reports a failed allocation as "could not allocate memory".
+  elif grep -qE 'Sanitizer|runtime error:|std::bad_alloc|out of memory|could not allocate memory' \
+      "$work/stderr"; then
     verdict="sanitizer report or out of memory"
   elif [ "$status" -ne 0 ] && [ "$lines" -ne 1 ]; then
     verdict="failed without a one-line message"
@@ -79,8 +81,12 @@ for f in "$dir"/*.docx; do
     failed=1
   elif [ "$seconds" != "?" ] && { awk -v s="$seconds" -v b="$budget_s" 'BEGIN{exit !(s>b)}' ||
        [ "$mb" -gt "$budget_mb" ]; }; then
-    echo "  over budget (${budget_s} s, ${budget_mb} MB)" >&2
-    over=1
+    if [ -n "$pending" ]; then
+      echo "  pending: over budget (${budget_s} s, ${budget_mb} MB)" >&2
+    else
+      echo "  over budget (${budget_s} s, ${budget_mb} MB)" >&2
+      over=1
+    fi
   fi
 done
 

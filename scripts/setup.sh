@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build, the tests and the sample run need, then configures
-# and builds tessaro into build/. Safe to run again: apt-get runs only when something is missing.
+# build/ and builds the tessaro executable alone (what converting needs; scripts/test.sh builds
+# the tests and benchmarks). Safe to run again: apt-get runs only when something is missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,6 +17,8 @@ packages=(
   # clang and its libFuzzer runtime, for the fuzz targets (scripts/fuzz.sh)
   clang libclang-rt-14-dev time
   fonts-liberation2 fonts-dejavu-core fonts-wqy-microhei qpdf poppler-utils
+  # scripts/hostile-large.py makes the larger hostile inputs for scripts/test.sh
+  python3
   # DejaVu Math TeX Gyre, the math font equations take their operators, braces and
   # mathematical alphabets (script, fraktur, double-struck) from.
   fonts-dejavu-extra
@@ -34,5 +37,5 @@ fi
 
 if [ "${TESSARO_SKIP_BUILD:-}" != 1 ]; then
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${TESSARO_CMAKE_ARGS:-}
-  cmake --build build
+  cmake --build build --target tessaro
 fi

@@ -80,8 +80,24 @@ stage build build_normal
 stage tests ctest --test-dir build --output-on-failure -j "$jobs"
 
 # Every hostile input converts or fails with a one-line error, under a 2 GiB address-space
-# limit and a 10-second timeout (scripts/hostile.sh).
+# limit and a 10-second timeout (scripts/hostile.sh); files over 2 s or 300 MB are listed.
 stage hostile scripts/hostile.sh build/tessaro
+
+# The larger hostile inputs, made here (scripts/hostile-large.py): each converts or fails with a
+# one-line error within 10 seconds and 1 GB, or the stage fails. A header drawn on every one of
+# 49,000 pages is still laid out and held per page: reported, not failing, until pages go to the
+# writer as they are finished.
+hostile_large() {
+  local dir rc=0
+  dir=$(mktemp -d)
+  scripts/hostile-large.py "$dir" &&
+    HOSTILE_SECONDS=10 HOSTILE_MB=1024 HOSTILE_STRICT=1 HOSTILE_PENDING=header_words \
+      scripts/hostile.sh build/tessaro "$dir" ||
+    rc=$?
+  rm -rf "$dir"
+  return "$rc"
+}
+stage "hostile large" hostile_large
 
 build_asan() {
   configure build-asan -DCMAKE_BUILD_TYPE=Debug -DTESSARO_SANITIZE=ON -DTESSARO_BENCH=OFF

@@ -120,6 +120,13 @@ int runBatch(const BatchRequest& request, const render::Options& options,
     s.queue.close();
     for (auto& t : workers) t.join();
 
+    // A batch stopped by a failure says what became of the rest, so the files left
+    // unconverted are not mistaken for converted ones.
+    if (s.failed > 0 && !request.keepGoing) {
+        const std::size_t skipped = files.size() - static_cast<std::size_t>(s.ok + s.failed);
+        console.err(fmt::format("stopped after a failure: {} converted, {} failed, {} skipped\n",
+                                s.ok, s.failed, skipped));
+    }
     if (options.Verbose)
         console.out(fmt::format("done: {} ok, {} failed (workers={})\n", s.ok, s.failed, n));
     return s.failed;

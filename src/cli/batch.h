@@ -27,8 +27,9 @@ int workerCount(std::int64_t requested);
 
 // Converts the batch with `convert`, one copy of `options` per file. Messages go to `console`:
 // "error: SRC: reason" per failed file, "no .docx files found under DIR", "error: create
-// outdir: ..." and, with options.Verbose, a line per converted file and the closing "done:"
-// line. Returns the number of failed files, or 1 when the batch cannot start.
+// outdir: ...", after a failure without keepGoing "stopped after a failure: N converted, N
+// failed, N skipped", and with options.Verbose a line per converted file and the closing
+// "done:" line. Returns the number of failed files, or 1 when the batch cannot start.
 int runBatch(const BatchRequest& request, const render::Options& options,
              const ConvertFn& convert, Console& console);
 

@@ -8,7 +8,7 @@
 #include "cli/batch.h"
 #include "cli/command_line.h"
 #include "cli/console.h"
-#include "platform/files/output_file.h"
+#include "platform/files/file_id.h"
 #include "cli/stream_mode.h"
 #include "convert/convert.h"
 #include "platform/base/error.h"
@@ -67,7 +67,7 @@ int run(const std::vector<std::string>& args, const Env& env) {
         }
         struct stat st {};
         if (::stat(cl.in.c_str(), &st) != 0)
-            throw Error("stat " + cl.in + ": " + std::strerror(errno));
+            throw Error("open " + cl.in + ": " + std::strerror(errno));
         if (S_ISDIR(st.st_mode)) {
             BatchRequest request{cl.in, cl.out, cl.recursive, cl.keepGoing, cl.workers};
             return runBatch(request, options, env.convert, console) > 0 ? 1 : 0;

@@ -1,5 +1,7 @@
 #include "cli/command_line.h"
 
+#include "platform/base/limits.h"
+
 namespace tessaro::cli {
 
 FlagSet declareFlags(CommandLine& cl) {
@@ -17,7 +19,9 @@ FlagSet declareFlags(CommandLine& cl) {
     f.addString("font-symbol", &cl.fontSymbol,
                 "path to TTF that covers ballot-box / arrow / dingbat blocks \u2014 "
                 "NotoSansSymbols2 is the canonical choice (optional)");
-    f.addFloat("size", &cl.size, "default font size in points");
+    // A size the layout could not use is refused here, naming the flag, rather than taken as
+    // some other size: at most the largest size a document may give a run.
+    f.addFloat("size", &cl.size, "default font size in points", 0, limits::kMaxFontSizePt);
     f.addBool("page-numbers", &cl.pageNumbers,
               "draw 'X / N' page numbers at the bottom of every page");
     f.addBool("recursive", &cl.recursive, "in batch mode, descend into subdirectories");

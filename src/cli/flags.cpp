@@ -229,6 +229,15 @@ void FlagSet::addFloat(std::string name, double* target, std::string help) {
                       *target == 0 ? "" : floatText(*target)});
 }
 
+void FlagSet::addFloat(std::string name, double* target, std::string help, double above,
+                       double atMost) {
+    addFloat(std::move(name), target, std::move(help));
+    Flag& f = flags_.back();
+    f.above = above;
+    f.atMost = atMost;
+    f.ranged = true;
+}
+
 const FlagSet::Flag* FlagSet::find(std::string_view name) const {
     for (const Flag& f : flags_)
         if (f.name == name) return &f;
@@ -252,6 +261,12 @@ bool FlagSet::set(const Flag& flag, const std::string& value, std::string& reaso
         case Kind::Float: {
             double v = 0;
             if (!parseFloat(value, v, reason)) return false;
+            // Written so that a NaN fails too.
+            if (flag.ranged && !(v > flag.above && v <= flag.atMost)) {
+                reason = fmt::format("out of range (above {} and at most {})",
+                                     floatText(flag.above), floatText(flag.atMost));
+                return false;
+            }
             *static_cast<double*>(flag.target) = v;
             return true;
         }

@@ -5,6 +5,7 @@
 // given twice keeps its last value.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -21,6 +22,10 @@ public:
     void addBool(std::string name, bool* target, std::string help);
     void addInt(std::string name, std::int64_t* target, std::string help);
     void addFloat(std::string name, double* target, std::string help);
+    // A floating-point flag whose value must lie above `above` and at most `atMost`: anything
+    // else (not a number, an infinity) is refused as "out of range".
+    void addFloat(std::string name, double* target, std::string help, double above,
+                  double atMost);
 
     enum class Outcome { Ok, Help, Error };
     struct Result {
@@ -46,6 +51,10 @@ private:
         void* target;
         std::string help;
         std::string defaultText;  // as shown in the listing, empty for the zero value
+        // The range of a floating-point value: above `above`, at most `atMost`.
+        double above = -HUGE_VAL;
+        double atMost = HUGE_VAL;
+        bool ranged = false;
     };
     const Flag* find(std::string_view name) const;
     // Sets the flag from `value`; returns false when the text does not parse, with the reason.

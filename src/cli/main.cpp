@@ -3,5 +3,6 @@
 
 int main(int argc, char** argv) {
     tessaro::cli::tuneProcess();
+    tessaro::cli::removeTemporaryFilesOnSignals();
     return tessaro::cli::run(argc, argv);
 }

@@ -50,7 +50,7 @@ std::vector<Entry> readDir(const std::string& dir) {
         errno = 0;
         dirent* e = ::readdir(d.get());
         if (!e) {
-            if (errno != 0) throw sysError("readdirent", dir, errno);
+            if (errno != 0) throw sysError("read", dir, errno);
             break;
         }
         std::string name = e->d_name;
@@ -61,7 +61,7 @@ std::vector<Entry> readDir(const std::string& dir) {
             std::string path = joinPath(dir, name);
             if (::lstat(path.c_str(), &st) != 0) {
                 if (errno == ENOENT) continue;  // removed while we read
-                throw sysError("lstat", path, errno);
+                throw sysError("read", path, errno);
             }
             isDir = S_ISDIR(st.st_mode);
         }
@@ -159,7 +159,7 @@ std::vector<std::string> findDocx(const std::string& root, bool recursive) {
     // The root is followed when it is a link, so "-in" may name a link to a directory; below
     // it links are taken or left as entries, never entered.
     struct stat st {};
-    if (::stat(root.c_str(), &st) != 0) throw sysError("stat", root, errno);
+    if (::stat(root.c_str(), &st) != 0) throw sysError("open", root, errno);
     if (!S_ISDIR(st.st_mode)) {
         if (isDocxName(root)) out.push_back(root);
         return out;
@@ -172,7 +172,7 @@ void mkdirAll(const std::string& dir) {
     struct stat st {};
     if (::stat(dir.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) return;
-        throw sysError("mkdir", dir, ENOTDIR);
+        throw sysError("create directory", dir, ENOTDIR);
     }
     std::string parent = dirName(dir);
     std::string self = cleanPath(dir);
@@ -182,7 +182,7 @@ void mkdirAll(const std::string& dir) {
         // Made meanwhile by another worker, or "dir" ends in "." or "..": fine if it is a
         // directory now.
         if (::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return;
-        throw sysError("mkdir", dir, err);
+        throw sysError("create directory", dir, err);
     }
 }
 

@@ -33,11 +33,11 @@ std::string withExt(std::string_view name, std::string_view ext);
 // subdirectories are entered only when `recursive`. `root` itself is followed when it is a
 // symbolic link; links below it are never followed (a link is taken or left by its own name).
 // Each path is `root` joined with the path below it. Throws Error on the first entry that cannot
-// be read ("open DIR: reason", "stat ROOT: reason").
+// be read ("open DIR: reason", "read PATH: reason").
 std::vector<std::string> findDocx(const std::string& root, bool recursive);
 
 // Makes `dir` and any missing parents with permission bits 0755 (before the umask). An existing
-// directory, or a link to one, is fine. Throws Error ("mkdir PATH: reason").
+// directory, or a link to one, is fine. Throws Error ("create directory PATH: reason").
 void mkdirAll(const std::string& dir);
 
 }  // namespace tessaro::cli

@@ -1,8 +1,11 @@
 #include "cli/process_setup.h"
 
 #include <malloc.h>
+#include <signal.h>
 
 #include <cstdlib>
+
+#include "platform/files/replacing_file.h"
 
 namespace tessaro::cli {
 
@@ -19,6 +22,29 @@ void tuneProcess() {
     // peak memory grows by a few megabytes at most per worker.
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 64 << 20);
+}
+
+namespace {
+
+extern "C" void onEndingSignal(int sig) {
+    files::removeTemporaryFilesOnSignal();
+    // SA_RESETHAND has put back the default action, and the signal is held until this
+    // handler returns: then it ends the process as if nothing had caught it.
+    ::raise(sig);
+}
+
+}  // namespace
+
+void removeTemporaryFilesOnSignals() {
+    for (int sig : {SIGINT, SIGTERM}) {
+        struct sigaction old {};
+        if (::sigaction(sig, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) continue;
+        struct sigaction action {};
+        action.sa_handler = onEndingSignal;
+        action.sa_flags = SA_RESETHAND;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(sig, &action, nullptr);
+    }
 }
 
 }  // namespace tessaro::cli

@@ -4,12 +4,13 @@
 #include <optional>
 #include <ostream>
 
-#include "platform/files/fd_reader.h"
-#include "platform/files/fd_writer.h"
-#include "platform/files/output_file.h"
 #include "platform/base/error.h"
 #include "platform/base/limits.h"
 #include "platform/base/source.h"
+#include "platform/files/fd_reader.h"
+#include "platform/files/fd_writer.h"
+#include "platform/files/file_id.h"
+#include "platform/files/replacing_file.h"
 
 namespace tessaro::cli {
 
@@ -29,7 +30,11 @@ void runStream(const std::string& in, const std::string& out, const render::Opti
         // A package is at most the package cap, and a stream without an end must not fill
         // memory.
         stdinBytes = withPrefix("read stdin", [&] {
-            return files::readFdWhole(env.stdinFd, limits::kMaxPackageBytes);
+            std::string bytes = files::readFdWhole(env.stdinFd, limits::kMaxPackageBytes);
+            // Nothing to convert: said plainly rather than as a damaged package, and before
+            // any output is touched.
+            if (bytes.empty()) throw Error("standard input is empty");
+            return bytes;
         });
         memory.emplace(stdinBytes.data(), stdinBytes.size());
         source = &*memory;
@@ -40,14 +45,20 @@ void runStream(const std::string& in, const std::string& out, const render::Opti
     }
     const auto size = static_cast<std::int64_t>(source->size());
 
-    // Truncating the output must never destroy the input, however the two are spelled.
+    // Replacing the output must never destroy the input, however the two are spelled.
     std::optional<files::FileId> outId =
         out == "-" ? files::regularFileIdOfFd(env.stdoutFd) : files::regularFileId(out);
     if (inId && outId && *inId == *outId) throw Error(sameFileMessage(out == "-" ? in : out));
 
-    std::optional<files::OutputFile> outFile;
-    if (out != "-") outFile.emplace(out);
-    files::FdWriter buffer(out == "-" ? env.stdoutFd : outFile->fd(), out == "-" ? "stdout" : out);
+    if (out != "-") {
+        // Written beside the output and renamed over it once complete, as a path-to-path
+        // conversion is: a failed or interrupted conversion leaves an existing file as it was.
+        files::ReplacingFile outFile(out, "");
+        env.convertReader(*source, size, outFile.stream(), options);
+        outFile.commit();
+        return;
+    }
+    files::FdWriter buffer(env.stdoutFd, "stdout");
     std::ostream stream(&buffer);
     try {
         env.convertReader(*source, size, stream, options);
@@ -61,7 +72,6 @@ void runStream(const std::string& in, const std::string& out, const render::Opti
         throw;
     }
     buffer.finish();
-    if (outFile) outFile->close();
 }
 
 }  // namespace tessaro::cli

@@ -70,14 +70,14 @@ struct parseSession {
     // Bytes of bookmark text kept so far, against limits::kMaxBookmarkTextTotalBytes.
     std::size_t bookmarkTextBytes = 0;
 
-    // Bytes of model the stories have built so far (paragraphs and runs), against
-    // limits::kMaxModelBytes.
+    // Bytes of model the stories have built so far (paragraphs, runs, tables, rows and
+    // cells), against limits::kMaxModelBytes.
     std::uint64_t modelBytes = 0;
     // Adds `bytes` to modelBytes; throws Error once they pass the limit, failing the parse.
     void chargeModel(std::uint64_t bytes) {
         modelBytes += bytes;
         if (modelBytes > limits::kMaxModelBytes)
-            throw Error("document too large: its paragraphs and runs need more than " +
+            throw Error("document too large: its paragraphs, runs and tables need more than " +
                         std::to_string(limits::kMaxModelBytes >> 20) + " MiB");
     }
 

@@ -117,7 +117,8 @@ TEST_F(BatchMode, FirstFailureStopsTheBatch) {
     fake.failing = {"f03.docx"};
     RunResult r = run({"-in", path("in"), "-out", path("out"), "-v"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "error: " + path("in/f03.docx") + ": render pdf: boom\n");
+    EXPECT_EQ(r.err, "error: " + path("in/f03.docx") + ": render pdf: boom\n"
+                     "stopped after a failure: 3 converted, 1 failed, 6 skipped\n");
     EXPECT_EQ(fake.calls().size(), 4u);  // f04 .. f09 are dropped unconverted
     EXPECT_EQ(tree(path("out")), (std::vector<std::string>{"f00.pdf", "f01.pdf", "f02.pdf"}));
     EXPECT_EQ(lines(r.out).back(), "done: 3 ok, 1 failed (workers=1)");
@@ -128,9 +129,11 @@ TEST_F(BatchMode, FirstFailureStopsTheBatch) {
     fake.failing = {"f00.docx"};
     r = run({"-in", path("in"), "-out", path("out"), "-v", "-workers", "4"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "error: " + path("in/f00.docx") + ": render pdf: boom\n");
     std::size_t converted = tree(path("out")).size();
     EXPECT_LT(converted, 10u);
+    EXPECT_EQ(r.err, "error: " + path("in/f00.docx") + ": render pdf: boom\n"
+                     "stopped after a failure: " + std::to_string(converted) + " converted, 1 "
+                     "failed, " + std::to_string(9 - converted) + " skipped\n");
     EXPECT_EQ(lines(r.out).back(),
               "done: " + std::to_string(converted) + " ok, 1 failed (workers=" +
                   std::to_string(workerCount(4)) + ")");
@@ -165,12 +168,12 @@ TEST_F(BatchMode, DirectoryFailures) {
     write("out/sub");        // a file where an output subdirectory should be
     RunResult r = run({"-in", path("in"), "-out", path("blocked/pdfs")});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "error: create outdir: mkdir " + path("blocked") +
+    EXPECT_EQ(r.err, "error: create outdir: create directory " + path("blocked") +
                          ": Not a directory\n");
 
     r = run({"-in", path("in"), "-out", path("out"), "-recursive", "-keep-going"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "error: " + path("in/sub/c.docx") + ": mkdir " + path("out/sub") +
+    EXPECT_EQ(r.err, "error: " + path("in/sub/c.docx") + ": create directory " + path("out/sub") +
                          ": Not a directory\n");
     EXPECT_EQ(read(path("out/a.pdf")), "pdf:a.docx");
 }

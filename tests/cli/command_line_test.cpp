@@ -76,7 +76,7 @@ TEST_F(CliTest, StatusesAndMessages) {
         {"parsing stops at a non-flag", {"-in", "@/a.docx", "stray", "-out", "@/a.pdf"}, 2, usage},
         {"parsing stops after --", {"-in", "@/a.docx", "--", "-out", "@/a.pdf"}, 2, usage},
         {"missing input", {"-in", "@/missing.docx", "-out", "@/a.pdf"}, 1,
-         "error: stat @/missing.docx: No such file or directory\n"},
+         "error: open @/missing.docx: No such file or directory\n"},
         {"single file", {"-in", "@/a.docx", "-out", "@/a.pdf"}, 0, ""},
         {"single file verbose", {"--in=@/a.docx", "--out", "@/a.pdf", "-v"}, 0, "",
          "wrote @/a.pdf\n"},

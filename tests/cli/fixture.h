@@ -42,7 +42,7 @@ public:
     }
 
     // A reader conversion that copies the source to the output, or fails like `convert`
-    // when the source is empty.
+    // when the source is empty or holds just "bad".
     ConvertReaderFn convertReader() {
         return [this](const RandomAccessSource& src, std::int64_t size, std::ostream& out,
                       render::Options o) {
@@ -54,6 +54,7 @@ public:
             if (size == 0) throw Error("parse docx: open zip: empty");
             std::string bytes(static_cast<std::size_t>(size), '\0');
             src.readAt(0, bytes.data(), bytes.size());
+            if (bytes == "bad") throw Error("parse docx: open zip: not a zip archive");
             out << "pdf:" << bytes;
         };
     }

@@ -44,6 +44,7 @@ TEST_F(StreamMode, FromAndToFilesAndStandardStreams) {
 TEST_F(StreamMode, Failures) {
     write("a.docx", "DOC");
     write("empty.docx", "");
+    write("bad.docx", "bad");
     write("old.pdf", "old");
     Fd full(::open("/dev/full", O_WRONLY));
     if (full.fd < 0) GTEST_SKIP() << "no /dev/full";
@@ -67,8 +68,12 @@ TEST_F(StreamMode, Failures) {
          "error: open " + path("missing.docx") + ": No such file or directory\n"},
         {"a directory is no package", {"-in", dir_.string(), "-out", "-"}, path("a.docx"), 1,
          "error: open " + dir_.string() + ": not a regular file\n"},
-        {"conversion fails", {"-in", "-", "-out", path("old.pdf")}, path("empty.docx"), 1,
-         "error: parse docx: open zip: empty\n"},
+        {"conversion fails", {"-in", "-", "-out", path("old.pdf")}, path("bad.docx"), 1,
+         "error: parse docx: open zip: not a zip archive\n"},
+        {"empty standard input", {"-in", "-", "-out", path("old.pdf")}, path("empty.docx"), 1,
+         "error: read stdin: standard input is empty\n"},
+        {"empty standard input to stdout", {"-in", "-", "-out", "-"}, path("empty.docx"), 1,
+         "error: read stdin: standard input is empty\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -77,9 +82,10 @@ TEST_F(StreamMode, Failures) {
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err, c.err);
     }
-    // Stream mode truncates its output file before converting, and leaves it on failure.
-    EXPECT_TRUE(fs::exists(path("old.pdf")));
-    EXPECT_EQ(read(path("old.pdf")), "");
+    // A failed conversion leaves an existing output file as it was, and no temporary file.
+    EXPECT_EQ(read(path("old.pdf")), "old");
+    for (const auto& e : fs::directory_iterator(dir_))
+        EXPECT_FALSE(e.path().filename().string().ends_with(".tmp")) << e.path();
 }
 
 // However -in and -out spell one file, the input is refused as output and left untouched.

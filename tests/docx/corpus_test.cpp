@@ -49,7 +49,11 @@ TEST(Corpus, EveryDocumentParsesOrFailsClearly) {
         }
 
         if (row.container == "cfb") {
-            EXPECT_EQ(error.rfind("docx is password-protected", 0), 0u) << error;
+            // Only a compound file holding an encrypted package is a protected .docx; the
+            // others are older binary formats, refused as not a docx.
+            const char* expected =
+                row.encrypted == "yes" ? "docx is password-protected" : "not a docx: ";
+            EXPECT_EQ(error.rfind(expected, 0), 0u) << error;
             ++counts[row.encrypted == "yes" ? "encrypted" : "legacy binary"];
         } else if (row.zipStatus == "ok") {
             // A package without a main part in word/ (no word/document.xml and no office

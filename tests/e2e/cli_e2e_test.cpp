@@ -64,7 +64,8 @@ TEST_F(Executable, CommandLineStatuses) {
     EXPECT_EQ(unknown.err, "flag provided but not defined: -nope\n" + help.err);
 }
 
-// Input that is no ZIP archive fails in the package reader, in every mode, with one line.
+// Input that is no ZIP archive fails in the package reader, in every mode, with one line (and
+// in a batch the line that ends it).
 TEST_F(Executable, NotAPackage) {
     const std::string bad = write("in/bad.docx", "this is not a zip archive\n");
     struct Case {
@@ -72,13 +73,15 @@ TEST_F(Executable, NotAPackage) {
         std::vector<std::string> args;
         std::string stdinPath;
         std::string prefix;  // how the one line on standard error starts
+        int lines = 1;       // lines on standard error
     };
     const Case cases[] = {
         {"single file", {"-in", bad, "-out", path("bad.pdf")}, "/dev/null", "error: parse docx: "},
         {"file to stdout", {"-in", bad, "-out", "-"}, "/dev/null", "error: parse docx: "},
         {"stdin to stdout", {"-in", "-", "-out", "-", "-v"}, bad, "error: parse docx: "},
+        // The batch adds what became of its files: "stopped after a failure: ...".
         {"batch", {"-in", path("in"), "-out", path("out"), "-v"}, "/dev/null",
-         "error: " + bad + ": parse docx: "},
+         "error: " + bad + ": parse docx: ", 2},
         {"a directory in stream mode", {"-in", path("in"), "-out", "-"}, "/dev/null",
          "error: open " + path("in") + ": "},
     };
@@ -87,7 +90,7 @@ TEST_F(Executable, NotAPackage) {
         Exec r = exec(c.args, c.stdinPath);
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err.rfind(c.prefix, 0), 0u) << r.err;
-        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), c.lines) << r.err;
     }
     // A failed path-to-path conversion leaves no output behind.
     EXPECT_FALSE(fs::exists(path("bad.pdf")));
@@ -158,12 +161,12 @@ TEST_F(Executable, ParseSummaryAndPackageErrors) {
          "parsed: 1 blocks, 0 images, page 11906x16838 twips\n", ""},
         {"not a zip", "this is not a zip archive", "", "error: parse docx: open zip: "},
         {"seven bytes", "PK\x03\x04xyz", "", "error: parse docx: open zip: "},
-        {"encrypted container", cfb, "",
-         "error: parse docx: docx is password-protected (MS-OFFCRYPTO container); supply "
-         "password to ParseWithPassword or use OpenWithPassword\n"},
+        {"compound file without an encrypted package", cfb, "",
+         "error: parse docx: not a docx: a compound file of an older Office format, which is "
+         "not read\n"},
         {"encrypted package", encrypted, "",
-         "error: parse docx: docx is password-protected (MS-OFFCRYPTO container); supply "
-         "password to ParseWithPassword or use OpenWithPassword\n"},
+         "error: parse docx: docx is password-protected (MS-OFFCRYPTO container); it opens "
+         "only with its password\n"},
         {"no main part", zipWithoutMain, "",
          "error: parse docx: not a docx: missing word/document.xml\n"},
         {"malformed relationships",

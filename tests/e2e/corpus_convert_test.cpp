@@ -63,7 +63,7 @@ const std::map<std::string, std::string> kExpectedFailures = {
     {"apache-poi/test-data__document__clusterfuzz-testcase-minimized-POIXWPFFuzzer-6442791109263360.docx",
      "parse docx: open zip: not a zip archive"},
     {"apache-poi/test-data__document__cpansearch.perl.org_src_tobyink_acme-rundoc-0.001_word-lib_hello_world.docm",
-     "parse docx: docx is password-protected"},
+     "parse docx: not a docx: a Word 97-2003 document (.doc)"},
     {"apache-poi/test-data__document__crash-517626e815e0afa9decd0ebb6d1dee63fb9907dd.docx",
      "parse docx: open zip: not a zip archive"},
     {"apache-poi/test-data__document__truncated62886.docx",

@@ -1,6 +1,7 @@
-// One value beyond what can be drawn (a run of a billion points, a page or a picture taller
-// than any page) is taken as the largest size, the rest of the document converts, and the
-// correction is logged once however often it was made.
+// One value beyond what can be drawn (a run of a billion points or of a negative size, a page
+// or a picture taller than any page, a page or a picture too small to hold anything) is taken
+// as the nearest size that can be drawn, or not at all, the rest of the document converts,
+// and the correction is logged once however often it was made.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 
 #include "convert/convert.h"
 #include "platform/base/source.h"
+#include "platform/image/image.h"
 #include "support/docx_builder.h"
 #include "support/pdf_reader.h"
 
@@ -29,25 +31,60 @@ std::string tallDrawing() {
            "<wp:docPr id=\"1\" name=\"Picture 1\"/></wp:inline></w:drawing></w:r></w:p>";
 }
 
+// A picture (a white pixel) drawn in a box cx x cy EMU.
+std::string pictureDocx(const std::string& cx, const std::string& cy) {
+    image::Picture white;
+    white.Width = white.Height = 1;
+    white.Rgba = {255, 255, 255, 255};
+    const std::string body =
+        "<w:p><w:r><w:drawing><wp:inline><wp:extent cx=\"" + cx + "\" cy=\"" + cy + "\"/>"
+        "<wp:docPr id=\"1\" name=\"p\"/><a:graphic><a:graphicData uri=\"http://schemas."
+        "openxmlformats.org/drawingml/2006/picture\"><pic:pic><pic:blipFill><a:blip "
+        "r:embed=\"rIdP\"/></pic:blipFill><pic:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"" +
+        cx + "\" cy=\"" + cy + "\"/></a:xfrm><a:prstGeom prst=\"rect\"/></pic:spPr></pic:pic>"
+        "</a:graphicData></a:graphic></wp:inline></w:drawing></w:r></w:p>";
+    return test::DocxBuilder::withBody(body + kAfter)
+        .rel("rIdP", test::relType("image"), "media/p.png")
+        .part("word/media/p.png", image::encodePng(white))
+        .bytes();
+}
+
+std::string pageDocx(const std::string& w, const std::string& h) {
+    return test::DocxBuilder::withBody(kAfter + "<w:sectPr><w:pgSz w:w=\"" + w + "\" w:h=\"" + h +
+                                       "\"/></w:sectPr>")
+        .bytes();
+}
+
 struct correctionCase {
     const char* name;
-    std::string body;
+    std::string bytes;
     std::string line;  // the one log line expected
+    // Whether the text after the value shows: not on a page too narrow for its margins.
+    bool textShown = true;
 };
 
 TEST(CorrectedValues, ConvertAndAreLoggedOnce) {
+    auto docx = [](const std::string& body) { return test::DocxBuilder::withBody(body).bytes(); };
     const std::vector<correctionCase> cases = {
-        {"font size", hugeRun("A") + hugeRun("B") + kAfter,
+        {"font size", docx(hugeRun("A") + hugeRun("B") + kAfter),
          "parse docx: font size above 1638 pt taken as that size (2 times)"},
-        {"page side",
-         kAfter + "<w:sectPr><w:pgSz w:w=\"12240\" w:h=\"2000000000\"/></w:sectPr>",
+        {"negative font size",
+         docx("<w:p><w:r><w:rPr><w:sz w:val=\"-2147483648\"/></w:rPr><w:t>A</w:t></w:r></w:p>" +
+              kAfter),
+         "parse docx: negative font size ignored"},
+        {"page side", pageDocx("12240", "2000000000"),
          "parse docx: page side above 14400 pt taken as that size"},
-        {"drawing side", tallDrawing() + kAfter,
+        {"page 10 twips wide", pageDocx("10", "15840"),
+         "parse docx: page side below 7.2 pt taken as that size", false},
+        {"negative page side", pageDocx("-12240", "15840"), "parse docx: negative page side ignored"},
+        {"drawing side", docx(tallDrawing() + kAfter),
          "parse docx: drawing side above 14400 pt taken as that size"},
+        {"picture 1 EMU wide", pictureDocx("1", "914400"),
+         "parse docx: drawing side below 0.01 pt taken as that size"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string bytes = test::DocxBuilder::withBody(c.body).bytes();
+        const std::string& bytes = c.bytes;
         MemorySource source(bytes.data(), bytes.size());
         std::vector<std::string> lines;
         render::Options options;
@@ -57,7 +94,10 @@ TEST(CorrectedValues, ConvertAndAreLoggedOnce) {
         test::PdfReader pdf(out.str());
         std::string text;
         for (int page = 1; page <= pdf.pageCount(); ++page) text += pdf.text(page);
-        EXPECT_NE(text.find("The rest converts"), std::string::npos) << text;
+        EXPECT_GE(pdf.pageCount(), 1);
+        if (c.textShown) {
+            EXPECT_NE(text.find("The rest converts"), std::string::npos) << text;
+        }
         EXPECT_EQ(std::count(lines.begin(), lines.end(), c.line), 1);
         for (const auto& line : lines)
             EXPECT_TRUE(line == c.line || !line.starts_with("parse docx:")) << line;

@@ -25,8 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kPasswordMessage =
-    "docx is password-protected (MS-OFFCRYPTO container); supply password to "
-    "ParseWithPassword or use OpenWithPassword";
+    "docx is password-protected (MS-OFFCRYPTO container); it opens only with its password";
 
 struct Exec {
     int status;

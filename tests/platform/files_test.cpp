@@ -3,10 +3,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -14,7 +16,7 @@
 #include "platform/base/error.h"
 #include "platform/files/fd_reader.h"
 #include "platform/files/fd_writer.h"
-#include "platform/files/output_file.h"
+#include "platform/files/file_id.h"
 #include "platform/files/replacing_file.h"
 #include "support/scratch_dir.h"
 
@@ -43,13 +45,14 @@ std::string errorOf(const auto& f) {
 }
 
 TEST_F(Files, FdWriterKeepsTheOrderOfSmallAndLargeWrites) {
-    OutputFile file(path("out"));
-    FdWriter writer(file.fd(), "out");
+    const int fd = ::open(path("out").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    FdWriter writer(fd, "out");
     std::ostream out(&writer);
     const std::string big(200'000, 'b');
     out << "head" << big << 'c' << std::string(70'000, 'd');
     writer.finish();
-    file.close();
+    ::close(fd);
     EXPECT_EQ(read(path("out")), "head" + big + "c" + std::string(70'000, 'd'));
 }
 
@@ -62,18 +65,6 @@ TEST_F(Files, FdWriterReportsAFailureThatComesOnlyWithTheLastDrain) {
     EXPECT_TRUE(out.good());
     EXPECT_EQ(errorOf([&] { writer.finish(); }), "write the device: No space left on device");
     ::close(fd);
-}
-
-TEST_F(Files, OutputFileTruncatesAndReportsWhatFails) {
-    write("old", "previous content");
-    {
-        OutputFile file(path("old"));
-        ASSERT_EQ(::write(file.fd(), "new", 3), 3);
-        file.close();
-    }
-    EXPECT_EQ(read(path("old")), "new");
-    EXPECT_EQ(errorOf([&] { OutputFile(path("no/dir/x")); }),
-              "create " + path("no/dir/x") + ": No such file or directory");
 }
 
 TEST_F(Files, RegularFileIdentity) {
@@ -117,15 +108,91 @@ TEST_F(Files, ReplacingFileReplacesTheTargetOnlyOnCommit) {
 
 TEST_F(Files, ReplacingFileFailuresLeaveNothingBehind) {
     EXPECT_EQ(errorOf([&] { ReplacingFile(path("missing/out.pdf"), "pdf"); }),
-              "create pdf: No such file or directory");
+              "create pdf: " + path("missing/out.pdf") + ": No such file or directory");
 
-    // A directory in the target's place: the rename fails, and the directory stays as it was.
+    // A directory in the target's place is refused before anything is written.
     write("taken/inside", "x");
-    ReplacingFile file(path("taken"), "pdf");
-    file.stream() << "content";
-    EXPECT_EQ(errorOf([&] { file.commit(); }), "create pdf: Is a directory");
+    EXPECT_EQ(errorOf([&] { ReplacingFile(path("taken"), ""); }),
+              "create " + path("taken") + ": Is a directory");
     EXPECT_EQ(listing(), std::vector<std::string>{"taken"});
     EXPECT_EQ(read(path("taken/inside")), "x");
+
+    // The rename fails when a directory takes the target's place meanwhile.
+    ReplacingFile file(path("later"), "pdf");
+    file.stream() << "content";
+    write("later/inside", "y");
+    EXPECT_EQ(errorOf([&] { file.commit(); }),
+              "create pdf: " + path("later") + ": Is a directory");
+    EXPECT_EQ(listing(), (std::vector<std::string>{"later", "taken"}));
+}
+
+// What an output path names decides how it is written: files are replaced whole, links are
+// followed and kept, and a FIFO (like a device) is written into, never replaced.
+TEST_F(Files, ReplacingFileFollowsLinksAndWritesIntoAFifo) {
+    write("real.pdf", "old");
+    fs::create_symlink("real.pdf", path("link.pdf"));
+    fs::create_symlink(path("link.pdf"), path("chain.pdf"));
+    fs::create_symlink("made.pdf", path("dangling.pdf"));
+    fs::create_symlink("loop2.pdf", path("loop1.pdf"));
+    fs::create_symlink("loop1.pdf", path("loop2.pdf"));
+    ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0644), 0);
+    struct Case {
+        const char* given;
+        const char* written;  // the file that holds the content afterwards
+        bool direct;
+    };
+    const Case cases[] = {
+        {"real.pdf", "real.pdf", false},
+        {"link.pdf", "real.pdf", false},
+        {"chain.pdf", "real.pdf", false},
+        {"dangling.pdf", "made.pdf", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.given);
+        ReplacingFile file(path(c.given), "pdf");
+        EXPECT_EQ(file.direct(), c.direct);
+        file.stream() << "new " << c.given;
+        file.commit();
+        EXPECT_EQ(read(path(c.written)), std::string("new ") + c.given);
+    }
+    EXPECT_TRUE(fs::is_symlink(path("link.pdf")));
+    EXPECT_TRUE(fs::is_symlink(path("chain.pdf")));
+    EXPECT_TRUE(fs::is_symlink(path("dangling.pdf")));
+    EXPECT_EQ(errorOf([&] { ReplacingFile(path("loop1.pdf"), "pdf"); }),
+              "create pdf: " + path("loop1.pdf") + ": Too many levels of symbolic links");
+
+    std::string received;
+    std::thread reader([&] { received = read(path("fifo")); });
+    {
+        ReplacingFile file(path("fifo"), "pdf");
+        EXPECT_TRUE(file.direct());
+        file.stream() << "through the pipe";
+        file.commit();
+    }
+    reader.join();
+    EXPECT_EQ(received, "through the pipe");
+    struct stat st {};
+    ASSERT_EQ(::lstat(path("fifo").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// A signal handler removes the temporary files of outputs still being written; those already
+// committed stay. Run in a child process: afterwards no temporary file of that process is known
+// any more.
+TEST_F(Files, TemporaryFilesGoOnASignal) {
+    EXPECT_EXIT(
+        {
+            ReplacingFile done(path("done.pdf"), "pdf");
+            done.stream() << "complete";
+            done.commit();
+            ReplacingFile first(path("a.pdf"), "pdf");
+            ReplacingFile second(path("b.pdf"), "pdf");
+            first.stream() << "partial";
+            const bool before = listing().size() == 3;
+            removeTemporaryFilesOnSignal();
+            std::_Exit(before && listing() == std::vector<std::string>{"done.pdf"} ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(Files, ReadFdWholeStopsAtItsCap) {

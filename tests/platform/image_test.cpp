@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -790,6 +791,59 @@ TEST(ImageSvg, RasterAndFilterWorkAreBounded) {
                                    "height='10' filter='url(#t)'/></svg>";
     EXPECT_THROW(probeSvg(std::make_shared<const std::string>(turbulence)), Error);
     EXPECT_THROW(rasterizeSvg(bytesOf(turbulence)), Error);
+}
+
+// The elements an SVG draws are counted from its XML before librsvg sees it, references
+// multiplying what they name; a picture that would draw more than a conversion may is refused.
+TEST(ImageSvg, ElementsDrawnAreCountedBeforeDrawing) {
+    auto nestedUse = [](int levels, int fan) {
+        std::string defs = "<defs><g id='a0'><rect width='1' height='1'/></g>";
+        for (int i = 1; i <= levels; ++i) {
+            defs += "<g id='a" + std::to_string(i) + "'>";
+            for (int j = 0; j < fan; ++j) defs += "<use href='#a" + std::to_string(i - 1) + "'/>";
+            defs += "</g>";
+        }
+        return defs + "</defs><use href='#a" + std::to_string(levels) + "'/>";
+    };
+    const struct {
+        const char* name;
+        std::string body;
+        double elements;  // the <svg> element included
+    } cases[] = {
+        {"plain shapes", "<rect/><circle/><g><path/></g>", 5},
+        {"a use draws what it names again", "<rect id='r'/><use href='#r'/><use href='#r'/>", 6},
+        {"definitions count where they are used",
+         "<defs><g id='g'><rect/><rect/></g></defs><use href='#g'/>", 5},
+        {"a url reference", "<clipPath id='c'><rect/></clipPath><rect clip-path='url(#c)'/>", 4},
+        {"a reference to nothing", "<use href='#missing'/><rect fill='url(#none)'/>", 3},
+        {"a use inside what it names", "<g id='loop'><rect/><use href='#loop'/></g>", 4},
+        // a_i = 1 + 10 (1 + a_(i-1)) from a_0 = 2: 3,222,221 for the last, its use and <svg>.
+        {"six levels of ten", nestedUse(6, 10), 3'222'223},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string svg = std::string(kSvgOpen) + "width='10' height='10'>" + c.body + "</svg>";
+        EXPECT_EQ(svgWork(bytesOf(svg)).elements, c.elements);
+    }
+
+    const std::string many = std::string(kSvgOpen) + "width='10' height='10'>" +
+                             nestedUse(6, 10) + "</svg>";
+    for (const auto& attempt : std::vector<std::function<void()>>{
+             [&] { probeSvg(std::make_shared<const std::string>(many)); },
+             [&] { rasterizeSvg(bytesOf(many)); }}) {
+        try {
+            attempt();
+            ADD_FAILURE() << "drawn";
+        } catch (const Error& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "svg: draws 3222223 elements, more than " +
+                          std::to_string(limits::kMaxSvgElementsDrawn));
+        }
+    }
+    // Fewer levels stay within the budget and are drawn.
+    const std::string fewer = std::string(kSvgOpen) + "width='10' height='10'>" +
+                              nestedUse(3, 10) + "</svg>";
+    EXPECT_TRUE(rasterizeSvg(bytesOf(fewer)).hasPixels());
 }
 
 TEST(ImageSvg, SemiTransparentPaintComesOutWithStraightAlpha) {

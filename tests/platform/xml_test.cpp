@@ -26,6 +26,32 @@ TEST(XmlPart, KeepsWhatParsedBeforeAnError) {
     EXPECT_STREQ(child(good.root(), "t").child_value(), " ");
 }
 
+// A part's text and its tree are bounded: past either the part carries an error (keeping the
+// tree parsed so far), however dense the markup.
+TEST(XmlPart, BoundsItsTextAndItsTree) {
+    std::string dense = "<r>";
+    for (int i = 0; i < 100'000; ++i) dense += "<a/>";
+    dense += "</r>";
+    const std::uint64_t kTree = 1 << 20;  // far less than 100,000 elements need
+    Part over(dense, {}, kTree);
+    EXPECT_EQ(over.error(), "xml: part too large: its tree needs more than 1 MiB");
+    EXPECT_TRUE(is(over.root(), "r"));  // what was parsed stays
+    EXPECT_TRUE(Part(dense, {}, 64 << 20).ok());
+
+    // A part's text alone: a part one byte over the cap is not parsed.
+    std::string large(limits::kMaxXmlPartBytes + 1, ' ');
+    large.replace(0, 3, "<r>");
+    Part tooLong(std::move(large));
+    EXPECT_EQ(tooLong.error(), "xml: part larger than 128 MiB");
+    EXPECT_FALSE(tooLong.root());
+
+    // Every part has a budget of its own: parts that each fit all parse.
+    std::string some = "<r>";
+    for (int i = 0; i < 2'000; ++i) some += "<a/>";
+    some += "</r>";
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(Part(some, {}, kTree).ok()) << i;
+}
+
 TEST(XmlPart, CutsElementsNestedBeyondTheLimit) {
     auto nested = [](int depth) {
         std::string s;

@@ -123,12 +123,16 @@ TEST(ZipArchive, StopsInflatingAtThePartAndPackageCaps) {
         int reads;
         ReadLimits limits;
         const char* message;  // empty: every read succeeds
+        std::uint64_t readCap = 0;  // a lower cap for the read itself, or 0
     } cases[] = {
         {"part at the cap", 1 << 20, 1, {1 << 20, 8 << 20}, ""},
         {"part over the cap", 64 << 20, 1, {1 << 20, 8 << 20},
          "part larger than 1 MiB decompressed"},
         {"package over the cap", 3 << 20, 3, {4 << 20, 8 << 20},
          "package holds more than 8 MiB of decompressed data"},
+        {"part at a lower cap of the read", 1 << 20, 1, {8 << 20, 64 << 20}, "", 1 << 20},
+        {"part over a lower cap of the read", 4 << 20, 1, {8 << 20, 64 << 20},
+         "part larger than 1 MiB decompressed", 1 << 20},
     };
     for (const auto& c : cases) {
         std::string bytes = zeroBombZip("bomb.xml", c.zeros);
@@ -137,7 +141,10 @@ TEST(ZipArchive, StopsInflatingAtThePartAndPackageCaps) {
         std::string error;
         auto start = std::chrono::steady_clock::now();
         try {
-            for (int i = 0; i < c.reads; ++i) EXPECT_EQ(a.find("bomb.xml")->read().size(), c.zeros);
+            for (int i = 0; i < c.reads; ++i) {
+                const Entry& e = *a.find("bomb.xml");
+                EXPECT_EQ((c.readCap ? e.read(c.readCap) : e.read()).size(), c.zeros);
+            }
         } catch (const Error& e) {
             error = e.what();
         }

@@ -233,11 +233,12 @@ TEST(RenderEntry, RenderReplacesTheOutputOnlyOnSuccess) {
     EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
     EXPECT_EQ(test::qpdfCheck(pdf), "");
 
+    const std::string missing = (dir / "missing" / "out.pdf").string();
     try {
-        Render(doc, (dir / "missing" / "out.pdf").string(), testOptions());
+        Render(doc, missing, testOptions());
         ADD_FAILURE() << "expected a create error";
     } catch (const Error& e) {
-        EXPECT_STREQ(e.what(), "create pdf: No such file or directory");
+        EXPECT_EQ(std::string(e.what()), "create pdf: " + missing + ": No such file or directory");
     }
     std::filesystem::remove_all(dir);
 }

@@ -100,7 +100,7 @@ std::string readStoreItemGUID(const partIndex& parts, std::string_view partName)
     if (!e) return {};
     std::string bytes;
     try {
-        bytes = e->read();
+        bytes = e->read(limits::kMaxXmlPartBytes);
     } catch (const Error&) {
         return {};  // an unreadable companion leaves the id empty
     }
@@ -208,7 +208,7 @@ void loadCustomXMLParts(const documentRels& rels, const partIndex& parts, Docume
         if (!e) continue;
         std::string bytes;
         try {
-            bytes = e->read();
+            bytes = e->read(limits::kMaxXmlPartBytes);
         } catch (const Error&) {
             continue;  // a part that cannot be read is skipped
         }

@@ -74,7 +74,7 @@ std::string seriesName(pugi::xml_node tx) {
 }  // namespace
 
 void extractChartExStruct(const zip::Entry& entry, ChartData& chart) {
-    const xml::Part part(entry.read());
+    const xml::Part part(entry);
     // The data sets in the order they first appear, and where each id's set is.
     std::vector<dataSet> sets;
     std::map<std::string, std::size_t, std::less<>> setIndex;

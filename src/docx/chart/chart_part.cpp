@@ -158,7 +158,7 @@ void parseChartTypeBody(pugi::xml_node chartType, ChartData& chart) {
 }
 
 void extractChartStruct(const zip::Entry& entry, ChartData& chart) {
-    const xml::Part part(entry.read());
+    const xml::Part part(entry);
     valueAxesSeen axes;
     // A malformed part still gives what was parsed before the fault; the error is reported
     // after it, and the loader keeps nothing.

@@ -6,6 +6,7 @@
 
 #include "docx/chart/chart_elements.h"
 #include "platform/base/error.h"
+#include "platform/base/limits.h"
 #include "platform/base/strings.h"
 #include "platform/xml/xml.h"
 
@@ -54,7 +55,7 @@ double* sizeOf(ChartStyleSummary& s, styleSection section) {
 // A part's bytes, or nothing when the entry cannot be read.
 std::optional<std::string> readQuietly(const zip::Entry& part) {
     try {
-        return part.read();
+        return part.read(limits::kMaxXmlPartBytes);
     } catch (const Error&) {
         return std::nullopt;
     }

@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "docx/package/read_notes.h"
 #include "platform/xml/xml.h"
 
 namespace tessaro::docx {
@@ -109,6 +110,9 @@ void appendArcTo(pugi::xml_node el, std::int64_t w, std::int64_t h, PathWriter& 
     // Segments of less than 5 degrees each; the count is taken in degrees so that whole
     // angles give whole counts (90 degrees: 19 segments).
     double segs = std::ceil(std::fabs(swDeg) / 5) + 1;
+    if (segs > limits::kMaxArcSegments)
+        noteCorrection(fmt::format("arc sweep past {} segments drawn with that many",
+                                   limits::kMaxArcSegments));
     int n = segs >= limits::kMaxArcSegments ? limits::kMaxArcSegments
                                             : std::max(2, static_cast<int>(segs));
     double cx = cur.x - rx * std::cos(st);

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "docx/drawing/colors.h"
 #include "docx/drawing/effects.h"
 #include "docx/drawing/fills.h"
@@ -79,9 +81,15 @@ std::vector<WrapPathPoint> parseWrapPolygon(pugi::xml_node polygon) {
 
 namespace {
 
-// A side of a drawing's box in points, the largest page's side taken for anything larger
-// (noted for the log).
+// A side of a drawing's box in points, the largest page's side taken for anything larger and
+// the smallest drawable side for anything smaller but above 0 (each noted for the log). 0
+// stays: it means no size was given.
 double clampedSide(double pt) {
+    if (pt > 0 && pt < limits::kMinDrawingSidePt) {
+        noteCorrection(fmt::format("drawing side below {} pt taken as that size",
+                                   limits::kMinDrawingSidePt));
+        return limits::kMinDrawingSidePt;
+    }
     if (pt <= limits::kMaxDrawingSidePt) return pt;
     noteCorrection("drawing side above " +
                    std::to_string(static_cast<int>(limits::kMaxDrawingSidePt)) +

@@ -73,7 +73,7 @@ std::vector<InkPoint> parseInkTrace(std::string_view trace) {
 
 void extractInkStrokes(const zip::Entry& part, std::vector<InkStroke>& strokes,
                        std::size_t& pointBudget) {
-    const xml::Part xmlPart(part.read());
+    const xml::Part xmlPart(part);
     struct Visitor {
         std::vector<InkStroke>& strokes;
         std::size_t& budget;

@@ -132,7 +132,7 @@ std::string extractDiagramLayoutKind(const zip::Entry& part) {
     try {
         // A part that breaks off keeps the elements read before the break, so a layoutDef
         // that was reached is still found.
-        const xml::Part xmlPart(part.read());
+        const xml::Part xmlPart(part);
         const pugi::xml_node def = firstElement(xmlPart.document(), "layoutDef");
         return def ? classifySmartArtUniqueID(xml::attrValue(def, "uniqueId")) : std::string();
     } catch (const Error&) {
@@ -141,7 +141,7 @@ std::string extractDiagramLayoutKind(const zip::Entry& part) {
 }
 
 std::shared_ptr<const VMLShape> extractDiagramDrawing(const zip::Entry& part) {
-    const xml::Part xmlPart(part.read());
+    const xml::Part xmlPart(part);
     xmlPart.throwIfError();
     std::vector<VMLShape> shapes;
     collectShapes(xmlPart.document(), shapes);

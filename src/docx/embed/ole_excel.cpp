@@ -112,7 +112,7 @@ std::string typedValue(std::string value, std::string_view type,
 }  // namespace
 
 std::vector<std::string> parseSharedStrings(const zip::Entry& part) {
-    xml::Part xmlPart(part.read());
+    xml::Part xmlPart(part);
     std::vector<std::string> out;
     bool whole = visitElements(
         xmlPart.document(),
@@ -131,7 +131,7 @@ std::vector<std::vector<std::string>> parseExcelSheet(const zip::Entry& part,
                                                       const std::vector<std::string>& shared,
                                                       std::size_t rowLimit,
                                                       std::size_t colLimit) {
-    xml::Part xmlPart(part.read());
+    xml::Part xmlPart(part);
     std::vector<std::vector<std::string>> grid;
     std::vector<std::string> row;
     bool inSheetData = false;

@@ -4,7 +4,10 @@
 #include <string_view>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "docx/math/math_fold.h"
+#include "docx/package/read_notes.h"
 #include "model/math_text.h"
 #include "platform/base/limits.h"
 #include "platform/xml/xml.h"
@@ -76,6 +79,9 @@ MathNodeRef decodeAt(pugi::xml_node el, int depth) {
         }
     }
     if (node->Kind == "mcPr") {
+        if (columns.count > static_cast<std::int64_t>(limits::kMaxMatrixColumnJustifications))
+            noteCorrection(fmt::format("matrix column count above {} taken as that count",
+                                       limits::kMaxMatrixColumnJustifications));
         const auto n = static_cast<std::size_t>(std::min<std::int64_t>(
             columns.count, static_cast<std::int64_t>(limits::kMaxMatrixColumnJustifications)));
         node->MatrixColJc.assign(n, columns.jc);

@@ -99,7 +99,7 @@ std::optional<std::string> vectorMediaFormat(std::string_view target, const zip:
 
 void extractChartText(const zip::Entry& part, std::string& text) {
     text.clear();
-    xml::Part xmlPart(part.read());
+    xml::Part xmlPart(part);
     struct Collector {
         std::string& out;
         void start(pugi::xml_node) {}
@@ -116,7 +116,7 @@ void extractChartText(const zip::Entry& part, std::string& text) {
 }
 
 void extractDiagramText(const zip::Entry& part, std::string& text) {
-    xml::Part xmlPart(part.read());
+    xml::Part xmlPart(part);
     struct Collector {
         std::string point;
         bool inText = false;

@@ -14,12 +14,15 @@
 #include "docx/docx.h"
 #include "docx/package/package.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 
 #include "docx/binding/custom_xml.h"
 #include "docx/chart/chart.h"
+#include "docx/crypt/cfb.h"
 #include "docx/crypt/offcrypto.h"
 #include "docx/drawing/ink.h"
 #include "docx/drawing/smartart.h"
@@ -32,6 +35,7 @@
 #include "docx/package/media.h"
 #include "docx/package/part_index.h"
 #include "docx/package/read_all.h"
+#include "docx/package/read_notes.h"
 #include "docx/package/relationships.h"
 #include "docx/parse_state.h"
 #include "docx/parts/readers.h"
@@ -49,8 +53,30 @@ constexpr unsigned char kCompoundFileSignature[8] = {0xD0, 0xCF, 0x11, 0xE0,
                                                      0xA1, 0xB1, 0x1A, 0xE1};
 
 constexpr const char* kPasswordProtected =
-    "docx is password-protected (MS-OFFCRYPTO container); supply password to "
-    "ParseWithPassword or use OpenWithPassword";
+    "docx is password-protected (MS-OFFCRYPTO container); it opens only with its password";
+
+// A compound file read without a password is refused; the message says which kind it is.
+// Only one holding an encrypted package is a protected .docx: the others are the binary
+// formats of older Office versions, most often a .doc under a .docx name.
+[[noreturn]] void refuseCompoundFile(const RandomAccessSource& source, std::int64_t size) {
+    std::optional<cfbReader> cfb;
+    std::string container;
+    try {
+        container = readAllToBytes(source, size);
+        cfb = openCFB(container);
+    } catch (const Error&) {
+        // Unreadable: taken as what its signature says it most likely is.
+    }
+    auto holds = [&](std::string_view stream) {
+        return std::any_of(cfb->dirs.begin(), cfb->dirs.end(), [&](const cfbDirEntry& e) {
+            return e.objType == 2 && e.name == stream;
+        });
+    };
+    if (!cfb || holds("EncryptedPackage")) throw Error(kPasswordProtected);
+    if (holds("WordDocument"))
+        throw Error("not a docx: a Word 97-2003 document (.doc), which is not read");
+    throw Error("not a docx: a compound file of an older Office format, which is not read");
+}
 
 // A side part whose reader fails contributes what the reader stored before failing and
 // nothing more; the conversion goes on without it. Only Error is dropped: anything else is a
@@ -308,7 +334,9 @@ private:
             if (lower.ends_with(".svg")) {
                 try {
                     doc_.Images[id] = std::make_shared<const image::Picture>(readSVGAsset(e));
-                } catch (const Error&) {
+                } catch (const Error& err) {
+                    // Shown as a labelled placeholder; why it is not drawn goes to the log.
+                    noteCorrection("picture " + target + " not drawn: " + err.what());
                     doc_.UnsupportedMedia[id] = "SVG";
                 }
             } else if (lower.ends_with(".eps")) {
@@ -500,7 +528,7 @@ std::unique_ptr<Document> parsePackage(const RandomAccessSource& source, std::in
             // Unreadable here: the archive reader reports it.
         }
         if (compound) {
-            if (password.empty()) throw Error(kPasswordProtected);
+            if (password.empty()) refuseCompoundFile(source, size);
             std::string container =
                 withPrefix("read encrypted docx", [&] { return readAllToBytes(source, size); });
             std::string plain =

@@ -8,7 +8,7 @@
 namespace tessaro::docx {
 
 void parseRels(const zip::Entry& part, documentRels& table, std::vector<std::string>* order) {
-    xml::Part xmlPart(part.read());
+    xml::Part xmlPart(part);
     xmlPart.throwIfError();
     pugi::xml_node root = xmlPart.root();
     if (xml::localName(root) != "Relationships")

@@ -33,7 +33,7 @@ std::pair<Blocks, std::string> parseCommentBody(pugi::xml_node comment, parseDoc
 }
 
 void parseComments(const zip::Entry& part, Document& doc, parseSession* session) {
-    xml::Part x(part.read(), kEquationElements);
+    xml::Part x(part, kEquationElements);
     parseDocContext ctx;
     ctx.doc = &doc;
     ctx.session = session;

@@ -25,7 +25,7 @@ using xml::attrValue;
 // reports the break.
 template <class Fn>
 void forEachNamed(const zip::Entry& part, std::string_view local, Fn&& fn) {
-    xml::Part x(part.read());
+    xml::Part x(part);
     scanElements(x.document(), [&](pugi::xml_node el) {
         if (!xml::is(el, local)) return false;
         fn(el);

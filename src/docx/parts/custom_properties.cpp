@@ -27,7 +27,7 @@ std::string propertyValue(pugi::xml_node property) {
 }  // namespace
 
 void parseCustomProperties(const zip::Entry& part, std::map<std::string, std::string>& props) {
-    xml::Part x(part.read());
+    xml::Part x(part);
     scanElements(x.document(), [&](pugi::xml_node el) {
         if (!xml::is(el, "property")) return false;
         std::string_view name = xml::attrValue(el, "name");

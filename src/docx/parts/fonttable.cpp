@@ -151,7 +151,7 @@ void decodeFontEntry(pugi::xml_node font, EmbeddedFont& entry, const documentRel
 
 void parseFontTable(const zip::Entry& part, const documentRels& fontRels, const partIndex& parts,
                     Document& doc) {
-    xml::Part x(part.read());
+    xml::Part x(part);
     scanElements(x.document(), [&](pugi::xml_node el) {
         if (!xml::is(el, "font")) return false;
         std::string_view name = xml::attrValue(el, "name");

@@ -60,7 +60,7 @@ std::pair<std::string, std::string> decodeGlossaryDocPart(pugi::xml_node docPart
 }  // namespace
 
 void parseGlossaryPart(const zip::Entry& entry, Document& doc) {
-    xml::Part part(entry.read(), kEquationElements);
+    xml::Part part(entry, kEquationElements);
     // Building blocks at any depth; one inside another is part of the outer one's content.
     pugi::xml_node top = part.document();
     pugi::xml_node cur = top.first_child();

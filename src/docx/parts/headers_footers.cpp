@@ -9,7 +9,7 @@
 namespace tessaro::docx {
 
 Blocks parseHeaderFooter(const zip::Entry& part, Document& doc, parseSession* session) {
-    xml::Part xmlPart(part.read(), kEquationElements);
+    xml::Part xmlPart(part, kEquationElements);
     xmlPart.throwIfError();
     // A fresh context holding only the document: section properties met inside fill a
     // section that is dropped with it, and bookmarks stay within the part.

@@ -73,7 +73,7 @@ Blocks parseNoteBody(pugi::xml_node container, parseDocContext& ctx) {
 
 void parseNotes(const zip::Entry& part, Document& doc, std::string_view elementName,
                 std::map<std::string, Blocks>& notes, parseSession* session) {
-    xml::Part xmlPart(part.read(), kEquationElements);
+    xml::Part xmlPart(part, kEquationElements);
     NotesReader reader{doc, elementName, notes, {}, {}};
     if (!xmlPart.ok()) reader.unfinished = lastParsedNode(xmlPart);
     // A fresh context: a section break inside a note fills only this context's section,

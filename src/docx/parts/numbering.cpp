@@ -213,7 +213,7 @@ void handleNum(pugi::xml_node el, Numbering& numbering) {
 }  // namespace
 
 void parseNumbering(const zip::Entry& part, Numbering& numbering) {
-    xml::Part xmlPart(part.read());
+    xml::Part xmlPart(part);
     // Definitions are taken wherever they stand; an element handled is consumed whole, any
     // other is descended into. The walk is iterative: a pre-order over the parsed tree.
     std::vector<pugi::xml_node> stack;

@@ -90,7 +90,7 @@ bool readAppProperty(pugi::xml_node el, Properties& props) {
 }  // namespace
 
 void parseCoreProps(const zip::Entry& part, Properties& props) {
-    xml::Part x(part.read());
+    xml::Part x(part);
     scanElements(x.document(), [&](pugi::xml_node el) {
         std::string_view name = xml::localName(el);
         for (const TextProperty& t : kCoreTexts) {
@@ -105,7 +105,7 @@ void parseCoreProps(const zip::Entry& part, Properties& props) {
 }
 
 void parseAppPart(const zip::Entry& part, Document& doc) {
-    xml::Part x(part.read());
+    xml::Part x(part);
     // Only the first revision element counts, and a part that breaks off is no failure for
     // it: whatever precedes the break has been seen.
     auto readRevision = [&] {

@@ -131,7 +131,7 @@ bool readSetting(pugi::xml_node el, Document& doc) {
 }  // namespace
 
 void parseSettings(const zip::Entry& part, Document& doc) {
-    xml::Part x(part.read());
+    xml::Part x(part);
     scanElements(x.document(), [&](pugi::xml_node el) { return readSetting(el, doc); });
     x.throwIfError();
 }

@@ -336,7 +336,7 @@ void resolveAll(const std::map<std::string, Entry>& table, Merge merge, const St
 }  // namespace
 
 void parseStyles(const zip::Entry& part, Document& doc) {
-    xml::Part xmlPart(part.read());
+    xml::Part xmlPart(part);
     xmlPart.throwIfError();
     pugi::xml_node root = xmlPart.root();
     if (xml::localName(root) != "styles")

@@ -125,7 +125,7 @@ void decodeThemeTree(pugi::xml_node el, Theme& theme) {
 }  // namespace
 
 void parseTheme(const zip::Entry& part, Theme& theme) {
-    xml::Part xmlPart(part.read());
+    xml::Part xmlPart(part);
     // What parsed before an error is kept, like a reader that stops at the broken token.
     decodeThemeTree(xmlPart.document(), theme);
     xmlPart.throwIfError();

@@ -35,7 +35,7 @@ std::string backgroundColour(pugi::xml_node document) {
 void parseDocument(const zip::Entry& part, parseDocContext& ctx) {
     // A main part that does not parse whole fails the conversion: a partly read body is never
     // rendered.
-    xml::Part xmlPart(part.read(), kEquationElements);
+    xml::Part xmlPart(part, kEquationElements);
     xmlPart.throwIfError();
     Document& doc = *ctx.doc;
     // Every block goes to the body and, shared, to the section it belongs to.

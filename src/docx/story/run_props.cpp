@@ -172,8 +172,13 @@ std::string fillOrGradientColor(pugi::xml_node el) {
     return firstColor(xml::child(el, "gradFill"));
 }
 
-// A font size in points, the largest one taken for anything larger (noted for the log).
-double clampedFontSize(double pt) {
+// A font size in points: the largest one taken for anything larger, and a negative one not
+// taken at all, so the run keeps the size it has (each noted for the log).
+std::optional<double> fontSizeOf(double pt) {
+    if (pt < 0) {
+        noteCorrection("negative font size ignored");
+        return std::nullopt;
+    }
     if (pt <= limits::kMaxFontSizePt) return pt;
     noteCorrection("font size above " + std::to_string(static_cast<int>(limits::kMaxFontSizePt)) +
                    " pt taken as that size");
@@ -235,9 +240,11 @@ RunProps rPrToProps(pugi::xml_node rPr, const RunProps& base) {
             p.LetterSpacingPt = static_cast<double>(*v) / 20.0;
 
     if (r.has(El::sz))
-        if (auto v = xml::parseFloat(r.val(El::sz))) p.FontSize = clampedFontSize(*v * 0.5);
+        if (auto v = xml::parseFloat(r.val(El::sz)))
+            if (auto pt = fontSizeOf(*v * 0.5)) p.FontSize = *pt;
     if (r.has(El::szCs))
-        if (auto v = xml::parseFloat(r.val(El::szCs))) p.SzCs = clampedFontSize(*v * 0.5);
+        if (auto v = xml::parseFloat(r.val(El::szCs)))
+            if (auto pt = fontSizeOf(*v * 0.5)) p.SzCs = *pt;
     if (r.has(El::kern))
         if (auto v = xml::parseFloat(r.val(El::kern))) p.KernThresholdPt = *v * 0.5;
 

@@ -14,15 +14,18 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "docx/binding/custom_xml.h"
 #include "docx/binding/opendope.h"
+#include "docx/package/read_notes.h"
 #include "docx/story/blocks.h"
 #include "docx/story/decoders.h"
 #include "docx/story/sdt_props.h"
 #include "docx/story/tables.h"
 #include "platform/base/error.h"
+#include "platform/base/limits.h"
 #include "platform/xml/xml.h"
 
 namespace tessaro::docx {
@@ -57,11 +60,16 @@ private:
     parseDocContext& ctx_;
 };
 
-// What one copy of `content` costs the repeat budget: its elements, at least one.
-std::int64_t elementCount(pugi::xml_node content) {
+// What one copy of `content` costs the repeat budget: its elements, at least one, and one more
+// for each limits::kRepeatTextBytesPerElement bytes of its text, which the layout turns into
+// words as costly as elements.
+std::int64_t copyCost(pugi::xml_node content) {
     std::int64_t n = 1;
+    std::uint64_t textBytes = 0;
     for (pugi::xml_node d = content.first_child(); d;) {
         if (d.type() == pugi::node_element) ++n;
+        if (d.type() == pugi::node_pcdata || d.type() == pugi::node_cdata)
+            textBytes += std::char_traits<char>::length(d.value());
         if (d.first_child()) {
             d = d.first_child();
             continue;
@@ -70,7 +78,7 @@ std::int64_t elementCount(pugi::xml_node content) {
         if (!d || d == content) break;
         d = d.next_sibling();
     }
-    return n;
+    return n + static_cast<std::int64_t>(textBytes / limits::kRepeatTextBytesPerElement);
 }
 
 // The XPath an OpenDoPE repeat id maps to (empty when none).
@@ -85,9 +93,12 @@ std::string repeatXPath(const Document& doc, const std::string& id) {
 void blockCopies(pugi::xml_node content, parseDocContext& ctx, std::int64_t count,
                  const std::string* frameXPath, Blocks& out) {
     auto store = customXMLStoreOf(ctx);
-    const std::int64_t cost = elementCount(content);
+    const std::int64_t cost = copyCost(content);
     for (std::int64_t i = 1; i <= count; ++i) {
-        if (!store->takeRepeatElements(cost)) return;
+        if (!store->takeRepeatElements(cost)) {
+            noteCorrection("repeated content past the repeat budget not copied");
+            return;
+        }
         Blocks copy;
         try {
             if (frameXPath) {
@@ -202,9 +213,12 @@ private:
     // A copy's rows count only when the copy decodes whole and fits the repeat budget.
     void copies(pugi::xml_node c, std::int64_t count, const std::string* frameXPath) {
         auto store = customXMLStoreOf(ctx_);
-        const std::int64_t cost = elementCount(c);
+        const std::int64_t cost = copyCost(c);
         for (std::int64_t i = 1; i <= count; ++i) {
-            if (!store->takeRepeatElements(cost)) return;
+            if (!store->takeRepeatElements(cost)) {
+                noteCorrection("repeated rows past the repeat budget not copied");
+                return;
+            }
             std::vector<TableRow> copy;
             try {
                 if (frameXPath) {

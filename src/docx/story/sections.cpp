@@ -12,6 +12,8 @@
 #include <string_view>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "docx/package/read_notes.h"
 #include "docx/story/prop_values.h"
 #include "platform/base/limits.h"
@@ -22,6 +24,31 @@ namespace {
 
 void setInt(int& field, pugi::xml_node n, std::string_view local) {
     if (auto v = int32Attr(n, local)) field = *v;
+}
+
+// A page side in twips, within the sides a page may have (each correction noted for the log):
+// a side beyond the largest page is taken as that size, a side too small to hold anything as
+// the smallest size, and a negative one not at all (the side stays as it was). 0 stays:
+// it means no size was given.
+void setPageSide(int& field, pugi::xml_node n, std::string_view local) {
+    auto v = int32Attr(n, local);
+    if (!v) return;
+    constexpr int kMaxTwips = static_cast<int>(limits::kMaxPageSidePt * 20);
+    constexpr int kMinTwips = static_cast<int>(limits::kMinPageSidePt * 20);
+    if (*v < 0) {
+        noteCorrection("negative page side ignored");
+        return;
+    }
+    if (*v > kMaxTwips) {
+        noteCorrection(fmt::format("page side above {} pt taken as that size",
+                                   limits::kMaxPageSidePt));
+        *v = kMaxTwips;
+    } else if (*v > 0 && *v < kMinTwips) {
+        noteCorrection(fmt::format("page side below {} pt taken as that size",
+                                   limits::kMinPageSidePt));
+        *v = kMinTwips;
+    }
+    field = *v;
 }
 
 // w:cols children: one ColumnSpec per w:col, appended to what the section holds.
@@ -82,15 +109,8 @@ void decodeSectPr(pugi::xml_node sectPr, parseDocContext& ctx) {
         if (c.type() != pugi::node_element) continue;
         const std::string_view name = xml::localName(c);
         if (name == "pgSz") {
-            setInt(s.PageSize.WidthTwips, c, "w");
-            setInt(s.PageSize.HeightTwips, c, "h");
-            constexpr int kMaxTwips = static_cast<int>(limits::kMaxPageSidePt * 20);
-            if (s.PageSize.WidthTwips > kMaxTwips || s.PageSize.HeightTwips > kMaxTwips)
-                noteCorrection("page side above " +
-                               std::to_string(static_cast<int>(limits::kMaxPageSidePt)) +
-                               " pt taken as that size");
-            s.PageSize.WidthTwips = std::min(s.PageSize.WidthTwips, kMaxTwips);
-            s.PageSize.HeightTwips = std::min(s.PageSize.HeightTwips, kMaxTwips);
+            setPageSide(s.PageSize.WidthTwips, c, "w");
+            setPageSide(s.PageSize.HeightTwips, c, "h");
         } else if (name == "pgMar") {
             setInt(s.GutterTwips, c, "gutter");
             setInt(s.Margins.Top, c, "top");

@@ -78,6 +78,8 @@ void appendWrappedCells(pugi::xml_node wrapper, parseDocContext& ctx, TableRow& 
 
 Table decodeTable(pugi::xml_node tbl, parseDocContext& ctx) {
     const nestingLevel level(ctx.tableDepth);
+    // The block that will hold the table, counted before its rows.
+    if (ctx.session != nullptr) ctx.session->chargeModel(sizeof(Block));
     Table t;
     for (pugi::xml_node c = tbl.first_child(); c; c = c.next_sibling()) {
         if (c.type() != pugi::node_element) continue;
@@ -103,6 +105,8 @@ Table decodeTable(pugi::xml_node tbl, parseDocContext& ctx) {
 }
 
 TableRow decodeRow(pugi::xml_node tr, parseDocContext& ctx) {
+    // A row or cell is a few bytes of XML and hundreds of model: each counts as it is made.
+    if (ctx.session != nullptr) ctx.session->chargeModel(sizeof(TableRow));
     TableRow row;
     for (pugi::xml_node c = tr.first_child(); c; c = c.next_sibling()) {
         if (c.type() != pugi::node_element) continue;
@@ -121,6 +125,7 @@ TableRow decodeRow(pugi::xml_node tr, parseDocContext& ctx) {
 }
 
 TableCell decodeCell(pugi::xml_node tc, parseDocContext& ctx) {
+    if (ctx.session != nullptr) ctx.session->chargeModel(sizeof(TableCell));
     TableCell cell;
     for (pugi::xml_node c : tc.children()) {
         if (xml::is(c, "tcPr")) decodeTcPr(c, cell);

@@ -18,6 +18,20 @@ inline constexpr std::uint64_t kMaxPartBytes = 512ull << 20;
 // standard input (which announces no size, so a stream without an end would fill memory).
 inline constexpr std::uint64_t kMaxPackageBytes = 2ull << 30;
 
+// Largest package part read as XML, and largest XML text parsed. The parsed tree of a part is
+// held whole while it is read, and costs from twice its text (ordinary markup) to some twenty
+// times (runs of empty elements), so a part of the general part cap could need gigabytes. The
+// largest main part of the test corpus is 12 MiB; Word's own documents stay below 32 MiB of
+// text. A larger part fails like a damaged one ("xml: part larger than 128 MiB").
+inline constexpr std::uint64_t kMaxXmlPartBytes = 128ull << 20;
+
+// Most bytes the parser may allocate for the tree of one XML part (its nodes and attributes;
+// the names and texts stay in the part's own bytes). Dense markup costs far more tree than
+// text: 128 MiB of empty paragraphs would need 1.4 GB. The corpus's largest part needs about
+// 40 MiB. A part past it fails like a damaged one ("xml: part too large: its tree needs more
+// than 384 MiB"), keeping what was parsed.
+inline constexpr std::uint64_t kMaxXmlTreeBytes = 384ull << 20;
+
 // Deepest element nesting accepted in a part; decoders recurse with the XML tree, and the
 // stack of a worker thread is finite.
 inline constexpr int kMaxXmlDepth = 256;
@@ -60,6 +74,15 @@ inline constexpr int kMaxSvgRasterSide = 4096;
 // that all its passes together sweep at most this many pixels: well under a second.
 inline constexpr double kMaxSvgFilterPixels = 2.0 * (1 << 20);
 
+// Most SVG elements the pictures of one conversion may draw, each <use> and url(#id) reference
+// counting what it names again (image::svgWork). librsvg takes about 1.6 microseconds a drawn
+// element, however small, and nested references multiply them: six levels of ten <use> each
+// are three million elements from a few hundred bytes, and twenty such pictures took a minute.
+// Detailed real drawings (maps, plans) hold some tens of thousands. The budget is under two
+// seconds of librsvg; a picture past what is left of it is not drawn: it shows its
+// placeholder, with a log line.
+inline constexpr std::uint64_t kMaxSvgElementsDrawn = 1'000'000;
+
 // Most octaves of an SVG feTurbulence. Its work is the raster times the octaves, and each
 // octave doubles the frequency, so beyond a handful nothing visible is added; librsvg takes
 // whatever count is written (a billion octaves would run for days). An SVG asking for more
@@ -77,24 +100,32 @@ inline constexpr std::int64_t kMaxDibSide = 16384;
 
 // ---- The model
 
-// Most bytes of model that the paragraphs and runs of one package may take, as the reader
-// counts them (each paragraph and run record, with the text and side record a run holds). A
-// few bytes of XML make a record of some hundreds of bytes (an empty w:p, a w:br in a run of
-// a thousand), so a package within the byte caps could otherwise ask for tens of gigabytes.
+// Most bytes of model that the paragraphs, runs and tables of one package may take, as the
+// reader counts them (each paragraph and run record, with the text and side record a run holds,
+// each table, row and cell record). A few bytes of XML make a record of some hundreds of bytes
+// (an empty w:p, a w:br in a run of a thousand, an empty w:tc), so a package within the byte caps could otherwise ask for tens of gigabytes.
 // Real documents of thousands of pages take some hundreds of megabytes; past the limit the
-// parse fails with a clear error rather than exhausting memory.
-inline constexpr std::uint64_t kMaxModelBytes = 1ull << 30;
+// parse fails with a clear error rather than exhausting memory. The layout then holds about
+// as much again (lines, pages), so the whole conversion stays within about a gigabyte: 700,000
+// empty paragraphs, 963 MB of model, took 1.1 GB before the layout had finished.
+inline constexpr std::uint64_t kMaxModelBytes = 512ull << 20;
 
 // ---- Data binding
 
 // Most XML elements that repeated content controls (repeating sections, OpenDoPE repeats)
 // may copy into one document, each copy counting the elements of the content it repeats (at
-// least one). Nested repeats multiply, so a few small data parts could otherwise ask for
-// billions of copies, and every copied run costs the model and the layout some kilobytes: a
-// run of one w:t is two elements, and 100,000 elements of such runs take about 150 MB, of runs
-// of many w:t each about 280 MB. A repeat of a thousand table rows of a dozen cells stays
-// below. Copies past the cap are not made.
+// least one) and its text (below). Nested repeats multiply, so a few small data parts could
+// otherwise ask for billions of copies, and every copied run costs the model and the layout
+// some kilobytes: a run of one w:t is two elements, and 100,000 elements of such runs take
+// about 150 MB, of runs of many w:t each about 280 MB. A repeat of a thousand table rows of a
+// dozen cells stays below. Copies past the cap are not made (noted for the log).
 inline constexpr std::int64_t kMaxRepeatElements = 100'000;
+
+// Bytes of text in repeated content that count as one element of the repeat budget. The layout
+// makes a word of every few bytes, each costing time and memory like an element: 64 KiB of
+// text repeated 2,000 times from a 2 kB package took 3.4 GB. At this rate the budget copies at
+// most 6 MiB of text, a few seconds of layout.
+inline constexpr std::uint64_t kRepeatTextBytesPerElement = 64;
 
 // Most XML nodes that the data-binding queries of one document may visit (a query walks every
 // custom XML part, a sum once per match, each condition of a path costing one more walk; some
@@ -203,6 +234,11 @@ inline constexpr double kMaxFontSizePt = 1638;
 // taken as this one (a page is the unit every per-page loop runs over).
 inline constexpr double kMaxPageSidePt = 14'400;
 
+// Smallest page width and height, in points: the tenth of an inch Word allows. The PDF writer
+// refuses a page under a point, which would lose the whole document; smaller sides are taken
+// as this one.
+inline constexpr double kMinPageSidePt = 7.2;
+
 // Most pages of one document. Every page is held until the file is written (its drawing,
 // then its PDF objects: about 12 kB even for an empty page), so page breaks alone, a few bytes
 // each in the package, would otherwise grow memory without bound. 50,000 pages is ten times
@@ -214,6 +250,12 @@ inline constexpr int kMaxPages = 50'000;
 // can be seen; a picture 1e15 EMU tall would be refused by the PDF writer and fail the whole
 // document. Larger sides are taken as this one.
 inline constexpr double kMaxDrawingSidePt = kMaxPageSidePt;
+
+// Smallest side of a drawing's box above 0, in points (127 EMU). The PDF writer refuses to
+// scale a picture into a box under a ten-thousandth of a point, so a picture 1 EMU wide would
+// fail the whole document; a side this small is invisible either way. Smaller sides are taken
+// as this one.
+inline constexpr double kMinDrawingSidePt = 0.01;
 
 // Most column separators drawn for one section. Word offers at most 45 text columns; a larger
 // count from a document only sizes the separator loop, so the loop stops here.

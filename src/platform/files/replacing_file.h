@@ -1,5 +1,6 @@
-// Writing a file by way of a temporary file beside it, renamed over the target only once
-// everything is written, so a failure leaves no new file and an existing one untouched.
+// Writing an output file so that a failure never destroys what was there: a regular file (or
+// a new one) is written to a temporary file beside it, renamed over the target only once
+// everything is written; a device or FIFO is written into directly, never replaced.
 #pragma once
 
 #include <ostream>
@@ -11,10 +12,13 @@ namespace tessaro::files {
 
 class ReplacingFile {
 public:
-    // Creates a new temporary file beside `target` (".NAME.XXXXXXXX.tmp" in the target's
-    // folder), exclusively, with permission bits 0666 before the umask. `what` names the
-    // content in messages. Throws Error("create WHAT: reason"), or
-    // Error("create WHAT: no free temporary name").
+    // Opens the output for `target`. Symbolic links are followed (the link stays, what it
+    // names is written). A regular file, or a path where nothing is yet, gets a new temporary
+    // file beside it (".NAME.XXXXXXXX.tmp" in its folder), created exclusively with
+    // permission bits 0666 before the umask; a character or block device or a FIFO is opened
+    // for writing as it is. `what` names the content in messages, or is empty. Throws
+    // Error("create WHAT: TARGET: reason"), or Error("create WHAT: TARGET: no free temporary
+    // name"); without `what`, "create TARGET: reason".
     ReplacingFile(const std::string& target, std::string what);
     // Removes the temporary file unless `commit` renamed it.
     ~ReplacingFile();
@@ -24,26 +28,34 @@ public:
     // Where the content goes; buffered.
     std::ostream& stream() { return stream_; }
 
-    // Writes what is buffered, closes the temporary file and renames it over the target; called
-    // once. On
-    // failure the temporary file is removed and the target left as it was. Throws
-    // Error("write WHAT: cannot write TEMP") when writing or closing failed, or
-    // Error("create WHAT: reason") when the rename failed.
+    // Writes what is buffered, closes the output and, for a temporary file, renames it over
+    // the target; called once. On failure the temporary file is removed and the target left
+    // as it was. Throws Error("write WHAT: TARGET: reason") when writing or closing failed,
+    // or Error("create WHAT: TARGET: reason") when the rename failed.
     void commit();
 
+    // True when the output is written in place (a device or FIFO) rather than replaced.
+    bool direct() const { return temp_.empty() && fd_ >= 0; }
+
 private:
-    struct Temp {
-        std::string path;
-        int fd = -1;
-    };
-    static Temp createBeside(const std::string& target, const std::string& what);
+    struct Opened;  // what opening the output gave
+    static Opened open(const std::string& target, const std::string& what);
+    ReplacingFile(std::string name, Opened opened);
     void discard();
 
-    std::string target_;
-    std::string what_;
-    Temp temp_;
+    std::string name_;    // the output in messages: "WHAT: TARGET", or the target alone
+    std::string target_;  // the path written or replaced, symbolic links followed
+    std::string temp_;    // the temporary file; empty when writing directly or once renamed
+    int fd_ = -1;
+    int slot_ = -1;  // where the temporary file is known to removeTemporaryFilesOnSignal
     FdWriter writer_;
     std::ostream stream_;
 };
+
+// Removes every temporary file of a ReplacingFile still being written, in this process. Only
+// async-signal-safe calls: for a handler of SIGINT or SIGTERM, which then ends the process
+// (the files are not reusable afterwards). Temporary files made while it runs, or later, are
+// not removed.
+void removeTemporaryFilesOnSignal() noexcept;
 
 }  // namespace tessaro::files

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/image/svg_work.h"
+
 namespace tessaro::image {
 
 // Svg is never sniffed: an SVG document is known by its part name.
@@ -145,9 +147,10 @@ Picture rasterizeSvg(std::span<const std::byte> data);
 // Reads an SVG document without drawing it: the picture returned holds the data (Encoded, with
 // EncodedFormat Svg) and, as its size, the raster that rasterizeSvg(data) draws. Throws Error
 // ("svg: ...") when the bytes do not parse as SVG or declare entities, or when drawing them
-// would cost more than any picture is worth (a feTurbulence of more than
+// would cost more than any picture is worth: a feTurbulence of more than
 // limits::kMaxSvgTurbulenceOctaves octaves, whose work grows with the octaves whatever the
-// raster).
+// raster, or more elements drawn (svgWork) than limits::kMaxSvgElementsDrawn, the budget of a
+// whole conversion.
 Picture probeSvg(std::shared_ptr<const std::string> data);
 
 // Rasterises as rasterizeSvg(data), into a raster no wider than maxWidth and no taller than
@@ -157,6 +160,9 @@ Picture probeSvg(std::shared_ptr<const std::string> data);
 // limits::kMaxSvgFilterPixels. The view box fills the raster as above. Throws as probeSvg and
 // rasterizeSvg do.
 Picture rasterizeSvg(std::span<const std::byte> data, int maxWidth, int maxHeight);
+// The same, with the work svgWork(data) gave, for a caller that charged it first.
+Picture rasterizeSvg(std::span<const std::byte> data, int maxWidth, int maxHeight,
+                     const SvgWork& work);
 
 // Encodes a picture as an 8-bit RGBA PNG with libpng's default settings. Throws Error on an
 // empty picture or one whose Rgba does not hold Width * Height * 4 bytes.

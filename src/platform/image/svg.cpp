@@ -28,7 +28,7 @@
 #include "platform/base/limits.h"
 #include "platform/image/image.h"
 #include "platform/image/image_codecs.h"
-#include "platform/xml/xml.h"
+#include "platform/image/svg_work.h"
 
 namespace tessaro::image {
 
@@ -144,53 +144,6 @@ Raster rasterOf(const Rsvg& api, RsvgHandle* handle) {
     return r;
 }
 
-// How many pixel sweeps of filter work a raster pixel costs: every filter primitive counts by
-// its kind, once for each element that may apply a filter. A <use> or a style sheet may apply
-// one too, so each counts as such an element. 0 for a document without filters. Throws for a
-// feTurbulence of more than kMaxSvgTurbulenceOctaves octaves. Reads the document with pugixml,
-// which expands no entity and keeps what it parsed of malformed data (librsvg judges that).
-double filterPasses(std::span<const std::byte> data) {
-    xml::Part part(std::string(reinterpret_cast<const char*>(data.data()), data.size()));
-    double primitives = 0;
-    double users = 0;
-    struct Walker {
-        double& primitives;
-        double& users;
-        void start(pugi::xml_node n) {
-            const std::string_view name = xml::localName(n);
-            if (name == "use" || name == "style" || !xml::attrValue(n, "filter").empty() ||
-                xml::attrValue(n, "style").find("filter") != std::string_view::npos) {
-                users += 1;
-            }
-            if (!name.starts_with("fe") || !xml::is(n.parent(), "filter")) return;
-            primitives += weight(n, name);
-        }
-        void end(pugi::xml_node) {}
-        void text(std::string_view) {}
-
-        static double weight(pugi::xml_node n, std::string_view name) {
-            if (name == "feMorphology") return 24;  // measured: 20 blurs and more
-            if (name == "feDiffuseLighting" || name == "feSpecularLighting") return 4;
-            if (name == "feTurbulence") {
-                const double octaves = xml::parseFloat(xml::attrValue(n, "numOctaves")).value_or(1);
-                if (octaves > limits::kMaxSvgTurbulenceOctaves)
-                    throw Error(fmt::format("svg: feTurbulence of {} octaves", octaves));
-                return std::max(1.0, octaves / 2);
-            }
-            if (name == "feConvolveMatrix") {
-                // "order" is one or two numbers; the kernel has their product of entries.
-                std::string_view order = xml::attrValue(n, "order");
-                const double first =
-                    xml::parseFloat(order.substr(0, order.find_first_of(" ,"))).value_or(3);
-                return std::clamp(first * first / 9, 1.0, 1e9);
-            }
-            return 1;
-        }
-    } walker{primitives, users};
-    xml::walk(part.document(), walker);
-    return primitives * std::max(1.0, users);
-}
-
 // Throws for a document whose DOCTYPE declares entities. Within its limits libxml2 still lets
 // a few declarations expand into megabytes of text, and some declarations make librsvg leak
 // memory on every document; drawings rarely need them. The bytes are searched as they are:
@@ -261,10 +214,23 @@ Picture rasterizeSvg(std::span<const std::byte> data) {
     return rasterizeSvg(data, limits::kMaxSvgRasterSide, limits::kMaxSvgRasterSide);
 }
 
+// Throws for a document that draws more elements than one conversion may draw in all.
+void refuseOverBudget(const SvgWork& work) {
+    if (work.elements > static_cast<double>(limits::kMaxSvgElementsDrawn))
+        throw Error(fmt::format("svg: draws {:.0f} elements, more than {}", work.elements,
+                                limits::kMaxSvgElementsDrawn));
+}
+
 Picture rasterizeSvg(std::span<const std::byte> data, int maxWidth, int maxHeight) {
+    return rasterizeSvg(data, maxWidth, maxHeight, svgWork(data));
+}
+
+Picture rasterizeSvg(std::span<const std::byte> data, int maxWidth, int maxHeight,
+                     const SvgWork& work) {
     const Rsvg& api = rsvg();
     refuseEntityDeclarations(data);
-    const double passes = filterPasses(data);
+    refuseOverBudget(work);
+    const double passes = work.filterPasses;
     Handle handle = openHandle(api, data);
     const Raster r = rasterOf(api, handle.get());
     double width = std::clamp(maxWidth, 1, r.width);
@@ -282,7 +248,7 @@ Picture probeSvg(std::shared_ptr<const std::string> data) {
     const std::span<const std::byte> bytes = std::as_bytes(std::span(data->data(), data->size()));
     const Rsvg& api = rsvg();
     refuseEntityDeclarations(bytes);
-    filterPasses(bytes);
+    refuseOverBudget(svgWork(bytes));
     Handle handle = openHandle(api, bytes);
     const Raster r = rasterOf(api, handle.get());
     Picture picture;

@@ -1,6 +1,7 @@
 #include "platform/xml/xml.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <cmath>
 #include <cstring>
 
@@ -8,6 +9,7 @@
 
 #include "platform/base/error.h"
 #include "platform/base/limits.h"
+#include "platform/zip/zip.h"
 
 namespace tessaro::xml {
 namespace {
@@ -101,6 +103,50 @@ bool mayBeTooDeep(pugi::xml_document& doc) {
     return probe.deep;
 }
 
+// ---- The tree budget
+//
+// pugixml takes its memory from two process-wide functions. They are set once, before the
+// first part is parsed, to malloc and free with a count: while a Part parses, its thread has a
+// budget, and an allocation past it fails, which pugixml reports as an ordinary parse error
+// keeping the tree so far. Outside a parse nothing is counted. Memory is not credited back
+// when freed: parsing frees next to nothing.
+thread_local std::uint64_t treeBytesLeft = 0;
+thread_local bool treeCounted = false;
+thread_local bool treeRefused = false;
+
+void* allocateCounted(std::size_t size) {
+    if (treeCounted) {
+        if (size > treeBytesLeft) {
+            treeRefused = true;
+            return nullptr;
+        }
+        treeBytesLeft -= size;
+    }
+    return std::malloc(size);
+}
+
+void deallocateCounted(void* p) { std::free(p); }
+
+// The budget of one parse on this thread, in force for the object's life.
+class TreeBudget {
+public:
+    explicit TreeBudget(std::uint64_t bytes) {
+        static const bool installed = [] {
+            pugi::set_memory_management_functions(allocateCounted, deallocateCounted);
+            return true;
+        }();
+        (void)installed;
+        treeBytesLeft = bytes;
+        treeCounted = true;
+        treeRefused = false;
+    }
+    ~TreeBudget() { treeCounted = false; }
+    TreeBudget(const TreeBudget&) = delete;
+    TreeBudget& operator=(const TreeBudget&) = delete;
+
+    bool refused() const { return treeRefused; }
+};
+
 std::string lowerFirst(std::string s) {
     if (!s.empty() && s[0] >= 'A' && s[0] <= 'Z' && !(s.size() > 1 && s[1] >= 'A' && s[1] <= 'Z'))
         s[0] = static_cast<char>(s[0] - 'A' + 'a');
@@ -109,16 +155,29 @@ std::string lowerFirst(std::string s) {
 
 }  // namespace
 
-Part::Part(std::string bytes) : Part(std::move(bytes), {}) {}
+Part::Part(const zip::Entry& entry, std::span<const std::string_view> textOfDeepIn)
+    : Part(entry.read(limits::kMaxXmlPartBytes), textOfDeepIn) {}
 
-Part::Part(std::string bytes, std::span<const std::string_view> textOfDeepIn)
+Part::Part(std::string bytes, std::span<const std::string_view> textOfDeepIn,
+           std::uint64_t maxTreeBytes)
     : text_(std::move(bytes)) {
-    pugi::xml_parse_result r =
-        doc_.load_buffer_inplace(text_.data(), text_.size(), kParseOptions, pugi::encoding_auto);
-    if (!r) {
-        error_ = fmt::format("xml: {} at offset {}", lowerFirst(r.description()), r.offset);
-    } else if (!doc_.document_element()) {
-        error_ = "xml: no root element";
+    if (text_.size() > limits::kMaxXmlPartBytes) {
+        error_ = fmt::format("xml: part larger than {} MiB", limits::kMaxXmlPartBytes >> 20);
+        text_ = {};
+        return;
+    }
+    {
+        TreeBudget budget(maxTreeBytes);
+        pugi::xml_parse_result r = doc_.load_buffer_inplace(text_.data(), text_.size(),
+                                                            kParseOptions, pugi::encoding_auto);
+        if (budget.refused()) {
+            error_ = fmt::format("xml: part too large: its tree needs more than {} MiB",
+                                 maxTreeBytes >> 20);
+        } else if (!r) {
+            error_ = fmt::format("xml: {} at offset {}", lowerFirst(r.description()), r.offset);
+        } else if (!doc_.document_element()) {
+            error_ = "xml: no root element";
+        }
     }
     if (mayBeTooDeep(doc_) && pruneDeepElements(doc_, textOfDeepIn) && error_.empty())
         error_ = fmt::format("xml: elements nested deeper than {} levels", limits::kMaxXmlDepth);

@@ -4,8 +4,10 @@
 // the tree it built up to the error, so a reader can store what it read and then report the
 // error (Part::throwIfError). Element nesting is capped at limits::kMaxXmlDepth: deeper
 // elements are cut off and the part carries an error, so recursive decoders cannot overflow
-// the stack; inside the elements a reader names, deeper elements become their text instead. No DTD is read and no entity but the five predefined ones and character
-// references is expanded.
+// the stack; inside the elements a reader names, deeper elements become their text instead. A
+// part's text is at most limits::kMaxXmlPartBytes and its tree at most limits::kMaxXmlTreeBytes:
+// past either the part carries an error, with the tree parsed so far. No DTD is read and no
+// entity but the five predefined ones and character references is expanded.
 //
 // Elements and attributes are matched by local name (the namespace prefix is ignored).
 #pragma once
@@ -21,18 +23,27 @@
 
 #include <pugixml.hpp>
 
+#include "platform/base/limits.h"
+
+namespace tessaro::zip {
+class Entry;
+}
+
 namespace tessaro::xml {
 
 class Part {
 public:
     // Parses `bytes` (any encoding pugixml detects; UTF-8 without a declaration). Never throws
-    // for malformed input: see ok() and error().
-    explicit Part(std::string bytes);
-    // The same, except that the elements nested past the depth limit inside an element whose
-    // local name is one of `textOfDeepIn` are each replaced, where they stood, by their
-    // character data (in document order, as one text node), and are no error: a reader of
-    // such an element loses its deep structure, not the part.
-    Part(std::string bytes, std::span<const std::string_view> textOfDeepIn);
+    // for malformed input: see ok() and error(). The elements nested past the depth limit
+    // inside an element whose local name is one of `textOfDeepIn` are each replaced, where
+    // they stood, by their character data (in document order, as one text node), and are no
+    // error: a reader of such an element loses its deep structure, not the part.
+    // `maxTreeBytes` is the tree budget (tests give smaller ones).
+    explicit Part(std::string bytes, std::span<const std::string_view> textOfDeepIn = {},
+                  std::uint64_t maxTreeBytes = limits::kMaxXmlTreeBytes);
+    // Reads the package part and parses it as above; inflating stops past
+    // limits::kMaxXmlPartBytes. Throws Error when the part cannot be read (zip::Entry::read).
+    explicit Part(const zip::Entry& entry, std::span<const std::string_view> textOfDeepIn = {});
     Part(const Part&) = delete;
     Part& operator=(const Part&) = delete;
 

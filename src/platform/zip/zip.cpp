@@ -248,8 +248,11 @@ const ReadLimits& Archive::limits() const { return impl_->limits; }
 
 const std::shared_ptr<InflateBudget>& Archive::budget() const { return impl_->budget; }
 
-std::string Entry::read() const {
-    const auto cap = static_cast<std::size_t>(archive_->impl_->limits.PartBytes);
+std::string Entry::read() const { return read(archive_->impl_->limits.PartBytes); }
+
+std::string Entry::read(std::uint64_t maxBytes) const {
+    const auto cap =
+        static_cast<std::size_t>(std::min(maxBytes, archive_->impl_->limits.PartBytes));
     std::string bytes;
     if (archive_->readWhole(index_, cap, bytes)) return bytes;
     // One byte beyond the cap tells an entry of exactly the cap from a larger one.

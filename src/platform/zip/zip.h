@@ -50,8 +50,11 @@ class Entry {
 public:
     const std::string& name() const { return name_; }
     // Decompresses the whole entry. Throws Error when the data is damaged (bad CRC, bad
-    // deflate stream) or passes a size limit.
+    // deflate stream) or passes a size limit ("part larger than N MiB decompressed").
     std::string read() const;
+    // The same, with the part cap lowered to `maxBytes` for this read: inflating stops one
+    // byte past it.
+    std::string read(std::uint64_t maxBytes) const;
     // Up to `n` leading bytes of the entry (fewer when it is shorter). Throws Error as read.
     std::string readPrefix(std::size_t n) const;
     // The archive holding this entry: an archive opened over this entry's bytes with its

@@ -28,7 +28,10 @@ int drawnSide(double points, int own) {
 
 }  // namespace
 
-pictureStore::pictureStore(std::uint64_t pixelBudget) : budget_(pixelBudget) {}
+pictureStore::pictureStore(std::uint64_t pixelBudget, std::uint64_t svgElementBudget)
+    : budget_(pixelBudget),
+      svgElementBudget_(svgElementBudget),
+      svgElementsLeft_(svgElementBudget) {}
 
 bool pictureStore::charge(int w, int h, std::string& why) {
     const std::uint64_t n = std::uint64_t(std::max(w, 0)) * std::uint64_t(std::max(h, 0));
@@ -42,6 +45,17 @@ bool pictureStore::charge(int w, int h, std::string& why) {
     return true;
 }
 
+bool pictureStore::chargeSvg(const image::SvgWork& work, std::string& why) {
+    if (work.elements > static_cast<double>(svgElementsLeft_)) {
+        why = fmt::format("SVG picture drawing {:.0f} elements is past the SVG budget of this "
+                          "document ({} elements left of {})",
+                          work.elements, svgElementsLeft_, svgElementBudget_);
+        return false;
+    }
+    svgElementsLeft_ -= static_cast<std::uint64_t>(work.elements);
+    return true;
+}
+
 const pictureStore::entry& pictureStore::decoded(const PicturePtr& source, int w, int h) {
     auto [it, fresh] = decoded_.try_emplace({source.get(), w, h});
     entry& e = it->second;
@@ -52,13 +66,19 @@ const pictureStore::entry& pictureStore::decoded(const PicturePtr& source, int w
         e.why = "picture has no data";
         return e;
     }
-    if (!charge(w, h, e.why)) return e;
     const std::span<const std::byte> bytes =
         std::as_bytes(std::span(p.Encoded->data(), p.Encoded->size()));
     try {
-        e.picture = std::make_shared<const image::Picture>(
-            p.EncodedFormat == image::Format::Svg ? image::rasterizeSvg(bytes, w, h)
-                                                  : image::decode(bytes));
+        if (p.EncodedFormat == image::Format::Svg) {
+            // Its work is read and charged before librsvg sees it: nested references can make
+            // a few bytes draw millions of elements.
+            const image::SvgWork work = image::svgWork(bytes);
+            if (!chargeSvg(work, e.why) || !charge(w, h, e.why)) return e;
+            e.picture = std::make_shared<const image::Picture>(image::rasterizeSvg(bytes, w, h, work));
+        } else {
+            if (!charge(w, h, e.why)) return e;
+            e.picture = std::make_shared<const image::Picture>(image::decode(bytes));
+        }
     } catch (const Error& err) {
         e.why = err.what();
     } catch (const std::bad_alloc&) {

@@ -10,8 +10,9 @@
 // Everything made is kept for the rest of the conversion, so a picture shown many times, or
 // laid out again by a later pass, is decoded once and embedded once (the writer embeds one
 // picture object once). Every pixel decoded or made is charged against one budget per
-// conversion (limits::kMaxConversionPixels) before any is allocated; a picture past the budget
-// is not made, and its caller shows a placeholder instead. Failures are kept too, so a damaged
+// conversion (limits::kMaxConversionPixels) before any is allocated, and every SVG element
+// drawn against another (limits::kMaxSvgElementsDrawn) before librsvg is called; a picture
+// past a budget is not made, and its caller shows a placeholder instead. Failures are kept too, so a damaged
 // picture is tried once.
 //
 // RenderWriter makes one store for a conversion and hands it to every pass through
@@ -31,6 +32,7 @@
 
 namespace tessaro::image {
 struct Picture;
+struct SvgWork;
 }
 
 namespace tessaro::render {
@@ -39,7 +41,9 @@ class pictureStore {
 public:
     using PicturePtr = std::shared_ptr<const image::Picture>;
 
-    explicit pictureStore(std::uint64_t pixelBudget = limits::kMaxConversionPixels);
+    // The budgets of one conversion; tests give smaller ones.
+    explicit pictureStore(std::uint64_t pixelBudget = limits::kMaxConversionPixels,
+                          std::uint64_t svgElementBudget = limits::kMaxSvgElementsDrawn);
 
     // `source` with pixels: itself when it has them, else decoded (an SVG at its own raster
     // size). Null, with the reason in `why`, when it does not decode or is past the budget.
@@ -68,9 +72,13 @@ private:
     };
     // Charges w x h pixels, or says why not.
     bool charge(int w, int h, std::string& why);
+    // Charges the elements an SVG draws, or says why not.
+    bool chargeSvg(const image::SvgWork& work, std::string& why);
     const entry& decoded(const PicturePtr& source, int w, int h);
 
     std::uint64_t budget_;
+    const std::uint64_t svgElementBudget_;
+    std::uint64_t svgElementsLeft_;
     // By source picture and raster size.
     std::map<std::tuple<const image::Picture*, int, int>, entry> decoded_;
     std::map<std::pair<const image::Picture*, std::string>, entry> derived_;

@@ -20,8 +20,7 @@ namespace {
 using namespace crypt_test;
 
 const std::string kPasswordMessage =
-    "docx is password-protected (MS-OFFCRYPTO container); supply password to "
-    "ParseWithPassword or use OpenWithPassword";
+    "docx is password-protected (MS-OFFCRYPTO container); it opens only with its password";
 
 std::unique_ptr<Document> parse(const std::string& bytes, const std::string& password) {
     MemorySource src(bytes.data(), bytes.size());

@@ -9,6 +9,7 @@
 #include "docx/parse_state.h"
 #include "platform/base/error.h"
 #include "platform/image/image.h"
+#include "support/cfb_writer.h"
 #include "support/docx_builder.h"
 #include "support/zip_fixtures.h"
 
@@ -36,8 +37,7 @@ Outcome parse(const std::string& bytes, const std::string& password = "") {
 
 const std::string kCompoundSignature = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
 const std::string kPasswordMessage =
-    "docx is password-protected (MS-OFFCRYPTO container); supply password to "
-    "ParseWithPassword or use OpenWithPassword";
+    "docx is password-protected (MS-OFFCRYPTO container); it opens only with its password";
 const std::string kBroken = "<x:a xmlns:x='x'><x:b></x:a>";
 
 std::string relsPart(const std::string& body) {
@@ -60,7 +60,16 @@ TEST(ParseWithPassword, FailsWithTheMessageOfTheFailingStep) {
         {"not a zip", "this is plain text, not an archive", "", "open zip: "},
         {"empty", "", "", "open zip: "},
         {"seven bytes of the signature", kCompoundSignature.substr(0, 7), "", "open zip: "},
-        {"compound file", kCompoundSignature + std::string(504, '\0'), "", kPasswordMessage},
+        // A compound file is a protected .docx only when it holds an encrypted package; the
+        // others are older binary formats under a .docx name.
+        {"encrypted package", test::writeCfb({{"EncryptionInfo", "i"}, {"EncryptedPackage", "p"}}),
+         "", kPasswordMessage},
+        {"a .doc", test::writeCfb({{"WordDocument", "w"}, {"1Table", "t"}}), "",
+         "not a docx: a Word 97-2003 document (.doc), which is not read"},
+        {"another compound file", test::writeCfb({{"Workbook", "w"}}), "",
+         "not a docx: a compound file of an older Office format, which is not read"},
+        {"compound file, empty", kCompoundSignature + std::string(504, '\0'), "",
+         "not a docx: a compound file of an older Office format, which is not read"},
         {"compound file, eight bytes", kCompoundSignature, "", kPasswordMessage},
         {"compound file with a password", kCompoundSignature + std::string(504, '\0'), "pw",
          "decrypt docx: "},
@@ -385,12 +394,12 @@ TEST(ParseWithPassword, MainPartFoundThroughThePackageRelationships) {
 }
 
 TEST(ParseWithPassword, InflationStopsAtThePartCap) {
-    // The program's own cap, on the main part: the parse fails.
-    std::string bomb = test::zeroBombZip("word/document.xml", 600ull << 20);
+    // The program's own cap on a part read as XML, on the main part: the parse fails.
+    std::string bomb = test::zeroBombZip("word/document.xml", 200ull << 20);
     EXPECT_LT(bomb.size(), 8u << 20);
     auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(parse(bomb).error, "document.xml: part larger than 512 MiB decompressed");
-    // Inflating to the cap touches 512 MiB once; a loaded machine needs a few seconds.
+    EXPECT_EQ(parse(bomb).error, "document.xml: part larger than 128 MiB decompressed");
+    // Inflating to the cap touches 128 MiB once; a loaded machine needs a few seconds.
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
 
     // Side parts over a (small) cap are dropped and the parse goes on.

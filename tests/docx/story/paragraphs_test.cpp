@@ -196,7 +196,7 @@ TEST(DecodeParagraph, CountsAgainstTheModelBudget) {
         FAIL() << "no error past the model budget";
     } catch (const Error& e) {
         EXPECT_EQ(std::string(e.what()),
-                  "document too large: its paragraphs and runs need more than 1024 MiB");
+                  "document too large: its paragraphs, runs and tables need more than 512 MiB");
     }
 }
 

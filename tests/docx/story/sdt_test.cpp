@@ -272,5 +272,27 @@ TEST(ContentControl, NestedRepeatsStopAtTheBudget) {
     EXPECT_LT(static_cast<double>(doc->Body.size()), 1.1 * fit);
 }
 
+// The text a copy repeats counts too: a few elements around a long text copy it only as
+// often as the budget allows for that much text.
+TEST(ContentControl, RepeatedTextCountsAgainstTheBudget) {
+    std::string data = "<d>";
+    for (int i = 0; i < 2000; ++i) data += "<a/>";
+    data += "</d>";
+    const std::string text(64 * 1024, 'x');
+    const std::string rs =
+        "<w15:repeatingSection xmlns:w15=\"http://schemas.microsoft.com/office/word/2012/wordml\"/>";
+    auto b = test::DocxBuilder::withBody(
+        blockSdt(rs + R"(<w:dataBinding w:xpath="/d/a"/>)", para(text)));
+    correctionNotes notes;
+    auto doc = parseDocx(addCustomXml(b, 1, data));
+    EXPECT_EQ(notes.lines(),
+              std::vector<std::string>{"repeated content past the repeat budget not copied"});
+    // A copy: 1024 elements of text and a handful of its own.
+    const double fit = static_cast<double>(limits::kMaxRepeatElements) /
+                       (static_cast<double>(text.size()) / limits::kRepeatTextBytesPerElement);
+    EXPECT_GT(static_cast<double>(doc->Body.size()), 0.9 * fit);
+    EXPECT_LT(static_cast<double>(doc->Body.size()), 1.1 * fit);
+}
+
 }  // namespace
 }  // namespace tessaro::docx

@@ -315,5 +315,39 @@ TEST(TableReader, PropagationCases) {
     EXPECT_EQ(row->Cells[1]->Borders.Right.Color, "R");
 }
 
+// Rows and cells count against the model budget as they are made, empty ones too: a table of
+// empty rows or cells is a few bytes of XML each, and hundreds of bytes of model.
+TEST(TableReader, CountsAgainstTheModelBudget) {
+    std::string emptyRows = "<w:tbl>";
+    for (int i = 0; i < 1000; ++i) emptyRows += "<w:tr/>";
+    emptyRows += "</w:tbl>";
+    std::string emptyCells = "<w:tbl><w:tr>";
+    for (int i = 0; i < 1000; ++i) emptyCells += "<w:tc/>";
+    emptyCells += "</w:tr></w:tbl>";
+    Document doc;
+    parseSession session;
+    parseDocContext ctx;
+    ctx.doc = &doc;
+    ctx.session = &session;
+
+    auto small = fragment("<w:tbl><w:tr><w:tc/></w:tr></w:tbl>");
+    decodeTable(small->root(), ctx);
+    EXPECT_EQ(session.modelBytes, sizeof(Block) + sizeof(TableRow) + sizeof(TableCell));
+
+    for (const std::string& xml : {emptyRows, emptyCells}) {
+        // Room left for the table and a few rows or cells, not for a thousand.
+        session.modelBytes = limits::kMaxModelBytes - sizeof(Block) - 10 * sizeof(TableCell);
+        auto big = fragment(xml);
+        try {
+            decodeTable(big->root(), ctx);
+            ADD_FAILURE() << "no error past the model budget";
+        } catch (const Error& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "document too large: its paragraphs, runs and tables need more than "
+                      "512 MiB");
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tessaro::docx

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <span>
 #include <string>
 
+#include "platform/base/limits.h"
 #include "platform/image/image.h"
 #include "render/drawing_fixture.h"
 #include "render/image/images.h"
@@ -95,6 +97,37 @@ TEST(PictureStore, SvgIsRasterisedAtTheSizeItIsDrawn) {
         EXPECT_EQ(shown->Width, c.width);
         EXPECT_EQ(shown->Height, c.height);
     }
+}
+
+// Every SVG drawn takes the elements it draws from one budget per conversion, before librsvg
+// is called: pictures that each fit may not all be drawn.
+TEST(PictureStore, SvgElementsShareOneBudget) {
+    // Three levels of ten <use>: 3,223 elements from a few hundred bytes, each picture within
+    // the budget alone.
+    std::string defs = "<defs><g id='a0'><rect width='1' height='1'/></g>";
+    for (int i = 1; i <= 3; ++i) {
+        defs += "<g id='a" + std::to_string(i) + "'>";
+        for (int j = 0; j < 10; ++j) defs += "<use href='#a" + std::to_string(i - 1) + "'/>";
+        defs += "</g>";
+    }
+    const std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>" +
+                            defs + "</defs><use href='#a3'/></svg>";
+    const double each = image::svgWork(std::as_bytes(std::span(svg.data(), svg.size()))).elements;
+    ASSERT_EQ(each, 3223);
+    const std::uint64_t kBudget = 10'000;  // three such pictures, not four
+
+    pictureStore store(limits::kMaxConversionPixels, kBudget);
+    std::string why;
+    for (int i = 0; i < 3; ++i) {
+        // Each picture its own data, as distinct media parts would be.
+        const PicturePtr p = undecodedSvg(svg + "<!--" + std::to_string(i) + "-->");
+        EXPECT_TRUE(store.shown(p, 10, 10, why)) << why;
+    }
+    const PicturePtr last = undecodedSvg(svg + "<!-- last -->");
+    EXPECT_FALSE(store.shown(last, 10, 10, why));
+    EXPECT_EQ(why,
+              "SVG picture drawing 3223 elements is past the SVG budget of this document (331 "
+              "elements left of 10000)");
 }
 
 TEST(PictureStore, DerivedPicturesAreMadeOnceAndCharged) {
