@@ -112,6 +112,18 @@ std::optional<std::size_t> lastFitting(renderer& r, std::string_view text, std::
     return best;
 }
 
+// A piece that begins a word referencing a footnote carries the note, so it is queued with the
+// line that piece lands on.
+void carryNote(const atom& word, atom& piece) {
+    const atomExtra& e = word.extra();
+    if (e.noteID.empty()) return;
+    auto extra = piece.extraRef ? std::make_shared<atomExtra>(*piece.extraRef)
+                                : std::make_shared<atomExtra>();
+    extra->noteID = e.noteID;
+    extra->noteCustomMark = e.noteCustomMark;
+    piece.extraRef = std::move(extra);
+}
+
 // The piece of word `a` from byte `from` to byte `to`, ending with a hyphen when `hyphen`, in
 // the writer's current font (the word's).
 atom wordPiece(renderer& r, const atom& a, std::size_t from, std::size_t to, bool hyphen) {
@@ -129,18 +141,6 @@ atom wordPiece(renderer& r, const atom& a, std::size_t from, std::size_t to, boo
     piece.width = r.pdf.textAdvance(piece.text);
     if (from == 0) carryNote(a, piece);
     return piece;
-}
-
-// A piece that begins a word referencing a footnote carries the note, so it is queued with the
-// line that piece lands on.
-void carryNote(const atom& word, atom& piece) {
-    const atomExtra& e = word.extra();
-    if (e.noteID.empty()) return;
-    auto extra = piece.extraRef ? std::make_shared<atomExtra>(*piece.extraRef)
-                                : std::make_shared<atomExtra>();
-    extra->noteID = e.noteID;
-    extra->noteCustomMark = e.noteCustomMark;
-    piece.extraRef = std::move(extra);
 }
 
 // The word's soft hyphens that fall inside it (not one after its last character).
