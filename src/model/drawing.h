@@ -96,6 +96,7 @@ struct VMLShape {
     double OffsetYPt = 0;
     double CoordSizeW = 0;  // a group's coordinate space
     double CoordSizeH = 0;
+    bool ClipToBox = false;  // the children are cut at the shape's box (a picture's frame)
     std::string CustomPath;  // custom geometry path string; replaces the kind's figure
     bool WordArt = false;
     bool WordArtFitShape = false;

@@ -253,6 +253,7 @@ void put(Json& j, const VMLShape& v) {
     F(OffsetYPt);
     F(CoordSizeW);
     F(CoordSizeH);
+    F(ClipToBox);
     F(CustomPath);
     F(WordArt);
     F(WordArtFitShape);

@@ -141,6 +141,13 @@ void drawVMLChildren(renderer& r, const model::VMLShape& shape, double x0, doubl
                      double y1) {
     const double W = x1 - x0, H = y1 - y0;
     if (shape.Children.empty() || !(W > 0) || !(H > 0)) return;
+    if (shape.ClipToBox) {
+        const pdf::Point corners[] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+        r.pdf.beginClip(corners);
+    }
+    const scopeExit unclip([&r, &shape] {
+        if (shape.ClipToBox) r.pdf.endClip();
+    });
     if (shape.CoordSizeW > 0 && shape.CoordSizeH > 0) {
         const double sx = W / shape.CoordSizeW, sy = H / shape.CoordSizeH;
         for (const model::VMLShape& child : shape.Children) {

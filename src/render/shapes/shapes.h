@@ -33,7 +33,8 @@ void drawVMLShape(renderer& r, const model::VMLShape& shape, double x, double y,
 // offset and size scaled from that space (a size that is not positive counts as 1), and the
 // points of a "polyline" or "polygon" child are scaled by the same factors; without
 // one, each child keeps its size (the whole box when a side is not positive), shrunk to fit
-// the box with its proportions kept, and is centred. Called by drawVMLShape.
+// the box with its proportions kept, and is centred. With ClipToBox nothing of the children
+// shows outside the box. Called by drawVMLShape.
 void drawVMLChildren(renderer& r, const model::VMLShape& shape, double x0, double y0, double x1,
                      double y1);
 
