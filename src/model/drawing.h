@@ -84,6 +84,9 @@ struct VMLShape {
     double WidthPt = 0;   // in a group with a coordinate size: the group's units
     double HeightPt = 0;
     std::string FillColor;  // empty = no solid fill
+    // Opacity of the fill, 0 to 1 (VML v:fill opacity); absent = opaque. Drawn for WordArt
+    // letters only, blended with the white of the page.
+    std::optional<double> FillOpacity;
     std::string StrokeColor;
     double StrokeWeightPt = 0;  // not positive = 0.5
     std::string Points;         // polyline vertices "x,y x,y ..." in points from the box corner

@@ -241,6 +241,7 @@ void put(Json& j, const VMLShape& v) {
     F(WidthPt);
     F(HeightPt);
     F(FillColor);
+    F(FillOpacity);
     F(StrokeColor);
     F(StrokeWeightPt);
     F(Points);
@@ -539,9 +540,12 @@ void put(Json& j, const Run& v) {
     X(ImageAnchored);
     X(AnchorAlignH);
     X(AnchorAlignV);
+    X(AnchorRelFromH);
+    X(AnchorRelFromV);
     X(AnchorOffsetXPt);
     X(AnchorOffsetYPt);
     X(AnchorWrap);
+    X(AnchorWrapText);
     X(AnchorWrapPolygon);
     X(AnchorSimplePosUsed);
     X(AnchorSimplePosXPt);
