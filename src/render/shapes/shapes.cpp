@@ -68,6 +68,12 @@ void drawShapeScaled(renderer& r, const model::VMLShape& shape, double x, double
 
     const shapeBox box{x, y, x + w, y + h, sx, sy};
 
+    if (shape.WordArt && shape.TextBoxBlocks.empty() && !shape.TextBox.empty()) {
+        // WordArt is its letters alone: the fill colours them, and no box is drawn.
+        drawShapeBoxContent(r, shape, box);
+        return;
+    }
+
     if (shape.Chart) {
         pdf.setStrokeColor({160, 160, 160});
         pdf.setLineWidth(0.5);

@@ -23,6 +23,7 @@ namespace tessaro::render {
 //     DashStyle, else by StrokeDash.
 //   - Fill: FillColor, else the first stop of a gradient (a kind and at least two stops).
 //   - Rotation: RotationDeg clockwise about the box centre, plus 180 degrees with FlipV.
+//   - WordArt (TextBox with WordArt, no blocks) is its text alone, without outline or fill.
 //   - A shape with a chart is only framed (grey, 0.5 pt) and the chart drawn inside.
 //   - A custom path replaces the kind's figure (and pattern, gradient, inner shadow).
 void drawVMLShape(renderer& r, const model::VMLShape& shape, double x, double y, double w,

@@ -155,6 +155,7 @@ public:
 
 private:
     void flush(bool last);
+    void placeObjectsBeforeLines(std::span<const atom> atoms);
     bool hyphenationOn() const {
         return r_.doc.Settings.AutoHyphenation || r_.opts.AutoHyphenation;
     }
@@ -162,12 +163,34 @@ private:
     renderer& r_;
     int align_;
     Line line_;
+    double paragraphTop_ = 0;  // where the first line starts
 };
+
+// Objects measured from the page, the margins, the column or the paragraph are placed before
+// the first line is filled, so that the lines above their anchor wrap around them too. The
+// paragraph first goes where its first line will stand (the next page or column when that
+// line does not fit), so that its objects go there with it.
+void LineBreaker::placeObjectsBeforeLines(std::span<const atom> atoms) {
+    paragraphTop_ = r_.page.cursorY;
+    if (std::none_of(atoms.begin(), atoms.end(), placedBeforeLines)) return;
+    ensureRoom(r_, applyLineHeight(r_, 1.2 * r_.opts.DefaultFontSize));
+    paragraphTop_ = r_.page.cursorY;
+    const anchorOrigin at{paragraphTop_, paragraphTop_, r_.page.marL - line_.hang};
+    for (const atom& a : atoms) {
+        if (placedBeforeLines(a)) placeAnchoredObject(r_, a, at);
+    }
+}
 
 void LineBreaker::flush(bool last) {
     // The line is drawn from line_ itself and emptied afterwards.
     Line& line = line_;
     const scopeExit clearLine([&line] { line.reset(); });
+    // No line stands beside an object wrapped top and bottom: an empty one (whose words did
+    // not move it) goes below it too.
+    if (r_.para.floatBand && r_.para.floatBand->side == "both" &&
+        lineBandAdjust(r_, r_.page.cursorY, r_.page.marL, r_.page.contentW).applied) {
+        r_.page.cursorY = std::max(r_.page.cursorY, r_.para.floatBand->bottomY);
+    }
     if (line.empty()) {
         r_.page.cursorY += applyLineHeight(r_, 1.2 * r_.opts.DefaultFontSize);
         return;  // a pending list marker stays pending
@@ -212,6 +235,7 @@ void LineBreaker::flush(bool last) {
 }
 
 void LineBreaker::run(std::vector<atom>& atoms) {
+    placeObjectsBeforeLines(atoms);
     for (auto& a : atoms) {
         if (a.kind == atomLineBreak) {
             flush(true);
@@ -227,6 +251,13 @@ void LineBreaker::run(std::vector<atom>& atoms) {
                 drawFootnotesAtBottom(r_);
                 newPage(r_);
             }
+            continue;
+        }
+        if (placedBeforeLines(a)) continue;
+        if (placedByReference(a)) {
+            const anchorOrigin at{paragraphTop_, r_.page.cursorY,
+                                  r_.page.marL - line_.hang + line_.width};
+            placeAnchoredObject(r_, a, at);
             continue;
         }
         if ((a.kind == atomImage || a.kind == atomShape) && a.extra().anchored) {
