@@ -290,8 +290,8 @@ void LineBreaker::run(std::vector<atom>& atoms) {
                                                   r_.page.contentW + line_.hang);
             if (adj.applied) v = adj.w;
             // No room at all beside the object: the line starts below it rather than being
-            // drawn over it.
-            if (adj.applied && !(v > 0) && line_.empty()) {
+            // drawn over it, also with the word carried onto it from the line before.
+            if (adj.applied && !(v > 0)) {
                 r_.page.cursorY = std::max(r_.page.cursorY, r_.para.floatBand->bottomY);
                 v = r_.page.contentW + line_.hang;
             }

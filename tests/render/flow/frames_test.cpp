@@ -191,42 +191,57 @@ TEST(Frames, TightWrapFollowsTheOutline) {
 }
 
 TEST(Frames, TopAndBottomKeepsTheSidesClear) {
-    // A 144-point picture wrapped top and bottom in the paragraph's text "Before After",
+    // A 144-point picture wrapped top and bottom in a paragraph of three lines' words,
     // placed from the paragraph's top or given no place (a line of its own where it stands).
-    // No text stands beside it: each word is above it or below it.
+    // No word stands beside it: each is above it or below it, the word carried onto a line
+    // that has no room going below it with that line.
     struct Case {
         const char* name;
         std::string place;
-        double top;  // the picture's
-        bool beforeBelow, afterBelow;
+        double top;       // the picture's; 0: below the words before it
+        bool firstBelow;  // the paragraph's first word
     };
     const Case cases[] = {
         {"at its paragraph's top", positionH("column", offset(0)) + positionV("paragraph", offset(0)),
-         72, true, true},
+         72, true},
         {"a line's room below its paragraph's top",
-         positionH("column", offset(0)) + positionV("paragraph", offset(36)), 108, false, false},
-        {"given no place", "", 72 + 13.2, false, true},
+         positionH("column", offset(0)) + positionV("paragraph", offset(20)), 92, false},
+        {"given no place", "", 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string body = "<w:p>" + run("Before ") +
+        const std::string body = "<w:p>" + run(words("b", 60) + " ") +
                                  pictureAt(144, 144, c.place, "", "<wp:wrapTopAndBottom/>") +
                                  run("After") + "</w:p>";
         test::PdfReader pdf(renderPackage(withPicture(body)));
         const auto ws = pdf.words(1);
-        const auto before = find(ws, "Before");
+        const auto first = find(ws, "b0");
+        const auto last = find(ws, "b59");
         const auto after = find(ws, "After");
-        ASSERT_TRUE(before && after);
+        ASSERT_TRUE(first && last && after);
         const auto raster = pdf.render(1);
-        EXPECT_EQ(raster.at(74, static_cast<int>(c.top) + 2), 0x0000FFu);
-        EXPECT_NE(raster.at(74, static_cast<int>(c.top) - 2), 0x0000FFu);
-        for (const auto& [word, below] : {std::pair{*before, c.beforeBelow}, {*after, c.afterBelow}}) {
-            SCOPED_TRACE(word.Text);
-            if (below) {
-                EXPECT_GE(word.Box.Y, c.top + 144 - 0.5);
-            } else {
-                EXPECT_LE(word.Box.Y + word.Box.H, c.top + 0.5);
-            }
+        int top = 60;
+        while (top < 400 && raster.at(74, top) != 0x0000FFu) ++top;
+        if (c.top > 0) {
+            EXPECT_NEAR(top, c.top, 1);
+        } else {
+            EXPECT_GE(top, last->Box.Y + last->Box.H - 0.5);
+        }
+        for (const auto& w : ws) {
+            const bool above = w.Box.Y + w.Box.H <= top + 1;
+            const bool below = w.Box.Y >= top + 144 - 1;
+            EXPECT_TRUE(above || below) << w.Text << " at " << w.Box.Y;
+        }
+        EXPECT_EQ(first->Box.Y >= top + 144 - 1, c.firstBelow);
+        EXPECT_GE(after->Box.Y, top + 144 - 1);
+        // The first line below the picture is a whole one, not the carried word alone.
+        double firstBelow = 1e9, reach = 0;
+        for (const auto& w : ws)
+            if (w.Box.Y >= top + 144 - 1) firstBelow = std::min(firstBelow, w.Box.Y);
+        for (const auto& w : ws)
+            if (std::abs(w.Box.Y - firstBelow) < 1) reach = std::max(reach, w.Box.X + w.Box.W);
+        if (c.top > 0) {
+            EXPECT_GT(reach, 400);
         }
     }
 }
