@@ -52,14 +52,21 @@ std::string align(const std::string& a) { return "<wp:align>" + a + "</wp:align>
 // `wrap` (the wrap element).
 std::string pictureAt(double w, double h, const std::string& positionH,
                       const std::string& positionV, const std::string& wrap,
-                      bool behind = false) {
+                      bool behind = false,
+                      const std::string& graphic = "<pic:pic><pic:blipFill><a:blip "
+                                                   "r:embed=\"rIdPic\"/></pic:blipFill>"
+                                                   "<pic:spPr/></pic:pic>") {
     return std::string("<w:r><w:drawing><wp:anchor simplePos=\"0\" behindDoc=\"") +
            (behind ? "1" : "0") + "\"><wp:simplePos x=\"0\" y=\"0\"/>" + positionH + positionV +
            "<wp:extent cx=\"" + emu(w) + "\" cy=\"" + emu(h) + "\"/>" + wrap +
-           "<wp:docPr id=\"1\" name=\"pic\"/><a:graphic><a:graphicData><pic:pic><pic:blipFill>"
-           "<a:blip r:embed=\"rIdPic\"/></pic:blipFill><pic:spPr/></pic:pic></a:graphicData>"
-           "</a:graphic></wp:anchor></w:drawing></w:r>";
+           "<wp:docPr id=\"1\" name=\"pic\"/><a:graphic><a:graphicData>" + graphic +
+           "</a:graphicData></a:graphic></wp:anchor></w:drawing></w:r>";
 }
+
+// A blue rectangle without an outline, as a DrawingML shape.
+const char* const kBlueShape =
+    "<wps:wsp><wps:spPr><a:prstGeom prst=\"rect\"/><a:solidFill><a:srgbClr val=\"0000FF\"/>"
+    "</a:solidFill><a:ln><a:noFill/></a:ln></wps:spPr><wps:bodyPr/></wps:wsp>";
 
 std::string positionH(const std::string& from, const std::string& place) {
     return "<wp:positionH relativeFrom=\"" + from + "\">" + place + "</wp:positionH>";
@@ -313,6 +320,10 @@ TEST(Frames, ObjectsStandWhereTheirReferenceSays) {
     const Case cases[] = {
         {"100, 100 from the page's corner", at("page", offset(100), "page", offset(100)), 100,
          100},
+        {"a shape 100, 100 from the page's corner",
+         pictureAt(60, 40, positionH("page", offset(100)), positionV("page", offset(100)),
+                   "<wp:wrapNone/>", false, kBlueShape),
+         100, 100},
         {"at the margins' far corner", at("margin", align("right"), "margin", align("bottom")),
          540 - 60, 720 - 40},
         {"in the margins' middle", at("margin", align("center"), "margin", align("center")),
@@ -321,6 +332,8 @@ TEST(Frames, ObjectsStandWhereTheirReferenceSays) {
          at("column", offset(36), "paragraph", offset(24)), 72 + 36, 72 + 24},
         {"from the line it stands on", at("column", offset(0), "line", offset(0)), 72,
          72 + 13.2},
+        {"from the character it stands at", at("character", offset(10), "line", offset(5)),
+         72 + 10, 72 + 13.2 + 5},
         {"in the right and top margins",
          at("rightMargin", align("left"), "topMargin", align("top")), 540, 0},
         {"inside (left on an odd page) and bottom margins",
