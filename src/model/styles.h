@@ -2,6 +2,7 @@
 // the latent-style table.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -73,6 +74,10 @@ struct TableStyle {
     std::string CellShading;  // whole-table cell fill
     CellBorders Borders;      // whole-table cell edges
     model::TableBorders TableBorders;
+    // Rows and columns per band of the style's banding (w:tblStyleRowBandSize and
+    // w:tblStyleColBandSize in its w:tblPr), 0 when not given; a table's own sizes come first.
+    std::int64_t RowBandSize = 0;
+    std::int64_t ColBandSize = 0;
     // Keyed by condition name ("firstRow", "lastRow", "firstCol", "lastCol", "band1Horz",
     // ... with "firstColumn"/"lastColumn" stored as "firstCol"/"lastCol").
     std::map<std::string, TableCondPr> Conditional;

@@ -172,6 +172,8 @@ void put(Json& j, const TableStyle& v) {
     F(CellShading);
     F(Borders);
     F(TableBorders);
+    F(RowBandSize);
+    F(ColBandSize);
     F(Conditional);
     j.endObject();
 }

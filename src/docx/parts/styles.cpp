@@ -139,8 +139,13 @@ TableStyle decodeTableStyle(pugi::xml_node st, const std::string& id) {
     ts.ID = id;
     if (auto n = xml::child(st, "basedOn")) ts.BasedOn = valOf(n);
     if (auto rPr = xml::child(st, "rPr")) ts.Run = rPrToProps(rPr, RunProps{});
-    if (auto tblBorders = xml::child(xml::child(st, "tblPr"), "tblBorders"))
-        ts.TableBorders = tableBordersOf(tblBorders);
+    const pugi::xml_node tblPr = xml::child(st, "tblPr");
+    if (auto tblBorders = xml::child(tblPr, "tblBorders")) ts.TableBorders = tableBordersOf(tblBorders);
+    auto bandSize = [tblPr](const char* name, std::int64_t& field) {
+        if (auto v = xml::intAttr(xml::child(tblPr, name), "val"); v && *v > 0) field = *v;
+    };
+    bandSize("tblStyleRowBandSize", ts.RowBandSize);
+    bandSize("tblStyleColBandSize", ts.ColBandSize);
     for (pugi::xml_node cond : xml::children(st, "tblStylePr")) {
         std::string type(xml::attrValue(cond, "type"));
         if (type.empty()) continue;

@@ -47,14 +47,17 @@ void propagateTableBorders(Table& t) {
                                    ? mergeTableBorders(t.Borders, row->TblPrEx->Borders)
                                    : t.Borders;
         std::int64_t c = 0;
-        for (const auto& cell : row->Cells) {
+        for (std::size_t j = 0; j < row->Cells.size(); ++j) {
+            TableCell* cell = row->Cells[j].get();
             if (!cell) continue;
             CellBorders& b = cell->Borders;
             fillEmpty(b.Top, i == 0 ? e.Top : e.InsideH);
             fillEmpty(b.Bottom, i == last ? e.Bottom : e.InsideH);
             fillEmpty(b.Left, c == 0 ? e.Left : e.InsideV);
             c = addSpan(c, cell->GridSpan > 0 ? cell->GridSpan : 1);
-            fillEmpty(b.Right, n > 0 && c >= n ? e.Right : e.InsideV);
+            // Without a grid, the row's last cell stands at the table's right edge.
+            const bool rightEdge = n > 0 ? c >= n : j + 1 == row->Cells.size();
+            fillEmpty(b.Right, rightEdge ? e.Right : e.InsideV);
         }
     }
 }

@@ -19,7 +19,7 @@ TableBorders mergeTableBorders(const TableBorders& base, const TableBorders& ove
 // on a row with exception borders, from those laid over the table's). Rows count from the first
 // of Rows whatever their kind; columns are counted by cell spans (GridSpan, at least 1) from the
 // first cell, GridBefore not counted; a cell is on the right outline once its columns reach the
-// grid's last one (never when the grid is empty). Diagonals and merges play no part. Nothing
+// grid's last one, or, when the grid is empty, when it is its row's last cell. Diagonals and merges play no part. Nothing
 // changes when the table has no borders and no row has exception borders.
 void propagateTableBorders(Table& table);
 

@@ -2,10 +2,12 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "docx/story/borders.h"
+#include "platform/base/strings.h"
 #include "platform/xml/xml.h"
 
 namespace tessaro::docx {
@@ -73,14 +75,21 @@ PrChange changeRecord(pugi::xml_node el, std::string kind) {
     return c;
 }
 
+// w:tblLook: the older hexadecimal w:val (0x0020 first row, 0x0040 last row, 0x0080 first
+// column, 0x0100 last column, 0x0200 no horizontal bands, 0x0400 no vertical bands), then each
+// named on/off attribute that is present in place of its bit.
 void decodeLook(pugi::xml_node el, TableLook& look) {
-    auto on = [&el](std::string_view name) { return xml::onlyTrue(xml::attr(el, name)); };
-    if (on("firstRow")) look.FirstRow = true;
-    if (on("lastRow")) look.LastRow = true;
-    if (on("firstColumn")) look.FirstColumn = true;
-    if (on("lastColumn")) look.LastColumn = true;
-    if (on("noHBand")) look.NoHBand = true;
-    if (on("noVBand")) look.NoVBand = true;
+    const std::uint32_t bits = text::parseHexNumber(xml::attrValue(el, "val")).value_or(0);
+    auto flag = [&el, bits](std::string_view name, std::uint32_t bit, bool& field) {
+        const pugi::xml_attribute a = xml::attr(el, name);
+        field = a ? xml::onOff(a) : (bits & bit) != 0;
+    };
+    flag("firstRow", 0x0020, look.FirstRow);
+    flag("lastRow", 0x0040, look.LastRow);
+    flag("firstColumn", 0x0080, look.FirstColumn);
+    flag("lastColumn", 0x0100, look.LastColumn);
+    flag("noHBand", 0x0200, look.NoHBand);
+    flag("noVBand", 0x0400, look.NoVBand);
 }
 
 TableFloatPos decodeFloatPos(pugi::xml_node el) {

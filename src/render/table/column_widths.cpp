@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <variant>
 
+#include "render/fields/field_state.h"
 #include "render/scope_guard.h"
 #include "render/table/table_grid.h"
 #include "render/text/atoms.h"
@@ -119,17 +120,27 @@ void twoPass(std::vector<double>& w, columnContent cc) {
     }
 }
 
+// True when the table's grid gives the widths of its n columns.
+bool gridFits(const model::Table& t, std::size_t n) {
+    if (t.ColumnWidthsTwips.size() != n) return false;
+    double total = 0;
+    for (std::int64_t g : t.ColumnWidthsTwips) total += static_cast<double>(g);
+    return total > 0;
+}
+
+// Where the starting widths came from.
+enum class widthSource { grid, cells, split };
+
 // Widths from the grid, else from the first row's preferred widths, else an equal split.
-std::vector<double> startingWidths(const model::Table& t, std::size_t n, double contentW) {
+std::vector<double> startingWidths(const model::Table& t, std::size_t n, double contentW,
+                                   widthSource& source) {
     std::vector<double> w(n, 0);
-    if (t.ColumnWidthsTwips.size() == n) {
-        double total = 0;
-        for (std::int64_t g : t.ColumnWidthsTwips) total += static_cast<double>(g);
-        if (total > 0) {
-            for (std::size_t k = 0; k < n; ++k) w[k] = static_cast<double>(t.ColumnWidthsTwips[k]) / 20.0;
-            return w;
-        }
+    source = widthSource::grid;
+    if (gridFits(t, n)) {
+        for (std::size_t k = 0; k < n; ++k) w[k] = static_cast<double>(t.ColumnWidthsTwips[k]) / 20.0;
+        return w;
     }
+    source = widthSource::cells;
     bool set = false;
     if (!t.Rows.empty() && t.Rows.front()) {
         const auto cols = static_cast<std::int64_t>(n);
@@ -170,6 +181,7 @@ std::vector<double> startingWidths(const model::Table& t, std::size_t n, double 
         }
         return w;
     }
+    source = widthSource::split;
     std::fill(w.begin(), w.end(), contentW / static_cast<double>(n));
     return w;
 }
@@ -189,18 +201,27 @@ std::vector<double> resolveColumnWidths(renderer& r, int count, const model::Tab
     if (count <= 0) return {};
     const auto n = static_cast<std::size_t>(count);
     const double c = r.page.contentW;
-    std::vector<double> w = startingWidths(t, n, c);
+    widthSource source{};
+    std::vector<double> w = startingWidths(t, n, c, source);
 
     if (t.TableWidthType == "pct" && t.TableWidthTwips > 0) {
         const double s = sum(w);
         if (s > 0) scale(w, static_cast<double>(t.TableWidthTwips) / 5000.0 * c / s);
+    }
+    // Without a grid that fits, a width given in twips is the table's width: the columns keep
+    // the proportions the cells' own widths (or the equal split) gave them.
+    if (t.TableWidthType == "dxa" && t.TableWidthTwips > 0 && source != widthSource::grid) {
+        const double s = sum(w);
+        if (s > 0) scale(w, static_cast<double>(t.TableWidthTwips) / 20.0 / s);
     }
     if (t.Layout == "fixed") {
         bound(w);
         return w;
     }
     if (const double s = sum(w); s > 1.05 * c) scale(w, c / s);
-    if (automatic(t) && !t.FloatPos) {
+    // A narrow automatic table is stretched to the text box, unless the widths are the cells'
+    // own (a table written without a grid).
+    if (automatic(t) && !t.FloatPos && source != widthSource::cells) {
         const double s = sum(w);
         if (s > 0 && s < 0.95 * c && c > 216) scale(w, c / s);
     }
@@ -225,7 +246,10 @@ void twoPassTableAutofit(renderer& r, std::vector<double>& w, const model::Table
 }
 
 std::pair<double, double> cellMinMaxWidth(renderer& r, const model::TableCell& cell) {
+    // As in measureCell: building atoms queues notes and counts fields, which drawing does.
     const saved queued(r.notes.pendingFootnotes);
+    const saved lists(r.numbering.counters);
+    const keptFieldCounters counted(r.fields);
     double widestWord = 0, widestLine = 0;
     for (const auto& block : cell.Blocks) {
         const auto* p = block ? std::get_if<model::Paragraph>(block.get()) : nullptr;

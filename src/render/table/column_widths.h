@@ -1,7 +1,8 @@
 // The width in points of each column of a table, against the current text width (contentW):
 // from the grid, else the first row's preferred cell widths, else an equal split; then the
-// table's preferred percentage width; then, unless the layout is fixed, the overflow and
-// stretch rules, width moved from roomy columns to columns whose longest word does not fit, and
+// table's preferred percentage width, or, without a grid, its preferred width in twips; then,
+// unless the layout is fixed, the overflow and stretch rules (the cells' own widths are not
+// stretched), width moved from roomy columns to columns whose longest word does not fit, and
 // for automatic tables a split by the cells' minimum and maximum content widths.
 //
 // The result is the caller's; the adjustments change the list in place. Every width is finite
@@ -29,7 +30,7 @@ void twoPassTableAutofit(renderer& r, std::vector<double>& widths, const model::
 
 // The minimum (widest word; with NoWrap the widest line) and maximum (widest line) content
 // widths of a cell's paragraphs, 8 points of margin included. Nested tables are ignored; note
-// references met on the way are not queued.
+// references met on the way are not queued, and what the cell's fields count is put back.
 std::pair<double, double> cellMinMaxWidth(renderer& r, const model::TableCell& cell);
 double cellMinWidth(renderer& r, const model::TableCell& cell);
 

@@ -15,8 +15,8 @@
 namespace tessaro::render {
 
 // Draws the table from cursorY within marL and contentW, and leaves cursorY below its last row
-// (a floating table not anchored to the text leaves cursorY where it was and sets the float
-// band beside which the following lines wrap). In order: prepares the cells (style, default
+// (a floating table that stays on its page leaves cursorY where it was and sets the float band
+// beside, above or below which the following lines go). In order: prepares the cells (style, default
 // margins, merges, shared edges), works out the column widths, places the table (alignment,
 // indent or floating position; right-to-left tables show their cells in reverse order), and
 // draws the rows, turning pages between rows and repeating the leading header rows on each new

@@ -3,8 +3,8 @@
 // merged heights, and the rows with their page turns and repeated header rows.
 //
 // Restoration order on every way out: the table context, the placement (marL, contentW and,
-// for a floating table, cursorY and the float band), the cell spacing, the right-to-left cell
-// order, then the revision marks.
+// for a floating table, noPageBreak, cursorY and the float band), the cell spacing, the
+// right-to-left cell order, then the revision marks.
 #include "render/table/table.h"
 
 #include <algorithm>
@@ -83,13 +83,23 @@ revisionMarks revisionMarksOf(const renderer& r, const model::Table& t) {
     return m;
 }
 
-// A floating table's place: the box it is drawn in and, unless it is anchored to the text, the
-// cursor to go back to and the float band beside which the following text wraps.
+// A floating table's place (w:tblpPr) and what it leaves behind.
+//
+// x: from the horizontal anchor (the page, else the text box) by the alignment or the offset.
+// y: for a table anchored to the text, the offset below the cursor, where its anchor paragraph
+// starts; otherwise from the text area (margin, the default) or the page by the alignment or
+// the offset, never above the top margin; at the bottom, it stands on the bottom margin. A
+// table that fits below its place is drawn there with page turns held off, and the cursor goes
+// back to where it was: the following text flows beside the table, or above it when it stands
+// at the bottom of the page, kept off it by the float band, and a second table anchored at the
+// same place stands beside the first. A table too tall for the room below its place (in the
+// text area for a table anchored to the text, on the page for others) runs on over the pages
+// as one in the flow does, and the following text starts below it.
 class floatingPlacement {
 public:
     floatingPlacement(renderer& r, const model::Table& t, const model::TableFloatPos& p,
                       const std::vector<double>& widths)
-        : r_(r), anchoredToText_(p.VAnchor == "text"), before_(r.page.cursorY) {
+        : r_(r), noBreak_(r.page.noPageBreak) {
         width_ = sum(widths);
         double left = r.page.marL, room = r.page.contentW;
         if (p.HAnchor == "page") {
@@ -105,27 +115,31 @@ public:
         x_ = std::min(std::max(left + offset, 0.0), r.page.pageW);
         right_ = p.XAlign == "right" || p.XAlign == "outside";
 
-        if (!anchoredToText_) {
-            double areaTop = r.page.marT, areaBottom = r.page.pageH - r.page.marB;
-            if (p.VAnchor == "page") {
-                areaTop = 0;
-                areaBottom = r.page.pageH;
-            }
-            auto total = [&] {
-                double h = 0;
-                for (const auto& row : t.Rows) {
-                    if (row) h += predictRowHeight(r, widths, *row);
-                }
-                return h;
-            };
-            double y = r.page.cursorY;
-            if (p.YAlign == "top") y = areaTop;
-            else if (p.YAlign == "bottom") y = areaBottom - total();
-            else if (p.YAlign == "center") y = (areaTop + areaBottom) / 2 - total() / 2;
-            else if (p.YTwips != 0) y = areaTop + boundedLength(static_cast<double>(p.YTwips) / 20.0);
-            r.page.cursorY = std::max(y, r.page.marT);
+        double total = 0;
+        for (const auto& row : t.Rows) {
+            if (row) total += predictRowHeight(r, widths, *row);
         }
-        top_ = r.page.cursorY;
+        const double textBottom = r.page.pageH - r.page.marB;
+        const bool bottom = p.VAnchor != "text" && (p.YAlign == "bottom" || p.YAlign == "outside");
+        double y = placeY(p, total);
+        // Text already drawn where a table at the page bottom goes: the table, and the text
+        // that follows it, go to the next page rather than over that text.
+        if (bottom && !r.page.noPageBreak && r.page.cursorY > y + 0.5 &&
+            total <= textBottom - r.page.marT) {
+            drawFootnotesAtBottom(r);
+            newPage(r);
+            y = placeY(p, total);
+        }
+        before_ = r.page.cursorY;
+        page_ = r.pdf.currentPage();
+        column_ = r.cols.colIdx;
+        r.page.cursorY = y;
+        top_ = y;
+        // The room below its place: a table anchored to the text keeps to the text area, one
+        // placed on the page may stand in its margins. Half a point of rounding between the
+        // prediction and the drawn rows.
+        const double below = (p.VAnchor == "text" ? textBottom : r.page.pageH) - y;
+        if (total <= below + 0.5) r.page.noPageBreak = true;
         r.page.marL = x_;
         r.page.contentW = width_;
     }
@@ -133,26 +147,62 @@ public:
     // Runs on every way out, before marL and contentW are put back; only assignments.
     ~floatingPlacement() {
         const double bottom = r_.page.cursorY;
-        if (anchoredToText_) return;
+        r_.page.noPageBreak = noBreak_;
+        // Run on to a later page or column: the following text goes on below the table.
+        if (r_.pdf.currentPage() != page_ || r_.cols.colIdx != column_) return;
         r_.page.cursorY = before_;
-        if (bottom > top_ + 1) {
-            floatWrapBand band;
-            band.leftX = x_;
-            band.rightX = x_ + width_;
-            band.topY = top_;
-            band.bottomY = bottom;
-            band.side = right_ ? "right" : "left";
-            band.gapPt = 6;
-            r_.para.floatBand = std::move(band);
-        }
+        if (bottom > top_ + 1) setBand(bottom);
     }
     floatingPlacement(const floatingPlacement&) = delete;
     floatingPlacement& operator=(const floatingPlacement&) = delete;
 
 private:
+    // The table's top for the anchor and alignment, `total` being its predicted height.
+    double placeY(const model::TableFloatPos& p, double total) const {
+        const pageFrame& pg = r_.page;
+        if (p.VAnchor == "text")
+            return std::max(pg.cursorY + boundedLength(static_cast<double>(p.YTwips) / 20.0), pg.marT);
+        double areaTop = pg.marT, areaBottom = pg.pageH - pg.marB;
+        if (p.VAnchor == "page") {
+            areaTop = 0;
+            areaBottom = pg.pageH;
+        }
+        double y = pg.cursorY;
+        if (p.YAlign == "top" || p.YAlign == "inside") y = areaTop;
+        else if (p.YAlign == "bottom" || p.YAlign == "outside") y = areaBottom - total;
+        else if (p.YAlign == "center") y = (areaTop + areaBottom) / 2 - total / 2;
+        else if (p.YTwips != 0) y = areaTop + boundedLength(static_cast<double>(p.YTwips) / 20.0);
+        // At the bottom of the page, it stands on the bottom margin, not in it.
+        if (p.YAlign == "bottom" || p.YAlign == "outside") y = std::min(y, pg.pageH - pg.marB - total);
+        return std::max(y, pg.marT);
+    }
+
+    // The band beside which the following lines wrap. A band still in force beside the table
+    // (a table placed beside another) grows to hold both, so the text keeps off either.
+    void setBand(double bottom) {
+        floatWrapBand band;
+        band.leftX = x_;
+        band.rightX = x_ + width_;
+        band.topY = top_;
+        band.bottomY = bottom;
+        band.side = right_ ? "right" : "left";
+        band.gapPt = 6;
+        const auto& old = r_.para.floatBand;
+        if (old && old->polygon.empty() && old->bottomY > top_ && old->topY < bottom) {
+            band.leftX = std::min(band.leftX, old->leftX);
+            band.rightX = std::max(band.rightX, old->rightX);
+            band.topY = std::min(band.topY, old->topY);
+            band.bottomY = std::max(band.bottomY, old->bottomY);
+            if (old->side != band.side) band.side = "left";
+        }
+        r_.para.floatBand = std::move(band);
+    }
+
     renderer& r_;
-    bool anchoredToText_;
-    double before_;
+    bool noBreak_;
+    double before_ = 0;
+    int page_ = 0;
+    int column_ = 0;
     double width_ = 0, x_ = 0, top_ = 0;
     bool right_ = false;
 };

@@ -37,6 +37,10 @@ double paragraphHeight(renderer& r, const model::Paragraph& p, double width) {
 double measureCell(renderer& r, const model::TableCell& cell, double w) {
     const saved rule(r.para.lineHeight);
     const saved queued(r.notes.pendingFootnotes);
+    // Building atoms evaluates fields and may count list items: what a measured cell counts is
+    // counted again when it is drawn.
+    const saved lists(r.numbering.counters);
+    const keptFieldCounters counted(r.fields);
     const cellMargins m = cellMarginsOf(cell);
     const double inner = w - (m.left + m.right);
     double h = m.top + m.bottom;

@@ -3,8 +3,10 @@
 // prediction fills lines in outline (measureAtomsHeight), the way line breaking does, at the
 // width the cell's content is laid out at; it is not the drawn result to the point.
 //
-// Measuring changes nothing that outlives it: the line rule, the pending notes and contentW
-// are put back on every way out. Folding a nested table's horizontal merges is written into
+// Measuring changes nothing that outlives it: the line rule, the pending notes, contentW and
+// what building a paragraph's atoms counts (list numbers, SEQ, AUTONUM and LISTNUM counters,
+// SET variables, the merge position) are put back on every way out, so a cell measured for
+// its column width, its row height or a floating table's place counts once, when it is drawn. Folding a nested table's horizontal merges is written into
 // the document's rows, as drawing does.
 #pragma once
 

@@ -96,6 +96,16 @@ double drawCellContent(renderer& r, const rowLayout& layout, const placedCell& p
     return r.page.cursorY + m.bottom;
 }
 
+// A row in the flow never goes over a floating object beside or below which the text flows (a
+// floating table, a wrapped picture or frame): one that would reach into the object's band
+// starts below it.
+void keepOffFloatBand(renderer& r, double h) {
+    const auto& band = r.para.floatBand;
+    if (!band || r.page.noPageBreak) return;
+    if (r.page.cursorY < band->bottomY && r.page.cursorY + h > band->topY)
+        r.page.cursorY = band->bottomY;
+}
+
 }  // namespace
 
 rowLayout measureRow(renderer& r, const std::vector<double>& widths, const model::TableRow& row) {
@@ -207,6 +217,7 @@ void drawRowWith(renderer& r, const std::vector<double>& widths, const model::Ta
         drawTallRow(r, widths, row, layout);
         return;
     }
+    keepOffFloatBand(r, h);
     if (row.CantSplit && !r.page.noPageBreak && r.page.cursorY + h > r.page.pageH - r.page.marB) {
         drawFootnotesAtBottom(r);
         newPage(r);

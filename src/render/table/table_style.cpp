@@ -1,5 +1,6 @@
 #include "render/table/table_style.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 #include <variant>
@@ -48,25 +49,41 @@ void takeIfUnset(model::BorderEdge& edge, const model::BorderEdge& from) {
 
 }  // namespace
 
-std::vector<std::string_view> matchingConditions(const model::TableLook& look, std::size_t i,
-                                                 std::size_t j, std::size_t rows,
-                                                 std::size_t cells, std::int64_t rowBandSize,
+std::size_t headerRowsOf(const model::Table& t) {
+    if (!t.Look.FirstRow || t.Rows.empty()) return 0;
+    if (!t.Rows[0] || !t.Rows[0]->IsHeader) return 1;
+    std::size_t k = 1;
+    while (k < t.Rows.size() && t.Rows[k] && t.Rows[k]->IsHeader) ++k;
+    return k;
+}
+
+std::vector<std::string_view> matchingConditions(const model::TableLook& look,
+                                                 const cellPlace& at, std::int64_t rowBandSize,
                                                  std::int64_t colBandSize,
                                                  const model::CnfStyle& rowCnf,
                                                  const model::CnfStyle& cellCnf) {
     std::vector<std::string_view> out;
-    const bool lastRow = rows >= 2 && i + 1 == rows;
-    const bool lastCell = cells >= 2 && j + 1 == cells;
-    if (!look.NoHBand && rows >= 2) out.push_back(firstBand(i, rowBandSize) ? "band1Horz" : "band2Horz");
-    if (!look.NoVBand && cells >= 2) out.push_back(firstBand(j, colBandSize) ? "band1Vert" : "band2Vert");
-    if (look.FirstRow && i == 0) out.push_back("firstRow");
+    const std::size_t i = at.row, j = at.cell;
+    const bool headerRow = look.FirstRow && i < std::max<std::size_t>(at.headerRows, 1);
+    const bool lastRow = at.rows >= 2 && i + 1 == at.rows && !headerRow;
+    const bool lastCell = at.cells >= 2 && j + 1 == at.cells;
+    // The body that bands stripe: the rows and cells that no first or last format sets apart.
+    const std::size_t firstBodyRow = look.FirstRow ? std::max<std::size_t>(at.headerRows, 1) : 0;
+    const bool bodyRow = i >= firstBodyRow && !(look.LastRow && lastRow);
+    const std::size_t firstBodyCell = look.FirstColumn ? 1 : 0;
+    const bool bodyCell = j >= firstBodyCell && !(look.LastColumn && lastCell);
+    if (!look.NoHBand && at.rows >= 2 && bodyRow)
+        out.push_back(firstBand(i - firstBodyRow, rowBandSize) ? "band1Horz" : "band2Horz");
+    if (!look.NoVBand && at.cells >= 2 && bodyCell)
+        out.push_back(firstBand(j - firstBodyCell, colBandSize) ? "band1Vert" : "band2Vert");
+    if (headerRow) out.push_back("firstRow");
     if (look.LastRow && lastRow) out.push_back("lastRow");
     if (look.FirstColumn && j == 0) out.push_back("firstCol");
     if (look.LastColumn && lastCell) out.push_back("lastCol");
-    if (look.FirstRow && look.FirstColumn && i == 0 && j == 0) out.push_back("nwCell");
-    if (look.FirstRow && look.LastColumn && i == 0 && lastCell) out.push_back("neCell");
-    if (look.LastRow && look.FirstColumn && lastRow && j == 0) out.push_back("swCell");
-    if (look.LastRow && look.LastColumn && lastRow && lastCell) out.push_back("seCell");
+    if (headerRow && look.FirstColumn && j == 0) out.push_back("nwCell");
+    if (headerRow && look.LastColumn && lastCell) out.push_back("neCell");
+    if (look.LastRow && lastRow && look.FirstColumn && j == 0) out.push_back("swCell");
+    if (look.LastRow && lastRow && look.LastColumn && lastCell) out.push_back("seCell");
     appendMarked(rowCnf, out);
     appendMarked(cellCnf, out);
     return out;
@@ -84,6 +101,9 @@ void applyTableStyleToCells(renderer& r, model::Table& t) {
     }
 
     const std::size_t rows = t.Rows.size();
+    const std::size_t headerRows = headerRowsOf(t);
+    const std::int64_t rowBand = t.RowBandSize > 0 ? t.RowBandSize : style->RowBandSize;
+    const std::int64_t colBand = t.ColBandSize > 0 ? t.ColBandSize : style->ColBandSize;
     for (std::size_t i = 0; i < rows; ++i) {
         model::TableRow* row = t.Rows[i].get();
         if (!row) continue;
@@ -92,20 +112,12 @@ void applyTableStyleToCells(renderer& r, model::Table& t) {
             model::TableCell* cell = row->Cells[j].get();
             if (!cell) continue;
             accumulated acc;
-            for (std::string_view name :
-                 matchingConditions(t.Look, i, j, rows, cells, t.RowBandSize, t.ColBandSize,
-                                    row->CnfStyle, cell->CnfStyle)) {
+            const cellPlace at{i, rows, headerRows, j, cells};
+            for (std::string_view name : matchingConditions(t.Look, at, rowBand, colBand,
+                                                            row->CnfStyle, cell->CnfStyle)) {
                 const auto f = style->Conditional.find(std::string(name));
                 if (f != style->Conditional.end()) acc.add(f->second);
             }
-            // A look condition the style has no format for still sets its text apart in bold.
-            auto fallback = [&](bool applies, const char* name) {
-                if (applies && !style->Conditional.contains(name)) acc.run.Bold = true;
-            };
-            fallback(t.Look.FirstRow && i == 0, "firstRow");
-            fallback(t.Look.LastRow && rows >= 2 && i + 1 == rows, "lastRow");
-            fallback(t.Look.FirstColumn && j == 0, "firstCol");
-            fallback(t.Look.LastColumn && cells >= 2 && j + 1 == cells, "lastCol");
 
             if (cell->Shading.empty()) cell->Shading = acc.shading;
             if (cell->Shading.empty()) cell->Shading = t.Shading;

@@ -205,7 +205,12 @@ void LineBreaker::flush(bool last) {
     double w = r_.page.contentW + line.hang;
     if (r_.para.floatBand) {
         const bandAdjust adj = lineBandAdjust(r_, r_.page.cursorY, x, w);
-        if (adj.applied) {
+        if (adj.applied && !(adj.w > 0)) {
+            // The line was filled before it reached the object and has no room beside it: it
+            // goes below the object rather than over it.
+            r_.page.cursorY = std::max(r_.page.cursorY, r_.para.floatBand->bottomY);
+            ensureRoom(r_, h);
+        } else if (adj.applied) {
             x = adj.x;
             w = adj.w;
         }

@@ -266,7 +266,8 @@ TEST(Styles, LongBasedOnChainsResolve) {
 TEST(Styles, TableStylesAndTheirConditions) {
     auto doc = parseStyles(R"(
         <w:style w:type="table" w:styleId="Grid"><w:basedOn w:val="TableNormal"/>
-          <w:tblPr><w:tblBorders><w:top w:val="nil"/><w:insideH w:val="single" w:sz="4"
+          <w:tblPr><w:tblStyleRowBandSize w:val="2"/><w:tblStyleColBandSize w:val="-1"/>
+            <w:tblBorders><w:top w:val="nil"/><w:insideH w:val="single" w:sz="4"
             w:color="auto"/><w:start w:val="single" w:sz="8"/></w:tblBorders></w:tblPr>
           <w:tcPr><w:shd w:fill="EEEEEE"/></w:tcPr>
           <w:tblStylePr w:type="firstColumn"><w:tcPr><w:shd w:val="clear" w:fill="auto"/>
@@ -290,6 +291,8 @@ TEST(Styles, TableStylesAndTheirConditions) {
     EXPECT_EQ(t.TableBorders.InsideH.Color, "auto");
     EXPECT_FALSE(t.TableBorders.Left.Has());  // "start" is not read in styles
     EXPECT_TRUE(t.CellShading.empty());       // the style's own tcPr is not read
+    EXPECT_EQ(t.RowBandSize, 2);
+    EXPECT_EQ(t.ColBandSize, 0);  // a size below 1 is not kept
 
     ASSERT_EQ(t.Conditional.size(), 3u);
     const TableCondPr& first = t.Conditional.at("firstCol");

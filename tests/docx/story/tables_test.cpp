@@ -54,13 +54,19 @@ TEST(TableReader, PropertiesAsWritten) {
         {"grid column without w", oneCell("", "", "", R"(<w:tblGrid><w:gridCol w:w="100"/><w:gridCol/><w:gridCol w:w="300"/></w:tblGrid>)"),
          [](const Table& t) { EXPECT_EQ(t.ColumnWidthsTwips, (std::vector<std::int64_t>{100, 300})); }},
         {"look in hex only", oneCell(R"(<w:tblLook w:val="04A0"/>)", "", ""),
-         [](const Table& t) { EXPECT_FALSE(t.Look.FirstRow || t.Look.FirstColumn || t.Look.NoVBand); }},
-        {"look firstRow on", oneCell(R"(<w:tblLook w:firstRow="on" w:lastRow="1" w:noHBand="true"/>)", "", ""),
          [](const Table& t) {
-             EXPECT_FALSE(t.Look.FirstRow);
-             EXPECT_TRUE(t.Look.LastRow);
-             EXPECT_TRUE(t.Look.NoHBand);
+             EXPECT_TRUE(t.Look.FirstRow && t.Look.FirstColumn && t.Look.NoVBand);
+             EXPECT_FALSE(t.Look.LastRow || t.Look.LastColumn || t.Look.NoHBand);
          }},
+        {"look attributes over hex", oneCell(R"(<w:tblLook w:val="0660" w:firstRow="0" w:lastColumn="on" w:noHBand="true"/>)", "", ""),
+         [](const Table& t) {
+             EXPECT_FALSE(t.Look.FirstRow);  // the attribute, not bit 0x0020
+             EXPECT_TRUE(t.Look.LastRow);    // bit 0x0040
+             EXPECT_TRUE(t.Look.LastColumn && t.Look.NoHBand && t.Look.NoVBand);
+             EXPECT_FALSE(t.Look.FirstColumn);
+         }},
+        {"look hex not a number", oneCell(R"(<w:tblLook w:val="zz20"/>)", "", ""),
+         [](const Table& t) { EXPECT_FALSE(t.Look.FirstRow); }},
         {"cnfStyle fifth", oneCell("", "", R"(<w:cnfStyle w:val="000010000000"/>)"),
          [](const Table& t) { EXPECT_TRUE(cell0(t).CnfStyle.Band1Vert); }},
         {"cnfStyle ninth and tenth", oneCell("", R"(<w:cnfStyle w:val="000000001000"/>)", R"(<w:cnfStyle w:val="000000000100"/>)"),
@@ -210,7 +216,8 @@ TEST(TableReader, EdgesFromTheTableBorders) {
     };
     const Case cases[] = {
         {"one cell", "<w:tbl><w:tblPr>" + all + "</w:tblPr>" + grid1 + "<w:tr>" + tc + "</w:tr></w:tbl>", {"TBLR"}},
-        {"grid missing", "<w:tbl><w:tblPr>" + all + "</w:tblPr><w:tr>" + tc + tc + "</w:tr></w:tbl>", {"TBLV TBVV"}},
+        {"grid missing", "<w:tbl><w:tblPr>" + all + "</w:tblPr><w:tr>" + tc + tc + "</w:tr><w:tr>" + tc + "</w:tr></w:tbl>",
+         {"THLV THVR", "HBLR"}},
         {"spans past the grid", "<w:tbl><w:tblPr>" + all + "</w:tblPr>" + grid2 + "<w:tr><w:tc><w:tcPr><w:gridSpan w:val=\"3\"/></w:tcPr><w:p/></w:tc>" + tc + "</w:tr></w:tbl>", {"TBLR TBVR"}},
         {"grid before", "<w:tbl><w:tblPr>" + all + "</w:tblPr>" + grid2 + "<w:tr><w:trPr><w:gridBefore w:val=\"1\"/></w:trPr>" + tc + "</w:tr></w:tbl>", {"TBLV"}},
         {"row exception", "<w:tbl><w:tblPr>" + all + "</w:tblPr>" + grid2 + "<w:tr>" + tc + tc + "</w:tr><w:tr><w:tblPrEx><w:tblBorders><w:insideH w:val=\"single\" w:color=\"X\"/></w:tblBorders></w:tblPrEx>" + tc + tc + "</w:tr><w:tr>" + tc + tc + "</w:tr></w:tbl>",

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -182,6 +184,138 @@ TEST(TableDrawing, AFloatingTableLetsTextWrapBesideIt) {
     EXPECT_TRUE(back);
 }
 
+// Where w:tblpPr puts a floating table: the first cell's text is 4 points in from the table's
+// corner.
+TEST(TableDrawing, FloatingTablesStandWhereTheirPositionSays) {
+    struct Case {
+        const char* name;
+        std::string tblpPr;
+        double x, y;  // the table's top-left corner
+    };
+    const Case cases[] = {
+        {"page offsets", R"(w:horzAnchor="page" w:vertAnchor="page" w:tblpX="2880" w:tblpY="4320")", 144, 216},
+        {"margin offsets", R"(w:horzAnchor="margin" w:vertAnchor="margin" w:tblpX="1440" w:tblpY="1440")", 144, 144},
+        {"below the anchor paragraph", R"(w:horzAnchor="text" w:vertAnchor="text" w:tblpY="400")", kLeft, kTop + 20},
+        {"centred on the page", R"(w:horzAnchor="page" w:tblpXSpec="center" w:vertAnchor="page" w:tblpYSpec="top")",
+         (612 - 200) / 2.0, kTop},
+        {"right of the margin", R"(w:horzAnchor="margin" w:tblpXSpec="right" w:vertAnchor="margin" w:tblpY="2000")",
+         kRight - 200, kTop + 100},
+        // In the bottom margin, where a footer's table stands: kept there, on its page.
+        {"in the bottom margin", R"(w:horzAnchor="page" w:vertAnchor="page" w:tblpX="1440" w:tblpY="14800")", kLeft, 740},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string table = fixedTable(tr(tc(p("Cell"))), 1, 4000, "<w:tblpPr " + c.tblpPr + "/>");
+        test::PdfReader pdf(renderBody(table + p("After")).pdf);
+        const auto w = word(pdf, 1, "Cell");
+        ASSERT_TRUE(w) << pdf.text(1);
+        EXPECT_NEAR(w->Box.X, c.x + 4, 1);
+        EXPECT_NEAR(w->Box.Y, c.y + 4, 2);
+    }
+}
+
+// Two tables anchored at the same paragraph, one at each side, stand side by side; the text
+// that follows keeps off both.
+TEST(TableDrawing, FloatingTablesSideBySide) {
+    auto floating = [](const std::string& text, const char* side, int rows) {
+        std::string xml;
+        for (int i = 0; i < rows; ++i) xml += tr(tc(p(text + std::to_string(i))));
+        return fixedTable(xml, 1, 3000,
+                          std::string(R"(<w:tblpPr w:vertAnchor="text" w:horzAnchor="margin" w:tblpXSpec=")") +
+                              side + R"(" w:tblpY="1"/>)");
+    };
+    test::PdfReader pdf(renderBody(p("Before") + floating("L", "left", 3) + floating("R", "right", 2) +
+                                   p("After"))
+                            .pdf);
+    const auto l0 = word(pdf, 1, "L0"), l2 = word(pdf, 1, "L2"), r0 = word(pdf, 1, "R0");
+    const auto after = word(pdf, 1, "After"), before = word(pdf, 1, "Before");
+    ASSERT_TRUE(l0 && l2 && r0 && after && before) << pdf.text(1);
+    EXPECT_NEAR(l0->Box.Y, r0->Box.Y, 0.5);
+    EXPECT_GT(l0->Box.Y, before->Box.Y + 5);
+    EXPECT_NEAR(l0->Box.X, kLeft + 4, 1);
+    EXPECT_NEAR(r0->Box.X, kRight - 150 + 4, 1);
+    EXPECT_GT(after->Box.Y, l2->Box.Y + l2->Box.H);  // below the taller of the two
+}
+
+// A table floating at the bottom of the page stays there, on the page of its anchor, and the
+// text that follows fills the page above it before going on to the next page.
+TEST(TableDrawing, AFloatingTableAtThePageBottomStaysUnderTheText) {
+    struct Case {
+        const char* name;
+        int linesBefore;
+        std::string tblpPr;
+        int tablePage;
+    };
+    const Case cases[] = {
+        {"page anchor", 1, R"(w:vertAnchor="page" w:horzAnchor="margin" w:tblpYSpec="bottom")", 1},
+        {"margin anchor, centred", 1, R"(w:horzAnchor="margin" w:tblpXSpec="center" w:tblpYSpec="bottom")", 1},
+        // The text before already reaches down where the table goes: both go to the next page.
+        {"text before in its place", 48, R"(w:vertAnchor="page" w:tblpYSpec="bottom")", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string body;
+        for (int i = 0; i < c.linesBefore; ++i) body += p("Lead" + std::to_string(i));
+        std::string rows;
+        for (int i = 0; i < 3; ++i) rows += tr(tc(p("Foot" + std::to_string(i))));
+        body += fixedTable(rows, 1, 9360, kAllBorders + ("<w:tblpPr " + c.tblpPr + "/>"));
+        // Paragraphs of several lines: a line filled before it reaches the table goes below it.
+        std::string filler;
+        for (int i = 0; i < 30; ++i) filler += " lorem";
+        for (int i = 0; i < 30; ++i) body += p("Text" + std::to_string(i) + filler);
+        test::PdfReader pdf(renderBody(body).pdf);
+        const auto top = word(pdf, c.tablePage, "Foot0"), bottom = word(pdf, c.tablePage, "Foot2");
+        ASSERT_TRUE(top && bottom) << pdf.text(c.tablePage);
+        EXPECT_LE(bottom->Box.Y + bottom->Box.H, kBottom);
+        EXPECT_GT(bottom->Box.Y + bottom->Box.H, kBottom - 20);
+        // Every line of text stays above the table, and the text runs on, in order, to the end.
+        int next = 0;
+        for (int page = 1; page <= pdf.pageCount(); ++page) {
+            for (const auto& w : pdf.words(page)) {
+                if (page == c.tablePage && w.Text.rfind("Foot", 0) != 0) {
+                    EXPECT_LT(w.Box.Y + w.Box.H, top->Box.Y - 4) << w.Text;
+                }
+                if (w.Text == "Text" + std::to_string(next)) ++next;
+            }
+        }
+        EXPECT_EQ(next, 30);
+        EXPECT_TRUE(word(pdf, c.tablePage, "Text0"));
+        EXPECT_EQ(count(pdf, c.tablePage + 1, "Foot0"), 0);
+    }
+}
+
+// A table written without a grid is as wide as its preferred width, or its cells' widths, and
+// keeps all four outer edges.
+TEST(TableDrawing, AGridlessTableTakesItsWidthAndKeepsItsEdges) {
+    struct Case {
+        const char* name;
+        std::string tblW, tcW;
+        double right;  // the table's right edge
+    };
+    const Case cases[] = {
+        {"table width in twips", R"(<w:tblW w:w="6000" w:type="dxa"/>)", "", kLeft + 300},
+        {"cells' widths", R"(<w:tblW w:w="0" w:type="auto"/>)", R"(<w:tcW w:w="2000" w:type="dxa"/>)", kLeft + 200},
+        {"table width over the cells'", R"(<w:tblW w:w="6000" w:type="dxa"/>)", R"(<w:tcW w:w="1000" w:type="dxa"/>)",
+         kLeft + 300},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Texts of the same width, so that the columns come out equal.
+        const std::string table = tbl(tr(tc(p("c1"), c.tcW) + tc(p("c2"), c.tcW)), c.tblW + kAllBorders);
+        test::PdfReader pdf(renderBody(table + p("After")).pdf);
+        const auto one = word(pdf, 1, "c1"), two = word(pdf, 1, "c2"), after = word(pdf, 1, "After");
+        ASSERT_TRUE(one && two && after);
+        EXPECT_NEAR(two->Box.X, (kLeft + c.right) / 2 + 4, 1);
+        const auto raster = pdf.render(1, 144);
+        const double mid = one->Box.Y + one->Box.H / 2, bottom = after->Box.Y - 1;
+        EXPECT_TRUE(inkIn(raster, kLeft - 1, mid, kLeft + 1, mid)) << "left";
+        EXPECT_TRUE(inkIn(raster, c.right - 1, mid, c.right + 1, mid)) << "right";
+        EXPECT_FALSE(inkIn(raster, c.right + 3, kTop - 2, kRight + 10, bottom)) << "nothing beyond";
+        EXPECT_TRUE(inkIn(raster, c.right - 20, kTop - 1, c.right - 10, kTop + 1)) << "top";
+        EXPECT_TRUE(inkIn(raster, c.right - 20, one->Box.Y + one->Box.H, c.right - 10, bottom)) << "bottom";
+    }
+}
+
 TEST(TableDrawing, RotatedCellTextReadsTheRightWay) {
     const std::string rows =
         tr(tc(p("Upward"), R"(<w:textDirection w:val="btLr"/>)") +
@@ -220,32 +354,126 @@ TEST(TableDrawing, NestedTableInsideItsCell) {
     EXPECT_GT(below->Box.Y, in1->Box.Y + 10);
 }
 
-TEST(TableDrawing, StyleFirstRowBoldAndBandedShading) {
+// Banding stripes the body: the rows after the header rows (the first row and the repeated
+// header rows that follow it, when the look turns the first row on) and before a last row the
+// look sets apart. Formats the style does not have add nothing: no bold of their own.
+TEST(TableDrawing, BandedStylesStripeTheBodyRowsOnly) {
     const std::string styles =
-        R"(<w:style w:type="table" w:styleId="TS">)"
+        R"(<w:style w:type="table" w:styleId="Band1">)"
+        R"(<w:tblStylePr w:type="firstRow"><w:tcPr><w:tcBorders><w:bottom w:val="single" w:sz="8"/></w:tcBorders></w:tcPr></w:tblStylePr>)"
+        R"(<w:tblStylePr w:type="band1Horz"><w:tcPr><w:shd w:val="clear" w:fill="FF0000"/></w:tcPr></w:tblStylePr>)"
+        R"(</w:style>)"
+        R"(<w:style w:type="table" w:styleId="Band2">)"
         R"(<w:tblStylePr w:type="firstRow"><w:rPr><w:b/></w:rPr></w:tblStylePr>)"
+        R"(<w:tblStylePr w:type="band2Horz"><w:tcPr><w:shd w:val="clear" w:fill="FF0000"/></w:tcPr></w:tblStylePr>)"
+        R"(</w:style>)"
+        R"(<w:style w:type="table" w:styleId="Pairs"><w:tblPr><w:tblStyleRowBandSize w:val="2"/></w:tblPr>)"
         R"(<w:tblStylePr w:type="band1Horz"><w:tcPr><w:shd w:val="clear" w:fill="FF0000"/></w:tcPr></w:tblStylePr>)"
         R"(</w:style>)";
-    std::string rows;
-    for (int i = 0; i < 4; ++i) rows += tr(tc(p("R" + std::to_string(i))));
-    const auto out = renderBody(
-        tbl(rows, R"(<w:tblStyle w:val="TS"/><w:tblLook w:firstRow="1" w:noVBand="1"/>)", {4000}), styles);
-    // The style is written into the document's own cells and runs.
-    const auto& t = std::get<model::Table>(*out.doc->Body.at(0));
-    const char* wantShading[] = {"FF0000", "", "FF0000", ""};
-    for (int i = 0; i < 4; ++i) {
-        SCOPED_TRACE(i);
-        const auto& cell = *t.Rows[static_cast<std::size_t>(i)]->Cells.at(0);
-        EXPECT_EQ(cell.Shading, wantShading[i]);
-        EXPECT_EQ(std::get<model::Paragraph>(*cell.Blocks.at(0)).Runs.at(0).Props.Bold, i == 0);
+    struct Case {
+        const char* name;
+        const char* style;
+        std::string look;
+        int headerRows;     // leading rows marked w:tblHeader
+        const char* shaded;  // per row of five, 1 where the row is shaded
+        const char* bold;    // per row, 1 where its text is bold
+    };
+    const Case cases[] = {
+        {"header by attributes", "Band1", R"(w:firstRow="1" w:firstColumn="1" w:noVBand="1")", 0, "01010", "00000"},
+        {"header by the hexadecimal value", "Band1", R"(w:val="04A0")", 0, "01010", "00000"},
+        {"no header", "Band1", R"(w:val="0000")", 0, "10101", "00000"},
+        {"last row set apart", "Band1", R"(w:val="0040")", 0, "10100", "00000"},
+        {"repeated header rows", "Band1", R"(w:firstRow="1")", 2, "00101", "00000"},
+        {"second band shaded, bold header", "Band2", R"(w:val="0420")", 0, "00101", "10000"},
+        {"bands of two rows from the style", "Pairs", R"(w:val="0020")", 0, "01100", "00000"},
+        {"no bands", "Band1", R"(w:val="0220")", 0, "00000", "00000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The same words in every row, so that their ink tells bold from regular.
+        std::string rows;
+        for (int i = 0; i < 5; ++i) rows += tr(tc(p("Cell")) + tc(p("Cell")), i < c.headerRows ? "<w:tblHeader/>" : "");
+        const auto out = renderBody(
+            tbl(rows, std::string(R"(<w:tblStyle w:val=")") + c.style + R"("/><w:tblLook )" + c.look + "/>",
+                {4000, 4000}),
+            styles);
+        test::PdfReader pdf(out.pdf);
+        const auto raster = pdf.render(1, 144);
+        std::vector<test::PdfWord> cells;  // two per row, in reading order
+        for (const auto& w : pdf.words(1)) {
+            if (w.Text == "Cell") cells.push_back(w);
+        }
+        ASSERT_EQ(cells.size(), 10u) << pdf.text(1);
+        auto ink = [&raster](const test::PdfBox& b) {
+            int n = 0;
+            for (int y = static_cast<int>(b.Y * 2); y <= static_cast<int>((b.Y + b.H) * 2); ++y) {
+                for (int x = static_cast<int>(b.X * 2); x <= static_cast<int>((b.X + b.W + 1) * 2); ++x) {
+                    const unsigned px = raster.at(x, y);
+                    n += ((px >> 16) & 0xff) < 128 && ((px >> 8) & 0xff) < 128 && (px & 0xff) < 128;
+                }
+            }
+            return n;
+        };
+        int plain = std::numeric_limits<int>::max();
+        for (const auto& w : cells) plain = std::min(plain, ink(w.Box));
+        std::string shaded, bold;
+        for (std::size_t i = 0; i < 5; ++i) {
+            const test::PdfBox& a = cells[2 * i].Box;
+            // Right of the words, inside each of the two cells.
+            const int y = static_cast<int>((a.Y + 4) * 2);
+            const bool first = raster.at(static_cast<int>((kLeft + 150) * 2), y) == 0xFF0000u;
+            EXPECT_EQ(first, raster.at(static_cast<int>((kLeft + 350) * 2), y) == 0xFF0000u) << i;
+            shaded += first ? '1' : '0';
+            // A synthetic bold copy, 0.3 points over, adds a fifth to the ink at least.
+            const bool heavy = ink(a) > plain * 1.2, heavyToo = ink(cells[2 * i + 1].Box) > plain * 1.2;
+            EXPECT_EQ(heavy, heavyToo) << i;
+            bold += heavy ? '1' : '0';
+        }
+        EXPECT_EQ(shaded, c.shaded);
+        EXPECT_EQ(bold, c.bold);
     }
-    test::PdfReader pdf(out.pdf);
-    const auto raster = pdf.render(1, 144);
-    for (int i = 0; i < 4; ++i) {
-        const auto w = word(pdf, 1, "R" + std::to_string(i));
-        ASSERT_TRUE(w);
-        const unsigned c = raster.at(static_cast<int>((kLeft + 150) * 2), static_cast<int>((w->Box.Y + 4) * 2));
-        EXPECT_EQ(c, i % 2 == 0 ? 0xFF0000u : 0xFFFFFFu) << i;
+}
+
+// A complex field with a stale stored result.
+std::string field(const std::string& instr) {
+    return R"(<w:r><w:fldChar w:fldCharType="begin"/></w:r><w:r><w:instrText xml:space="preserve"> )" +
+           instr + R"( </w:instrText></w:r><w:r><w:fldChar w:fldCharType="separate"/></w:r>)"
+           R"(<w:r><w:t>99</w:t></w:r><w:r><w:fldChar w:fldCharType="end"/></w:r>)";
+}
+
+// Cells are measured for their column widths, their rows' heights and a floating table's place
+// before they are drawn; the numbers fields count while measured are counted again when drawn.
+TEST(TableDrawing, FieldsInCellsCountOnce) {
+    const std::string fig = "<w:p><w:r><w:t xml:space=\"preserve\">Fig </w:t></w:r>" + field("SEQ Fig") +
+                            "<w:r><w:t xml:space=\"preserve\"> N</w:t></w:r>" + field("AUTONUM") + "</w:p>";
+    const std::string three = tr(tc(fig) + tc(fig) + tc(fig));
+    struct Case {
+        const char* name;
+        std::string table;
+    };
+    const Case cases[] = {
+        {"a row of three cells", tbl(three)},
+        {"three rows", tbl(tr(tc(fig)) + tr(tc(fig)) + tr(tc(fig)))},
+        {"a nested table", tbl(tr(tc(tbl(three) + "<w:p/>")))},
+        {"a floating table", tbl(three, R"(<w:tblpPr w:vertAnchor="text" w:tblpY="200"/>)")},
+        {"a vertical merge", tbl(tr(tc(fig, R"(<w:vMerge w:val="restart"/>)") + tc(fig)) +
+                                 tr(tc("<w:p/>", "<w:vMerge/>") + tc(fig)))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::PdfReader pdf(renderBody(c.table + fig).pdf);
+        std::vector<std::string> words;
+        for (const auto& w : pdf.words(1)) words.push_back(w.Text);
+        std::vector<std::string> seq, autoNum;
+        for (std::size_t i = 0; i + 2 < words.size(); ++i) {
+            if (words[i] != "Fig") continue;
+            seq.push_back(words[i + 1]);
+            autoNum.push_back(words[i + 2]);
+        }
+        std::sort(seq.begin(), seq.end());
+        std::sort(autoNum.begin(), autoNum.end());
+        EXPECT_EQ(seq, (std::vector<std::string>{"1", "2", "3", "4"})) << pdf.text(1);
+        EXPECT_EQ(autoNum, (std::vector<std::string>{"N1", "N2", "N3", "N4"})) << pdf.text(1);
     }
 }
 

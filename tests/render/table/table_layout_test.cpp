@@ -298,24 +298,64 @@ TEST(Merges, HorizontalAndVerticalMerges) {
 }
 
 TEST(TableStyle, ConditionsInOrder) {
-    const model::TableLook look{true, true, true, true, false, false};
-    const model::CnfStyle none{};
-    auto names = [&](std::size_t i, std::size_t j, std::size_t rows, std::size_t cells,
-                     std::int64_t band, const model::CnfStyle& rowCnf = {}) {
-        std::string s;
-        for (auto n : matchingConditions(look, i, j, rows, cells, band, 0, rowCnf, none))
-            s += (s.empty() ? "" : " ") + std::string(n);
-        return s;
-    };
-    EXPECT_EQ(names(0, 0, 2, 2, 1), "band1Horz band1Vert firstRow firstCol nwCell");
-    EXPECT_EQ(names(1, 1, 2, 2, 1), "band2Horz band2Vert lastRow lastCol seCell");
-    EXPECT_EQ(names(0, 0, 1, 1, 1), "firstRow firstCol nwCell");  // one row: no band, no last row
-    EXPECT_EQ(names(1, 0, 4, 1, 2), "band1Horz firstCol");
-    EXPECT_EQ(names(2, 0, 4, 1, 2), "band2Horz firstCol");
+    const model::TableLook all{true, true, true, true, false, false};
+    const model::TableLook firstRow{true, false, false, false, false, false};
+    const model::TableLook none{};
     model::CnfStyle marked;
     marked.Band1Horz = true;
-    EXPECT_EQ(names(1, 0, 3, 1, 0), "band2Horz firstCol");
-    EXPECT_EQ(names(1, 0, 3, 1, 0, marked), "band2Horz firstCol band1Horz");
+    struct Case {
+        const char* name;
+        model::TableLook look;
+        cellPlace at;  // row, rows, header rows, cell, cells
+        std::int64_t rowBand;
+        model::CnfStyle rowCnf;
+        const char* want;
+    };
+    const Case cases[] = {
+        {"first row, first cell", all, {0, 2, 1, 0, 2}, 1, {}, "firstRow firstCol nwCell"},
+        {"last row, last cell", all, {1, 2, 1, 1, 2}, 1, {}, "lastRow lastCol seCell"},
+        {"first body cell", all, {1, 4, 1, 1, 3}, 1, {}, "band1Horz band1Vert"},
+        {"second body row", all, {2, 4, 1, 1, 3}, 1, {}, "band2Horz band1Vert"},
+        {"first column of a body row", all, {1, 4, 1, 0, 3}, 1, {}, "band1Horz firstCol"},
+        {"look off: bands from the first row", none, {0, 3, 0, 0, 2}, 1, {}, "band1Horz band1Vert"},
+        {"look off, second row and cell", none, {1, 3, 0, 1, 2}, 1, {}, "band2Horz band2Vert"},
+        {"second of two header rows", firstRow, {1, 5, 2, 0, 1}, 1, {}, "firstRow"},
+        {"body after two header rows", firstRow, {2, 5, 2, 0, 1}, 1, {}, "band1Horz"},
+        {"bands of two", firstRow, {3, 6, 1, 0, 1}, 2, {}, "band2Horz"},
+        {"bands of two, first pair", firstRow, {2, 6, 1, 0, 1}, 2, {}, "band1Horz"},
+        {"one row: no band, no last row", all, {0, 1, 1, 0, 1}, 1, {}, "firstRow firstCol nwCell"},
+        {"the row's own mark wins", firstRow, {2, 4, 1, 0, 1}, 0, marked, "band2Horz band1Horz"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string s;
+        for (auto n : matchingConditions(c.look, c.at, c.rowBand, 0, c.rowCnf, {}))
+            s += (s.empty() ? "" : " ") + std::string(n);
+        EXPECT_EQ(s, c.want);
+    }
+}
+
+TEST(TableStyle, HeaderRowsOfTheFirstRowFormat) {
+    struct Case {
+        const char* name;
+        bool firstRow;
+        std::vector<bool> header;  // w:tblHeader per row
+        std::size_t want;
+    };
+    const Case cases[] = {
+        {"look off", false, {true, true, false}, 0},
+        {"no header rows", true, {false, false, false}, 1},
+        {"two leading header rows", true, {true, true, false}, 2},
+        {"a gap ends them", true, {true, false, true}, 1},
+        {"first row not a header row", true, {false, true, false}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        model::Table t = tableOf({}, static_cast<int>(c.header.size()), 1);
+        t.Look.FirstRow = c.firstRow;
+        for (std::size_t i = 0; i < c.header.size(); ++i) t.Rows[i]->IsHeader = c.header[i];
+        EXPECT_EQ(headerRowsOf(t), c.want);
+    }
 }
 
 TEST(TableStyle, ApplicationAndDefaultMargins) {
@@ -334,7 +374,7 @@ TEST(TableStyle, ApplicationAndDefaultMargins) {
     model::Table t = tableOf({}, 2, 1);
     t.StyleID = "S";
     t.Look.FirstRow = true;
-    t.Look.LastRow = true;  // no "lastRow" format: bold
+    t.Look.LastRow = true;  // no "lastRow" format: nothing added, not even bold
     t.Rows[0]->Cells[0]->Borders.Top = {"single", 0.5, "", ""};  // its own edge stays
     t.Rows[1]->Cells[0] = cellOf("text");
     applyTableStyleToCells(*h.r, t);
@@ -342,7 +382,7 @@ TEST(TableStyle, ApplicationAndDefaultMargins) {
     EXPECT_EQ(t.Rows[0]->Cells[0]->Borders.Top.Style, "single");
     const auto& run = std::get<model::Paragraph>(*t.Rows[1]->Cells[0]->Blocks[0]).Runs[0];
     EXPECT_TRUE(run.Props.Italic);
-    EXPECT_TRUE(run.Props.Bold);
+    EXPECT_FALSE(run.Props.Bold);
     EXPECT_EQ(t.Rows[1]->Cells[0]->Shading, "");
 
     // A style that is not there leaves the cells alone, the table's shading included.
