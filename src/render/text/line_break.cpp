@@ -185,13 +185,15 @@ void LineBreaker::flush(bool last) {
     // The line is drawn from line_ itself and emptied afterwards.
     Line& line = line_;
     const scopeExit clearLine([&line] { line.reset(); });
-    // No line stands beside an object wrapped top and bottom: an empty one (whose words did
-    // not move it) goes below it too.
-    if (r_.para.floatBand && r_.para.floatBand->side == "both" &&
-        lineBandAdjust(r_, r_.page.cursorY, r_.page.marL, r_.page.contentW).applied) {
-        r_.page.cursorY = std::max(r_.page.cursorY, r_.para.floatBand->bottomY);
-    }
     if (line.empty()) {
+        // An empty line with no room beside an object (one wrapped top and bottom leaves none)
+        // goes below it, as a line of words does.
+        if (r_.para.floatBand) {
+            const bandAdjust adj = lineBandAdjust(r_, r_.page.cursorY, r_.page.marL - line.hang,
+                                                  r_.page.contentW + line.hang);
+            if (adj.applied && !(adj.w > 0))
+                r_.page.cursorY = std::max(r_.page.cursorY, r_.para.floatBand->bottomY);
+        }
         r_.page.cursorY += applyLineHeight(r_, 1.2 * r_.opts.DefaultFontSize);
         return;  // a pending list marker stays pending
     }
