@@ -18,9 +18,10 @@ namespace tessaro::model {
 // The chart kinds (ChartData::Kind), as the readers set them and the chart frame dispatches
 // on them (exact, case-sensitive texts).
 namespace chartKind {
-inline constexpr std::string_view Column = "column";        // c:barChart, any direction but "bar"
-inline constexpr std::string_view Bar = "bar";              // c:barChart with c:barDir "bar"
-inline constexpr std::string_view Line = "line";            // c:lineChart
+// c:barChart and c:bar3DChart, any direction but "bar"; "bar" with c:barDir "bar"
+inline constexpr std::string_view Column = "column";
+inline constexpr std::string_view Bar = "bar";
+inline constexpr std::string_view Line = "line";            // c:lineChart, c:line3DChart
 inline constexpr std::string_view Area = "area";            // c:areaChart, c:area3DChart
 inline constexpr std::string_view Pie = "pie";              // c:pieChart, c:pie3DChart
 inline constexpr std::string_view Doughnut = "doughnut";    // c:doughnutChart
@@ -116,6 +117,9 @@ struct ChartData {
     double CrossesAt = 0;    // valid when HasCrossesAt
     bool HasCrossesAt = false;
     bool HasSecondaryAxis = false;
+    // The value axis's number format code (c:numFmt formatCode) as written; empty when the
+    // axis names none. Its gridline labels are printed through it.
+    std::string ValNumFmt;
     bool HasUpDownBars = false;
     bool HasHiLowLines = false;
     bool HasDropLines = false;

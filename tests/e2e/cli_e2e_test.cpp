@@ -209,8 +209,9 @@ TEST_F(Executable, ParseSummaryAndPackageErrors) {
     }
 }
 
-// Equations nested as deep as a part may nest convert; a 10,000-deep fraction passes the
-// element nesting limit of a part and ends in one clear line, fast, without a crash.
+// Equations nested as deep as a part may nest convert, and so does a 10,000-deep fraction,
+// fast, without a crash: what lies past the element nesting limit of a part becomes its text.
+// Other content nested that deep ends in one clear line.
 TEST_F(Executable, DeeplyNestedEquations) {
     auto nested = [](int levels) {
         std::string xml = "<w:p><m:oMath>";
@@ -225,12 +226,23 @@ TEST_F(Executable, DeeplyNestedEquations) {
     EXPECT_TRUE(fs::exists(path("shallow.pdf")));
 
     const std::string deep = write("deep.docx", test::DocxBuilder::withBody(nested(10'000)).bytes());
-    const auto start = std::chrono::steady_clock::now();
-    Exec bad = exec({"-in", deep, "-out", path("deep.pdf")});
+    auto start = std::chrono::steady_clock::now();
+    Exec deepOk = exec({"-in", deep, "-out", path("deep.pdf")});
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_EQ(deepOk.status, 0) << deepOk.err;
+    EXPECT_TRUE(fs::exists(path("deep.pdf")));
+
+    std::string wrappers;
+    for (int i = 0; i < 10'000; ++i) wrappers += "<w:customXml w:element=\"e\">";
+    wrappers += "<w:p><w:r><w:t>x</w:t></w:r></w:p>";
+    for (int i = 0; i < 10'000; ++i) wrappers += "</w:customXml>";
+    const std::string other = write("other.docx", test::DocxBuilder::withBody(wrappers).bytes());
+    start = std::chrono::steady_clock::now();
+    Exec bad = exec({"-in", other, "-out", path("other.pdf")});
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     EXPECT_EQ(bad.status, 1);
     EXPECT_EQ(bad.err, "error: parse docx: document.xml: xml: elements nested deeper than 256 levels\n");
-    EXPECT_FALSE(fs::exists(path("deep.pdf")));
+    EXPECT_FALSE(fs::exists(path("other.pdf")));
 }
 
 }  // namespace

@@ -46,6 +46,42 @@ TEST(XmlPart, CutsElementsNestedBeyondTheLimit) {
     EXPECT_EQ(depth, limits::kMaxXmlDepth);
 }
 
+// Inside the elements a reader names, what lies past the depth limit becomes its text where
+// it stood, and the part parses whole; elsewhere it is still cut with an error.
+TEST(XmlPart, KeepsTheTextOfDeepElementsInsideNamedOnes) {
+    const std::string_view keep[] = {"eq"};
+    // The element at the limit (`opens` levels below the root) holds `inner`.
+    const auto chain = [](int opens, const std::string& inner) {
+        std::string s;
+        for (int i = 0; i < opens; ++i) s += "<e>";
+        s += inner;
+        for (int i = 0; i < opens; ++i) s += "</e>";
+        return s;
+    };
+    std::string deepest = "p<e>q</e>r<e>s" + chain(10000, "t") + "</e>u";
+    // root, m:eq, then e elements down to the limit.
+    const int toLimit = limits::kMaxXmlDepth - 2;
+    Part kept("<root><m:eq xmlns:m=\"u\">a" + chain(toLimit, deepest) + "b</m:eq><after/></root>",
+              keep);
+    EXPECT_TRUE(kept.ok()) << kept.error();
+    pugi::xml_node n = child(kept.root(), "eq");
+    EXPECT_STREQ(n.first_child().value(), "a");
+    EXPECT_STREQ(n.last_child().value(), "b");
+    int depth = 2;
+    while (child(n, "e")) {
+        n = child(n, "e");
+        ++depth;
+    }
+    EXPECT_EQ(depth, limits::kMaxXmlDepth);
+    EXPECT_EQ(subtreeText(n), "pqrstu");
+    EXPECT_TRUE(child(kept.root(), "after"));
+
+    // The same depth outside a named element is cut, and is an error.
+    Part cut("<root><eq/>" + chain(toLimit + 1, deepest) + "</root>", keep);
+    EXPECT_FALSE(cut.ok());
+    EXPECT_EQ(subtreeText(cut.root()), "pru");  // only the text at the limit stays
+}
+
 TEST(XmlValues, OnOffReadings) {
     Part p("<r a='' b='1' c='on' d='On' e='true' f='True' g='0' h='off' i='TRUE' j='false'/>");
     struct Case {

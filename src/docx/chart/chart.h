@@ -17,11 +17,12 @@ namespace tessaro::docx {
 // Fills `chart` from a classic chart part (c:chartSpace) in one pass over its elements:
 // kind, title, series (names, categories, values, colours, labels, markers, smoothing, error
 // bars, trendlines), axes (titles, bounds, log base, units, crossing), legend, data labels,
-// plotVisOnly and dispBlanksAs. The part's cached texts and numbers are taken; nothing of the
+// plotVisOnly and dispBlanksAs. The part's cached texts and numbers are taken, each point at
+// its c:pt idx within the cache's c:ptCount (a point not given is blank); nothing of the
 // workbook behind it is read. Throws Error when the part cannot be read or is malformed, after
-// filling what was parsed before the fault (the caller then keeps nothing). A part whose
-// chart-type elements are all unrecognised (3-D bar and 3-D line charts among them) leaves
-// Kind empty; the last recognised one sets it, and the series of all of them accumulate.
+// filling what was parsed before the fault (the caller then keeps nothing). A 3-D chart-type
+// element is read as its flat kind. A part whose chart-type elements are all unrecognised
+// leaves Kind empty; the last recognised one sets it, and the series of all of them accumulate.
 void extractChartStruct(const zip::Entry& part, ChartData& chart);
 
 // Fills `chart` from an extended chart part (cx:chartSpace): the kind from the last series'

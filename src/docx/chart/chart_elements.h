@@ -36,6 +36,8 @@ struct valAxisInfo {
     double crossesAt = 0;
     bool hasCrossesAt = false;
     std::int64_t axisID = 0;
+    std::string numFmt;     // formatCode of the axis's own c:numFmt, empty when none
+    bool vertical = false;  // c:axPos "l" or "r"
 };
 
 // The on-value test of an element's `val` attribute (see above).
@@ -70,7 +72,8 @@ struct catAxisInfo {
 };
 catAxisInfo parseAxisInfo(pugi::xml_node axis);
 
-// c:valAx: axis id, title, deletion, scaling, crossing value and units.
+// c:valAx: axis id, title, deletion, scaling, crossing value, units, number format and
+// whether it stands at the left or right.
 valAxisInfo parseValAxScaling(pugi::xml_node axis);
 // c:scaling: c:max, c:min and c:logBase (only a base greater than 1) into `info`.
 void parseAxScaling(pugi::xml_node scaling, valAxisInfo& info);
@@ -105,12 +108,17 @@ ChartTrendline parseTrendline(pugi::xml_node trendline);
 // c:errBars: direction ("y" unless named), amount type ("fixedVal" unless named), amount.
 ChartErrBars parseErrBars(pugi::xml_node errBars);
 
-// The texts of every c:v below the element, trimmed, empty ones dropped, in document order
-// (point indexes are not read), at most limits::kMaxChartPoints of them.
+// The points of a data reference (c:cat, c:xVal): the first point list below the element (a
+// string or number cache or literal, or the first level of a multi-level cache), each c:pt
+// placed at its idx within the list's c:ptCount, its c:v trimmed; places no point fills are
+// empty texts. The list is as long as its c:ptCount, or as the last point given when that is
+// further, at most limits::kMaxChartPoints. Without any c:pt: the texts of every c:v below the
+// element, trimmed, empty ones dropped, in document order.
 std::vector<std::string> parseChartRefStrings(pugi::xml_node el);
 
-// The same walk read as reals: a text that is not a number gives 0, "NaN" gives NaN (a blank
-// point), "INF" an infinity; at most limits::kMaxChartPoints values.
+// The same read as reals (c:val, c:yVal): a place no point fills, and a point with an empty
+// text, is NaN (a blank point); a text that is not a number gives 0, "NaN" gives NaN, "INF"
+// an infinity.
 std::vector<double> parseChartRefNumbers(pugi::xml_node el);
 
 // The `val` of the first a:srgbClr with a non-empty one anywhere below the shape properties

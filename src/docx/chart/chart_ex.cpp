@@ -56,15 +56,7 @@ std::string directText(pugi::xml_node el) {
 
 // All character data below the element, run together, trimmed.
 std::string allText(pugi::xml_node el) {
-    struct Collector {
-        std::string all;
-        void start(pugi::xml_node) {}
-        void end(pugi::xml_node) {}
-        void text(std::string_view piece) { all.append(piece); }
-    };
-    Collector c;
-    xml::walk(el, c);
-    return std::string(text::trimSpace(c.all));
+    return std::string(text::trimSpace(xml::subtreeText(el)));
 }
 
 // A series name (cx:tx): the cached text (cx:v) when there is one, so a name taken from a cell

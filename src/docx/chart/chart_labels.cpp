@@ -108,6 +108,11 @@ valAxisInfo parseValAxScaling(pugi::xml_node axis) {
             if (auto v = value()) info.majorUnit = *v;
         } else if (name == "minorUnit") {
             if (auto v = value()) info.minorUnit = *v;
+        } else if (name == "numFmt" && el.parent() == axis) {
+            info.numFmt = xml::attrValue(el, "formatCode");
+        } else if (name == "axPos" && el.parent() == axis) {
+            const std::string_view pos = xml::attrValue(el, "val");
+            info.vertical = pos == "l" || pos == "r";
         }
         return false;
     });

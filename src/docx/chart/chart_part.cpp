@@ -44,11 +44,13 @@ std::optional<int> chartIntValue(pugi::xml_node el) {
 
 namespace {
 
-// The chart-type elements read, with the kind each sets. The 3-D bar and 3-D line chart
-// elements are not among them: they set no kind and contribute no series.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 14> kChartTypes{{
+// The chart-type elements read, with the kind each sets. A 3-D kind is read as its flat
+// kind and drawn flat: its series, categories and settings are those of the flat element.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 16> kChartTypes{{
     {"barChart", chartKind::Column},
+    {"bar3DChart", chartKind::Column},
     {"lineChart", chartKind::Line},
+    {"line3DChart", chartKind::Line},
     {"areaChart", chartKind::Area},
     {"area3DChart", chartKind::Area},
     {"pieChart", chartKind::Pie},
@@ -75,10 +77,17 @@ std::size_t valueCount(const ChartData& chart) {
     return n;
 }
 
+// What the merge of the value axes of one part remembers between axes.
+struct valueAxesSeen {
+    std::set<std::int64_t> ids;     // non-zero axis ids
+    bool verticalNumFmt = false;    // ValNumFmt came from an axis at the left or right
+};
+
 // Merges one value axis into the chart: the first title, minimum, maximum, log base, units
 // and crossing value that an axis gives win; two distinct non-zero axis ids mean a secondary
-// axis.
-void mergeValueAxis(const valAxisInfo& a, ChartData& chart, std::set<std::int64_t>& axisIDs) {
+// axis. The number format is the first one given, unless a later axis at the left or right
+// gives one where the first stood at the top or bottom (a scatter chart's x axis comes first).
+void mergeValueAxis(const valAxisInfo& a, ChartData& chart, valueAxesSeen& seen) {
     if (chart.YAxisTitle.empty()) chart.YAxisTitle = a.title;
     if (a.deleted) chart.ValueAxisDeleted = true;
     if (a.hasMin && !chart.HasValMin) {
@@ -96,9 +105,13 @@ void mergeValueAxis(const valAxisInfo& a, ChartData& chart, std::set<std::int64_
         chart.CrossesAt = a.crossesAt;
         chart.HasCrossesAt = true;
     }
+    if (!a.numFmt.empty() && (chart.ValNumFmt.empty() || (a.vertical && !seen.verticalNumFmt))) {
+        chart.ValNumFmt = a.numFmt;
+        seen.verticalNumFmt = a.vertical;
+    }
     if (a.axisID != 0) {
-        axisIDs.insert(a.axisID);
-        if (axisIDs.size() > 1) chart.HasSecondaryAxis = true;
+        seen.ids.insert(a.axisID);
+        if (seen.ids.size() > 1) chart.HasSecondaryAxis = true;
     }
 }
 
@@ -146,7 +159,7 @@ void parseChartTypeBody(pugi::xml_node chartType, ChartData& chart) {
 
 void extractChartStruct(const zip::Entry& entry, ChartData& chart) {
     const xml::Part part(entry.read());
-    std::set<std::int64_t> axisIDs;
+    valueAxesSeen axes;
     // A malformed part still gives what was parsed before the fault; the error is reported
     // after it, and the loader keeps nothing.
     scanElements(part.document(), [&](pugi::xml_node el) {
@@ -155,7 +168,7 @@ void extractChartStruct(const zip::Entry& entry, ChartData& chart) {
         if (name == "title") {
             chart.Title = extractChartTitle(el);
         } else if (name == "valAx") {
-            mergeValueAxis(parseValAxScaling(el), chart, axisIDs);
+            mergeValueAxis(parseValAxScaling(el), chart, axes);
         } else if (name == "catAx") {
             catAxisInfo axis = parseAxisInfo(el);
             if (!axis.title.empty()) chart.XAxisTitle = std::move(axis.title);

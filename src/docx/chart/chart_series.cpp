@@ -1,6 +1,12 @@
 // One series of a classic chart part: its name, categories, values, colour, labels, marker,
 // smoothing, error bars and trendline, and the cached texts and numbers behind them.
 #include "docx/chart/chart_elements.h"
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+#include <utility>
+
 #include "platform/base/limits.h"
 #include "platform/base/strings.h"
 #include "platform/xml/xml.h"
@@ -26,6 +32,51 @@ void forEachCachedText(pugi::xml_node el, Fn&& fn) {
     });
 }
 
+// The element below `el` (document order) whose children are the points of a data reference:
+// a string or number cache or literal (c:strCache, c:numCache, c:strLit, c:numLit), or the
+// first level of a multi-level cache; without any c:pt, the first one that states a
+// c:ptCount. Empty when neither stands below `el`.
+pugi::xml_node pointList(pugi::xml_node el) {
+    pugi::xml_node found, counted;
+    scanElements(el, [&](pugi::xml_node n) {
+        if (found) return true;
+        const std::string_view name = xml::localName(n);
+        if (name == "pt") found = n.parent();
+        if (name == "ptCount" && !counted) counted = n.parent();
+        return name == "pt" || name == "ptCount";
+    });
+    return found ? found : counted;
+}
+
+// Calls `fn(index, text)` for each point of a point list, `text` its trimmed c:v (empty for a
+// point without one), and returns the number of points the list has: its c:ptCount (or the
+// one of the cache that holds a multi-level list), raised to hold every point given, at most
+// limits::kMaxChartPoints. A point without an idx follows the one before it; points at or
+// past the cap are not passed.
+template <class Fn>
+std::size_t forEachPoint(pugi::xml_node list, Fn&& fn) {
+    pugi::xml_node count = xml::child(list, "ptCount");
+    if (!count) count = xml::child(list.parent(), "ptCount");
+    const std::int64_t declared = xml::intAttr(count, "val").value_or(0);
+    std::size_t n = declared > 0 ? static_cast<std::size_t>(std::min<std::int64_t>(
+                                       declared, limits::kMaxChartPoints))
+                                 : 0;
+    std::size_t next = 0;
+    for (pugi::xml_node pt : list.children()) {
+        if (pt.type() != pugi::node_element || xml::localName(pt) != "pt") continue;
+        const std::optional<std::int64_t> idx = xml::intAttr(pt, "idx");
+        if (idx && *idx < 0) continue;
+        const std::size_t at =
+            idx ? static_cast<std::size_t>(std::min<std::int64_t>(*idx, limits::kMaxChartPoints))
+                : next;
+        next = at + 1;
+        if (at >= limits::kMaxChartPoints) continue;
+        n = std::max(n, at + 1);
+        fn(at, text::trimSpace(xml::child(pt, "v").child_value()));
+    }
+    return n;
+}
+
 }  // namespace
 
 std::string extractSeriesName(pugi::xml_node tx) {
@@ -38,12 +89,31 @@ std::string extractSeriesName(pugi::xml_node tx) {
 
 std::vector<std::string> parseChartRefStrings(pugi::xml_node el) {
     std::vector<std::string> out;
+    if (pugi::xml_node list = pointList(el)) {
+        std::vector<std::pair<std::size_t, std::string>> points;
+        const std::size_t n = forEachPoint(
+            list, [&](std::size_t at, std::string_view t) { points.emplace_back(at, t); });
+        out.resize(n);
+        for (auto& [at, t] : points) out[at] = std::move(t);
+        return out;
+    }
     forEachCachedText(el, [&](std::string_view t) { out.emplace_back(t); });
     return out;
 }
 
 std::vector<double> parseChartRefNumbers(pugi::xml_node el) {
     std::vector<double> out;
+    if (pugi::xml_node list = pointList(el)) {
+        std::vector<std::pair<std::size_t, double>> points;
+        const std::size_t n = forEachPoint(list, [&](std::size_t at, std::string_view t) {
+            // An empty point is a blank; a text that is not a number reads 0.
+            points.emplace_back(at, t.empty() ? std::numeric_limits<double>::quiet_NaN()
+                                              : parseChartReal(t).value_or(0));
+        });
+        out.assign(n, std::numeric_limits<double>::quiet_NaN());
+        for (const auto& [at, v] : points) out[at] = v;
+        return out;
+    }
     forEachCachedText(el,
                       [&](std::string_view t) { out.push_back(parseChartReal(t).value_or(0)); });
     return out;

@@ -41,10 +41,10 @@ std::span<const std::byte> bytesOf(std::string_view s) {
     return std::as_bytes(std::span(s.data(), s.size()));
 }
 
-// The bitmap of one record, or nothing when its areas do not lie within the metafile or the
-// bitmap does not decode.
+// The bitmap of one record, read but not decoded, or nothing when its areas do not lie within
+// the metafile or the bitmap would not decode.
 std::optional<image::Picture> recordBitmap(std::string_view emf, const emf::record& rec,
-                                           const bitmapFields& f) {
+                                           const bitmapFields& f, std::uint64_t keepPixels) {
     const std::string_view r = rec.bytes;
     // 64-bit sums of 32-bit values: no offset or length can wrap around.
     const std::uint64_t offBmi = rec.offset + std::uint64_t{emf::u32(r, f.offBmi)};
@@ -54,8 +54,8 @@ std::optional<image::Picture> recordBitmap(std::string_view emf, const emf::reco
     if (cbBmi < kDibHeaderBytes || cbBits == 0) return std::nullopt;
     if (offBmi + cbBmi > emf.size() || offBits + cbBits > emf.size()) return std::nullopt;
     try {
-        return image::decodeDib(bytesOf(emf.substr(offBmi, cbBmi)),
-                                bytesOf(emf.substr(offBits, cbBits)));
+        return image::probeDib(bytesOf(emf.substr(offBmi, cbBmi)),
+                               bytesOf(emf.substr(offBits, cbBits)), keepPixels);
     } catch (const Error&) {
         return std::nullopt;  // compressed, damaged or too large: try the next record
     }
@@ -80,11 +80,12 @@ std::string recordText(const emf::record& rec) {
 
 }  // namespace
 
-std::optional<image::Picture> emfBytesToDIBPicture(std::string_view emf) {
+std::optional<image::Picture> emfBytesToDIBPicture(std::string_view emf,
+                                                   std::uint64_t keepPixels) {
     std::optional<image::Picture> picture;
     emf::walkRecords(emf, [&](const emf::record& rec) {
         const bitmapFields* f = bitmapFieldsOf(rec.type);
-        if (f && rec.bytes.size() >= f->minSize) picture = recordBitmap(emf, rec, *f);
+        if (f && rec.bytes.size() >= f->minSize) picture = recordBitmap(emf, rec, *f, keepPixels);
         return !picture;
     });
     return picture;

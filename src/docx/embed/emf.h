@@ -6,23 +6,31 @@
 // used.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "docx/parse_state.h"
+#include "platform/base/limits.h"
 #include "platform/image/image.h"
 #include "platform/zip/zip.h"
 
 namespace tessaro::docx {
 
-// The pixels of the first bitmap record (EMR_BITBLT, EMR_STRETCHBLT, EMR_SETDIBITSTODEVICE,
+// The bitmap of the first bitmap record (EMR_BITBLT, EMR_STRETCHBLT, EMR_SETDIBITSTODEVICE,
 // EMR_STRETCHDIBITS) whose bitmap decodes: the record's header area of at least 40 bytes and
 // its non-empty pixel area must lie within the metafile (not necessarily within the record),
 // and the bitmap must be one that image::decodeDib accepts (so within
 // limits::kMaxPicturePixels). Records that fail are passed over; nothing when none decodes.
-std::optional<image::Picture> emfBytesToDIBPicture(std::string_view emf);
+// The picture is read but not decoded (image::probeDib): its pixels are made where it is
+// drawn, against the conversion's pixel budget like any other picture's. A bitmap of more
+// than `keepPixels` pixels, which that budget could never hold, keeps only its size (its
+// raw rows would be as large as its pixels): it is drawn as the placeholder outline of a
+// picture past the budget.
+std::optional<image::Picture> emfBytesToDIBPicture(
+    std::string_view emf, std::uint64_t keepPixels = limits::kMaxConversionPixels);
 
 // The drawing records of a metafile as a group shape, or null when none gives a child.
 // Lines, polylines, polygons and the end points of Bezier curves become "polyline" and

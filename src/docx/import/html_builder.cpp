@@ -80,6 +80,19 @@ struct htmlTableState {
     bool inRow = false;
     bool inCell = false;
     Blocks savedOut;  // the builder's output as it was when the table started
+    std::size_t scopesAtStart = 0;  // styled elements open when the table started
+    std::size_t scopesAtCell = 0;   // styled elements open when the cell started
+    std::string rowShading;         // the open row's background
+    std::string cellShading;        // the open cell's background
+};
+
+// An element whose attributes styled the text inside it (a paragraph, heading, list item or
+// cell with a colour or inline CSS, a header cell): what its end puts back.
+struct styleScope {
+    std::string_view name;  // the tag that opened it
+    RunProps saved;         // the properties before it
+    std::size_t pushes;     // propStack_ entries before it
+    std::size_t pushesPast;  // and pushes past the nesting cap
 };
 
 class htmlBuilder {
@@ -100,10 +113,14 @@ public:
         switch (tagOf(name)) {
         case tag::Block:
             finishParagraph();
+            closeImpliedScope(name);
+            openStyleScope(name, attrs);
             break;
         case tag::Heading:
             finishParagraph();
+            closeImpliedScope(name);
             heading_ = name[1] - '0';
+            openStyleScope(name, attrs);
             break;
         case tag::Pre:
             finishParagraph();
@@ -140,12 +157,7 @@ public:
             break;
         case tag::Span:
             push();
-            if (std::string_view color = attr(attrs, "color"); !color.empty()) {
-                if (color.starts_with('#')) color.remove_prefix(1);
-                cur_.Color = color;
-            }
-            if (std::string_view style = attr(attrs, "style"); !style.empty())
-                applyHTMLStyle(style, cur_);
+            applyStyleAttrs(attrs, cur_);
             break;
         case tag::Link:
             push();
@@ -172,6 +184,10 @@ public:
         }
         case tag::List:
             finishParagraph();
+            if (listKinds_.size() >= limits::kMaxHtmlNesting) {
+                ++listsPastNesting_;
+                break;
+            }
             listKinds_.emplace_back(name);
             listCounters_.push_back(1);
             break;
@@ -183,18 +199,17 @@ public:
             }
             tables_.push_back(htmlTableState{});
             tables_.back().savedOut = std::move(out_);
+            tables_.back().scopesAtStart = scopes_.size();
             out_.clear();
             break;
         case tag::Row:
-            startRow();
+            startRow(attrs);
             break;
         case tag::Cell:
-            startCell();
+            startCell(name, attrs, false);
             break;
         case tag::HeaderCell:
-            startCell();
-            push();
-            cur_.Bold = true;
+            startCell(name, attrs, true);
             break;
         case tag::Hidden:
             ++hiddenDepth_;
@@ -208,10 +223,12 @@ public:
         switch (tagOf(name)) {
         case tag::Block:
             finishParagraph();
+            closeStyleScope(name);
             break;
         case tag::Heading:
             finishParagraph();
             heading_ = 0;
+            closeStyleScope(name);
             break;
         case tag::Pre:
             finishParagraph();
@@ -233,6 +250,10 @@ public:
             break;
         case tag::List:
             finishParagraph();
+            if (listsPastNesting_ > 0) {
+                --listsPastNesting_;
+                break;
+            }
             if (!listKinds_.empty()) listKinds_.pop_back();
             if (!listCounters_.empty()) listCounters_.pop_back();
             break;
@@ -243,11 +264,9 @@ public:
             endRow();
             break;
         case tag::HeaderCell:
-            pop();
-            endCell();
-            break;
         case tag::Cell:
             endCell();
+            closeStyleScope(name);
             break;
         case tag::Break:
         case tag::Hidden:
@@ -281,11 +300,82 @@ private:
         return r;
     }
 
+    // Past limits::kMaxHtmlNesting a push keeps nothing and its pop restores nothing: the
+    // properties are put back when the element at the cap ends.
     void push() {
+        if (propStack_.size() >= limits::kMaxHtmlNesting) {
+            ++pushesPastNesting_;
+            return;
+        }
         propStack_.push_back(cur_);
     }
 
+    // A colour attribute (a colour word or "#rrggbb", as normalizeColorWord reads it; one it
+    // cannot read changes nothing) and inline CSS.
+    static void applyStyleAttrs(const htmlAttrs& attrs, RunProps& props) {
+        if (std::string color = normalizeColorWord(attr(attrs, "color")); !color.empty())
+            props.Color = std::move(color);
+        if (std::string_view style = attr(attrs, "style"); !style.empty())
+            applyHTMLStyle(style, props);
+    }
+
+    static bool hasStyleAttrs(const htmlAttrs& attrs) {
+        return !attr(attrs, "color").empty() || !attr(attrs, "style").empty();
+    }
+
+    // Styles the text inside a block element by its attributes, until its end tag (or the end
+    // of the cell or table around it) puts the properties back. An element without colour or
+    // CSS opens nothing, so formatting left open inside it goes on after it as before.
+    void openStyleScope(std::string_view name, const htmlAttrs& attrs) {
+        if (!hasStyleAttrs(attrs) || scopes_.size() >= limits::kMaxHtmlNesting) return;
+        scopes_.push_back({tagName(name), cur_, propStack_.size(), pushesPastNesting_});
+        applyStyleAttrs(attrs, cur_);
+    }
+
+    // The innermost scope opened by `name` within the innermost table (or outside every table
+    // when none is open) ends, with every scope opened inside it.
+    void closeStyleScope(std::string_view name) {
+        const std::size_t floor = tables_.empty() ? 0 : tables_.back().scopesAtStart;
+        for (std::size_t i = scopes_.size(); i-- > floor;) {
+            if (scopes_[i].name == name) {
+                endScopesFrom(i);
+                return;
+            }
+        }
+    }
+
+    // A new paragraph, heading or list item ends an open paragraph's styling, and a new list
+    // item that of the item before it, as their end tags would.
+    void closeImpliedScope(std::string_view name) {
+        const std::size_t floor = tables_.empty() ? 0 : tables_.back().scopesAtStart;
+        if (scopes_.size() <= floor) return;
+        const std::string_view open = scopes_.back().name;
+        if (open == "p" || (name == "li" && open == "li")) endScopesFrom(scopes_.size() - 1);
+    }
+
+    // Ends the scopes from index `first` on: the properties are those from before it.
+    void endScopesFrom(std::size_t first) {
+        if (first >= scopes_.size()) return;
+        cur_ = std::move(scopes_[first].saved);
+        if (propStack_.size() > scopes_[first].pushes) propStack_.resize(scopes_[first].pushes);
+        pushesPastNesting_ = scopes_[first].pushesPast;
+        scopes_.resize(first);
+    }
+
+    // The tag names a scope may hold: the builder's own texts, which outlive the token.
+    static std::string_view tagName(std::string_view name) {
+        static constexpr std::array<std::string_view, 12> kNames = {
+            "p", "div", "li", "blockquote", "h1", "h2", "h3", "h4", "h5", "h6", "td", "th"};
+        for (std::string_view n : kNames)
+            if (n == name) return n;
+        return {};
+    }
+
     void pop() {
+        if (pushesPastNesting_ > 0) {
+            --pushesPastNesting_;
+            return;
+        }
         if (propStack_.empty()) return;
         cur_ = std::move(propStack_.back());
         propStack_.pop_back();
@@ -335,26 +425,56 @@ private:
         place(std::make_shared<Block>(std::move(p)));
     }
 
-    // The cell being built, as a cell of the row being built.
+    // The cell being built, as a cell of the row being built, filled with its background or
+    // else the row's. The styling of the elements opened in it ends with it.
     void closeCell(htmlTableState& t) {
         auto cell = std::make_shared<TableCell>();
         cell->Blocks = std::move(t.curCellBlks);
+        cell->Shading = t.cellShading.empty() ? t.rowShading : t.cellShading;
         t.curCellBlks.clear();
+        t.cellShading.clear();
         t.curRow.push_back(std::move(cell));
         t.inCell = false;
+        endScopesFrom(t.scopesAtCell);
+    }
+
+    // The background of a cell or row: the bgcolor attribute, then CSS background or
+    // background-color (the last one given wins), as normalizeColorWord reads them.
+    static std::string backgroundOf(const htmlAttrs& attrs) {
+        std::string fill = normalizeColorWord(attr(attrs, "bgcolor"));
+        if (std::string_view style = attr(attrs, "style"); !style.empty()) {
+            RunProps probe;
+            probe.Shading = fill;
+            applyHTMLStyle(style, probe);
+            fill = std::move(probe.Shading);
+        }
+        return fill;
     }
 
     // Row and cell tags act only inside a table; beyond the nesting cap they only end the
-    // paragraph, whose blocks stay in the deepest cell.
-    void startCell() {
-        if (tables_.empty()) return;
-        finishParagraph();
-        if (ignoredTables_ > 0) return;
-        htmlTableState& t = tables_.back();
-        if (t.inCell) closeCell(t);  // an omitted cell end tag
-        t.inRow = true;
-        t.inCell = true;
-        t.curCellBlks.clear();
+    // paragraph, whose blocks stay in the deepest cell. A cell's colour and CSS style its text
+    // (a header cell's is bold besides), whether or not a table is open; its background fills
+    // the cell.
+    void startCell(std::string_view name, const htmlAttrs& attrs, bool header) {
+        if (!tables_.empty()) {
+            finishParagraph();
+            if (ignoredTables_ == 0) {
+                htmlTableState& t = tables_.back();
+                if (t.inCell) closeCell(t);  // an omitted cell end tag
+                t.inRow = true;
+                t.inCell = true;
+                t.curCellBlks.clear();
+                t.scopesAtCell = scopes_.size();
+                t.cellShading = backgroundOf(attrs);
+            }
+        }
+        if ((!header && !hasStyleAttrs(attrs)) || scopes_.size() >= limits::kMaxHtmlNesting)
+            return;
+        scopes_.push_back({tagName(name), cur_, propStack_.size(), pushesPastNesting_});
+        if (header) cur_.Bold = true;
+        const std::string shading = cur_.Shading;
+        applyStyleAttrs(attrs, cur_);
+        cur_.Shading = shading;  // a cell's background fills the cell, not its text
     }
 
     void endCell() {
@@ -364,7 +484,7 @@ private:
         closeCell(tables_.back());
     }
 
-    void startRow() {
+    void startRow(const htmlAttrs& attrs) {
         if (tables_.empty()) return;
         finishParagraph();
         if (ignoredTables_ > 0) return;
@@ -372,6 +492,7 @@ private:
         if (t.inCell) closeCell(t);  // an omitted cell end tag
         if (t.inRow) appendRow(t);
         t.inRow = true;
+        t.rowShading = backgroundOf(attrs);
     }
 
     void endRow() {
@@ -382,6 +503,7 @@ private:
         if (t.inCell) closeCell(t);
         appendRow(t);
         t.inRow = false;
+        t.rowShading.clear();
     }
 
     static void appendRow(htmlTableState& t) {
@@ -401,6 +523,7 @@ private:
         htmlTableState& t = tables_.back();
         if (t.inCell) closeCell(t);
         if (t.inRow && !t.curRow.empty()) appendRow(t);
+        endScopesFrom(t.scopesAtStart);
         htmlTableState done = std::move(t);
         tables_.pop_back();
         out_ = std::move(done.savedOut);
@@ -414,6 +537,8 @@ private:
     const RunProps base_;  // the caller's properties; markers and rules use them
     RunProps cur_;         // properties of the next run
     std::vector<RunProps> propStack_;
+    std::size_t pushesPastNesting_ = 0;  // pushes past limits::kMaxHtmlNesting still open
+    std::vector<styleScope> scopes_;     // styled block elements open, innermost last
     std::vector<Run> runs_;  // the paragraph being collected
     bool inPara_ = false;
     // Open style, script and title elements: a browser shows none of their text (style sheets,
@@ -423,6 +548,7 @@ private:
     int heading_ = 0;  // 1 to 6 inside a heading
     std::vector<std::string> listKinds_;  // "ol" or "ul", innermost last
     std::vector<int> listCounters_;       // next item number per open list
+    std::size_t listsPastNesting_ = 0;    // lists past limits::kMaxHtmlNesting still open
     std::string linkURL_;
     std::vector<htmlTableState> tables_;  // innermost last
     int ignoredTables_ = 0;  // tables open beyond the nesting cap
@@ -449,15 +575,13 @@ std::string normalizeNewlines(std::string s) {
 std::string normalizeColorWord(std::string_view value) {
     std::string v = text::asciiLower(text::trimSpace(value));
     if (!v.empty() && v[0] == '#') v.erase(0, 1);
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 8> kWords = {{
-        {"red", "FF0000"},
-        {"blue", "0000FF"},
-        {"gray", "808080"},
-        {"grey", "808080"},
-        {"black", "000000"},
-        {"green", "008000"},
-        {"white", "FFFFFF"},
-        {"yellow", "FFFF00"},
+    // The sixteen colour words of HTML 4, "grey" and CSS's "orange".
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 18> kWords = {{
+        {"red", "FF0000"},    {"blue", "0000FF"},   {"gray", "808080"},    {"grey", "808080"},
+        {"black", "000000"},  {"green", "008000"},  {"white", "FFFFFF"},   {"yellow", "FFFF00"},
+        {"maroon", "800000"}, {"purple", "800080"}, {"fuchsia", "FF00FF"}, {"lime", "00FF00"},
+        {"olive", "808000"},  {"navy", "000080"},   {"teal", "008080"},    {"aqua", "00FFFF"},
+        {"silver", "C0C0C0"}, {"orange", "FFA500"},
     }};
     for (const auto& [word, hex] : kWords)
         if (v == word) return std::string(hex);

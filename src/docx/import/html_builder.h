@@ -21,11 +21,15 @@ namespace tessaro::docx {
 // - ol/ul number or bullet the paragraphs inside ("1. ", "• " in the default properties),
 //   indented 18 points a level with a first line 12 points to the left.
 // - b/strong, i/em, u, s/strike/del, sub, sup, tt/code/kbd/samp/pre (Courier), span and font
-//   (color attribute as written, inline CSS) change the properties of the text inside; every
-//   end tag of these restores the properties of the most recent one still open.
+//   (color attribute and inline CSS) change the properties of the text inside; every end tag
+//   of these restores the properties of the most recent one still open.
+// - A color attribute or inline CSS on p, div, li, blockquote, h1-h6, td or th styles the text
+//   inside the element until its end tag (a new p ends an open p, a new li an open li, and the
+//   end of a cell or table ends what was opened in it); a cell's background (bgcolor, CSS
+//   background or background-color, else its row's) fills the cell instead of its text.
 // - a gives its text runs the href as link; br a line break; img the text "[alt]", "[src]" or
 //   "[image]"; hr a paragraph of sixteen em dashes.
-// - table/tr/td/th build tables (th bold). An omitted cell end tag closes the cell at the
+// - table/tr/td/th build tables (th text bold). An omitted cell end tag closes the cell at the
 //   next cell or row; a table inside a cell becomes a block of that cell, up to
 //   limits::kMaxTableNesting levels (deeper table tags only end paragraphs). Text between
 //   table tags outside every cell is dropped.
@@ -37,9 +41,9 @@ Blocks parseHTMLAltChunk(std::string_view text, const RunProps& props);
 // except a colour that normalizes to empty text.
 void applyHTMLStyle(std::string_view css, RunProps& props);
 
-// A CSS colour as six upper-case hexadecimal digits: one of the words red, blue, gray/grey,
-// black, green, white, yellow, or "#rrggbb" / "#rgb" (the "#" optional, the digits not
-// checked); empty text for anything else.
+// A CSS colour as six upper-case hexadecimal digits: one of the sixteen HTML colour words,
+// grey or orange, or "#rrggbb" / "#rgb" (the "#" optional, the digits not checked); empty
+// text for anything else.
 std::string normalizeColorWord(std::string_view value);
 
 }  // namespace tessaro::docx

@@ -12,18 +12,6 @@
 namespace tessaro::docx {
 namespace {
 
-// All character data of the subtree, in document order, gathered without recursion.
-std::string subtreeText(pugi::xml_node el) {
-    struct Gather {
-        std::string out;
-        void start(pugi::xml_node) {}
-        void end(pugi::xml_node) {}
-        void text(std::string_view s) { out += s; }
-    } g;
-    xml::walk(el, g);
-    return std::move(g.out);
-}
-
 MathNodeRef decodeAt(pugi::xml_node el, int depth);
 
 // Attaches the decoded child `c` of the element `childName` to the members of `p`.
@@ -66,7 +54,7 @@ MathNodeRef decodeAt(pugi::xml_node el, int depth) {
     if (depth > limits::kMaxEquationNesting) {
         // Too deep to follow: the content is kept as its text.
         node->Kind = "t";
-        node->Text = subtreeText(el);
+        node->Text = xml::subtreeText(el);
         return node;
     }
     node->Kind = xml::localName(el);

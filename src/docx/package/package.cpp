@@ -259,6 +259,10 @@ private:
 
     // An EMF picture: its bitmap when it carries one, else its vector records as shapes; the
     // label stays for a picture shown as shapes or not at all. The part is read once for both.
+    // Bitmaps are kept undecoded, as their raw rows, while their pixels together stay within
+    // the conversion's pixel budget; past it one keeps only its size and is drawn as the
+    // placeholder of a picture past the budget, so no package of metafiles holds more rows
+    // than the budget could ever decode.
     void loadEmf(const std::string& id, const zip::Entry& e) {
         std::string bytes;
         try {
@@ -266,7 +270,9 @@ private:
         } catch (const Error&) {
             return;  // unreadable: the labelled placeholder
         }
-        if (auto picture = emfBytesToDIBPicture(bytes)) {
+        if (auto picture = emfBytesToDIBPicture(bytes, emfPixelsLeft_)) {
+            if (picture->Encoded)
+                emfPixelsLeft_ -= std::uint64_t(picture->Width) * std::uint64_t(picture->Height);
             doc_.Images[id] = std::make_shared<const image::Picture>(std::move(*picture));
             doc_.UnsupportedMedia.erase(id);
         } else if (auto shape = emfBytesToVMLShape(bytes)) {
@@ -410,6 +416,7 @@ private:
     std::map<std::string, ExcelEmbed> workbooks_;  // embedded workbooks by part name
     std::map<std::string, Blocks> embeddedDocs_;   // embedded documents by part name
     std::size_t inkPointsLeft_ = limits::kMaxInkPoints;  // shared by every ink part
+    std::uint64_t emfPixelsLeft_ = limits::kMaxConversionPixels;  // shared by every metafile
 };
 
 }  // namespace

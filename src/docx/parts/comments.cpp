@@ -8,6 +8,7 @@
 #include <memory>
 #include <string_view>
 
+#include "docx/math/math.h"
 #include "docx/parts/part_scan.h"
 #include "docx/parts/readers.h"
 #include "docx/story/decoders.h"
@@ -32,7 +33,7 @@ std::pair<Blocks, std::string> parseCommentBody(pugi::xml_node comment, parseDoc
 }
 
 void parseComments(const zip::Entry& part, Document& doc, parseSession* session) {
-    xml::Part x(part.read());
+    xml::Part x(part.read(), kEquationElements);
     parseDocContext ctx;
     ctx.doc = &doc;
     ctx.session = session;

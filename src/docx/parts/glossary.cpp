@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "docx/math/math.h"
 #include "docx/package/partial_xml.h"
 #include "docx/parts/readers.h"
 #include "platform/base/strings.h"
@@ -15,18 +16,6 @@
 
 namespace tessaro::docx {
 namespace {
-
-// Every piece of character data inside `el`, at any depth.
-std::string charDataInside(pugi::xml_node el) {
-    struct Visitor {
-        std::string out;
-        void start(pugi::xml_node) {}
-        void end(pugi::xml_node) {}
-        void text(std::string_view chars) { out += chars; }
-    } v;
-    xml::walk(el, v);
-    return std::move(v.out);
-}
 
 // The name (w:docPartPr/w:name "val", the last such attribute) and text of one w:docPart.
 std::pair<std::string, std::string> decodeGlossaryDocPart(pugi::xml_node docPart) {
@@ -41,7 +30,7 @@ std::pair<std::string, std::string> decodeGlossaryDocPart(pugi::xml_node docPart
                 if (!text.empty()) text += '\n';
                 enter = true;
             } else if (local == "t") {
-                text += charDataInside(cur);
+                text += xml::subtreeText(cur);
             } else if (local == "br") {
                 text += '\n';
             } else if (local == "tab") {
@@ -71,7 +60,7 @@ std::pair<std::string, std::string> decodeGlossaryDocPart(pugi::xml_node docPart
 }  // namespace
 
 void parseGlossaryPart(const zip::Entry& entry, Document& doc) {
-    xml::Part part(entry.read());
+    xml::Part part(entry.read(), kEquationElements);
     // Building blocks at any depth; one inside another is part of the outer one's content.
     pugi::xml_node top = part.document();
     pugi::xml_node cur = top.first_child();

@@ -1,6 +1,7 @@
 // Header and footer parts. The loader files each part's blocks under its relationship id;
 // section properties pick them up from there.
 #include "docx/parts/readers.h"
+#include "docx/math/math.h"
 #include "docx/story/blocks.h"
 #include "docx/story/paragraph_marks.h"
 #include "platform/xml/xml.h"
@@ -8,7 +9,7 @@
 namespace tessaro::docx {
 
 Blocks parseHeaderFooter(const zip::Entry& part, Document& doc, parseSession* session) {
-    xml::Part xmlPart(part.read());
+    xml::Part xmlPart(part.read(), kEquationElements);
     xmlPart.throwIfError();
     // A fresh context holding only the document: section properties met inside fill a
     // section that is dropped with it, and bookmarks stay within the part.

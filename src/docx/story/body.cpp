@@ -6,6 +6,7 @@
 // section-ending paragraphs close sections, and every other element is entered, so block
 // wrappers it does not know (custom XML markup around paragraphs, say) are transparent.
 #include "docx/parts/readers.h"
+#include "docx/math/math.h"
 #include "docx/story/blocks.h"
 #include "docx/story/paragraph_marks.h"
 #include "docx/story/parse_context.h"
@@ -16,7 +17,7 @@ namespace tessaro::docx {
 void parseDocument(const zip::Entry& part, parseDocContext& ctx) {
     // A main part that does not parse whole fails the conversion: a partly read body is never
     // rendered.
-    xml::Part xmlPart(part.read());
+    xml::Part xmlPart(part.read(), kEquationElements);
     xmlPart.throwIfError();
     Document& doc = *ctx.doc;
     // Every block goes to the body and, shared, to the section it belongs to.

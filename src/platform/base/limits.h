@@ -334,6 +334,20 @@ inline constexpr std::size_t kMaxEmbeddedGridBytes = 1 << 20;
 // the cap an object shows its picture or placeholder.
 inline constexpr std::uint64_t kMaxEmbeddedContentBytes = 8ull << 20;
 
+// Deepest nesting of formatting elements (b, i, span, font, ...), styled blocks and lists that
+// an imported HTML chunk follows. Each open one keeps a copy of the run properties (some
+// hundreds of bytes) or a list level, so a chunk of a few megabytes of "<b>" would otherwise
+// hold gigabytes (three million took 4 GB and minutes); real HTML nests some dozens. Deeper
+// elements of these kinds add no level: their formatting lasts until the element at this depth
+// ends, and list items take the deepest list followed.
+inline constexpr std::size_t kMaxHtmlNesting = 256;
+
+// Deepest RTF group whose own "\ucN" setting an imported RTF chunk remembers: each open group
+// keeps one, and a chunk of a few hundred megabytes of "{" would otherwise keep hundreds of
+// millions. Real RTF nests some dozens of groups; deeper groups share the setting of the
+// group at this depth.
+inline constexpr std::size_t kMaxRtfGroupSettings = 1024;
+
 // ---- Fields
 
 // Deepest nesting of a table formula: brackets, signs and function calls ("((((1))))",

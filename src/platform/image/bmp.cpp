@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
+#include <string>
 #include <utility>
 
 #include "platform/base/error.h"
@@ -80,19 +82,83 @@ std::uint64_t packedBitsOffset(const DibHeader& h) {
     return offset + paletteSize(h) * 4;
 }
 
+// A bitmap whose header, colour table and pixel rows have been checked: decoding it cannot
+// fail but for want of memory.
+struct CheckedDib {
+    DibHeader h;
+    std::uint64_t width = 0;
+    std::uint64_t height = 0;
+    std::uint64_t stride = 0;   // bytes per stored row
+    std::uint64_t colors = 0;   // colour table entries
+    std::uint64_t tableAt = 0;  // where the colour table starts in the header area
+};
+
+CheckedDib checkDib(std::span<const std::byte> header, std::span<const std::byte> bits) {
+    CheckedDib d;
+    d.h = readHeader(header);
+    d.width = static_cast<std::uint64_t>(d.h.width);
+    d.height = static_cast<std::uint64_t>(std::llabs(d.h.height));
+    detail::checkSize("bmp", d.width, d.height);
+    d.stride = (d.width * d.h.bitCount + 31) / 32 * 4;
+    if (bits.size() < d.stride * d.height) throw Error("bmp: pixel data is truncated");
+    d.colors = paletteSize(d.h);
+    d.tableAt = std::max(d.h.size, kHeaderBytes);
+    if (d.colors && (d.tableAt > header.size() || (header.size() - d.tableAt) / 4 < d.colors))
+        throw Error("bmp: colour table is truncated");
+    return d;
+}
+
+// BITMAPFILEHEADER: "BM", file size, two reserved words, offset of the pixel rows.
+constexpr std::size_t kFileHeader = 14;
+
 }  // namespace
 
+Picture probeDib(std::span<const std::byte> header, std::span<const std::byte> bits,
+                 std::uint64_t keepPixels) {
+    const CheckedDib d = checkDib(header, bits);
+    if (d.width * d.height > keepPixels) {
+        Picture sized;
+        sized.Width = static_cast<int>(d.width);
+        sized.Height = static_cast<int>(d.height);
+        return sized;
+    }
+    // Only the rows the picture shows go into the file; a file size past 32 bits is written
+    // as 0, which no reader of ours looks at.
+    const std::uint64_t rows = d.stride * d.height;
+    const std::uint64_t total = kFileHeader + header.size() + rows;
+    auto file = std::make_shared<std::string>();
+    file->reserve(static_cast<std::size_t>(total));
+    const auto put32 = [&](std::uint64_t v) {
+        for (int k = 0; k < 4; ++k) file->push_back(static_cast<char>((v >> (8 * k)) & 0xff));
+    };
+    file->append("BM");
+    put32(total <= 0xffffffffu ? total : 0);
+    put32(0);
+    put32(kFileHeader + header.size());
+    const std::size_t headerAt = file->size();
+    file->append(reinterpret_cast<const char*>(header.data()), header.size());
+    // A header that says it is longer than its area has no colour table (checkDib saw to
+    // that); the file's reader wants the pixel rows after the stated length, so the copy
+    // states its real one.
+    if (d.h.size > header.size()) {
+        for (int k = 0; k < 4; ++k)
+            (*file)[headerAt + static_cast<std::size_t>(k)] =
+                static_cast<char>((header.size() >> (8 * k)) & 0xff);
+    }
+    file->append(reinterpret_cast<const char*>(bits.data()), static_cast<std::size_t>(rows));
+    Picture picture;
+    picture.Width = static_cast<int>(d.width);
+    picture.Height = static_cast<int>(d.height);
+    picture.EncodedFormat = Format::Bmp;
+    picture.Encoded = std::move(file);
+    return picture;
+}
+
 Picture decodeDib(std::span<const std::byte> header, std::span<const std::byte> bits) {
-    const DibHeader h = readHeader(header);
-    const std::uint64_t width = static_cast<std::uint64_t>(h.width);
-    const std::uint64_t height = static_cast<std::uint64_t>(std::llabs(h.height));
-    detail::checkSize("bmp", width, height);
-    const std::uint64_t stride = (width * h.bitCount + 31) / 32 * 4;
-    if (bits.size() < stride * height) throw Error("bmp: pixel data is truncated");
-    const std::uint64_t colors = paletteSize(h);
-    const std::uint64_t tableAt = std::max(h.size, kHeaderBytes);
-    if (colors && (tableAt > header.size() || (header.size() - tableAt) / 4 < colors))
-        throw Error("bmp: colour table is truncated");
+    const CheckedDib d = checkDib(header, bits);
+    const DibHeader& h = d.h;
+    const std::uint64_t width = d.width, height = d.height, stride = d.stride;
+    const std::uint64_t colors = d.colors, tableAt = d.tableAt;
 
     Picture picture = detail::makePicture("bmp", width, height);
     std::uint8_t* out = picture.Rgba.data();
@@ -143,9 +209,6 @@ Picture decodeDib(std::span<const std::byte> data) {
 }
 
 namespace {
-
-// BITMAPFILEHEADER: "BM", file size, two reserved words, offset of the pixel rows.
-constexpr std::size_t kFileHeader = 14;
 
 // The file's info header and where its pixel rows start, checked.
 std::pair<DibHeader, std::uint64_t> fileHeader(std::span<const std::byte> data) {

@@ -121,6 +121,15 @@ Picture decodeDib(std::span<const std::byte> data);
 // are not read. Anything else throws Error.
 Picture decodeDib(std::span<const std::byte> header, std::span<const std::byte> bits);
 
+// The same bitmap read but not decoded: every check decodeDib makes, then a picture whose
+// Encoded data is a BMP file of the header area and the pixel rows (EncodedFormat Bmp), which
+// decode turns into exactly what decodeDib(header, bits) gives. A bitmap of more than
+// `keepPixels` pixels gives a picture of its size without data (nothing is copied). Throws
+// Error as decodeDib does. Lets a bitmap be charged to a pixel budget before its pixels are
+// made.
+Picture probeDib(std::span<const std::byte> header, std::span<const std::byte> bits,
+                 std::uint64_t keepPixels);
+
 // Rasterises an SVG document, never loading anything from outside the given bytes (no base
 // URI, so external images, stylesheets and entities are refused; data: URLs inside still
 // work). The raster is twice the view box (the root's width and height in CSS pixels at 96 dpi

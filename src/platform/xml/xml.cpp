@@ -31,20 +31,36 @@ void removeSubtree(pugi::xml_node top) {
     }
 }
 
-// Cuts every element deeper than the nesting limit. Returns true when something was cut.
-bool pruneDeepElements(pugi::xml_node doc) {
+bool named(pugi::xml_node n, std::span<const std::string_view> names) {
+    for (std::string_view name : names)
+        if (hasLocalName(n.name(), name)) return true;
+    return false;
+}
+
+// Cuts every element deeper than the nesting limit; inside an element named in `textOfDeepIn`
+// the cut element leaves its text in its place. Returns true when an element was cut without
+// leaving its text.
+bool pruneDeepElements(pugi::xml_node doc, std::span<const std::string_view> textOfDeepIn) {
     bool cut = false;
     int depth = 0;
+    int keepDepth = 0;  // depth of the outermost open element named in textOfDeepIn; 0: none
     pugi::xml_node cur = doc.first_child();
     while (cur) {
         if (cur.type() == pugi::node_element) {
             ++depth;
+            if (keepDepth == 0 && named(cur, textOfDeepIn)) keepDepth = depth;
             if (depth >= limits::kMaxXmlDepth) {
                 for (pugi::xml_node c = cur.first_child(); c;) {
                     pugi::xml_node next = c.next_sibling();
                     if (c.type() == pugi::node_element) {
+                        if (keepDepth > 0) {
+                            const std::string text = subtreeText(c);
+                            if (!text.empty())
+                                cur.insert_child_before(pugi::node_pcdata, c).set_value(text.c_str());
+                        } else {
+                            cut = true;
+                        }
                         removeSubtree(c);
-                        cut = true;
                     }
                     c = next;
                 }
@@ -53,11 +69,15 @@ bool pruneDeepElements(pugi::xml_node doc) {
                 cur = cur.first_child();
                 continue;
             }
+            if (keepDepth == depth) keepDepth = 0;
             --depth;
         }
         while (cur && cur != doc && !cur.next_sibling()) {
             cur = cur.parent();
-            if (cur.type() == pugi::node_element) --depth;
+            if (cur.type() == pugi::node_element) {
+                if (keepDepth == depth) keepDepth = 0;
+                --depth;
+            }
         }
         if (!cur || cur == doc) break;
         cur = cur.next_sibling();
@@ -89,7 +109,10 @@ std::string lowerFirst(std::string s) {
 
 }  // namespace
 
-Part::Part(std::string bytes) : text_(std::move(bytes)) {
+Part::Part(std::string bytes) : Part(std::move(bytes), {}) {}
+
+Part::Part(std::string bytes, std::span<const std::string_view> textOfDeepIn)
+    : text_(std::move(bytes)) {
     pugi::xml_parse_result r =
         doc_.load_buffer_inplace(text_.data(), text_.size(), kParseOptions, pugi::encoding_auto);
     if (!r) {
@@ -97,8 +120,19 @@ Part::Part(std::string bytes) : text_(std::move(bytes)) {
     } else if (!doc_.document_element()) {
         error_ = "xml: no root element";
     }
-    if (mayBeTooDeep(doc_) && pruneDeepElements(doc_) && error_.empty())
+    if (mayBeTooDeep(doc_) && pruneDeepElements(doc_, textOfDeepIn) && error_.empty())
         error_ = fmt::format("xml: elements nested deeper than {} levels", limits::kMaxXmlDepth);
+}
+
+std::string subtreeText(pugi::xml_node n) {
+    struct Gather {
+        std::string out;
+        void start(pugi::xml_node) {}
+        void end(pugi::xml_node) {}
+        void text(std::string_view s) { out += s; }
+    } g;
+    walk(n, g);
+    return std::move(g.out);
 }
 
 void Part::throwIfError() const {

@@ -4,7 +4,7 @@
 // the tree it built up to the error, so a reader can store what it read and then report the
 // error (Part::throwIfError). Element nesting is capped at limits::kMaxXmlDepth: deeper
 // elements are cut off and the part carries an error, so recursive decoders cannot overflow
-// the stack. No DTD is read and no entity but the five predefined ones and character
+// the stack; inside the elements a reader names, deeper elements become their text instead. No DTD is read and no entity but the five predefined ones and character
 // references is expanded.
 //
 // Elements and attributes are matched by local name (the namespace prefix is ignored).
@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,11 @@ public:
     // Parses `bytes` (any encoding pugixml detects; UTF-8 without a declaration). Never throws
     // for malformed input: see ok() and error().
     explicit Part(std::string bytes);
+    // The same, except that the elements nested past the depth limit inside an element whose
+    // local name is one of `textOfDeepIn` are each replaced, where they stood, by their
+    // character data (in document order, as one text node), and are no error: a reader of
+    // such an element loses its deep structure, not the part.
+    Part(std::string bytes, std::span<const std::string_view> textOfDeepIn);
     Part(const Part&) = delete;
     Part& operator=(const Part&) = delete;
 
@@ -118,6 +124,9 @@ inline std::optional<std::int64_t> intAttr(pugi::xml_node n, std::string_view lo
 inline std::optional<double> floatAttr(pugi::xml_node n, std::string_view local) {
     return parseFloat(attrValue(n, local));
 }
+
+// All character data and CDATA below `n`, in document order, gathered without recursion.
+std::string subtreeText(pugi::xml_node n);
 
 // Visits the subtree below `n` in document order, without recursion: v.start(element) before
 // an element's content, v.text(characters) for character data and CDATA, v.end(element)

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "render/chart/chart_text.h"
+#include "render/chart/value_format.h"
 
 namespace tessaro::render {
 
@@ -90,7 +91,32 @@ std::array<double, 4> gridlineValues(double min, double max) {
     return {min, (min / 2 + halfStep) * 2, (min / 2 + 2 * halfStep) * 2, max};
 }
 
-std::string gridlineLabel(double v) { return fmt::format("{:.0f}", v); }
+std::array<std::string, 4> gridlineLabels(const std::array<double, 4>& values,
+                                          std::string_view numFmt) {
+    std::array<std::string, 4> labels;
+    if (!numFmt.empty()) {
+        for (std::size_t k = 0; k < values.size(); ++k)
+            labels[k] = formatChartNumber(values[k], numFmt);
+        if (std::none_of(labels.begin(), labels.end(),
+                         [](const std::string& l) { return l.empty(); }))
+            return labels;
+    }
+    // Three significant digits of the step tell neighbours apart without stating more than the
+    // axis knows: a step of 1.667 shows two decimals, a step of 1000 none.
+    const double step = std::abs(values[1] - values[0]);
+    int decimals = 0;
+    if (step > 0 && std::isfinite(step))
+        decimals = std::clamp(2 - static_cast<int>(std::floor(std::log10(step))), 0, 15);
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        std::string s = fmt::format("{:.{}f}", values[k], decimals);
+        if (s.find('.') != std::string::npos) {
+            while (s.ends_with('0')) s.pop_back();
+            if (s.ends_with('.')) s.pop_back();
+        }
+        labels[k] = s == "-0" ? "0" : s;
+    }
+    return labels;
+}
 
 void drawAxes(renderer& r, const chartBox& f, double min, double max) {
     auto& pdf = r.pdf;
@@ -100,24 +126,25 @@ void drawAxes(renderer& r, const chartBox& f, double min, double max) {
     pdf.line(f.left, f.top, f.left, f.bottom);
     pdf.line(f.left, f.bottom, f.right, f.bottom);
 
+    const model::ChartData* chart = r.drawing.curChart;
     const std::array<double, 4> values = gridlineValues(min, max);
+    const std::array<std::string, 4> labels =
+        gridlineLabels(values, chart ? std::string_view(chart->ValNumFmt) : std::string_view());
     selectChartFont(r, 0.7 * fs);
     pdf.setTextColor(kLabelGrey);
     pdf.setStrokeColor(kGridGrey);
-    for (double v : values) {
-        const double y = valueToY(v, min, max, f.top, f.bottom);
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        const double y = valueToY(values[k], min, max, f.top, f.bottom);
         pdf.line(f.left, y, f.right, y);
-        const std::string label = gridlineLabel(v);
-        chartTextCell(r, label, f.left - pdf.textWidth(label) - 2, y - 0.35 * fs);
+        chartTextCell(r, labels[k], f.left - pdf.textWidth(labels[k]) - 2, y - 0.35 * fs);
     }
 
-    const model::ChartData* chart = r.drawing.curChart;
     if (!chart || !chart->HasSecondaryAxis) return;
     pdf.setStrokeColor(kAxisGrey);
     pdf.line(f.right, f.top, f.right, f.bottom);
-    for (double v : values)
-        chartTextCell(r, gridlineLabel(v), f.right + 2,
-                      valueToY(v, min, max, f.top, f.bottom) - 0.35 * fs);
+    for (std::size_t k = 0; k < values.size(); ++k)
+        chartTextCell(r, labels[k], f.right + 2,
+                      valueToY(values[k], min, max, f.top, f.bottom) - 0.35 * fs);
 }
 
 }  // namespace tessaro::render

@@ -8,6 +8,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/chart.h"
@@ -54,15 +55,22 @@ valueRange effectiveValueRange(const model::ChartData& chart);
 // values, both counted from 0 (so the range holds 0). Values that are not finite are skipped.
 valueRange stackedValueRange(const std::vector<model::ChartSeries>& series, bool percent);
 
-// The four gridline values of a range, from min to max in three equal steps, and their labels
-// (each rounded to a whole number, no grouping).
+// The four gridline values of a range, from min to max in three equal steps.
 std::array<double, 4> gridlineValues(double min, double max);
-std::string gridlineLabel(double v);
+
+// The labels of gridline values: each value through the value axis's number format code
+// (formatChartNumber) when that prints numbers; otherwise with as many decimals as three
+// significant digits of the step between the first two ask (0, 1.67, 3.33, 5 for 0 to 5;
+// 0, 33.3, 66.7, 100 for 0 to 100; 0, 1000, 2000, 3000 for 0 to 3000), trailing zeros and a
+// trailing point dropped, no grouping.
+std::array<std::string, 4> gridlineLabels(const std::array<double, 4>& values,
+                                          std::string_view numFmt);
 
 // Draws the value axis at the frame's left edge and the category axis along its bottom
-// (grey, 0.5 pt), four light gridlines with their value labels left of the axis (0.7 fs,
-// ending 2 pt before it), and, when the chart being drawn has a secondary value axis, a second
-// axis line at the right edge with the same labels beside it.
+// (grey, 0.5 pt), four light gridlines with their value labels (gridlineLabels, in the number
+// format of the chart being drawn) left of the axis (0.7 fs, ending 2 pt before it), and, when
+// the chart being drawn has a secondary value axis, a second axis line at the right edge with
+// the same labels beside it.
 void drawAxes(renderer& r, const chartBox& frame, double min, double max);
 
 }  // namespace tessaro::render

@@ -82,6 +82,12 @@ void drawTitle(renderer& r, const model::ChartData& chart, const chartBox& box) 
 
 }  // namespace
 
+chartBox plotClip(const renderer& r, const chartBox& plot) {
+    chartBox clip = plot;
+    clip.top -= 0.4 * chartFontSize(r);
+    return clip;
+}
+
 chartPlotDrawer plotDrawerFor(std::string_view k) {
     for (const auto& [name, drawer] : kPlotDrawers)
         if (name == k) return drawer;
@@ -131,8 +137,16 @@ void drawChart(renderer& r, const model::ChartData& chart, double x0, double y0,
     try {
         const chartLayout l = layoutChart(r, chart, box);
         if (!chart.Title.empty()) drawTitle(r, chart, box);
-        if (chartPlotDrawer draw = plotDrawerFor(chart.Kind); draw && takePlotBudget(r, chart))
+        if (chartPlotDrawer draw = plotDrawerFor(chart.Kind); draw && takePlotBudget(r, chart)) {
+            const chartBox clip = plotClip(r, l.plot);
+            const pdf::Point corners[] = {{clip.left, clip.top},
+                                          {clip.right, clip.top},
+                                          {clip.right, clip.bottom},
+                                          {clip.left, clip.bottom}};
+            r.pdf.beginClip(corners);
+            const scopeExit unclip([&r] { r.pdf.endClip(); });
             draw(r, chart, l.plot.left, l.plot.top, l.plot.right, l.plot.bottom);
+        }
         if (l.legendShown) drawChartLegend(r, chart.Series, l.legendVertical, l.legend);
     } catch (const Error& e) {
         r.log("chart: " + std::string(e.what()));

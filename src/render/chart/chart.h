@@ -18,8 +18,9 @@ namespace tessaro::render {
 // already stroked the frame. Nothing at all when either side is under 30 pt. Otherwise, in
 // this order: the title centred across the box in a strip 1.4 fs high (at the style part's
 // title size when it gives one, else fs); the plot of the chart's kind (plotDrawerFor) in what
-// the title and the legend leave; the legend, one entry per series, when a series has a name
-// and the legend is not deleted. While it runs, r.drawing.curChart is this chart (the palette
+// the title and the legend leave, clipped to plotClip of it, so that values beyond the axis
+// ends never reach the title, the legend or the page outside the frame; the legend, one entry
+// per series, when a series has a name and the legend is not deleted. While it runs, r.drawing.curChart is this chart (the palette
 // and the secondary axis read it); the previous value is put back on every way out. Failures
 // of the writer are logged, never thrown; colours, line width and font stay as the last step
 // left them. Once the pass has drawn limits::kMaxChartPointsDrawn points, further charts show
@@ -31,6 +32,11 @@ void drawChart(renderer& r, const model::ChartData& chart, double x0, double y0,
 // insets further for its axes and labels as it needs.
 using chartPlotDrawer = void (*)(renderer& r, const model::ChartData& chart, double left,
                                  double top, double right, double bottom);
+
+// What a plot drawer may draw on: the plot box, and above it the room that the value label of
+// a point on the axis frame's top edge takes (labels stand 0.9 fs above their point, the
+// frame's top lies 0.5 fs inside the plot box), so the label of the largest value stays whole.
+chartBox plotClip(const renderer& r, const chartBox& plot);
 
 // The plot drawer of a kind (exact, case-sensitive), or null for a kind without one (the
 // chart then shows its title and legend only). Every kind of model::chartKind has one except

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "render/chart/area_charts.h"
 #include "render/chart/axes.h"
@@ -52,33 +53,74 @@ double bubbleRadius(double v, double min, double max, double largest) {
     return std::isfinite(rho) ? std::max(rho, 2.0) : 2.0;
 }
 
+namespace {
+
+// The frame the bubble centres and the value axis take: the axis frame, its top lowered so
+// that a bubble at the top of the range fits below the plot box's top, its bottom raised
+// likewise for a bubble at the bottom of the range; the axis frame itself when that would
+// leave less than 20 pt.
+chartBox bubbleFrame(const chartBox& plot, const chartBox& framed, const valueRange& range,
+                     double largest) {
+    chartBox f = framed;
+    f.top += std::max(0.0, bubbleRadius(range.max, range.min, range.max, largest) -
+                               (framed.top - plot.top));
+    f.bottom -= std::max(0.0, bubbleRadius(range.min, range.min, range.max, largest) -
+                                  (plot.bottom - framed.bottom));
+    return f.height() >= 20 ? f : framed;
+}
+
+struct bubble {
+    double x = 0, y = 0, radius = 0;
+};
+
+}  // namespace
+
+double bubbleFit(const chartBox& plot, double x, double y, double radius) {
+    const double room = std::min({x - plot.left, plot.right - x, y - plot.top, plot.bottom - y});
+    if (!(radius > room) || !(room > 0)) return 1;
+    return room / radius;
+}
+
 void drawBubbleChart(renderer& r, const model::ChartData& chart, double left, double top,
                      double right, double bottom) {
     if (chart.Series.empty()) return;
-    const std::optional<chartBox> framed = axisFrame(r, {left, top, right, bottom});
+    const chartBox plot{left, top, right, bottom};
+    const std::optional<chartBox> framed = axisFrame(r, plot);
     if (!framed) return;
-    const chartBox& f = *framed;
     std::size_t count = 0;
     for (const model::ChartSeries& s : chart.Series) count = std::max(count, s.Values.size());
     if (count < 1) return;
     valueRange range = plainScannedRange(chart);
     if (range.min > 0) range.min = 0;
+    const double slot = framed->width() / static_cast<double>(count);
+    const double largest = std::min(0.6 * slot, framed->height() / 5);
+    const chartBox f = bubbleFrame(plot, *framed, range, largest);
     drawAxes(r, f, range.min, range.max);
-    const double slot = f.width() / static_cast<double>(count);
-    const double largest = std::min(0.6 * slot, f.height() / 5);
+
+    // Every bubble is placed first: one scale for all keeps their sizes comparable while the
+    // one that has least room fits the plot box.
+    std::vector<std::vector<bubble>> placed(chart.Series.size());
+    double scale = 1;
     for (std::size_t i = 0; i < chart.Series.size(); ++i) {
         const model::ChartSeries& s = chart.Series[i];
-        const std::string color = themedSeriesColor(r, static_cast<int>(i), s);
-        r.pdf.setFillColor(lightenHex(color, 0.3));
-        r.pdf.setStrokeColor(parseHexColor(color));
-        r.pdf.setLineWidth(0.5);
         for (std::size_t j = 0; j < s.Values.size(); ++j) {
             const double v = s.Values[j];
             if (!usableValue(v)) continue;
-            const double x = f.left + slot * (static_cast<double>(j) + 0.5);
-            const double y = valueToY(v, range.min, range.max, f.top, f.bottom);
-            const double rho = bubbleRadius(v, range.min, range.max, largest);
-            drawShapeOval(r, true, true, shapeBox{x - rho, y - rho, x + rho, y + rho});
+            const bubble b{f.left + slot * (static_cast<double>(j) + 0.5),
+                           valueToY(v, range.min, range.max, f.top, f.bottom),
+                           bubbleRadius(v, range.min, range.max, largest)};
+            scale = std::min(scale, bubbleFit(plot, b.x, b.y, b.radius));
+            placed[i].push_back(b);
+        }
+    }
+    for (std::size_t i = 0; i < chart.Series.size(); ++i) {
+        const std::string color = themedSeriesColor(r, static_cast<int>(i), chart.Series[i]);
+        r.pdf.setFillColor(lightenHex(color, 0.3));
+        r.pdf.setStrokeColor(parseHexColor(color));
+        r.pdf.setLineWidth(0.5);
+        for (const bubble& b : placed[i]) {
+            const double rho = std::max(2.0, b.radius * scale);
+            drawShapeOval(r, true, true, shapeBox{b.x - rho, b.y - rho, b.x + rho, b.y + rho});
         }
     }
 }

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "model/chart.h"
+#include "render/chart/axes.h"
 #include "render/renderer.h"
 
 namespace tessaro::render {
@@ -21,8 +22,16 @@ void drawScatterChart(renderer& r, const model::ChartData& chart, double left, d
 // range (min, max): |v| / max(|min|, |max|) x largest, at least 2.
 double bubbleRadius(double v, double min, double max, double largest);
 
+// The factor by which a bubble of `radius` centred at (x, y) shrinks to fit the plot box: 1
+// when it fits (or its centre lies outside the box), else the room to the nearest edge over the
+// radius.
+double bubbleFit(const chartBox& plot, double x, double y, double radius);
+
 // Each value as a circle centred in its slot, filled in the series' colour lightened by 0.3
-// and outlined in the colour, over drawAxes; the range takes in 0 when all values are positive.
+// and outlined in the colour, over drawAxes; the range takes in 0 when all values are
+// positive. The axis frame gives up room at its top and bottom for the bubbles at the ends of
+// the range, and every bubble is then scaled by the smallest bubbleFit of them all (but drawn
+// at least 2 pt in radius), so the largest stays inside the plot box.
 void drawBubbleChart(renderer& r, const model::ChartData& chart, double left, double top,
                      double right, double bottom);
 

@@ -59,8 +59,9 @@ TEST(ChartReader, KindsFromTheChartTypeElements) {
         {"column without direction", "<c:barChart/>", "column"},
         {"column", "<c:barChart><c:barDir val=\"col\"/></c:barChart>", "column"},
         {"bar", "<c:barChart><c:barDir val=\"bar\"/></c:barChart>", "bar"},
-        {"3-D bar is not read", "<c:bar3DChart><c:barDir val=\"col\"/></c:bar3DChart>", ""},
-        {"3-D line is not read", "<c:line3DChart/>", ""},
+        {"3-D column", "<c:bar3DChart><c:barDir val=\"col\"/></c:bar3DChart>", "column"},
+        {"3-D bar", "<c:bar3DChart><c:barDir val=\"bar\"/></c:bar3DChart>", "bar"},
+        {"3-D line", "<c:line3DChart/>", "line"},
         {"area 3-D", "<c:area3DChart/>", "area"},
         {"pie 3-D", "<c:pie3DChart/>", "pie"},
         {"doughnut", "<c:doughnutChart/>", "doughnut"},
@@ -134,14 +135,93 @@ TEST(ChartReader, CachedValuesAndCategories) {
             "</c:pt></c:strLit></c:cat>") +
         "</c:barChart></c:plotArea>");
     ASSERT_EQ(chart.Series.size(), 3u);
-    // The empty text is dropped, the word reads 0, NaN is a blank point.
+    // The empty text is a blank point, the word reads 0, NaN is a blank point.
     const std::vector<double>& v = chart.Series[0].Values;
-    ASSERT_EQ(v.size(), 4u);
+    ASSERT_EQ(v.size(), 5u);
     EXPECT_EQ(v[0], 1);
-    EXPECT_EQ(v[1], 0);
-    EXPECT_TRUE(std::isnan(v[2]));
-    EXPECT_TRUE(std::isinf(v[3]) && v[3] < 0);
+    EXPECT_TRUE(std::isnan(v[1]));
+    EXPECT_EQ(v[2], 0);
+    EXPECT_TRUE(std::isnan(v[3]));
+    EXPECT_TRUE(std::isinf(v[4]) && v[4] < 0);
     EXPECT_EQ(chart.Categories, (std::vector<std::string>{"1", "2", "3", "4", "5"}));
+}
+
+// Points stand at their idx within the cache's ptCount; a place no point fills is blank.
+TEST(ChartReader, PointsArePlacedByTheirIndex) {
+    struct Case {
+        const char* what;
+        const char* cache;  // the points of a c:numLit
+        std::vector<double> values;  // -1 for a blank point
+    } cases[] = {
+        {"a gap", "<c:ptCount val=\"3\"/><c:pt idx=\"0\"><c:v>1</c:v></c:pt>"
+                  "<c:pt idx=\"2\"><c:v>3</c:v></c:pt>", {1, -1, 3}},
+        {"blank at the end", "<c:ptCount val=\"3\"/><c:pt idx=\"0\"><c:v>1</c:v></c:pt>",
+         {1, -1, -1}},
+        {"out of order", "<c:pt idx=\"1\"><c:v>2</c:v></c:pt><c:pt idx=\"0\"><c:v>1</c:v></c:pt>",
+         {1, 2}},
+        {"past the count", "<c:ptCount val=\"1\"/><c:pt idx=\"2\"><c:v>3</c:v></c:pt>",
+         {-1, -1, 3}},
+        {"no idx follows the one before",
+         "<c:pt idx=\"1\"><c:v>2</c:v></c:pt><c:pt><c:v>3</c:v></c:pt>", {-1, 2, 3}},
+        {"negative idx", "<c:pt idx=\"-1\"><c:v>9</c:v></c:pt><c:pt><c:v>1</c:v></c:pt>", {1}},
+        {"a huge count is held to the cap", "<c:ptCount val=\"999999999999\"/>", {}},
+    };
+    for (const auto& c : cases) {
+        ChartData chart = readChart(
+            "<c:plotArea><c:lineChart><c:ser><c:tx><c:v>s</c:v></c:tx><c:val><c:numLit>" +
+            std::string(c.cache) + "</c:numLit></c:val></c:ser></c:lineChart></c:plotArea>");
+        ASSERT_EQ(chart.Series.size(), 1u) << c.what;
+        const std::vector<double>& v = chart.Series[0].Values;
+        if (c.values.empty()) {
+            EXPECT_EQ(v.size(), limits::kMaxChartPoints) << c.what;
+            continue;
+        }
+        ASSERT_EQ(v.size(), c.values.size()) << c.what;
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            if (c.values[i] < 0)
+                EXPECT_TRUE(std::isnan(v[i])) << c.what << " #" << i;
+            else
+                EXPECT_EQ(v[i], c.values[i]) << c.what << " #" << i;
+        }
+    }
+
+    // Categories likewise, and the first level of a multi-level reference names them.
+    ChartData chart = readChart(
+        "<c:plotArea><c:barChart><c:ser><c:cat><c:strRef><c:strCache><c:ptCount val=\"3\"/>"
+        "<c:pt idx=\"0\"><c:v>a</c:v></c:pt><c:pt idx=\"2\"><c:v>c</c:v></c:pt></c:strCache>"
+        "</c:strRef></c:cat></c:ser><c:ser><c:cat><c:multiLvlStrRef><c:multiLvlStrCache>"
+        "<c:ptCount val=\"4\"/><c:lvl><c:pt idx=\"1\"><c:v>Q2</c:v></c:pt></c:lvl><c:lvl>"
+        "<c:pt idx=\"0\"><c:v>2023</c:v></c:pt></c:lvl></c:multiLvlStrCache></c:multiLvlStrRef>"
+        "</c:cat></c:ser></c:barChart></c:plotArea>");
+    EXPECT_EQ(chart.Categories, (std::vector<std::string>{"", "Q2", "", ""}));
+    chart = readChart(
+        "<c:plotArea><c:barChart><c:ser><c:cat><c:strRef><c:strCache><c:ptCount val=\"3\"/>"
+        "<c:pt idx=\"0\"><c:v>a</c:v></c:pt><c:pt idx=\"2\"><c:v>c</c:v></c:pt></c:strCache>"
+        "</c:strRef></c:cat></c:ser></c:barChart></c:plotArea>");
+    EXPECT_EQ(chart.Categories, (std::vector<std::string>{"a", "", "c"}));
+}
+
+TEST(ChartReader, ValueAxisNumberFormat) {
+    struct Case {
+        const char* what;
+        const char* axes;
+        const char* format;
+    } cases[] = {
+        {"none", "<c:valAx><c:axId val=\"1\"/></c:valAx>", ""},
+        {"the axis's own", "<c:valAx><c:numFmt formatCode=\"0.0%\" sourceLinked=\"0\"/>"
+                           "</c:valAx>", "0.0%"},
+        {"not a label's", "<c:valAx><c:dLbls><c:numFmt formatCode=\"0\"/></c:dLbls></c:valAx>",
+         ""},
+        {"the first axis", "<c:valAx><c:numFmt formatCode=\"0.0\"/></c:valAx>"
+                           "<c:valAx><c:numFmt formatCode=\"0.00\"/></c:valAx>", "0.0"},
+        {"a vertical axis over a horizontal one",
+         "<c:valAx><c:axPos val=\"b\"/><c:numFmt formatCode=\"0.0\"/></c:valAx>"
+         "<c:valAx><c:axPos val=\"l\"/><c:numFmt formatCode=\"#,##0\"/></c:valAx>", "#,##0"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(readChart("<c:plotArea>" + std::string(c.axes) + "</c:plotArea>").ValNumFmt,
+                  c.format)
+            << c.what;
 }
 
 TEST(ChartReader, ChartLevelSettings) {
@@ -342,12 +422,13 @@ std::string chartDrawing(const std::string& id) {
 TEST(ChartLoader, OneSharedModelPerRelationshipAndPlaceholdersForUnreadableCharts) {
     const std::string column =
         chartPart("<c:plotArea><c:barChart>" + ser("A", "1") + "</c:barChart></c:plotArea>");
-    const std::string bar3D =
-        chartPart("<c:plotArea><c:bar3DChart>" + ser("Q", "7") + "</c:bar3DChart></c:plotArea>");
+    // A chart-type element the reader does not know leaves no model.
+    const std::string unknown = chartPart("<c:plotArea><c:cylinderChart>" + ser("Q", "7") +
+                                          "</c:cylinderChart></c:plotArea>");
     const std::string body = chartDrawing("rC1") + chartDrawing("rC2") + chartDrawing("rC3");
     const std::string bytes = test::DocxBuilder::withBody(body)
                                   .part("word/charts/chart1.xml", column)
-                                  .part("word/charts/chart2.xml", bar3D)
+                                  .part("word/charts/chart2.xml", unknown)
                                   .rel("rC1", test::relType("chart"), "charts/chart1.xml")
                                   .rel("rC2", test::relType("chart"), "charts/chart1.xml")
                                   .rel("rC3", test::relType("chart"), "charts/chart2.xml")

@@ -360,8 +360,9 @@ std::string nestedTextBoxes(int depth) {
     for (int i = 0; i < depth; ++i) {
         open += "<w:p><w:r><w:drawing><wp:inline><a:graphic><a:graphicData><wps:wsp><wps:txbx>"
                 "<w:txbxContent>";
-        close = "</w:txbxContent></wps:txbx></wps:wsp></a:graphicData></a:graphic></wp:inline>"
-                "</w:drawing></w:r></w:p>" + close;
+        // Every level closes the same way, so appending keeps the order (and stays linear).
+        close += "</w:txbxContent></wps:txbx></wps:wsp></a:graphicData></a:graphic></wp:inline>"
+                 "</w:drawing></w:r></w:p>";
     }
     return open + para("core") + close;
 }

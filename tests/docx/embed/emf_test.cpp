@@ -6,7 +6,13 @@
 
 #include <fmt/format.h>
 
+#include <span>
+
+#include "docx/docx.h"
 #include "docx/embed/emf.h"
+#include "platform/base/limits.h"
+#include "platform/base/source.h"
+#include "support/docx_builder.h"
 #include "support/metafile_builder.h"
 
 namespace tessaro::docx {
@@ -14,9 +20,20 @@ namespace {
 
 using namespace test::metafile;
 
+// The pixels of a bitmap read from a metafile: it comes undecoded, its size stated.
+image::Picture decoded(const image::Picture& read) {
+    EXPECT_FALSE(read.hasPixels()) << "decoded where it is drawn, not when read";
+    const std::string& data = *read.Encoded;
+    image::Picture p = image::decode(std::as_bytes(std::span(data.data(), data.size())));
+    EXPECT_EQ(p.Width, read.Width);
+    EXPECT_EQ(p.Height, read.Height);
+    return p;
+}
+
 // "WxH" and the RGBA of the first and last pixels, or "none".
-std::string describe(const std::optional<image::Picture>& p) {
-    if (!p) return "none";
+std::string describe(const std::optional<image::Picture>& read) {
+    if (!read) return "none";
+    const std::optional<image::Picture> p = decoded(*read);
     const auto px = [&](std::size_t i) {
         return fmt::format("{:02X}{:02X}{:02X}{:02X}", p->Rgba[4 * i], p->Rgba[4 * i + 1],
                            p->Rgba[4 * i + 2], p->Rgba[4 * i + 3]);
@@ -113,6 +130,42 @@ TEST(EmfPictures, BitmapAreasOutsideTheDataArePassedOver) {
     // A record shorter than its minimum size is passed over.
     std::string shortRec = record(81, std::string(56, '\0'));
     EXPECT_EQ(describe(emfBytesToDIBPicture(shortRec + good)), "1x1 FF0000FF FF0000FF");
+}
+
+// A bitmap the pixel budget could never hold keeps its size and not its rows; the package
+// keeps rows only while the bitmaps of all its metafiles stay within the budget.
+TEST(EmfPictures, BitmapsPastTheBudgetKeepOnlyTheirSize) {
+    const std::string small = stretchDIBits(dibHeader(2, 2, 24), std::string(16, '\0'));
+    const auto kept = emfBytesToDIBPicture(small, 4);
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(kept->Encoded);
+    const auto sized = emfBytesToDIBPicture(small, 3);
+    ASSERT_TRUE(sized);
+    EXPECT_FALSE(sized->Encoded);
+    EXPECT_FALSE(sized->hasPixels());
+    EXPECT_EQ(sized->Width, 2);
+    EXPECT_EQ(sized->Height, 2);
+
+    // Two metafiles of 6000 x 6000 pixels (1 bit each): together past the budget.
+    constexpr int kSide = 6000;
+    static_assert(2ull * kSide * kSide > limits::kMaxConversionPixels &&
+                  1ull * kSide * kSide <= limits::kMaxConversionPixels);
+    const std::string big =
+        header(0, 0, kSide, kSide) +
+        stretchDIBits(dibHeader(kSide, kSide, 1, 0, 2, {0, 0xFFFFFF}),
+                      std::string(std::size_t{(kSide + 31) / 32 * 4} * kSide, '\0'));
+    const std::string bytes = test::DocxBuilder::withBody("")
+                                  .part("word/media/a.emf", big)
+                                  .part("word/media/b.emf", big)
+                                  .rel("rA", test::relType("image"), "media/a.emf")
+                                  .rel("rB", test::relType("image"), "media/b.emf")
+                                  .bytes();
+    MemorySource source(bytes.data(), bytes.size());
+    const auto doc = ParseWithPassword(source, static_cast<std::int64_t>(bytes.size()), "");
+    ASSERT_EQ(doc->Images.size(), 2u);
+    EXPECT_TRUE(doc->Images.at("rA")->Encoded) << "the first fits the budget";
+    EXPECT_FALSE(doc->Images.at("rB")->Encoded) << "the second would pass it";
+    EXPECT_EQ(doc->Images.at("rB")->Width, kSide);
 }
 
 TEST(EmfPictures, TextRecordsAreJoined) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <span>
 
 #include "docx/embed/emf.h"
 #include "docx/embed/eps.h"
@@ -69,9 +70,15 @@ TEST(DamagedPictures, MetafilesNeverReadOutsideTheirData) {
     ASSERT_EQ(emfBytesText(seed), "Hi there");
     std::size_t pictures = 0;
     eachDamagedForm(seed, [&](const std::string& emf) {
-        if (auto p = emfBytesToDIBPicture(emf)) {
+        if (auto read = emfBytesToDIBPicture(emf)) {
             ++pictures;
-            EXPECT_EQ(p->Rgba.size(), std::size_t{4} * p->Width * p->Height);
+            // What was read decodes to what it said.
+            const std::string& data = *read->Encoded;
+            const image::Picture p =
+                image::decode(std::as_bytes(std::span(data.data(), data.size())));
+            EXPECT_EQ(p.Width, read->Width);
+            EXPECT_EQ(p.Height, read->Height);
+            EXPECT_EQ(p.Rgba.size(), std::size_t{4} * p.Width * p.Height);
         }
         if (auto g = emfBytesToVMLShape(emf)) {
             EXPECT_EQ(g->Kind, "group");

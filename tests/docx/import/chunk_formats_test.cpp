@@ -20,8 +20,6 @@ TEST(StripRtf, KeepsTextAndDropsControlWordsAndDestinations) {
         {R"({\rtf1{\fonttbl{\f0 Arial;}}Hello\par World})", "Hello\nWorld"},
         {R"({\rtf1 A\tab B})", "A\tB"},
         {R"({\*\generator X;})", "*X;"},  // no skipped destination: the symbol stays
-        {R"({\rtf1 \u8364?})", "?"},      // the replacement character is read as text
-        {R"({\rtf1 caf\'e9})", "caf\xE9"},  // the byte as it is
         {R"({\rtf1 \'zz!})", "!"},          // invalid digits: four characters consumed
         {R"(a\')", "a'"},                   // too short: the quote is text
         {R"(\\ \{ \})", "\\ { }"},
@@ -36,6 +34,29 @@ TEST(StripRtf, KeepsTextAndDropsControlWordsAndDestinations) {
         {R"({\rtf1 \b bold\b0  plain})", "bold plain"},
         {"  {\\rtf1 x}  ", "x"},
         {"\\", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(stripRTF(c.rtf), c.want) << c.rtf;
+}
+
+TEST(StripRtf, CharactersByNumberAndThroughTheCodePage) {
+    struct Case {
+        const char* rtf;
+        const char* want;
+    } cases[] = {
+        {R"({\rtf1 \u8364?})", "\u20AC"},           // the fallback "?" is passed over
+        {R"({\rtf1 caf\'e9})", "caf\u00E9"},        // code page 1252 without \ansicpg
+        {R"({\rtf1\ansi\ansicpg1251 \'e9})", "\u0439"},
+        {R"({\rtf1\ansicpg932 \'82\'a0\'82\'a2})", "\u3042\u3044"},  // double-byte pairs
+        {R"({\rtf1\ansicpg99999 \'80})", "\u20AC"},  // a page without a converter: 1252
+        {R"({\rtf1 \u-10179?\u-8704?})", "\U0001F600"},  // negative units, a surrogate pair
+        {R"({\rtf1 \u55357?x})", "\uFFFDx"},      // a high surrogate alone
+        {R"({\rtf1 \u8364\'80 euro})", "\u20AC euro"},  // a "\'hh" fallback
+        {R"({\rtf1\uc2 \u8364\'80\'80x})", "\u20ACx"},  // two fallback characters
+        {R"({\rtf1\uc0 \u8364?})", "\u20AC?"},           // none
+        {R"({\rtf1\uc0{\uc2}\u8364?})", "\u20AC?"},     // \ucN holds in its group only
+        {R"({\rtf1\uc2 \u8364\par x})", "\u20AC\nx"},  // a control word ends the fallback
+        {R"({\rtf1 \u8364{x}})", "\u20ACx"},              // and so does a brace
+        {R"({\rtf1{\fonttbl{\f0 Caf\'e9 \u8364?;}}Body})", "Body"},  // skipped text
     };
     for (const auto& c : cases) EXPECT_EQ(stripRTF(c.rtf), c.want) << c.rtf;
 }
@@ -121,7 +142,7 @@ TEST(ChunkPayload, FormatIsToldByContent) {
     } cases[] = {
         {"rtf, blanks and upper case", "  {\\RTF1{\\fonttbl{\\f0 Arial;}}Hello\\par World}",
          "{'Hello'}{'World'}"},
-        {"rtf hex byte", "{\\rtf1 caf\\'e9}", "{'caf\uFFFD'}"},
+        {"rtf hex byte", "{\\rtf1 caf\\'e9}", "{'caf\u00E9'}"},
         {"mhtml", "MIME-Version: 1.0\nContent-Type: multipart/related; boundary=b\n\n"
                   "--b\nContent-Type: text/html\nContent-Transfer-Encoding: quoted-printable\n\n"
                   "<h2 class=3Dx>T</h2>\n--b--",

@@ -57,8 +57,9 @@ TEST(HtmlChunk, SpanAndFontColoursAndInlineCss) {
         const char* want;
     } cases[] = {
         {"<span style='color: #1a2b3c; font-weight: 700'>x</span>", "{'x'+b#1A2B3C}"},
-        {"<font color='red'>x</font>", "{'x'#red}"},  // the attribute is taken as written
-        {"<font color='#00ff00'>x</font>", "{'x'#00ff00}"},
+        {"<font color='red'>x</font>", "{'x'#FF0000}"},
+        {"<font color='#00ff00'>x</font>", "{'x'#00FF00}"},
+        {"<font color='bogus'>x</font>", "{'x'}"},  // a colour not read changes nothing
         {"<span style='background:yellow;font-style:italic'>x</span>", "{'x'+ibg:FFFF00}"},
         {"<span style='background-color: #abc'>x</span>", "{'x'bg:AABBCC}"},
         {"<span style='text-decoration: underline line-through'>x</span>", "{'x'+u+s}"},
@@ -77,7 +78,8 @@ TEST(HtmlChunk, ColourWords) {
         {"red", "FF0000"},    {" Grey ", "808080"}, {"gray", "808080"}, {"black", "000000"},
         {"green", "008000"},  {"white", "FFFFFF"},  {"yellow", "FFFF00"}, {"BLUE", "0000FF"},
         {"#a1c", "AA11CC"},   {"#1a2b3c", "1A2B3C"}, {"zzzzzz", "ZZZZZZ"},  // not checked
-        {"navy", ""},         {"#12345", ""},        {"", ""},
+        {"navy", "000080"},   {"Silver", "C0C0C0"},  {"orange", "FFA500"},
+        {"chartreuse", ""},   {"#12345", ""},        {"", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(normalizeColorWord(c.in), c.want) << c.in;
 }
@@ -146,6 +148,32 @@ TEST(HtmlChunk, Tables) {
     for (const auto& c : cases) EXPECT_EQ(build(c.html), c.want) << c.html;
 }
 
+TEST(HtmlChunk, BlockAndCellColours) {
+    struct Case {
+        const char* html;
+        const char* want;
+    } cases[] = {
+        {"<p style='color:red'>a</p>b", "{'a'#FF0000}{'b'}"},
+        {"<p color='#00f'>a <b>b</b></p>", "{'a '#0000FF 'b'+b#0000FF}"},
+        {"<p style='color:red'>a<p>b", "{'a'#FF0000}{'b'}"},  // a new p ends the open one
+        {"<div style='color:red'><p>a</p><p style='color:blue'>b</p>c</div>d",
+         "{'a'#FF0000}{'b'#0000FF}{'c'#FF0000}{'d'}"},
+        {"<h2 style='color:#00f'>T</h2>x", "{Heading2 'T'+b@17.6#0000FF}{'x'}"},
+        {"<ul><li style='color:red'>a<li>b</ul>", "{L18/F-12 '• ' 'a'#FF0000}{L18/F-12 '• ' 'b'}"},
+        {"<p>a<b>b</p>c", "{'a' 'b'+b}{'c'+b}"},  // a block without colour or CSS opens nothing
+        {"<table><tr><td style='color:red; background-color:#ff0'>a</td><td>b</td></tr></table>c",
+         "[(bg:FFFF00 {'a'#FF0000})({'b'})]{'c'}"},
+        {"<table><tr bgcolor=silver><td>a<td bgcolor='#f00'>b</tr><tr><td>c</table>",
+         "[(bg:C0C0C0 {'a'})(bg:FF0000 {'b'})|({'c'})]"},
+        {"<table><tr><th style='color:red'>H<td>v</table>", "[({'H'+b#FF0000})({'v'})]"},
+        {"<table><tr><td style='color:red'>a<table><tr><td>b</td></tr></table>c</td></tr>"
+         "</table>d",
+         "[({'a'#FF0000}[({'b'#FF0000})]{'c'#FF0000})]{'d'}"},
+        {"<td style='color:red'>a</td>b", "{'a'#FF0000 'b'}"},  // no table open
+    };
+    for (const auto& c : cases) EXPECT_EQ(build(c.html), c.want) << c.html;
+}
+
 // Tables nest up to the cap; deeper table tags only end paragraphs, whose text stays in the
 // deepest cell.
 TEST(HtmlChunk, TableNestingIsCapped) {
@@ -166,6 +194,32 @@ TEST(HtmlChunk, TableNestingIsCapped) {
     }
     EXPECT_EQ(depth, limits::kMaxTableNesting);
     EXPECT_EQ(importtest::show(*cur), "{'63'}{'64'}{'65'}{'66'}{'67'}{'68'}");
+}
+
+// Formatting, styled blocks and lists nest up to the cap; deeper ones add no level, and the
+// formatting is put back when the element at the cap ends.
+TEST(HtmlChunk, FormattingNestingIsCapped) {
+    const std::size_t deep = limits::kMaxHtmlNesting + 3;
+    std::string bold;
+    for (std::size_t i = 0; i < deep; ++i) bold += "<b>";
+    bold += "x";
+    for (std::size_t i = 0; i < deep; ++i) bold += "</b>";
+    EXPECT_EQ(build(bold + "y"), "{'x'+b 'y'}");
+
+    std::string lists;
+    for (std::size_t i = 0; i < deep; ++i) lists += "<ul>";
+    lists += "<li>x</li>";
+    for (std::size_t i = 0; i < deep; ++i) lists += "</ul>";
+    const Blocks blocks = parseHTMLAltChunk(lists + "<p>after</p>", {});
+    ASSERT_EQ(blocks.size(), 2u);
+    EXPECT_EQ(std::get<Paragraph>(*blocks[0]).IndentLeftPt, 18.0 * limits::kMaxHtmlNesting);
+    EXPECT_EQ(std::get<Paragraph>(*blocks[1]).IndentLeftPt, 0);
+
+    std::string divs;
+    for (std::size_t i = 0; i < deep; ++i) divs += "<div style='color:red'>";
+    divs += "x";
+    for (std::size_t i = 0; i < deep; ++i) divs += "</div>";
+    EXPECT_EQ(build(divs + "y"), "{'x'#FF0000}{'y'}");
 }
 
 TEST(HtmlChunk, MalformedBytesBecomeReplacementCharacters) {

@@ -30,7 +30,7 @@ inline std::string showRun(const Run& r, const RunProps& base) {
 }
 
 // Paragraphs as {runs}, with "StyleID " and "L<left>/F<first line> " in front when set;
-// tables as [row|row] with each cell as (blocks).
+// tables as [row|row] with each cell as (blocks), "bg:<fill> " in front when it is filled.
 inline std::string show(const Blocks& blocks, const RunProps& base = {}) {
     std::string out;
     for (const auto& b : blocks) {
@@ -46,7 +46,9 @@ inline std::string show(const Blocks& blocks, const RunProps& base = {}) {
             out += "[";
             for (std::size_t i = 0; i < t->Rows.size(); ++i) {
                 if (i) out += "|";
-                for (const auto& c : t->Rows[i]->Cells) out += "(" + show(c->Blocks, base) + ")";
+                for (const auto& c : t->Rows[i]->Cells)
+                    out += "(" + (c->Shading.empty() ? "" : "bg:" + c->Shading + " ") +
+                           show(c->Blocks, base) + ")";
             }
             out += "]";
         }

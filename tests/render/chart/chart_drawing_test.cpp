@@ -251,13 +251,15 @@ TEST(ColumnChart, ClusteredSeriesStepByTheOverlap) {
     const Drawn d = draw(chart);
     // One slot of 268: a = 80.4, G = 107.2, step G / 1.1.
     const double step = 107.2 / 1.1;
-    const unsigned colors[] = {0xFF0000, 0x00FF00, 0x0000FF};
-    for (int j = 0; j < 3; ++j) {
+    const unsigned colors[] = {0xFF0000, 0x00FF00};
+    for (int j = 0; j < 2; ++j) {
         const auto bars = d.filled(colors[j]);
         ASSERT_EQ(bars.size(), 1u) << j;
         EXPECT_NEAR(bars[0].bounds().X, 128 + 80.4 + j * step, 0.01) << j;
         EXPECT_NEAR(bars[0].bounds().W, 0.9 * step, 0.01) << j;
     }
+    // The third bar would start at 403.3, past the plot box's right edge (400): cut.
+    EXPECT_TRUE(d.filled(0x0000FF).empty());
 }
 
 TEST(ColumnChart, VaryColoursAndPercentStacks) {

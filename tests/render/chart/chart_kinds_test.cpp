@@ -251,7 +251,10 @@ TEST(LineChart, DrawsLinesMarkersDecorationsAndLabels) {
         {"one point draws nothing", {{1}}, "", "", 0, 0},
         {"gap", {{1, kNaN, 3}}, "gap", "", 0, 2},
         {"span", {{1, kNaN, 3}}, "span", "", 1, 2},
-        {"zero", {{1, kNaN, 3}}, "zero", "", 2, 3},
+        {"zero", {{-1, kNaN, 3}}, "zero", "", 2, 3},
+        // Zero below the range: the lines run down to the plot box's edge, the marker at zero
+        // lies past it and is cut.
+        {"zero below the range", {{1, kNaN, 3}}, "zero", "", 2, 2},
         {"no markers", {{1, 2, 3}}, "", "none", 2, 0},
         {"picture markers are circles", {{1, 2}}, "", "picture", 1, 2},
     };
@@ -391,9 +394,9 @@ TEST(ExtendedCharts, TreemapSunburstAndFunnel) {
 
     const Drawn s = draw(chartOf("sunburst", {{1}}, {"All"}));
     EXPECT_EQ(s.filled(0x5B9BD5).size(), 24u) << "a full ring in 24 steps";
-    ASSERT_EQ(s.words.size(), 1u);
-    // A full ring's middle angle points straight down: the label stands below the ring.
-    EXPECT_GT(s.words[0].Box.Y, 300);
+    // A full ring's middle angle points straight down: its label would stand below the ring,
+    // past the plot box, which cuts it.
+    EXPECT_TRUE(s.words.empty());
 
     const Drawn f = draw(chartOf("funnel", {{4, 2}}, {"Leads", "Deals"}));
     const auto bars = f.filled(0x5B9BD5);

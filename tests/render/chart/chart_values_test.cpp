@@ -11,6 +11,7 @@
 #include "render/chart/error_bars.h"
 #include "render/chart/palette.h"
 #include "render/chart/trendline.h"
+#include "render/chart/value_format.h"
 #include "render/drawing_fixture.h"
 #include "render/scope_guard.h"
 
@@ -25,6 +26,41 @@ model::ChartSeries series(std::vector<double> values, std::string name = "") {
     s.Name = std::move(name);
     s.Values = std::move(values);
     return s;
+}
+
+TEST(ChartValues, SpreadsheetNumberFormats) {
+    struct Case {
+        double value;
+        const char* code;
+        const char* want;  // "" when the code leaves the number to the caller
+    } cases[] = {
+        {1234.5, "#,##0.00", "1,234.50"},
+        {-1234.5, "#,##0", "-1,235"},
+        {0.256, "0.0%", "25.6%"},
+        {5, "$#,##0", "$5"},
+        {-5, "$#,##0", "-$5"},
+        {-5, "#,##0;(#,##0)", "(5)"},
+        {0, "0.00;-0.00;\"zero\"", "zero"},
+        {-0.001, "0.0", "0.0"},  // rounds to nothing: no sign
+        {12, "0\" kg\"", "12 kg"},
+        {12, "0\\h", "12h"},
+        {1234567, "#,##0,", "1,235"},  // a trailing comma divides by 1,000
+        {2500000, "0.0,,\"M\"", "2.5M"},
+        {1234567, "0.00E+00", "1.23E+06"},
+        {0.00012, "0.0E+0", "1.2E-4"},
+        {7, "[Red]0.0", "7.0"},
+        {7, "[$\u20AC-407] 0", "\u20AC 7"},
+        {7, "_(0_)", " 7 "},
+        {7, "*-0", "7"},
+        {7, "General", ""},
+        {7, "", ""},
+        {7, "m/d/yyyy", ""},
+        {7, "@", ""},
+        {7, "# ?/?", ""},
+        {kNaN, "0", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(formatChartNumber(c.value, c.code), c.want) << c.value << " " << c.code;
 }
 
 TEST(ChartValues, FormatChartValue) {
@@ -134,20 +170,32 @@ TEST(ChartValues, StackedValueRange) {
     }
 }
 
+// Every label states its gridline's value, with the decimals that tell neighbours apart.
 TEST(ChartValues, GridlineLabels) {
     struct Case {
         double min, max;
+        const char* numFmt;
         std::array<const char*, 4> labels;
     } cases[] = {
-        {0, 10, {"0", "3", "7", "10"}},
-        {5, 6, {"5", "5", "6", "6"}},
-        {-5, 10, {"-5", "0", "5", "10"}},
-        {0, 100, {"0", "33", "67", "100"}},
+        {0, 5, "", {"0", "1.67", "3.33", "5"}},
+        {0, 10, "", {"0", "3.33", "6.67", "10"}},
+        {5, 6, "", {"5", "5.333", "5.667", "6"}},
+        {1, 3, "General", {"1", "1.667", "2.333", "3"}},
+        {-5, 10, "", {"-5", "0", "5", "10"}},
+        {0, 30, "", {"0", "10", "20", "30"}},
+        {0, 100, "", {"0", "33.3", "66.7", "100"}},
+        {0, 3000, "", {"0", "1000", "2000", "3000"}},
+        {-0.3, 0, "", {"-0.3", "-0.2", "-0.1", "0"}},
+        {0, 1, "0%", {"0%", "33%", "67%", "100%"}},
+        {0, 3000, "#,##0", {"0", "1,000", "2,000", "3,000"}},
+        {0, 5, "0.0", {"0.0", "1.7", "3.3", "5.0"}},
+        {0, 5, "m/d/yyyy", {"0", "1.67", "3.33", "5"}},  // a date form: printed as numbers
     };
     for (const auto& c : cases) {
-        const auto values = gridlineValues(c.min, c.max);
+        const auto labels = gridlineLabels(gridlineValues(c.min, c.max), c.numFmt);
         for (int k = 0; k < 4; ++k)
-            EXPECT_EQ(gridlineLabel(values[k]), c.labels[k]) << c.min << ".." << c.max << " #" << k;
+            EXPECT_EQ(labels[k], c.labels[k]) << c.min << ".." << c.max << " " << c.numFmt
+                                              << " #" << k;
     }
     // Ends as far apart as doubles go still give finite steps and heights.
     const double big = std::numeric_limits<double>::max();

@@ -173,45 +173,51 @@ TEST(MathBox, NaryOperators) {
     auto nary = [&](const std::string& pr) { return boxOf(p, "<m:nary><m:naryPr>" + pr + "</m:naryPr>" + limits, 10); };
     const double wx = p.width("x", 10), wi = p.width("i", 7), wn = p.width("n", 7);
 
-    // An integral without a location carries its limits at the side.
+    // An integral without a location carries its limits at the side: the upper one at the
+    // operator's top, the lower one at its bottom, moved apart to leave 1 pt between them. A
+    // thin space (0.15 s, at least 2 before the argument) keeps the neighbours off.
     const mathBox integral = nary(R"(<m:chr m:val="∫"/>)");
     const double wInt = p.width("∫", 14);
-    EXPECT_NEAR(integral.w, wInt + std::max(wi, wn) + wx + 4, kEps);
-    EXPECT_NEAR(integral.ascent, std::max(4 + 5.25, 10.5), kEps);
-    EXPECT_NEAR(integral.descent, 3.5 + 0.3 * 1.75, kEps);
+    EXPECT_NEAR(integral.w, 1.5 + wInt + std::max(wi, wn) + 2 + wx + 2, kEps);
+    EXPECT_NEAR(integral.ascent, 5.625 + 5.25, kEps);
+    EXPECT_NEAR(integral.descent, 2.375 + 1.75, kEps);
 
-    // A sum stacks them above and below.
+    // A sum stacks them above and below, 1.5 pt off the operator.
     const mathBox sum = nary("");
     const double wSum = p.width("∑", 14);
-    EXPECT_NEAR(sum.w, std::max({wi, wn, wSum}) + wx + 2, kEps);
-    EXPECT_NEAR(sum.ascent, 7 + 1 + 10.5, kEps);
-    EXPECT_NEAR(sum.descent, 7 + 1 + 3.5, kEps);
+    EXPECT_NEAR(sum.w, 1.5 + std::max({wi, wn, wSum}) + 2 + wx, kEps);
+    EXPECT_NEAR(sum.ascent, 7 + 1.5 + 10.5, kEps);
+    EXPECT_NEAR(sum.descent, 7 + 1.5 + 3.5, kEps);
 
     // subSup puts a sum's limits at the side; hidden limits leave the operator alone.
-    EXPECT_NEAR(nary(R"(<m:limLoc m:val="subSup"/>)").w, wSum + std::max(wi, wn) + wx + 4, kEps);
+    EXPECT_NEAR(nary(R"(<m:limLoc m:val="subSup"/>)").w, 1.5 + wSum + std::max(wi, wn) + 2 + wx + 2,
+                kEps);
     const mathBox hidden = nary("<m:subHide/><m:supHide/>");
     EXPECT_NEAR(hidden.ascent, 10.5, kEps);
     EXPECT_NEAR(hidden.descent, 3.5, kEps);
 
     // The document's setting for integrals stacks them; a multi-character operator is none.
     p.doc.Settings.MathProps.IntLim = "undOvr";
-    EXPECT_NEAR(nary(R"(<m:chr m:val="∫"/>)").w, std::max({wi, wn, wInt}) + wx + 2, kEps);
+    EXPECT_NEAR(nary(R"(<m:chr m:val="∫"/>)").w, 1.5 + std::max({wi, wn, wInt}) + 2 + wx, kEps);
     p.doc.Settings.MathProps.IntLim = "";
-    EXPECT_NEAR(nary(R"(<m:chr m:val="∫∫"/>)").w, std::max({wi, wn, p.width("∫∫", 14)}) + wx + 2, kEps);
+    EXPECT_NEAR(nary(R"(<m:chr m:val="∫∫"/>)").w,
+                1.5 + std::max({wi, wn, p.width("∫∫", 14)}) + 2 + wx, kEps);
 }
 
 TEST(MathBox, Delimiters) {
     Pass p;
     const std::string frac = "<m:f><m:num>" + run("a") + "</m:num><m:den>" + run("b") + "</m:den></m:f>";
+    const std::string square = "<m:sSup><m:e>" + run("x") + "</m:e><m:sup>" + run("2") + "</m:sup></m:sSup>";
     struct Case {
         const char* name;
         std::string xml;
-        double fence;  // the size the fences are drawn at
+        double fence;  // the size the fences are drawn at; 10 stands on the baseline
     };
     const Case cases[] = {
         {"one letter keeps the size", "<m:d><m:e>" + run("x") + "</m:e></m:d>", 10},
-        {"a stacked fraction grows the fences", "<m:d><m:e>" + frac + "</m:e></m:d>", 10 * 21 / 11.0},
-        {"grow", "<m:d><m:dPr><m:grow/></m:dPr><m:e>" + frac + "</m:e></m:d>", 21},
+        {"a script below 1.4 lines keeps it", "<m:d><m:e>" + square + "</m:e></m:d>", 10},
+        {"a stacked fraction grows the fences", "<m:d><m:e>" + frac + "</m:e></m:d>", 1.1 * 21},
+        {"grow", "<m:d><m:dPr><m:grow/></m:dPr><m:e>" + square + "</m:e></m:d>", 1.1 * 12.625},
         {"match", R"(<m:d><m:dPr><m:shp m:val="match"/></m:dPr><m:e>)" + run("x") + "</m:e></m:d>", 10},
     };
     for (const Case& c : cases) {
@@ -219,7 +225,16 @@ TEST(MathBox, Delimiters) {
         const mathBox b = boxOf(p, c.xml, 10);
         const mathBox inner = buildMathBox(*p.r, tree(c.xml)->Children.at(0).get(), 10);
         EXPECT_NEAR(b.w, p.width("(", c.fence) + inner.w + p.width(")", c.fence) + 2, kEps);
-        EXPECT_NEAR(b.ascent, std::max(inner.ascent, 0.75 * c.fence), kEps);
+        if (c.fence == 10) {
+            EXPECT_NEAR(b.ascent, std::max(inner.ascent, 7.5), kEps);
+            EXPECT_NEAR(b.descent, std::max(inner.descent, 2.5), kEps);
+        } else {
+            // Centred: the fences reach as far above the content as below it.
+            const double margin = (c.fence - inner.ascent - inner.descent) / 2;
+            EXPECT_GT(margin, 0);
+            EXPECT_NEAR(b.ascent, inner.ascent + margin, kEps);
+            EXPECT_NEAR(b.descent, inner.descent + margin, kEps);
+        }
     }
     // Three arguments: two separators, each followed by 2 points.
     const mathBox three = boxOf(p, "<m:d><m:e>" + run("a") + "</m:e><m:e>" + run("b") + "</m:e><m:e>" +

@@ -117,6 +117,25 @@ TEST(MathLayout, SumCarriesItsLimitsAboveAndBelow) {
     EXPECT_GT(y.box.X, sum.box.X + sum.box.W - 0.5);
 }
 
+// An integral and its limits keep clear of the operands beside them and of each other,
+// stacked or at the side.
+TEST(MathLayout, IntegralsAndLimitsKeepClearOfTheirNeighbours) {
+    for (const char* loc : {"undOvr", "subSup"}) {
+        SCOPED_TRACE(loc);
+        PdfReader pdf(renderBody(display(
+            run("y=") + "<m:nary><m:naryPr><m:chr m:val=\"\u222B\"/><m:limLoc m:val=\"" +
+            loc + "\"/></m:naryPr><m:sub>" + run("0") + "</m:sub><m:sup>" + run("9") +
+            "</m:sup><m:e>" + run("f") + "</m:e></m:nary>")));
+        const auto gs = glyphs(pdf);
+        const Glyph eq = find(gs, U'='), in = find(gs, U'\u222B'), lo = find(gs, U'0'),
+                    up = find(gs, U'9'), f = find(gs, U'f');
+        EXPECT_GE(in.box.X, eq.box.X + eq.box.W + 1);
+        for (const Glyph& g : {in, lo, up}) EXPECT_GE(f.box.X, g.box.X + g.box.W + 1);
+        // One limit's line (its ascent and descent) below the other: they do not overlap.
+        EXPECT_GE(lo.box.Y + lo.box.H - (up.box.Y + up.box.H), up.box.H);
+    }
+}
+
 TEST(MathLayout, MatrixCellsStandInAGrid) {
     std::string rows;
     const char* cells[3][3] = {{"a", "b", "c"}, {"d", "e", "f"}, {"g", "h", "k"}};
