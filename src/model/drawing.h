@@ -94,6 +94,9 @@ struct VMLShape {
     double WidthPt = 0;   // in a group with a coordinate size: the group's units
     double HeightPt = 0;
     std::string FillColor;  // empty = no solid fill
+    // Opacity of the fill, 0 to 1 (VML v:fill opacity); absent = opaque. Drawn for WordArt
+    // letters only, blended with the white of the page.
+    std::optional<double> FillOpacity;
     std::string StrokeColor;
     double StrokeWeightPt = 0;  // not positive = 0.5
     // The shape says it has no outline (a:ln with a:noFill, no line at all in DrawingML, VML
@@ -109,6 +112,7 @@ struct VMLShape {
     double OffsetYPt = 0;
     double CoordSizeW = 0;  // a group's coordinate space
     double CoordSizeH = 0;
+    bool ClipToBox = false;  // the children are cut at the shape's box (a picture's frame)
     std::string CustomPath;  // custom geometry path string; replaces the kind's figure
     bool WordArt = false;
     bool WordArtFitShape = false;

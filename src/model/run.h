@@ -72,9 +72,18 @@ struct RunExtra {
     bool ImageAnchored = false;
     std::string AnchorAlignH;
     std::string AnchorAlignV;
+    // What the offsets and aligns are measured from, as DrawingML names it: horizontally
+    // "page", "margin", "column", "character", "leftMargin", "rightMargin", "insideMargin",
+    // "outsideMargin"; vertically "page", "margin", "paragraph", "line", "topMargin",
+    // "bottomMargin", "insideMargin", "outsideMargin". Empty = not given.
+    std::string AnchorRelFromH;
+    std::string AnchorRelFromV;
     double AnchorOffsetXPt = 0;
     double AnchorOffsetYPt = 0;
     std::string AnchorWrap;  // "", "none", "square", "tight", "through", "topAndBottom", "behind"
+    // The sides of a wrapped object that text may take: "bothSides", "left", "right",
+    // "largest"; empty = both.
+    std::string AnchorWrapText;
     std::vector<WrapPathPoint> AnchorWrapPolygon;
     bool AnchorSimplePosUsed = false;
     double AnchorSimplePosXPt = 0;

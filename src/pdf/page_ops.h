@@ -81,9 +81,12 @@ struct ImageOp {
     double X = 0, Y = 0, W = 0, H = 0;
 };
 
+// A turn about Center, then a stretch about it (a stretch alone turns by 0 degrees).
 struct BeginRotationOp {
     double Degrees = 0;  // counter-clockwise on the page
     Point Center;
+    double ScaleX = 1;
+    double ScaleY = 1;
 };
 struct EndRotationOp {};
 

@@ -121,6 +121,13 @@ public:
         // The page's y axis points down, so a counter-clockwise turn is a negative cairo angle.
         cairo_translate(cr_, op.Center.X, op.Center.Y);
         cairo_rotate(cr_, -op.Degrees * std::numbers::pi / 180);
+        // Stretches nest: one that would take the whole transformation near singular (an
+        // error cairo keeps for the rest of the document) stretches by nothing.
+        cairo_matrix_t m;
+        cairo_get_matrix(cr_, &m);
+        const double det = (m.xx * m.yy - m.xy * m.yx) * op.ScaleX * op.ScaleY;
+        if (std::isfinite(det) && std::abs(det) > 1e-12 && std::abs(det) < 1e12)
+            cairo_scale(cr_, op.ScaleX, op.ScaleY);
         cairo_translate(cr_, -op.Center.X, -op.Center.Y);
     }
 

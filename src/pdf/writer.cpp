@@ -324,6 +324,17 @@ void Writer::rotate(double degrees, double cx, double cy) {
     list->Open.push_back(OpList::Bracket::Rotation);
 }
 
+void Writer::stretch(double sx, double sy, double cx, double cy) {
+    OpList* list = impl_->list();
+    if (!list) return;
+    // As with a rotation, an unusable stretch still opens its bracket, stretching by nothing.
+    // A factor of 0 would make cairo's matrix singular, an error that blanks what follows.
+    const auto factor = [](double f) { return usable(f) && f > 1e-6; };
+    if (!factor(sx) || !factor(sy) || !usable(cx) || !usable(cy)) sx = sy = 1, cx = cy = 0;
+    list->Ops.push_back(BeginRotationOp{0, {cx, cy}, sx, sy});
+    list->Open.push_back(OpList::Bracket::Rotation);
+}
+
 void Writer::endRotation() { closeBracket(impl_->list(), OpList::Bracket::Rotation); }
 
 void Writer::beginClip(std::span<const Point> polygon) {

@@ -200,6 +200,10 @@ public:
     // the page. Rotations nest; endRotation undoes the most recent one still open on the
     // current page (and does nothing when none is open).
     void rotate(double degrees, double cx, double cy);
+    // Stretches what follows by sx horizontally and sy vertically about (cx, cy): a bracket
+    // like a rotation, nested with them and closed by endRotation. Factors that are not
+    // positive and finite stretch by nothing.
+    void stretch(double sx, double sy, double cx, double cy);
     void endRotation();
     // Saves the graphics state and clips what follows to the closed polygon; endClip restores
     // the clip as it was (nothing else: colours, line width, dash and font stay as last set).

@@ -231,6 +231,7 @@ void renderPass(const model::Document& doc, std::ostream& out, const Options& op
         r.drawing.pageBackdrop = r.drawing.backdrop = pageColour(doc, s);
         r.para.activeDocGrid = s.DocGrid;
         applyPageBorderMargins(r, s.Borders);
+        r.page.areaL = r.page.marL;
         r.lineNums.lineNumCounter = s.LineNumbering.Start < 1 ? 1 : s.LineNumbering.Start;
 
         if (newPages) {

@@ -88,10 +88,10 @@ struct polyVertex {
 struct floatWrapBand {
     double leftX = 0;
     double rightX = 0;
-    double topY = 0;  // recorded, not consulted
+    double topY = 0;
     double bottomY = 0;
     // "left": the object stands left of the text, so lines start right of it; "right": lines
-    // end left of it.
+    // end left of it; "both": no line stands beside it (top-and-bottom wrap).
     std::string side;
     double gapPt = 6;  // distance kept between object and text
     std::vector<polyVertex> polygon;  // wrap outline; used when it has at least 3 vertices
@@ -157,6 +157,9 @@ struct pageFrame {
     double marR = 0, marT = 0, marB = 0;  // the section's right, top, bottom margins
     double contentW = 0;          // width of the current text box
     double cursorY = 0;           // where the next line or block starts
+    // The left edge of the page's text area: the section's left margin (gutter and page-border
+    // room included) on this page. Objects placed against the margins measure from it.
+    double areaL = 0;
     bool noPageBreak = false;       // ensureRoom never turns a column or page while set
     // Set while the cells of a table row taller than a page are drawn one after another from the
     // row's first page: a page turn goes to the following page when an earlier cell already
@@ -185,6 +188,14 @@ struct columnLayout {
 
 class storyAtomCache;
 
+// The text box a paragraph stands in before its own indents, and the column it lay in when
+// the paragraph began: floating objects placed against their column measure from it.
+struct paragraphBox {
+    double left = 0;
+    double width = 0;
+    int column = 0;
+};
+
 // What shapes the lines being laid out. Paragraph layout sets the line rule, the four
 // switches, the tab stops, the list marker and the first-line hang for one paragraph and resets
 // them when it ends; the section loop sets the line grid, table drawing the table spacing,
@@ -212,6 +223,7 @@ struct paragraphContext {
     model::DocGrid activeDocGrid;
     std::optional<floatWrapBand> floatBand;
     std::optional<frameGroup> lastFrame;
+    std::optional<paragraphBox> box;  // of the paragraph being laid out
     // Set while the decoration pass draws headers and footers: the atoms of their paragraphs
     // kept from page to page (see text/atom_cache.h).
     std::shared_ptr<storyAtomCache> storyAtoms;

@@ -251,6 +251,7 @@ void put(Json& j, const VMLShape& v) {
     F(WidthPt);
     F(HeightPt);
     F(FillColor);
+    F(FillOpacity);
     F(StrokeColor);
     F(StrokeWeightPt);
     F(NoStroke);
@@ -264,6 +265,7 @@ void put(Json& j, const VMLShape& v) {
     F(OffsetYPt);
     F(CoordSizeW);
     F(CoordSizeH);
+    F(ClipToBox);
     F(CustomPath);
     F(WordArt);
     F(WordArtFitShape);
@@ -550,9 +552,12 @@ void put(Json& j, const Run& v) {
     X(ImageAnchored);
     X(AnchorAlignH);
     X(AnchorAlignV);
+    X(AnchorRelFromH);
+    X(AnchorRelFromV);
     X(AnchorOffsetXPt);
     X(AnchorOffsetYPt);
     X(AnchorWrap);
+    X(AnchorWrapText);
     X(AnchorWrapPolygon);
     X(AnchorSimplePosUsed);
     X(AnchorSimplePosXPt);

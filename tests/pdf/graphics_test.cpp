@@ -85,6 +85,25 @@ INSTANTIATE_TEST_SUITE_P(
                      w.rect(10, 10, 5, 5, Paint::Fill);  // after the rotation: unturned
                  },
                  {{100, 50, kRed}, {150, 100, kWhite}, {100, 150, kWhite}, {12, 12, kRed}}},
+        DrawCase{"stretch_about_a_point",
+                 [](Writer& w) {
+                     // A 10 x 10 square at (100, 100) stretched 4 x 2 about (100, 100), then a
+                     // rotation nested in it; the stretch's bracket closes both.
+                     w.stretch(4, 2, 100, 100);
+                     w.rect(100, 100, 10, 10, Paint::Fill);
+                     w.rotate(0, 0, 0);
+                     w.endRotation();
+                     w.endRotation();
+                     w.rect(10, 10, 5, 5, Paint::Fill);  // after the stretch: as given
+                 },
+                 {{135, 115, kRed}, {145, 115, kWhite}, {135, 125, kWhite}, {16, 16, kWhite}}},
+        DrawCase{"unusable_stretch_stretches_nothing",
+                 [](Writer& w) {
+                     w.stretch(0, -1, 100, 100);
+                     w.rect(100, 100, 10, 10, Paint::Fill);
+                     w.endRotation();
+                 },
+                 {{105, 105, kRed}, {115, 105, kWhite}, {95, 95, kWhite}}},
         DrawCase{"clip_to_polygon",
                  [](Writer& w) {
                      w.beginClip(kTriangle);

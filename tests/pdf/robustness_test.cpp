@@ -70,7 +70,12 @@ public:
             const std::vector<double> dash{value(), value()};
             return w.setDash(std::span(dash).first(pick(3)));
         }
-        case 17: return pick(2) ? w.rotate(value(), value(), value()) : w.endRotation();
+        case 17: {
+            const auto kind = pick(3);
+            if (kind == 0) return w.rotate(value(), value(), value());
+            if (kind == 1) return w.stretch(value(), value(), value(), value());
+            return w.endRotation();
+        }
         case 18: return pick(2) ? w.beginClip(points()) : w.endClip();
         case 19: return w.image(picture, value(), value(), value(), value());
         case 20: return w.externalLink(value(), value(), value(), value(), text());

@@ -43,6 +43,17 @@ inline std::string header(std::int32_t l, std::int32_t t, std::int32_t r, std::i
     return record(1, body);
 }
 
+// EMR_HEADER with its bounds, its frame (rclFrame, 0.01 mm) and the reference device's size
+// in pixels and in millimetres.
+inline std::string header(std::initializer_list<std::int32_t> bounds,
+                          std::initializer_list<std::int32_t> frame, std::int32_t pxW,
+                          std::int32_t pxH, std::int32_t mmW, std::int32_t mmH) {
+    std::string body = ints(bounds) + ints(frame) + " EMF";
+    body.resize(64, '\0');
+    body += ints({pxW, pxH, mmW, mmH});
+    return record(1, body);
+}
+
 // A point record (EMR_POLYGON and kin): bounds, Count, then the points, 16 or 32 bits each.
 inline std::string polyRecord(std::uint32_t type, std::uint32_t count,
                               const std::vector<std::pair<int, int>>& points, bool small) {

@@ -128,7 +128,10 @@ private:
             if (auto x = emuAttrPt(c, "x")) info_.simplePosXPt = *x;
             if (auto y = emuAttrPt(c, "y")) info_.simplePosYPt = *y;
         } else if (name == "positionH" || name == "positionV") {
-            walk(c, name == "positionH" ? Axis::H : Axis::V);
+            const bool h = name == "positionH";
+            if (auto from = xml::attr(c, "relativeFrom"))
+                (h ? info_.relFromH : info_.relFromV) = from.value();
+            walk(c, h ? Axis::H : Axis::V);
             return;
         } else if (name == "align") {
             if (axis != Axis::None)
@@ -146,11 +149,11 @@ private:
         } else if (name == "wrapNone") {
             info_.wrapKind = "none";
         } else if (name == "wrapSquare") {
-            info_.wrapKind = "square";
+            wrapBeside(c, "square");
         } else if (name == "wrapTight") {
-            info_.wrapKind = "tight";
+            wrapBeside(c, "tight");
         } else if (name == "wrapThrough") {
-            info_.wrapKind = "through";
+            wrapBeside(c, "through");
         } else if (name == "wrapTopAndBottom") {
             info_.wrapKind = "topAndBottom";
         } else if (name == "wrapPolygon") {
@@ -271,6 +274,12 @@ private:
                                   std::make_move_iterator(fx.effects.end()));
         std::string svg = relKey(session_, fx.svgImageID);
         info_.imageID = !svg.empty() && doc_.Images.contains(svg) ? std::move(svg) : std::move(embed);
+    }
+
+    // A wrap that lets text stand beside the object, on the sides its wrapText names.
+    void wrapBeside(pugi::xml_node el, const char* kind) {
+        info_.wrapKind = kind;
+        info_.wrapText = xml::attrValue(el, "wrapText");
     }
 
     void fillIfEmpty(std::string color) {

@@ -28,9 +28,12 @@ struct drawingInfo {
     bool anchored = false;  // a wp:anchor was met
     std::string alignH;
     std::string alignV;
+    std::string relFromH;  // wp:positionH relativeFrom
+    std::string relFromV;  // wp:positionV relativeFrom
     std::int64_t offsetHEMU = 0;
     std::int64_t offsetVEMU = 0;
     std::string wrapKind;  // "none", "square", "tight", "through", "topAndBottom"
+    std::string wrapText;  // wrapText of a square, tight or through wrap
     std::string altText;
     std::string presetGeometry;
     std::string fillColor;
@@ -87,6 +90,19 @@ struct drawingInfo {
     std::string pctRelFromV;
 };
 
+// Where a floating VML shape stands, in the terms of a DrawingML anchor (see the Anchor
+// fields of RunExtra): lengths in points, names as DrawingML writes them.
+struct anchorPlacement {
+    std::string alignH;  // "left", "center", "right", "inside", "outside"; empty = offset
+    std::string alignV;  // "top", "center", "bottom", "inside", "outside"; empty = offset
+    std::string relFromH = "column";
+    std::string relFromV = "paragraph";
+    double offsetXPt = 0;
+    double offsetYPt = 0;
+    std::string wrap = "none";  // as RunExtra::AnchorWrap
+    std::string wrapText;       // as RunExtra::AnchorWrapText
+};
+
 // The record of one w:pict or w:object; all fields start empty.
 struct pictInfo {
     std::string imageID;  // key of Document::Images
@@ -102,6 +118,9 @@ struct pictInfo {
     double cropRightPct = 0;
     std::string chromaKey;
     std::string link;  // href as written
+    // Set for a picture or shape placed by position:absolute: it floats at its place instead
+    // of standing in the line.
+    std::optional<anchorPlacement> anchor;
 };
 
 }  // namespace tessaro::docx

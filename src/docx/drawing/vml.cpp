@@ -2,6 +2,8 @@
 // picture.
 #include "docx/drawing/vml.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -22,7 +24,54 @@ void appendText(std::string& to, std::string_view text) {
 
 bool isTrue(std::string_view v) { return v == "t" || v == "true"; }
 
-// v:fill: colour, gradient kind, second colour and angle, read in that order.
+// Calls visit(name, value) for each "name: value" declaration of a style attribute, in
+// order: the name trimmed and lower-cased, the value trimmed.
+template <class Visit>
+void forEachDeclaration(std::string_view style, Visit&& visit) {
+    while (!style.empty()) {
+        const std::size_t semi = style.find(';');
+        const std::string_view decl = style.substr(0, semi);
+        style = semi == std::string_view::npos ? std::string_view{} : style.substr(semi + 1);
+        const std::size_t colon = decl.find(':');
+        if (colon == std::string_view::npos) continue;
+        visit(text::asciiLower(text::trimSpace(decl.substr(0, colon))),
+              text::trimSpace(decl.substr(colon + 1)));
+    }
+}
+
+// A VML position-relative value as the DrawingML frame of reference it names; the column
+// and the paragraph ("text") for anything else.
+std::string relativeFrom(std::string_view vml, bool horizontal) {
+    if (vml == "margin" || vml == "page") return std::string(vml);
+    if (vml == "left-margin-area" && horizontal) return "leftMargin";
+    if (vml == "right-margin-area" && horizontal) return "rightMargin";
+    if (vml == "top-margin-area" && !horizontal) return "topMargin";
+    if (vml == "bottom-margin-area" && !horizontal) return "bottomMargin";
+    if (vml == "inner-margin-area") return "insideMargin";
+    if (vml == "outer-margin-area") return "outsideMargin";
+    if (vml == "char" && horizontal) return "character";
+    if (vml == "line" && !horizontal) return "line";
+    return horizontal ? "column" : "paragraph";
+}
+
+// A VML fraction: a plain number, a percentage ("50%") or 1/65536 parts ("32768f");
+// nothing when it is not a number.
+std::optional<double> vmlFraction(std::string_view value) {
+    value = text::trimSpace(value);
+    double scale = 1;
+    if (value.ends_with('%')) {
+        scale = 0.01;
+        value.remove_suffix(1);
+    } else if (value.ends_with('f')) {
+        scale = 1.0 / 65536;
+        value.remove_suffix(1);
+    }
+    const std::optional<double> v = xml::parseFloat(value);
+    if (!v) return std::nullopt;
+    return *v * scale;
+}
+
+// v:fill: colour, gradient kind, second colour and angle, read in that order, and opacity.
 void readFill(pugi::xml_node fill, VMLShape& shape) {
     if (auto color = xml::attr(fill, "color")) shape.FillColor = vmlColor(color.value());
     const std::string_view type = xml::attrValue(fill, "type");
@@ -42,29 +91,16 @@ void readFill(pugi::xml_node fill, VMLShape& shape) {
     if (shape.GradientKind == "linear") {
         if (auto angle = xml::floatAttr(fill, "angle")) shape.GradientAngle = *angle;
     }
+    if (auto opacity = vmlFraction(xml::attrValue(fill, "opacity")))
+        shape.FillOpacity = std::clamp(*opacity, 0.0, 1.0);
 }
 
 bool isFalse(std::string_view v) { return v == "f" || v == "false"; }
 
-// Calls fn(name, value) for each "name:value" declaration of a VML style attribute, the name
-// trimmed and lower-cased, the value trimmed.
-template <class Fn>
-void forEachStyleDecl(std::string_view style, Fn&& fn) {
-    while (!style.empty()) {
-        std::size_t semi = style.find(';');
-        std::string_view decl = style.substr(0, semi);
-        style = semi == std::string_view::npos ? std::string_view{} : style.substr(semi + 1);
-        std::size_t colon = decl.find(':');
-        if (colon == std::string_view::npos) continue;
-        fn(text::asciiLower(text::trimSpace(decl.substr(0, colon))),
-           text::trimSpace(decl.substr(colon + 1)));
-    }
-}
-
 // Whether a style attribute asks the shape to grow to hold its text.
 bool fitsShapeToText(std::string_view style) {
     bool fit = false;
-    forEachStyleDecl(style, [&](const std::string& name, std::string_view value) {
+    forEachDeclaration(style, [&](const std::string& name, std::string_view value) {
         if (name == "mso-fit-shape-to-text") fit = isTrue(value);
     });
     return fit;
@@ -74,7 +110,7 @@ bool fitsShapeToText(std::string_view style) {
 // shape stands in its group's coordinate space.
 std::pair<double, double> styleLeftTop(std::string_view style) {
     double left = 0, top = 0;
-    forEachStyleDecl(style, [&](const std::string& name, std::string_view value) {
+    forEachDeclaration(style, [&](const std::string& name, std::string_view value) {
         if (name == "left") left = parseCSSLength(value);
         else if (name == "top") top = parseCSSLength(value);
     });
@@ -109,6 +145,30 @@ void readTextPath(pugi::xml_node path, VMLShape& shape) {
     if (isTrue(xml::attrValue(path, "fitshape"))) shape.WordArtFitShape = true;
     if (isTrue(xml::attrValue(path, "fitpath"))) shape.WordArtFitPath = true;
     if (auto style = xml::attr(path, "style")) shape.WordArtStyle = style.value();
+}
+
+// Whether the text path of a shape is fitted to the shape by the shape's type ("#id" in its
+// type attribute): by the v:shapetype of that id beside it (a part holds each type once,
+// before the first shape of that kind), else by Word's numbering of its text-effect types,
+// "_x0000_t136" to "_x0000_t175", all of which fit their text to the shape.
+bool typeFitsText(pugi::xml_node shape) {
+    std::string_view ref = xml::attrValue(shape, "type");
+    if (!ref.starts_with('#')) return false;
+    ref.remove_prefix(1);
+    for (pugi::xml_node c : shape.parent().children()) {
+        if (c.type() != pugi::node_element || !xml::is(c, "shapetype") ||
+            xml::attrValue(c, "id") != ref)
+            continue;
+        for (pugi::xml_node p : c.children()) {
+            if (p.type() == pugi::node_element && xml::is(p, "textpath"))
+                return isTrue(xml::attrValue(p, "fitshape"));
+        }
+        return false;
+    }
+    constexpr std::string_view kWordTypes = "_x0000_t";
+    if (!ref.starts_with(kWordTypes)) return false;
+    const std::optional<std::int64_t> n = xml::parseInt(ref.substr(kWordTypes.size()));
+    return n && *n >= 136 && *n <= 175;
 }
 
 void readImageData(pugi::xml_node data, const parseSession* session, vmlShapeResult& out) {
@@ -205,11 +265,59 @@ double parseCSSLength(std::string_view s) {
 
 std::pair<double, double> parseVMLSize(std::string_view style) {
     double width = 0, height = 0;
-    forEachStyleDecl(style, [&](const std::string& name, std::string_view value) {
+    forEachDeclaration(style, [&](const std::string& name, std::string_view value) {
         if (name == "width") width = parseCSSLength(value);
         else if (name == "height") height = parseCSSLength(value);
     });
     return {width, height};
+}
+
+double parseVMLRotation(std::string_view style) {
+    double degrees = 0;
+    forEachDeclaration(style, [&](const std::string& name, std::string_view value) {
+        if (name != "rotation") return;
+        const bool fixed = value.ends_with("fd");
+        if (fixed) value.remove_suffix(2);
+        const std::optional<double> v = xml::parseFloat(text::trimSpace(value));
+        degrees = v ? (fixed ? *v / 65536 : *v) : 0;
+    });
+    return degrees;
+}
+
+std::optional<anchorPlacement> readVMLPlacement(pugi::xml_node shapeElement) {
+    bool absolute = false;
+    bool below = false;  // a negative z-index
+    anchorPlacement place;
+    auto declaration = [&](const std::string& name, std::string_view value) {
+        if (name == "position") {
+            absolute = text::asciiLower(value) == "absolute";
+        } else if (name == "margin-left" || name == "left") {
+            place.offsetXPt += parseCSSLength(value);
+        } else if (name == "margin-top" || name == "top") {
+            place.offsetYPt += parseCSSLength(value);
+        } else if (name == "mso-position-horizontal") {
+            place.alignH = value == "absolute" ? std::string() : std::string(value);
+        } else if (name == "mso-position-vertical") {
+            place.alignV = value == "absolute" ? std::string() : std::string(value);
+        } else if (name == "mso-position-horizontal-relative") {
+            place.relFromH = relativeFrom(value, true);
+        } else if (name == "mso-position-vertical-relative") {
+            place.relFromV = relativeFrom(value, false);
+        } else if (name == "z-index") {
+            below = xml::parseFloat(value).value_or(0) < 0;
+        }
+    };
+    forEachDeclaration(xml::attrValue(shapeElement, "style"), declaration);
+    if (!absolute) return std::nullopt;
+    for (pugi::xml_node c : shapeElement.children()) {
+        if (c.type() != pugi::node_element || !xml::is(c, "wrap")) continue;
+        if (auto type = xml::attr(c, "type")) place.wrap = type.value();
+        const std::string_view side = xml::attrValue(c, "side");
+        place.wrapText = side == "both" ? std::string("bothSides") : std::string(side);
+        break;
+    }
+    if (below && (place.wrap.empty() || place.wrap == "none")) place.wrap = "behind";
+    return place;
 }
 
 vmlTextbox readVMLTextbox(pugi::xml_node textbox, const Document& doc, parseSession* session) {
@@ -260,6 +368,7 @@ vmlShapeResult decodeVMLElement(pugi::xml_node el, const Document& doc, parseSes
     auto [width, height] = parseVMLSize(style);
     if (width > 0) shape.WidthPt = width;
     if (height > 0) shape.HeightPt = height;
+    shape.RotationDeg = parseVMLRotation(xml::attrValue(el, "style"));
     out.horizontalRule = xml::attrValue(el, "hr") == "t";
     if (auto a = xml::attr(el, "fillcolor")) shape.FillColor = vmlColor(a.value());
     if (auto a = xml::attr(el, "strokecolor")) shape.StrokeColor = vmlColor(a.value());
@@ -286,6 +395,7 @@ vmlShapeResult decodeVMLElement(pugi::xml_node el, const Document& doc, parseSes
         }
     }
     walkVMLContent(el, doc, session, shape, out, groupOrigin);
+    if (shape.WordArt && !shape.WordArtFitShape && typeFitsText(el)) shape.WordArtFitShape = true;
     out.widthPt = shape.WidthPt;
     out.heightPt = shape.HeightPt;
     out.shape = std::move(shape);
@@ -302,19 +412,6 @@ vmlShapeResult decodeVMLShape(pugi::xml_node el, const Document& doc, parseSessi
 
 std::string vmlColor(std::string_view value) { return hexColorText(value); }
 
-double parseVMLCropPct(std::string_view value) {
-    value = text::trimSpace(value);
-    if (value.empty()) return 0;
-    if (value.ends_with('%')) {
-        auto n = xml::parseFloat(value.substr(0, value.size() - 1));
-        return n ? *n * 1000 : 0;
-    }
-    if (value.ends_with('f')) {
-        auto n = xml::parseFloat(value.substr(0, value.size() - 1));
-        return n ? *n / 65536 * 100000 : 0;
-    }
-    auto n = xml::parseFloat(value);
-    return n ? *n * 100000 : 0;
-}
+double parseVMLCropPct(std::string_view value) { return vmlFraction(value).value_or(0) * 100000; }
 
 }  // namespace tessaro::docx

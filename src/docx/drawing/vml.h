@@ -9,6 +9,7 @@
 
 #include <pugixml.hpp>
 
+#include "docx/drawing/drawing_info.h"
 #include "docx/parse_state.h"
 
 namespace tessaro::docx {
@@ -23,16 +24,18 @@ bool isVMLShapeElement(std::string_view name);
 // document order, without positions). Everything else VML says is not read. A text box is
 // decoded as a story of `doc` (see findDrawingInfo in drawing.h).
 //
-//   - Attributes of the element: href, style (width and height, see parseVMLSize), hr,
+//   - Attributes of the element: href, style (width and height, see parseVMLSize, and the
+//     rotation, see parseVMLRotation), hr,
 //     fillcolor, strokecolor (vmlColor), strokeweight (parseCSSLength), filled and stroked
 //     ("false" or "f" empty the colour, whatever the attribute order), points, arcsize (a
 //     plain number; above 1 it is in 1/65536).
 //   - v:fill: color, then type ("gradient" is linear, "gradientRadial" radial), then color2
 //     (with a gradient kind: stops 0 = the fill colour or "FFFFFF", 1 = color2), then angle
-//     (linear only, degrees). v:stroke: color, weight, dashstyle, linestyle. Neither is
-//     entered.
+//     (linear only, degrees), and opacity (a fraction, "N%" or "Nf", held to 0..1). v:stroke:
+//     color, weight, dashstyle, linestyle. Neither is entered.
 //   - v:textbox text and v:textpath strings join TextBox in document order, one space apart;
-//     a text path sets WordArt, fitshape / fitpath ("t" or "true") and WordArtStyle.
+//     a text path sets WordArt, fitshape / fitpath ("t" or "true") and WordArtStyle; a shape
+//     whose type fits its text to the shape (see typeFitsText in vml.cpp) sets fitshape.
 //   - v:imagedata: the first id / relid (here or in a nested shape) is the picture; crops
 //     (parseVMLCropPct) and chromakey of this element's own v:imagedata, a later one
 //     replacing what it carries.
@@ -75,6 +78,25 @@ double parseCSSLength(std::string_view value);
 // points through parseCSSLength; names in any letter case, a later declaration winning; 0
 // when absent.
 std::pair<double, double> parseVMLSize(std::string_view style);
+
+// The place of a VML shape element whose style says position:absolute, or nothing for a
+// shape that stands in the line:
+//   - offsets: margin-left plus left, margin-top plus top (parseCSSLength);
+//   - aligns: mso-position-horizontal and -vertical, unless "absolute" (then the offsets);
+//   - frames of reference: mso-position-horizontal-relative ("margin", "page", "text" as the
+//     column, "char" as the character, "left-margin-area", "right-margin-area",
+//     "inner-margin-area", "outer-margin-area" as the four margins) and
+//     mso-position-vertical-relative (the same, "text" as the paragraph, "line",
+//     "top-margin-area", "bottom-margin-area"); the column and the paragraph when not given;
+//   - wrap: the type of the element's w10:wrap child ("square", "tight", "through",
+//     "topAndBottom", "none"; "none" without one), its side as the wrap text ("both" is
+//     "bothSides"); a shape that wraps nothing and has a z-index below zero lies behind the
+//     text ("behind").
+std::optional<anchorPlacement> readVMLPlacement(pugi::xml_node shapeElement);
+
+// The style's rotation in degrees clockwise: a plain number, or a number of 1/65536 degrees
+// with the "fd" suffix; 0 when absent or not a number.
+double parseVMLRotation(std::string_view style);
 
 // A VML colour attribute as the model keeps it: upper-cased, one leading "#" removed; nothing
 // else is translated (a colour name stays a name).

@@ -69,6 +69,7 @@ void walkPict(pictInfo& info, pugi::xml_node el, const Document& doc, parseSessi
         std::string_view name = xml::localName(c);
         if (isVMLShapeElement(name)) {
             mergeShape(info, decodeVMLShape(c, doc, session));
+            if (!info.anchor) info.anchor = readVMLPlacement(c);
         } else if (name == "imagedata") {
             readImageData(info, c, session);
         } else if (name == "OLEObject" || name == "objectEmbed" || name == "objectLink") {

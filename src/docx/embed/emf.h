@@ -34,13 +34,21 @@ std::optional<image::Picture> emfBytesToDIBPicture(
 
 // The drawing records of a metafile as a group shape, or null when none gives a child.
 // Lines, polylines, polygons and the end points of Bezier curves become "polyline" and
-// "polygon" children whose points text holds the record's logical coordinates; rectangles,
-// rounded rectangles and ellipses (arcs, chords and pies as the whole ellipse) become box
-// children at their logical box. Every child is outlined, never filled, with the colour and
-// width of the pen last selected (black, 0.75 pt at first). Coordinates are taken as points,
-// without mapping modes or transforms. The group's coordinate space and size are the header's
-// bounds (320 x 240 when a side is not positive), whose corner is not subtracted. At most
-// limits::kMaxGroupChildren children and limits::kMaxEmfPoints points are read.
+// "polygon" children whose points text holds the record's coordinates; rectangles, rounded
+// rectangles and ellipses (arcs, chords and pies as the whole ellipse) become box children at
+// their box. Every child is outlined, never filled, with the colour of the pen last selected
+// (black at first) and its width mapped like a coordinate (0.75 pt for a width of 0).
+//
+// Coordinates go from logical units onto the reference device by the map mode (MM_TEXT, the
+// metric and English modes, MM_TWIPS, MM_ISOTROPIC, MM_ANISOTROPIC) and the window and
+// viewport origins and extents (saved and restored with the drawing state), and then into the
+// picture's box: the group's coordinate space is the header's frame (rclFrame, in device
+// units through the header's device size in pixels and millimetres) with its corner at 0, 0,
+// and its size the frame's in points. Without a usable frame the header's bounds are the box,
+// a device unit a point; without those, 320 x 240 units from the device's corner. With a
+// frame or bounds the children are cut at the box (ClipToBox). World transforms are not
+// applied. At most limits::kMaxGroupChildren children and limits::kMaxEmfPoints points are
+// read.
 std::shared_ptr<const VMLShape> emfBytesToVMLShape(std::string_view emf);
 
 // The texts of the metafile's EMR_EXTTEXTOUTA and EMR_EXTTEXTOUTW records joined with single

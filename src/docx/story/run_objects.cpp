@@ -84,9 +84,12 @@ void setAnchor(Run& r, const drawingInfo& d) {
     r.editExtra().ImageAnchored = d.anchored;
     r.editExtra().AnchorAlignH = d.alignH;
     r.editExtra().AnchorAlignV = d.alignV;
+    r.editExtra().AnchorRelFromH = d.relFromH;
+    r.editExtra().AnchorRelFromV = d.relFromV;
     r.editExtra().AnchorOffsetXPt = static_cast<double>(d.offsetHEMU) / kEmuPerPt;
     r.editExtra().AnchorOffsetYPt = static_cast<double>(d.offsetVEMU) / kEmuPerPt;
     r.editExtra().AnchorWrap = std::move(wrap);
+    r.editExtra().AnchorWrapText = d.wrapText;
 }
 
 void setPlacement(Run& r, const drawingInfo& d) {
@@ -97,6 +100,19 @@ void setPlacement(Run& r, const drawingInfo& d) {
     r.editExtra().LinkURL = d.linkID;
     r.editExtra().LinkAnchor = d.linkAnchor;
     r.editExtra().LinkTooltip = d.linkTooltip;
+}
+
+// The anchor of a floating VML picture or shape.
+void setVMLAnchor(Run& r, const anchorPlacement& a) {
+    r.editExtra().ImageAnchored = true;
+    r.editExtra().AnchorAlignH = a.alignH;
+    r.editExtra().AnchorAlignV = a.alignV;
+    r.editExtra().AnchorRelFromH = a.relFromH;
+    r.editExtra().AnchorRelFromV = a.relFromV;
+    r.editExtra().AnchorOffsetXPt = a.offsetXPt;
+    r.editExtra().AnchorOffsetYPt = a.offsetYPt;
+    r.editExtra().AnchorWrap = a.wrap;
+    r.editExtra().AnchorWrapText = a.wrapText;
 }
 
 Run pictureRun(const drawingInfo& d, const RunProps& props) {
@@ -230,6 +246,7 @@ void appendPictRuns(const pictInfo& info, const RunProps& props, std::vector<Run
     } else {
         return;
     }
+    if (info.anchor) setVMLAnchor(r, *info.anchor);
     out.push_back(std::move(r));
 }
 
@@ -267,13 +284,8 @@ void appendDrawingRuns(drawingInfo d, const Document* docPtr, const RunProps& pr
                        std::vector<Run>& out) {
     const Document& doc = documentOrEmpty(docPtr);
     if (!d.imageID.empty()) {
-        if (d.wrapKind == "topAndBottom") {
-            // The picture takes a line of its own.
-            Run br;
-            br.Props = props;
-            br.IsBreak = true;
-            out.push_back(std::move(br));
-        }
+        // A picture wrapped top and bottom needs no line break before it: the layout keeps
+        // the text off its sides, and a break would leave an empty line above it.
         out.push_back(pictureRun(d, props));
     } else if (d.group) {
         // The group's box is the drawing's extent (its own when that is not given).

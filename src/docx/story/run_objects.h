@@ -25,9 +25,8 @@ void appendPictRuns(const pictInfo& info, const RunProps& props, std::vector<Run
 Run objectRun(const pictInfo& info, const Document* doc, const RunProps& props,
               parseSession* session = nullptr);
 
-// A w:drawing, read into `d` by findDrawingInfo: in this order a line break (top-and-bottom
-// wrap), a picture, group or shape, the text-box text, the chart box and text, the diagram and
-// its text.
+// A w:drawing, read into `d` by findDrawingInfo: in this order a picture, group or shape, the
+// text-box text, the chart box and text, the diagram and its text.
 void appendDrawingRuns(drawingInfo d, const Document* doc, const RunProps& props,
                        std::vector<Run>& out);
 

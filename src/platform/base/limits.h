@@ -335,6 +335,11 @@ inline constexpr std::size_t kMaxEmfPoints = 2'000'000;
 // create a pen under an index of its own.
 inline constexpr std::uint32_t kMaxEmfObjects = 65'536;
 
+// Saved drawing states (EMR_SAVEDC) an EMF picture's reader keeps at once. Each is a small
+// record, but every record of a metafile could save one; real pictures nest a handful.
+// Saves past the cap are not kept (a later restore then finds fewer states).
+inline constexpr std::size_t kMaxEmfSavedStates = 1'024;
+
 // ---- Charts
 
 // Most series kept from one chart part. Spreadsheet charts hold at most 255 series; every

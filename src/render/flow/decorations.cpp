@@ -69,6 +69,7 @@ void setPageGeometry(renderer& r, const model::Section& s, int page) {
     r.page.marB = s.Margins.Bottom / 20.0;
     r.page.contentW = r.page.pageW - r.page.marL - r.page.marR;
     applyPageBorderMargins(r, s.Borders);
+    r.page.areaL = r.page.marL;
 }
 
 const model::Blocks& orDefault(const model::Blocks& special, const model::Blocks& fallback) {

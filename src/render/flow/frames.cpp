@@ -99,9 +99,143 @@ void drawObject(renderer& r, const atom& a, double x, double y) {
     }
 }
 
+// drawObject beneath what the page already holds, and beneath what is drawn on it later (a
+// header's watermark under the body text).
+void drawBehindText(renderer& r, const atom& a, double x, double y) {
+    r.pdf.beginBackground();
+    const scopeExit toContent([&r] { r.pdf.endBackground(); });
+    drawObject(r, a, x, y);
+}
+
 bool alignsRight(const std::string& alignH) { return alignH == "right" || alignH == "outside"; }
 
+// A stretch of one axis: where it starts and how long it is.
+struct reach {
+    double origin = 0;
+    double length = 0;
+};
+
+bool oddPage(const renderer& r) { return r.pdf.currentPage() % 2 == 1; }
+
+// The column an object is placed against: the text box of the paragraph it is anchored in
+// (before that paragraph's indents) while the paragraph is in the column it began in, else
+// the current text box.
+reach columnReach(const renderer& r) {
+    if (r.para.box && r.para.box->column == r.cols.colIdx) return {r.para.box->left, r.para.box->width};
+    return {r.page.marL, r.page.contentW};
+}
+
+// The horizontal frame of reference named `from`. The inside margin is the left one on odd
+// pages and the right one on even pages; the outside margin the other way round.
+reach horizontalReach(const renderer& r, const std::string& from, double characterX) {
+    const double areaR = r.page.pageW - r.page.marR;
+    const reach leftMargin{0, r.page.areaL};
+    const reach rightMargin{areaR, r.page.marR};
+    if (from == "page") return {0, r.page.pageW};
+    if (from == "margin") return {r.page.areaL, areaR - r.page.areaL};
+    if (from == "leftMargin") return leftMargin;
+    if (from == "rightMargin") return rightMargin;
+    if (from == "insideMargin") return oddPage(r) ? leftMargin : rightMargin;
+    if (from == "outsideMargin") return oddPage(r) ? rightMargin : leftMargin;
+    if (from == "character") return {characterX, 0};
+    return columnReach(r);
+}
+
+// The vertical frame of reference named `from`. The inside margin is the top one, the
+// outside margin the bottom one; a line reaches one default line down from its top.
+reach verticalReach(const renderer& r, const std::string& from, const anchorOrigin& at) {
+    const reach topMargin{0, r.page.marT};
+    const reach bottomMargin{r.page.pageH - r.page.marB, r.page.marB};
+    if (from == "page") return {0, r.page.pageH};
+    if (from == "margin") return {r.page.marT, r.page.pageH - r.page.marT - r.page.marB};
+    if (from == "topMargin" || from == "insideMargin") return topMargin;
+    if (from == "bottomMargin" || from == "outsideMargin") return bottomMargin;
+    if (from == "line") return {at.lineTop, 1.2 * r.opts.DefaultFontSize};
+    return {at.paragraphTop, 0};
+}
+
+// Where an object of `size` starts within `ref`: at its start ("left", "top"), its end
+// ("right", "bottom"), its middle ("center"), else `offset` from its start. `inside` and
+// `outside` arrive already turned into the start or the end.
+double alignedStart(const reach& ref, const std::string& align, double size, double offset) {
+    if (align == "left" || align == "top") return ref.origin;
+    if (align == "right" || align == "bottom") return ref.origin + ref.length - size;
+    if (align == "center") return ref.origin + (ref.length - size) / 2;
+    return ref.origin + offset;
+}
+
+// The side a wrapped object at x..x + w takes against the column: the text goes where its
+// wrap text sends it, else to the wider side (one side only: the lines are not split around
+// the object).
+std::string bandSide(const renderer& r, const std::string& wrapText, double x, double w) {
+    if (wrapText == "left") return "right";
+    if (wrapText == "right") return "left";
+    const reach column = columnReach(r);
+    const double roomLeft = x - column.origin;
+    const double roomRight = column.origin + column.length - (x + w);
+    return roomRight >= roomLeft ? "left" : "right";
+}
+
 }  // namespace
+
+bool placedByReference(const atom& a) {
+    if (a.kind != atomImage && a.kind != atomShape) return false;
+    const atomExtra& e = a.extra();
+    return e.anchored && !e.anchorSimplePosUsed &&
+           (!e.anchorRelFromH.empty() || !e.anchorRelFromV.empty());
+}
+
+bool placedBeforeLines(const atom& a) {
+    return placedByReference(a) && a.extra().anchorRelFromV != "line" &&
+           a.extra().anchorRelFromH != "character";
+}
+
+pdf::Point resolveAnchorPlace(const renderer& r, const atom& a, const anchorOrigin& at) {
+    const atomExtra& e = a.extra();
+    const bool odd = oddPage(r);
+    std::string alignH = e.anchorAlignH;
+    if (alignH == "inside") alignH = odd ? "left" : "right";
+    if (alignH == "outside") alignH = odd ? "right" : "left";
+    std::string alignV = e.anchorAlignV;
+    if (alignV == "inside") alignV = "top";
+    if (alignV == "outside") alignV = "bottom";
+    return {alignedStart(horizontalReach(r, e.anchorRelFromH, at.characterX), alignH, a.width,
+                         e.anchorOffsetXPt),
+            alignedStart(verticalReach(r, e.anchorRelFromV, at), alignV, a.height,
+                         e.anchorOffsetYPt)};
+}
+
+void placeAnchoredObject(renderer& r, const atom& a, const anchorOrigin& at) {
+    if (!(a.width > 0) || !(a.height > 0)) return;
+    const atomExtra& e = a.extra();
+    const pdf::Point place = resolveAnchorPlace(r, a, at);
+    const double x = place.X, y = place.Y;
+    const std::string& wrap = e.anchorWrap;
+    if (wrap == "behind") {
+        drawBehindText(r, a, x, y);
+        return;
+    }
+    drawObject(r, a, x, y);
+
+    const bool beside = wrap == "square" || wrap == "tight" || wrap == "through";
+    if (!beside && wrap != "topAndBottom") return;  // the text runs over it
+    // An object above the text still to come keeps the band of one beside it.
+    if (!(y + a.height > r.page.cursorY)) return;
+    floatWrapBand band;
+    band.leftX = x;
+    band.rightX = x + a.width;
+    band.topY = y;
+    band.bottomY = y + a.height;
+    band.side = beside ? bandSide(r, e.anchorWrapText, x, a.width) : "both";
+    band.gapPt = kWrapGapPt;
+    if (wrap == "tight" || wrap == "through") {
+        wrapOutline outline = buildWrapPolygon(e.anchorWrapPolygon, x, y, a.width, a.height);
+        band.polygon = std::move(outline.vertices);
+        band.polyMinY = outline.minY;
+        band.polyMaxY = outline.maxY;
+    }
+    r.para.floatBand = std::move(band);
+}
 
 double resolveFrameX(const renderer& r, const model::FrameInfo& frame, double w) {
     double origin = r.page.marL;
@@ -218,15 +352,11 @@ void drawFloatingShapeBehind(renderer& r, const atom& a) {
             x = r.page.marL + e.anchorOffsetXPt;
         }
     }
-    if (e.anchorWrap != "behind") {
+    if (e.anchorWrap == "behind") {
+        drawBehindText(r, a, x, y);
+    } else {
         drawObject(r, a, x, y);
-        return;
     }
-    // Behind the text: beneath what the page already holds, and beneath what is drawn on it
-    // later (a header's watermark under the body text).
-    r.pdf.beginBackground();
-    const scopeExit toContent([&r] { r.pdf.endBackground(); });
-    drawObject(r, a, x, y);
 }
 
 void drawFloatingShapeWithWrap(renderer& r, const atom& a) {
@@ -332,6 +462,7 @@ bandAdjust lineBandAdjust(const renderer& r, double y, double x, double w) {
         left = all.minX;
         right = all.maxX;
     }
+    if (band->side == "both") return {true, x, 0};
     if (band->side == "left") {
         const double edge = right + band->gapPt;
         if (x >= edge) return {true, x, w};

@@ -4,11 +4,16 @@
 // There is one band at a time, in r.para.floatBand: a frame, a wrapped floating object or a
 // floating table sets it (replacing the one before), a new page drops it, and so does a
 // paragraph that starts at or below its bottom (clearExpiredFloatBand).
+//
+// A floating object whose document says what its place is measured from is placed by
+// placeAnchoredObject; one that does not (or gives a simple position) by
+// drawFloatingShapeBehind or drawFloatingShapeWithWrap, against the cursor and text box.
 #pragma once
 
 #include <vector>
 
 #include "model/document.h"
+#include "pdf/writer.h"
 #include "render/renderer.h"
 #include "render/text/atoms.h"
 
@@ -47,6 +52,42 @@ void drawFloatingShapeBehind(renderer& r, const atom& a);
 // logged.
 void drawFloatingShapeWithWrap(renderer& r, const atom& a);
 
+// Where the paragraph that holds a floating object stands while its lines are laid out.
+struct anchorOrigin {
+    double paragraphTop = 0;  // the top of its first line
+    double lineTop = 0;       // the top of the line being filled
+    double characterX = 0;    // where the next character of that line goes
+};
+
+// Whether the object's document says what its place is measured from (a DrawingML
+// relativeFrom, or a VML absolute position) and gives no simple position: such an object is
+// placed by placeAnchoredObject.
+bool placedByReference(const atom& a);
+
+// Whether such an object can be placed before its paragraph's lines are laid out: one that is
+// not measured from the line or the character it stands at.
+bool placedBeforeLines(const atom& a);
+
+// The top-left corner of an object placed by reference. Horizontally against the page, the
+// margins ("margin": the page's text area), the column (the paragraph's text box before its
+// indents; also for a reference not named), the character, or one of the four margin areas
+// ("insideMargin" is the left margin on odd pages and the right one on even pages,
+// "outsideMargin" the other); vertically against the page, the margins, the paragraph (its
+// top; also for a reference not named), the line (one default line tall), the top or bottom
+// margin area ("insideMargin" the top, "outsideMargin" the bottom). Within it by the align
+// (left/top at its start, right/bottom at its end, center in its middle, inside and outside
+// as the start or end the page's side gives), else at the offset from its start.
+pdf::Point resolveAnchorPlace(const renderer& r, const atom& a, const anchorOrigin& at);
+
+// Draws an object placed by reference at its place and wraps the text as its wrap says:
+// "square", "tight" and "through" make the float band beside it (the outline for the last
+// two), on the side its wrap text names, else on the side where the column leaves more room;
+// "topAndBottom" makes a band no line stands beside, so the text goes on below it; "behind"
+// draws it beneath everything on the page; anything else draws it over the text. A band of an
+// object that ends above the cursor is not made (the band in force stays). A missing picture
+// is not drawn but still makes its band; a drawing error is logged.
+void placeAnchoredObject(renderer& r, const atom& a, const anchorOrigin& at);
+
 // A wrap outline in page points and its vertical extent.
 struct wrapOutline {
     std::vector<polyVertex> vertices;
@@ -74,7 +115,7 @@ scanHit polygonScanline(const std::vector<polyVertex>& v, double minY, double ma
 // float band. Not applied without a band, for a line at or below the band's bottom, or for a
 // line that ends (one default line below y) at or above the band's top. A left band moves the
 // start right of the object plus its gap (width 0 when nothing is left), a right band ends
-// the line before it. With an outline, the object's extent is the widest crossing from y down
+// the line before it, a "both" band leaves width 0. With an outline, the object's extent is the widest crossing from y down
 // one default line; a line the outline does not reach keeps its place.
 struct bandAdjust {
     bool applied = false;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <variant>
 
+#include "render/flow/frames.h"
 #include "render/flow/revisions.h"
 #include "render/scope_guard.h"
 #include "render/table/table.h"
@@ -51,7 +52,8 @@ double measureParagraph(renderer& r, const model::Paragraph& p) {
     double used = 0;
     bool hasAtom = false;
     for (const auto& a : atoms) {
-        if (a.kind == atomBookmark) continue;
+        // An object placed at its own place takes no room in the lines.
+        if (a.kind == atomBookmark || placedByReference(a)) continue;
         if (a.kind == atomLineBreak || a.kind == atomPageBreak) {
             total += line;
             line = base;

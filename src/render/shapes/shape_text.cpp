@@ -29,6 +29,10 @@ double insetOr(const std::optional<double>& inset, double fallback) {
     return inset.value_or(fallback);
 }
 
+// The largest size fitted WordArt is drawn at before it is stretched: glyphs past it only
+// cost the viewer, the stretch makes up the rest.
+constexpr double kMaxFittedSize = 400;
+
 // The regular font at `size` and the text colour; false (after logging) when the writer
 // refuses the font.
 bool selectRegular(renderer& r, double size, Rgb colour) {
@@ -101,6 +105,10 @@ double autoFitHeight(renderer& r, const model::VMLShape& shape, double w, double
 
 void drawShapeBoxContent(renderer& r, const model::VMLShape& shape, const shapeBox& b) {
     if (shape.TextBoxBlocks.empty() && shape.TextBox.empty()) return;
+    if (shape.TextBoxBlocks.empty() && shape.WordArt) {
+        stampWordArtText(r, shape, b);  // the letters are the shape: no insets
+        return;
+    }
     shapeBox area{b.x0 + insetOr(shape.TextLeftInsetPt, kLeftInset),
                   b.y0 + insetOr(shape.TextTopInsetPt, kTopInset),
                   b.x1 - insetOr(shape.TextRightInsetPt, kRightInset),
@@ -123,8 +131,6 @@ void drawShapeBoxContent(renderer& r, const model::VMLShape& shape, const shapeB
 
     if (!shape.TextBoxBlocks.empty())
         stampShapeBlocks(r, shape.TextBoxBlocks, area);
-    else if (shape.WordArt)
-        stampWordArtText(r, shape, area);
     else
         stampShapeText(r, shape.TextBox, area);
 }
@@ -143,18 +149,29 @@ void stampWordArtText(renderer& r, const model::VMLShape& shape, const shapeBox&
     if (!(w > 0) || !(h > 0) || shape.TextBox.empty()) return;
     const double defSize = defaultSize(r);
 
-    double size = 1.6 * defSize;
-    if (shape.WordArtFitShape || shape.WordArtFitPath) {
-        size = 0.7 * h;
-        if (!selectRegular(r, size, Rgb{})) return;
-        const double width = r.pdf.textWidth(shape.TextBox);
-        if (width > w) size = size * w / width * 0.95;
-    }
-    size = std::clamp(size, 6.0, 96.0);
-
     // VML keeps colours upper-cased, so "auto" arrives as "AUTO".
     const bool noColour = shape.FillColor.empty() || text::asciiLower(shape.FillColor) == "auto";
-    const Rgb colour = shapeColourOrBlack(noColour ? std::string_view("C00000") : shape.FillColor);
+    Rgb colour = shapeColourOrBlack(noColour ? std::string_view("C00000") : shape.FillColor);
+    if (shape.FillOpacity) colour = blendOverWhite(colour, *shape.FillOpacity);
+
+    if (shape.WordArtFitShape || shape.WordArtFitPath) {
+        // The letters fill the box: drawn at the box's height, then stretched so that their
+        // advance fills its width and the height of a capital (kCapHeight of the size) its
+        // height, the baseline on the box's bottom.
+        constexpr double kCapHeight = 0.72;
+        const double size = std::min(h, kMaxFittedSize);
+        if (!selectRegular(r, size, colour)) return;
+        const double tw = r.pdf.textWidth(shape.TextBox);
+        if (tw > 0) {
+            r.pdf.stretch(w / tw, h / (kCapHeight * size), area.x0, area.y0);
+            textAt(r, area.x0, area.y0 - (0.8 - kCapHeight) * size, shape.TextBox);
+            r.pdf.endRotation();
+        }
+        selectRegular(r, defSize, Rgb{});
+        return;
+    }
+
+    const double size = std::clamp(1.6 * defSize, 6.0, 96.0);
     if (!selectRegular(r, size, colour)) return;
     const double tw = r.pdf.textWidth(shape.TextBox);
     textAt(r, std::max(area.x0, area.x0 + (w - tw) / 2), std::max(area.y0, area.y0 + (h - size) / 2),

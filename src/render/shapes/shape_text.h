@@ -21,12 +21,13 @@ namespace tessaro::render {
 // Blocks are drawn this far inside the text area on every side.
 inline constexpr double kShapeBlockPadding = 2;
 
-// Draws the shape's text into its box: the text area is the box less the insets (each inset
-// not given takes its default: 7.2 left and right, 3.6 top and bottom), nothing when it is
-// empty. With TextAnchor "b" or "ctr" and content lower than the area, the text starts that
-// much lower (all of it, or half of it); otherwise at the area's top. Blocks count as
-// measureShapeBlocks lays them out, padding included, so that bottom-anchored blocks keep
-// their last line; plain text by predictShapeContentHeight.
+// Draws the shape's text into its box: WordArt (without blocks) into the whole box, else into
+// the text area, the box less the insets (each inset not given takes its default: 7.2 left and
+// right, 3.6 top and bottom), nothing when it is empty. With TextAnchor "b" or "ctr" and
+// content lower than the area, the text starts that much lower (all of it, or half of it);
+// otherwise at the area's top. Blocks count as measureShapeBlocks lays them out, padding
+// included, so that bottom-anchored blocks keep their last line; plain text by
+// predictShapeContentHeight.
 void drawShapeBoxContent(renderer& r, const model::VMLShape& shape, const shapeBox& b);
 
 // The height the shape's text is expected to take in an area `width` wide (a rough forecast
@@ -40,10 +41,11 @@ double predictShapeContentHeight(const renderer& r, const model::VMLShape& shape
 // in the area but at least 2 pt in from its left and top. Line feeds do not break it.
 void stampShapeText(renderer& r, std::string_view text, const shapeBox& area);
 
-// WordArt: the text in the regular font, centred, in FillColor (dark red "C00000" when empty
-// or "auto"). Fitted to the shape or path, 0.7 x the area's height, narrowed to 95 percent of
-// the width when wider; else 1.6 x the default size; always 6 to 96 pt. Leaves black text in
-// the regular font at the default size behind.
+// WordArt: the text in the regular font in FillColor (dark red "C00000" when empty or
+// "auto"), blended with white by FillOpacity when it has one. Fitted to the shape or path, it
+// is stretched over the area: its advance across the width, a capital's height (0.72 x the
+// size) down the height, its baseline on the bottom; else centred at 1.6 x the default size
+// (6 to 96 pt). Leaves black text in the regular font at the default size behind.
 void stampWordArtText(renderer& r, const model::VMLShape& shape, const shapeBox& area);
 
 // Blocks within the area less 2 pt on every side, in order while room is left: paragraphs

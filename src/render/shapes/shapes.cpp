@@ -78,6 +78,12 @@ void drawShapeScaled(renderer& r, const model::VMLShape& shape, double x, double
 
     const shapeBox box{x, y, x + w, y + h, sx, sy};
 
+    if (shape.WordArt && shape.TextBoxBlocks.empty() && !shape.TextBox.empty()) {
+        // WordArt is its letters alone: the fill colours them, and no box is drawn.
+        drawShapeBoxContent(r, shape, box);
+        return;
+    }
+
     if (shape.Chart) {
         pdf.setStrokeColor({160, 160, 160});
         pdf.setLineWidth(0.5);
@@ -186,6 +192,13 @@ void drawVMLChildren(renderer& r, const model::VMLShape& shape, double x0, doubl
                      double y1) {
     const double W = x1 - x0, H = y1 - y0;
     if (shape.Children.empty() || !(W > 0) || !(H > 0)) return;
+    if (shape.ClipToBox) {
+        const pdf::Point corners[] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+        r.pdf.beginClip(corners);
+    }
+    const scopeExit unclip([&r, &shape] {
+        if (shape.ClipToBox) r.pdf.endClip();
+    });
     if (shape.CoordSizeW > 0 && shape.CoordSizeH > 0) {
         const double sx = W / shape.CoordSizeW, sy = H / shape.CoordSizeH;
         for (const model::VMLShape& child : shape.Children) {

@@ -27,6 +27,7 @@ namespace tessaro::render {
 //     crop shown as cut; an EMF picture drawn as its shapes; nothing when not loaded).
 //   - Rotation: RotationDeg clockwise about the box centre, plus 180 degrees with FlipV. A
 //     "line" is mirrored instead: FlipH and FlipV swap its ends across the box.
+//   - WordArt (TextBox with WordArt, no blocks) is its text alone, without outline or fill.
 //   - A shape with a chart is only framed (grey, 0.5 pt) and the chart drawn inside.
 //   - A custom path replaces the kind's figure (and pattern, gradient, inner shadow).
 void drawVMLShape(renderer& r, const model::VMLShape& shape, double x, double y, double w,
@@ -43,7 +44,8 @@ void drawPictureInBox(renderer& r, const model::ShapePicture& picture, double x,
 // offset and size scaled from that space (a size that is not positive counts as 1), and the
 // points of a "polyline" or "polygon" child are scaled by the same factors; without
 // one, each child keeps its size (the whole box when a side is not positive), shrunk to fit
-// the box with its proportions kept, and is centred. Called by drawVMLShape.
+// the box with its proportions kept, and is centred. With ClipToBox nothing of the children
+// shows outside the box. Called by drawVMLShape.
 void drawVMLChildren(renderer& r, const model::VMLShape& shape, double x0, double y0, double x1,
                      double y1);
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "render/flow/frames.h"
 #include "render/layout.h"
 #include "render/text/line_layout.h"
 
@@ -46,7 +47,8 @@ double measureAtomsHeight(renderer& r, const std::vector<atom>& atoms, double w,
     };
 
     for (const auto& a : atoms) {
-        if (a.kind == atomBookmark || a.kind == atomPageMark) continue;
+        // An object placed at its own place takes no room in the lines.
+        if (a.kind == atomBookmark || a.kind == atomPageMark || placedByReference(a)) continue;
         if (a.kind == atomLineBreak || a.kind == atomPageBreak) {
             endLine();
             continue;

@@ -77,7 +77,11 @@ void copyLinkAndAnchor(atomExtra& e, const model::Run& run) {
     e.linkAnchor = run.extra().LinkAnchor;
     e.anchored = run.extra().ImageAnchored;
     e.anchorAlignH = run.extra().AnchorAlignH;
+    e.anchorAlignV = run.extra().AnchorAlignV;
+    e.anchorRelFromH = run.extra().AnchorRelFromH;
+    e.anchorRelFromV = run.extra().AnchorRelFromV;
     e.anchorWrap = run.extra().AnchorWrap;
+    e.anchorWrapText = run.extra().AnchorWrapText;
     e.anchorOffsetXPt = run.extra().AnchorOffsetXPt;
     e.anchorOffsetYPt = run.extra().AnchorOffsetYPt;
     e.anchorWrapPolygon = run.extra().AnchorWrapPolygon;

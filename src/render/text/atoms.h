@@ -58,7 +58,11 @@ struct atomExtra {
     std::string linkAnchor;  // bookmark name of an internal link
     bool anchored = false;
     std::string anchorAlignH;
+    std::string anchorAlignV;
+    std::string anchorRelFromH;  // what the place is measured from (model::RunExtra)
+    std::string anchorRelFromV;
     std::string anchorWrap;
+    std::string anchorWrapText;
     double anchorOffsetXPt = 0;
     double anchorOffsetYPt = 0;
     std::vector<model::WrapPathPoint> anchorWrapPolygon;

@@ -246,6 +246,7 @@ public:
 
 private:
     void flush(bool last);
+    void placeObjectsBeforeLines(std::span<const atom> atoms);
     // The width a line at cursorY offers; where a float band leaves none beside it, an empty
     // line moves below the band first.
     double available();
@@ -283,6 +284,7 @@ private:
     int align_;
     noteLineWindow* window_;
     Line line_;
+    double paragraphTop_ = 0;  // where the first line starts
 };
 
 void LineBreaker::makeRoom(double h, const std::vector<pendingNote>& notes) {
@@ -304,11 +306,34 @@ void fillLineBand(renderer& r, double h) {
                r.page.contentW + fill->left + fill->right, h, pdf::Paint::Fill);
 }
 
+// Objects measured from the page, the margins, the column or the paragraph are placed before
+// the first line is filled, so that the lines above their anchor wrap around them too. The
+// paragraph first goes where its first line will stand (the next page or column when that
+// line does not fit), so that its objects go there with it.
+void LineBreaker::placeObjectsBeforeLines(std::span<const atom> atoms) {
+    paragraphTop_ = r_.page.cursorY;
+    if (std::none_of(atoms.begin(), atoms.end(), placedBeforeLines)) return;
+    ensureRoom(r_, applyLineHeight(r_, 1.2 * r_.opts.DefaultFontSize));
+    paragraphTop_ = r_.page.cursorY;
+    const anchorOrigin at{paragraphTop_, paragraphTop_, r_.page.marL - line_.hang};
+    for (const atom& a : atoms) {
+        if (placedBeforeLines(a)) placeAnchoredObject(r_, a, at);
+    }
+}
+
 void LineBreaker::flush(bool last) {
     // The line is drawn from line_ itself and emptied afterwards.
     Line& line = line_;
     const scopeExit clearLine([&line] { line.reset(); });
     if (line.empty()) {
+        // An empty line with no room beside an object (one wrapped top and bottom leaves none)
+        // goes below it, as a line of words does.
+        if (r_.para.floatBand) {
+            const bandAdjust adj = lineBandAdjust(r_, r_.page.cursorY, r_.page.marL - line.hang,
+                                                  r_.page.contentW + line.hang);
+            if (adj.applied && !(adj.w > 0))
+                r_.page.cursorY = std::max(r_.page.cursorY, r_.para.floatBand->bottomY);
+        }
         const double h = applyLineHeight(r_, 1.2 * r_.opts.DefaultFontSize);
         // An empty first line still shows the paragraph's list number or bullet: an empty
         // list item keeps its place in the list.
@@ -384,6 +409,7 @@ void LineBreaker::flush(bool last) {
 }
 
 void LineBreaker::run(std::vector<atom>& atoms) {
+    placeObjectsBeforeLines(atoms);
     for (auto& a : atoms) {
         if (a.kind == atomLineBreak) {
             flush(true);
@@ -399,6 +425,13 @@ void LineBreaker::run(std::vector<atom>& atoms) {
                 drawFootnotesAtBottom(r_);
                 newPage(r_);
             }
+            continue;
+        }
+        if (placedBeforeLines(a)) continue;
+        if (placedByReference(a)) {
+            const anchorOrigin at{paragraphTop_, r_.page.cursorY,
+                                  r_.page.marL - line_.hang + line_.width};
+            placeAnchoredObject(r_, a, at);
             continue;
         }
         if ((a.kind == atomImage || a.kind == atomShape) && a.extra().anchored) {
@@ -436,8 +469,8 @@ double LineBreaker::available() {
                                           r_.page.contentW + line_.hang);
     if (adj.applied) v = adj.w;
     // No room at all beside the object: the line starts below it rather than being drawn over
-    // it.
-    if (adj.applied && !(v > 0) && line_.empty()) {
+    // it, also with the word carried onto it from the line before.
+    if (adj.applied && !(v > 0)) {
         r_.page.cursorY = std::max(r_.page.cursorY, r_.para.floatBand->bottomY);
         v = r_.page.contentW + line_.hang;
     }

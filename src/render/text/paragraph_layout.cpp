@@ -55,6 +55,7 @@ void drawParagraphLines(renderer& r, const model::Paragraph& p, const listMarker
     const int startCol = r.cols.colIdx;
     const double startL = r.page.marL;
     const double startW = r.page.contentW;
+    const saved box(r.para.box, paragraphBox{startL, startW, startCol});
     const scopeExit restoreBox([&r, startCol, startL, startW] {
         if (r.cols.colIdx == startCol) {
             r.page.marL = startL;

@@ -428,6 +428,9 @@ TEST(DrawingReader, AnchoredShapeWithWrapPolygonAndTextBox) {
     EXPECT_EQ(r.extra().AnchorWrap, "tight");  // the behind rule is for pictures only
     EXPECT_DOUBLE_EQ(r.extra().AnchorOffsetXPt, 10);
     EXPECT_EQ(r.extra().AnchorAlignV, "top");
+    EXPECT_EQ(r.extra().AnchorRelFromH, "column");
+    EXPECT_EQ(r.extra().AnchorRelFromV, "paragraph");
+    EXPECT_EQ(r.extra().AnchorWrapText, "bothSides");
     EXPECT_EQ(r.extra().AltText, "Caption");
     ASSERT_EQ(r.extra().AnchorWrapPolygon.size(), 3u);
     EXPECT_EQ(r.extra().AnchorWrapPolygon[2].X, 21600);

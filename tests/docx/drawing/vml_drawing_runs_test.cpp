@@ -113,6 +113,44 @@ TEST(VmlRuns, ShapeWithoutPictureKeepsKindSizeAndColours) {
     EXPECT_EQ(r.shape->TextBoxBlocks.size(), 1u);
 }
 
+TEST(VmlRuns, AbsolutePicturesAndShapesFloat) {
+    struct Case {
+        const char* name;
+        std::string pict;
+        bool picture;
+        bool anchored;
+    };
+    const std::string place =
+        R"(style="position:absolute;margin-left:100pt;margin-top:50pt;width:10pt;)"
+        R"(height:10pt;mso-position-horizontal-relative:page;mso-position-vertical-relative:page")";
+    const Case cases[] = {
+        {"a shape at its place",
+         "<w:pict><v:rect " + place + R"(><w10:wrap type="square"/></v:rect></w:pict>)", false,
+         true},
+        {"a picture at its place",
+         "<w:pict><v:shape " + place +
+             R"(><v:imagedata r:id="rI"/><w10:wrap type="square"/></v:shape></w:pict>)",
+         true, true},
+        {"a shape in the line", R"(<w:pict><v:rect style="width:10pt;height:10pt"/></w:pict>)",
+         false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto runs = runsOf(c.pict);
+        ASSERT_EQ(runs.size(), 1u);
+        const auto& e = runs[0].extra();
+        EXPECT_EQ(e.ImageID.empty(), !c.picture);
+        EXPECT_EQ(bool(e.VMLShape), !c.picture);
+        EXPECT_EQ(e.ImageAnchored, c.anchored);
+        if (!c.anchored) continue;
+        EXPECT_EQ(e.AnchorRelFromH, "page");
+        EXPECT_EQ(e.AnchorRelFromV, "page");
+        EXPECT_DOUBLE_EQ(e.AnchorOffsetXPt, 100);
+        EXPECT_DOUBLE_EQ(e.AnchorOffsetYPt, 50);
+        EXPECT_EQ(e.AnchorWrap, "square");
+    }
+}
+
 const char* const kInlinePicture =
     "<w:drawing><wp:inline><wp:extent cx=\"1905000\" cy=\"952500\"/>"
     "<wp:docPr id=\"1\" name=\"p\" title=\"T\"/>"

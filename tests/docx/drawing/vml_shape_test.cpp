@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,79 @@ TEST(VmlValues, CropForms) {
         {"xf", 0},
     };
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(parseVMLCropPct(c.text), c.want) << c.text;
+}
+
+TEST(VmlValues, PlacementOfAbsoluteShapes) {
+    struct Case {
+        const char* name;
+        std::string xml;  // a shape element
+        bool floats;
+        const char* alignH;
+        const char* alignV;
+        const char* fromH;
+        const char* fromV;
+        double x, y;
+        const char* wrap;
+        const char* wrapText;
+    };
+    const Case cases[] = {
+        {"Word's watermark: centred on the margins, behind the text",
+         R"(<v:shape style="position:absolute;margin-left:0;margin-top:0;width:412pt;)"
+         R"(height:247pt;rotation:315;z-index:-251658752;mso-position-horizontal:center;)"
+         R"(mso-position-horizontal-relative:margin;mso-position-vertical:center;)"
+         R"(mso-position-vertical-relative:margin"><w10:wrap anchorx="margin"/></v:shape>)",
+         true, "center", "center", "margin", "margin", 0, 0, "behind", ""},
+        {"offsets add up against the page, wrapped square on one side",
+         R"(<v:rect style="position:absolute;left:5pt;margin-left:1in;margin-top:100pt;)"
+         R"(mso-position-horizontal:absolute;mso-position-horizontal-relative:page;)"
+         R"(mso-position-vertical-relative:page;z-index:3"><w10:wrap type="square" )"
+         R"(side="left"/></v:rect>)",
+         true, "", "", "page", "page", 77, 100, "square", "left"},
+        {"the text's column and paragraph when no reference is named",
+         R"(<v:oval style="position:absolute;margin-top:-2pt"><w10:wrap type="topAndBottom" )"
+         R"(side="both"/></v:oval>)",
+         true, "", "", "column", "paragraph", 0, -2, "topAndBottom", "bothSides"},
+        {"the character and the line",
+         R"(<v:shape style="position:absolute;mso-position-horizontal-relative:char;)"
+         R"(mso-position-vertical-relative:line"/>)",
+         true, "", "", "character", "line", 0, 0, "none", ""},
+        {"margin areas",
+         R"(<v:shape style="position:absolute;mso-position-horizontal-relative:)"
+         R"(inner-margin-area;mso-position-vertical-relative:bottom-margin-area"/>)",
+         true, "", "", "insideMargin", "bottomMargin", 0, 0, "none", ""},
+        {"a negative z-index does not undo a wrap",
+         R"(<v:shape style="position:absolute;z-index:-5"><w10:wrap type="tight"/></v:shape>)",
+         true, "", "", "column", "paragraph", 0, 0, "tight", ""},
+        {"a shape in the line", R"(<v:shape style="width:10pt;margin-left:4pt;z-index:-1"/>)",
+         false, "", "", "", "", 0, 0, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto part = fragment(c.xml);
+        const std::optional<anchorPlacement> place = readVMLPlacement(part->root());
+        ASSERT_EQ(place.has_value(), c.floats);
+        if (!place) continue;
+        EXPECT_EQ(place->alignH, c.alignH);
+        EXPECT_EQ(place->alignV, c.alignV);
+        EXPECT_EQ(place->relFromH, c.fromH);
+        EXPECT_EQ(place->relFromV, c.fromV);
+        EXPECT_DOUBLE_EQ(place->offsetXPt, c.x);
+        EXPECT_DOUBLE_EQ(place->offsetYPt, c.y);
+        EXPECT_EQ(place->wrap, c.wrap);
+        EXPECT_EQ(place->wrapText, c.wrapText);
+    }
+}
+
+TEST(VmlValues, Rotations) {
+    struct Case {
+        const char* style;
+        double want;
+    } cases[] = {
+        {"rotation:315", 315},          {"width:1pt; ROTATION : -90 ", -90},
+        {"rotation:20643840fd", 315},   {"rotation:abc", 0},
+        {"width:1pt", 0},
+    };
+    for (const Case& c : cases) EXPECT_DOUBLE_EQ(parseVMLRotation(c.style), c.want) << c.style;
 }
 
 // One shape element decoded on its own.
@@ -177,6 +251,43 @@ TEST(VmlShape, TextPathsAndTextBoxesJoinInOrder) {
     ASSERT_TRUE(plain.shape);
     EXPECT_FALSE(plain.shape->WordArt) << "an empty string is no WordArt";
     EXPECT_FALSE(plain.shape->WordArtFitShape);
+}
+
+TEST(VmlShape, WordArtFitsByItsTypeAndKeepsItsOpacity) {
+    struct Case {
+        const char* name;
+        std::string pict;  // a w:pict whose last element is the shape
+        bool fit;
+        std::optional<double> opacity;
+    };
+    const Case cases[] = {
+        {"its shape type beside it fits the text",
+         R"(<w:pict><v:shapetype id="t1"><v:textpath on="t" fitshape="t"/></v:shapetype>)"
+         R"(<v:shape type="#t1"><v:fill opacity=".5"/><v:textpath string="DRAFT"/></v:shape>)"
+         R"(</w:pict>)",
+         true, 0.5},
+        {"a shape type that does not fit",
+         R"(<w:pict><v:shapetype id="t1"><v:textpath on="t"/></v:shapetype><v:shape )"
+         R"(type="#t1"><v:fill opacity="50%"/><v:textpath string="A"/></v:shape></w:pict>)",
+         false, 0.5},
+        {"Word's text-effect type named only",
+         R"(<w:pict><v:shape type="#_x0000_t136"><v:fill opacity="98304f"/>)"
+         R"(<v:textpath string="A"/></v:shape></w:pict>)",
+         true, 1},
+        {"Word's picture frame type",
+         R"(<w:pict><v:shape type="#_x0000_t75"><v:textpath string="A"/></v:shape></w:pict>)",
+         false, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto part = fragment(c.pict);
+        static const Document doc;
+        const vmlShapeResult r = decodeVMLShape(part->root().last_child(), doc);
+        ASSERT_TRUE(r.shape);
+        EXPECT_TRUE(r.shape->WordArt);
+        EXPECT_EQ(r.shape->WordArtFitShape, c.fit);
+        EXPECT_EQ(r.shape->FillOpacity, c.opacity);
+    }
 }
 
 TEST(VmlShape, NestedShapesAndPictures) {

@@ -2,6 +2,8 @@
 // outline sketch of drawing records.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <fmt/format.h>
 
 #include <span>
@@ -259,13 +261,13 @@ TEST(EmfPictures, DrawingRecordsBecomeAnOutlineGroup) {
              record(47, ints({0, 0, 2, 2})),
          "200x100 (200x100); oval 0,0 2x2 000000 0.75; oval 0,0 2x2 000000 0.75; "
          "oval 0,0 2x2 000000 0.75"},
-        {"rectangle with right left of left", hd + record(43, ints({10, 10, 4, 12})),
-         "200x100 (200x100); rect 10,10 -6x2 000000 0.75"},
+        {"rectangle with right left of left: the box between the corners",
+         hd + record(43, ints({10, 10, 4, 12})), "200x100 (200x100); rect 4,10 6x2 000000 0.75"},
         {"bounds without width or height", header(5, 5, 5, 1) + record(43, ints({0, 0, 1, 1})),
          "320x240 (320x240); rect 0,0 1x1 000000 0.75"},
-        {"bounds spanning the whole 32-bit range",
+        {"bounds spanning the whole 32-bit range, from their corner",
          header(-2147483647 - 1, 0, 2147483647, 10) + record(43, ints({0, 0, 1, 1})),
-         "4294967295x10 (4294967295x10); rect 0,0 1x1 000000 0.75"},
+         "4294967295x10 (4294967295x10); rect 2147483648,0 1x1 000000 0.75"},
         {"no header", record(43, ints({0, 0, 1, 1})),
          "320x240 (320x240); rect 0,0 1x1 000000 0.75"},
         {"records shorter than their minimum are passed over",
@@ -274,6 +276,71 @@ TEST(EmfPictures, DrawingRecordsBecomeAnOutlineGroup) {
          "none"},
     };
     for (const Case& c : cases) EXPECT_EQ(describe(emfBytesToVMLShape(c.emf)), c.want) << c.what;
+}
+
+// The picture's box is the header's frame: logical coordinates pass through the map mode and
+// the window and viewport onto the reference device (here 4 pixels a millimetre), and from
+// the frame's corner into the group's space; the group is cut at its box.
+TEST(EmfPictures, CoordinatesAreMappedIntoTheFrame) {
+    // A frame of 50 x 25 mm from (10 mm, 5 mm): 200 x 100 device pixels from (40, 20).
+    const std::string hd = header({0, 0, 0, 0}, {1000, 500, 6000, 3000}, 1000, 1000, 250, 250);
+    const auto line = [](std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1) {
+        return polyRecord(4, 2, {{x0, y0}, {x1, y1}}, false);
+    };
+    const auto pair = [](std::uint32_t type, std::int32_t x, std::int32_t y) {
+        return record(type, ints({x, y}));
+    };
+    const std::string mapMode8 = record(17, ints({8}));
+    struct Case {
+        const char* what;
+        std::string records;
+        const char* child;  // describe() of the one child
+    } cases[] = {
+        {"device units from the frame's corner", line(40, 20, 240, 120),
+         "polyline 0,0 200,100 000000 0.75"},
+        {"anisotropic: window onto viewport",
+         mapMode8 + pair(10, 100, 100) + pair(9, 1000, 500) + pair(12, 40, 20) +
+             pair(11, 200, 100) + line(100, 100, 1100, 600),
+         "polyline 0,0 200,100 000000 0.75"},
+        {"isotropic keeps the smaller scale, and its signs",
+         record(17, ints({7})) + pair(9, 100, 100) + pair(11, 200, -400) + line(40, 20, 50, 30),
+         "polyline 40,-60 60,-80 000000 0.75"},
+        {"0.1 mm units with y up, boxes between their corners",
+         record(17, ints({2})) + pair(12, 40, 120) + record(43, ints({0, 0, 500, 250})),
+         "rect 0,0 200x100 000000 0.75"},
+        {"extents of 0 scale by nothing",
+         mapMode8 + pair(9, 0, 0) + pair(11, 0, 5) + line(40, 20, 41, 21),
+         "polyline 0,0 1,1 000000 0.75"},
+        {"a restored drawing state brings the window back",
+         record(33, "") + pair(10, 1000, 1000) + record(34, ints({-1})) + record(34, ints({-5})) +
+             line(40, 20, 41, 21),
+         "polyline 0,0 1,1 000000 0.75"},
+        {"fractions of a device unit keep two places",
+         mapMode8 + pair(9, 3, 3) + pair(11, 1, 1) + line(121, 61, 122, 62),
+         "polyline 0.33,0.33 0.67,0.67 000000 0.75"},
+        {"a pen's width maps like a coordinate: 10 units of 0.2 pixel, a 0.5 mm line",
+         mapMode8 + pair(9, 1000, 1000) + pair(11, 200, 200) +
+             record(38, ints({1, 0, 10, 0, 0})) + record(37, ints({1})) + line(200, 100, 200, 100),
+         "polyline 0,0 0,0 000000 1.42"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto g = emfBytesToVMLShape(hd + c.records);
+        ASSERT_TRUE(g);
+        EXPECT_DOUBLE_EQ(g->CoordSizeW, 200);
+        EXPECT_DOUBLE_EQ(g->CoordSizeH, 100);
+        EXPECT_NEAR(g->WidthPt, 50 * 72 / 25.4, 1e-9);
+        EXPECT_NEAR(g->HeightPt, 25 * 72 / 25.4, 1e-9);
+        EXPECT_TRUE(g->ClipToBox);
+        ASSERT_EQ(g->Children.size(), 1u);
+        VMLShape child = g->Children[0];
+        child.StrokeWeightPt = std::round(child.StrokeWeightPt * 100) / 100;
+        EXPECT_EQ(describe(child), c.child);
+    }
+    // Without a usable frame the bounds are the box, a device unit a point; without those,
+    // the children are not cut.
+    EXPECT_TRUE(emfBytesToVMLShape(header(0, 0, 10, 10) + line(0, 0, 1, 1))->ClipToBox);
+    EXPECT_FALSE(emfBytesToVMLShape(line(0, 0, 1, 1))->ClipToBox);
 }
 
 // A point count far beyond the record, or a size that runs past the data, is trusted only

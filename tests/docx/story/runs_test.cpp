@@ -288,12 +288,10 @@ TEST(DrawingRuns, PictureAnchoringAndPlaceholders) {
     pic.offsetHEMU = 12700 * 10;
     std::vector<docx::Run> out;
     appendDrawingRuns(pic, nullptr, {}, out);
-    ASSERT_EQ(out.size(), 2u);
-    EXPECT_TRUE(out[0].IsBreak);
-    EXPECT_EQ(out[0].Text, "");
-    EXPECT_EQ(out[1].extra().ImageID, "rId1");
-    EXPECT_EQ(out[1].extra().AnchorWrap, "topAndBottom");
-    EXPECT_EQ(out[1].extra().AnchorOffsetXPt, 10);
+    ASSERT_EQ(out.size(), 1u) << "no line break before a picture wrapped top and bottom";
+    EXPECT_EQ(out[0].extra().ImageID, "rId1");
+    EXPECT_EQ(out[0].extra().AnchorWrap, "topAndBottom");
+    EXPECT_EQ(out[0].extra().AnchorOffsetXPt, 10);
 
     drawingInfo behind;
     behind.imageID = "rId2";

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <memory>
 #include <cstdint>
@@ -40,20 +41,46 @@ std::string run(const std::string& text) {
     return "<w:r><w:t xml:space=\"preserve\">" + text + "</w:t></w:r>";
 }
 
-// An anchored picture run of w x h points showing relationship rIdPic. `position` is the
-// wp:positionH content (an wp:align or wp:posOffset), `wrap` the wrap element.
+std::string emu(double pt) { return std::to_string(static_cast<long>(pt * kEmuPerPt)); }
+
+// A wp:posOffset of `pt` points, or a wp:align.
+std::string offset(double pt) { return "<wp:posOffset>" + emu(pt) + "</wp:posOffset>"; }
+std::string align(const std::string& a) { return "<wp:align>" + a + "</wp:align>"; }
+
+// An anchored picture run of w x h points showing relationship rIdPic, placed by `positionH`
+// and `positionV` (the whole wp:positionH and wp:positionV elements, or nothing), wrapped by
+// `wrap` (the wrap element).
+std::string pictureAt(double w, double h, const std::string& positionH,
+                      const std::string& positionV, const std::string& wrap,
+                      bool behind = false,
+                      const std::string& graphic = "<pic:pic><pic:blipFill><a:blip "
+                                                   "r:embed=\"rIdPic\"/></pic:blipFill>"
+                                                   "<pic:spPr/></pic:pic>") {
+    return std::string("<w:r><w:drawing><wp:anchor simplePos=\"0\" behindDoc=\"") +
+           (behind ? "1" : "0") + "\"><wp:simplePos x=\"0\" y=\"0\"/>" + positionH + positionV +
+           "<wp:extent cx=\"" + emu(w) + "\" cy=\"" + emu(h) + "\"/>" + wrap +
+           "<wp:docPr id=\"1\" name=\"pic\"/><a:graphic><a:graphicData>" + graphic +
+           "</a:graphicData></a:graphic></wp:anchor></w:drawing></w:r>";
+}
+
+// A blue rectangle without an outline, as a DrawingML shape.
+const char* const kBlueShape =
+    "<wps:wsp><wps:spPr><a:prstGeom prst=\"rect\"/><a:solidFill><a:srgbClr val=\"0000FF\"/>"
+    "</a:solidFill><a:ln><a:noFill/></a:ln></wps:spPr><wps:bodyPr/></wps:wsp>";
+
+std::string positionH(const std::string& from, const std::string& place) {
+    return "<wp:positionH relativeFrom=\"" + from + "\">" + place + "</wp:positionH>";
+}
+std::string positionV(const std::string& from, const std::string& place) {
+    return "<wp:positionV relativeFrom=\"" + from + "\">" + place + "</wp:positionV>";
+}
+
+// A picture placed from its column by `position` (a wp:align or wp:posOffset) and at the top
+// of its paragraph.
 std::string anchoredPicture(double w, double h, const std::string& position,
                             const std::string& wrap, bool behind = false) {
-    const auto emu = [](double pt) { return std::to_string(static_cast<long>(pt * kEmuPerPt)); };
-    return std::string("<w:r><w:drawing><wp:anchor simplePos=\"0\" behindDoc=\"") +
-           (behind ? "1" : "0") +
-           "\"><wp:simplePos x=\"0\" y=\"0\"/><wp:positionH relativeFrom=\"column\">" + position +
-           "</wp:positionH><wp:positionV relativeFrom=\"paragraph\"><wp:posOffset>0"
-           "</wp:posOffset></wp:positionV><wp:extent cx=\"" + emu(w) + "\" cy=\"" + emu(h) +
-           "\"/>" + wrap +
-           "<wp:docPr id=\"1\" name=\"pic\"/><a:graphic><a:graphicData><pic:pic><pic:blipFill>"
-           "<a:blip r:embed=\"rIdPic\"/></pic:blipFill><pic:spPr/></pic:pic></a:graphicData>"
-           "</a:graphic></wp:anchor></w:drawing></w:r>";
+    return pictureAt(w, h, positionH("column", position), positionV("paragraph", offset(0)),
+                     wrap, behind);
 }
 
 // A package whose body is `body` (a Letter section appended) with a solid blue picture rIdPic.
@@ -171,17 +198,215 @@ TEST(Frames, TightWrapFollowsTheOutline) {
 }
 
 TEST(Frames, TopAndBottomKeepsTheSidesClear) {
-    const std::string body =
-        "<w:p>" + run("Before") +
-        anchoredPicture(144, 144, "<wp:posOffset>0</wp:posOffset>", "<wp:wrapTopAndBottom/>") +
-        run("After") + "</w:p>";
-    test::PdfReader pdf(renderPackage(withPicture(body)));
-    const auto ws = pdf.words(1);
-    const auto before = find(ws, "Before");
-    const auto after = find(ws, "After");
-    ASSERT_TRUE(before && after);
-    EXPECT_GE(after->Box.Y, before->Box.Y + before->Box.H + 144 - 0.5);
-    EXPECT_NEAR(after->Box.X, 72, 1);
+    // A 144-point picture wrapped top and bottom in a paragraph of three lines' words,
+    // placed from the paragraph's top or given no place (a line of its own where it stands).
+    // No word stands beside it: each is above it or below it, the word carried onto a line
+    // that has no room going below it with that line.
+    struct Case {
+        const char* name;
+        std::string place;
+        double top;       // the picture's; 0: below the words before it
+        bool firstBelow;  // the paragraph's first word
+    };
+    const Case cases[] = {
+        {"at its paragraph's top", positionH("column", offset(0)) + positionV("paragraph", offset(0)),
+         72, true},
+        {"a line's room below its paragraph's top",
+         positionH("column", offset(0)) + positionV("paragraph", offset(20)), 92, false},
+        {"given no place", "", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string body = "<w:p>" + run(words("b", 60) + " ") +
+                                 pictureAt(144, 144, c.place, "", "<wp:wrapTopAndBottom/>") +
+                                 run("After") + "</w:p>";
+        test::PdfReader pdf(renderPackage(withPicture(body)));
+        const auto ws = pdf.words(1);
+        const auto first = find(ws, "b0");
+        const auto last = find(ws, "b59");
+        const auto after = find(ws, "After");
+        ASSERT_TRUE(first && last && after);
+        const auto raster = pdf.render(1);
+        int top = 60;
+        while (top < 400 && raster.at(74, top) != 0x0000FFu) ++top;
+        if (c.top > 0) {
+            EXPECT_NEAR(top, c.top, 1);
+        } else {
+            EXPECT_GE(top, last->Box.Y + last->Box.H - 0.5);
+        }
+        for (const auto& w : ws) {
+            const bool above = w.Box.Y + w.Box.H <= top + 1;
+            const bool below = w.Box.Y >= top + 144 - 1;
+            EXPECT_TRUE(above || below) << w.Text << " at " << w.Box.Y;
+        }
+        EXPECT_EQ(first->Box.Y >= top + 144 - 1, c.firstBelow);
+        EXPECT_GE(after->Box.Y, top + 144 - 1);
+        // The first line below the picture is a whole one, not the carried word alone.
+        double firstBelow = 1e9, reach = 0;
+        for (const auto& w : ws)
+            if (w.Box.Y >= top + 144 - 1) firstBelow = std::min(firstBelow, w.Box.Y);
+        for (const auto& w : ws)
+            if (std::abs(w.Box.Y - firstBelow) < 1) reach = std::max(reach, w.Box.X + w.Box.W);
+        if (c.top > 0) {
+            EXPECT_GT(reach, 400);
+        }
+    }
+}
+
+TEST(Frames, PictureWrappedTopAndBottomStartsAtTheTopOfItsLine) {
+    // A paragraph that is only the picture: the picture is where its line starts (no empty
+    // line above it), and the next paragraph follows below the paragraph.
+    struct Case {
+        const char* name;
+        std::string place;
+    };
+    const Case cases[] = {
+        {"placed from its paragraph", positionH("column", align("left")) +
+                                          positionV("paragraph", offset(0))},
+        {"given no place", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string body = "<w:p>" + run("First") + "</w:p><w:p>" +
+                                 pictureAt(100, 50, c.place, "", "<wp:wrapTopAndBottom/>") +
+                                 "</w:p><w:p>" + run("Next") + "</w:p>";
+        test::PdfReader pdf(renderPackage(withPicture(body)));
+        const auto ws = pdf.words(1);
+        const auto first = find(ws, "First");
+        const auto next = find(ws, "Next");
+        ASSERT_TRUE(first && next);
+        const auto raster = pdf.render(1);
+        int top = 0;
+        while (top < 300 && raster.at(80, top) != 0x0000FFu) ++top;
+        EXPECT_NEAR(top, 72 + 13.2, 1.5);  // right below the first paragraph's line
+        // The picture's paragraph keeps its own (empty) line below the picture.
+        EXPECT_NEAR(next->Box.Y, top + 50 + 13.2, 2);
+    }
+}
+
+// Whether the blue picture covers the box at (x, y) of w x h points: blue just inside its
+// corners, not just outside them (where they are on the page).
+void expectBlueBox(const test::PdfRaster& raster, double x, double y, double w, double h) {
+    const auto blue = [&](double px, double py) {
+        if (px < 0 || py < 0 || px >= raster.Width || py >= raster.Height) return false;
+        return raster.at(static_cast<int>(px), static_cast<int>(py)) == 0x0000FFu;
+    };
+    EXPECT_TRUE(blue(x + 2, y + 2)) << x << "," << y;
+    EXPECT_TRUE(blue(x + w - 2, y + h - 2)) << x << "," << y;
+    EXPECT_FALSE(blue(x - 2, y + 2)) << x << "," << y;
+    EXPECT_FALSE(blue(x + 2, y - 2)) << x << "," << y;
+    EXPECT_FALSE(blue(x + w + 2, y + h - 2)) << x << "," << y;
+    EXPECT_FALSE(blue(x + w - 2, y + h + 2)) << x << "," << y;
+}
+
+// A blue VML rectangle, not outlined, with the style `style`.
+std::string vmlRect(const std::string& style, const std::string& wrap = "") {
+    return "<w:r><w:pict><v:rect style=\"" + style +
+           "\" fillcolor=\"#0000ff\" stroked=\"f\">" + wrap + "</v:rect></w:pict></w:r>";
+}
+
+TEST(Frames, ObjectsStandWhereTheirReferenceSays) {
+    // A 60 x 40 picture (or VML rectangle) in the first paragraph of a Letter page with
+    // one-inch margins, after a line "a".
+    struct Case {
+        const char* name;
+        std::string object;
+        double x, y;
+    };
+    const auto at = [](const std::string& fromH, const std::string& h, const std::string& fromV,
+                       const std::string& v) {
+        return pictureAt(60, 40, positionH(fromH, h), positionV(fromV, v), "<wp:wrapNone/>");
+    };
+    const Case cases[] = {
+        {"100, 100 from the page's corner", at("page", offset(100), "page", offset(100)), 100,
+         100},
+        {"a shape 100, 100 from the page's corner",
+         pictureAt(60, 40, positionH("page", offset(100)), positionV("page", offset(100)),
+                   "<wp:wrapNone/>", false, kBlueShape),
+         100, 100},
+        {"at the margins' far corner", at("margin", align("right"), "margin", align("bottom")),
+         540 - 60, 720 - 40},
+        {"in the margins' middle", at("margin", align("center"), "margin", align("center")),
+         72 + (468 - 60) / 2.0, 72 + (648 - 40) / 2.0},
+        {"from the column and the paragraph",
+         at("column", offset(36), "paragraph", offset(24)), 72 + 36, 72 + 24},
+        {"from the line it stands on", at("column", offset(0), "line", offset(0)), 72,
+         72 + 13.2},
+        {"from the character it stands at", at("character", offset(10), "line", offset(5)),
+         72 + 10, 72 + 13.2 + 5},
+        {"in the right and top margins",
+         at("rightMargin", align("left"), "topMargin", align("top")), 540, 0},
+        {"inside (left on an odd page) and bottom margins",
+         at("insideMargin", align("right"), "bottomMargin", align("top")), 12, 720},
+        {"outside (right on an odd page)",
+         at("outsideMargin", align("left"), "page", offset(200)), 540, 200},
+        {"VML from the page's corner",
+         vmlRect("position:absolute;margin-left:100pt;margin-top:100pt;width:60pt;height:40pt;"
+                 "mso-position-horizontal-relative:page;mso-position-vertical-relative:page"),
+         100, 100},
+        {"VML centred on the margins",
+         vmlRect("position:absolute;width:60pt;height:40pt;mso-position-horizontal:center;"
+                 "mso-position-horizontal-relative:margin;mso-position-vertical:bottom;"
+                 "mso-position-vertical-relative:margin"),
+         72 + (468 - 60) / 2.0, 720 - 40},
+        {"VML from the text", vmlRect("position:absolute;margin-left:10pt;margin-top:20pt;"
+                                      "width:60pt;height:40pt"),
+         82, 92},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string body =
+            "<w:p>" + run("a") + "<w:r><w:br/></w:r>" + c.object + run("b") + "</w:p>";
+        test::PdfReader pdf(renderPackage(withPicture(body)));
+        expectBlueBox(pdf.render(1), c.x, c.y, 60, 40);
+    }
+}
+
+TEST(Frames, SquareWrapBesideAnOffsetPicture) {
+    // A 144-point picture 36 points below its paragraph's top: the lines above it keep the
+    // whole width, the lines beside it keep off its side (the wider one), and the lines below
+    // it have the whole width again.
+    struct Case {
+        const char* name;
+        double x;                    // the picture's offset from the column's edge
+        double wantLeft, wantRight;  // the text's extent beside the picture
+    };
+    const Case cases[] = {
+        {"at the column's left", 0, 72 + 144 + 6, 540},
+        {"at the column's right", 468 - 144, 72, 540 - 144 - 6},
+    };
+    const double top = 72 + 36, bottom = top + 144;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string body =
+            "<w:p>" + run(words("w", 60)) +
+            pictureAt(144, 144, positionH("column", offset(c.x)),
+                      positionV("paragraph", offset(36)),
+                      "<wp:wrapSquare wrapText=\"bothSides\"/>") +
+            run(words("v", 300)) + "</w:p>";
+        test::PdfReader pdf(renderPackage(withPicture(body)));
+        expectBlueBox(pdf.render(1), 72 + c.x, top, 144, 144);
+        auto ws = pdf.words(1);
+        std::erase_if(ws, [](const test::PdfWord& w) { return w.Text.size() < 2; });
+        ASSERT_GT(ws.size(), 200u);
+        double aboveLeft = 1e9, aboveRight = 0, belowLeft = 1e9, belowRight = 0;
+        for (const auto& w : ws) {
+            if (w.Box.Y + w.Box.H <= top) {
+                aboveLeft = std::min(aboveLeft, w.Box.X);
+                aboveRight = std::max(aboveRight, w.Box.X + w.Box.W);
+            } else if (w.Box.Y < bottom) {
+                EXPECT_GE(w.Box.X, c.wantLeft - 0.5) << w.Text;
+                EXPECT_LE(w.Box.X + w.Box.W, c.wantRight + 0.5) << w.Text;
+            } else {
+                belowLeft = std::min(belowLeft, w.Box.X);
+                belowRight = std::max(belowRight, w.Box.X + w.Box.W);
+            }
+        }
+        EXPECT_NEAR(aboveLeft, 72, 1);
+        EXPECT_GT(aboveRight, 500);
+        EXPECT_NEAR(belowLeft, 72, 1);
+        EXPECT_GT(belowRight, 500);
+    }
 }
 
 // Whether some pixel of the box is nearly black (text drawn on top).
@@ -276,6 +501,86 @@ TEST(Frames, WatermarkInTheHeaderLiesBeneathTheBody) {
     const auto raster = pdf.render(1);
     EXPECT_EQ(raster.at(72 + 300, 72 + 40), 0x0000FFu);  // the picture reaches into the body
     EXPECT_TRUE(darkIn(raster, 72, 80, 72 + 120, 106));   // and the body text shows over it
+}
+
+TEST(Frames, WordArtWatermarkLiesBeneathTheBodyText) {
+    // Word's "DRAFT" watermark in a header: silver at half opacity, stretched over its box,
+    // turned 45 degrees and centred on the margins, over a page of large black text. Behind
+    // the text (a negative z-index) every pixel the text alone darkens stays dark; in front of
+    // it (a positive one) some do not.
+    const auto package = [](const char* zIndex, bool header) {
+        const std::string watermark = storyPart(
+            "hdr",
+            "<w:p><w:r><w:pict><v:shapetype id=\"_x0000_t136\" coordsize=\"21600,21600\" "
+            "o:spt=\"136\"><v:textpath on=\"t\" fitshape=\"t\"/></v:shapetype><v:shape "
+            "type=\"#_x0000_t136\" style=\"position:absolute;margin-left:0;margin-top:0;"
+            "width:412pt;height:247pt;rotation:315;z-index:" +
+                std::string(zIndex) +
+                ";mso-position-horizontal:center;mso-position-horizontal-relative:margin;"
+                "mso-position-vertical:center;mso-position-vertical-relative:margin\" "
+                "fillcolor=\"silver\" stroked=\"f\"><v:fill opacity=\".5\"/><v:textpath "
+                "style=\"font-family:&quot;Calibri&quot;;font-size:1pt\" string=\"DRAFT\"/>"
+                "<w10:wrap anchorx=\"margin\" anchory=\"margin\"/></v:shape></w:pict></w:r>"
+                "</w:p>");
+        std::string body;
+        for (int i = 0; i < 14; ++i)
+            body += "<w:p><w:r><w:rPr><w:sz w:val=\"64\"/></w:rPr><w:t>MWMWMWMWMWM</w:t></w:r>"
+                    "</w:p>";
+        body += std::string("<w:sectPr>") +
+                (header ? "<w:headerReference w:type=\"default\" r:id=\"rH\"/>" : "") +
+                "<w:pgSz w:w=\"12240\" w:h=\"15840\"/><w:pgMar w:top=\"1440\" "
+                "w:right=\"1440\" w:bottom=\"1440\" w:left=\"1440\" w:header=\"708\" "
+                "w:footer=\"708\" w:gutter=\"0\"/></w:sectPr>";
+        return test::DocxBuilder::withBody(body)
+            .part("word/header1.xml", watermark)
+            .rel("rH", test::relType("header"), "header1.xml");
+    };
+    const auto dark = [](unsigned px) {
+        return ((px >> 16) & 0xFF) < 100 && ((px >> 8) & 0xFF) < 100 && (px & 0xFF) < 100;
+    };
+    const test::PdfRaster textAlone = test::PdfReader(renderPackage(package("0", false))).render(1);
+    struct Case {
+        const char* name;
+        const char* zIndex;
+        bool textStays;
+    };
+    for (const Case& c : {Case{"behind the text", "-251658752", true},
+                          Case{"in front of the text", "251658752", false}}) {
+        SCOPED_TRACE(c.name);
+        const test::PdfReader pdf(renderPackage(package(c.zIndex, true)));
+        // The watermark is text; its turned letters come out one a line, in the order drawn:
+        // beneath the page's text, first.
+        std::string text = pdf.rawText(1);
+        std::erase_if(text, [](char ch) { return std::isspace(static_cast<unsigned char>(ch)); });
+        EXPECT_NE(text.find("DRAFT"), std::string::npos);
+        EXPECT_EQ(text.starts_with("DRAFT"), c.textStays);
+        const test::PdfRaster raster = pdf.render(1);
+        int silver = 0, hidden = 0;
+        int left = raster.Width, right = 0, top = raster.Height, bottom = 0;
+        for (int y = 0; y < raster.Height; ++y) {
+            for (int x = 0; x < raster.Width; ++x) {
+                const unsigned px = raster.at(x, y);
+                const int r = (px >> 16) & 0xFF, g = (px >> 8) & 0xFF, b = px & 0xFF;
+                // Silver (C0C0C0) at half opacity on white.
+                if (std::abs(r - 0xE0) <= 2 && std::abs(g - 0xE0) <= 2 && std::abs(b - 0xE0) <= 2) {
+                    ++silver;
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+                if (dark(textAlone.at(x, y)) && !dark(px)) ++hidden;
+            }
+        }
+        EXPECT_GT(silver, 2000);
+        // Stretched over its 412 x 247 box turned 45 degrees about the margins' centre
+        // (306, 396): reaching some 200 points from it on every side.
+        EXPECT_LT(left, 306 - 180);
+        EXPECT_GT(right, 306 + 180);
+        EXPECT_LT(top, 396 - 180);
+        EXPECT_GT(bottom, 396 + 180);
+        EXPECT_EQ(hidden == 0, c.textStays) << hidden;
+    }
 }
 
 TEST(Frames, AnchoredShapesWrapLikePictures) {

@@ -178,6 +178,39 @@ TEST(PictureSources, SmartArtEmfAndEpsAreDrawn) {
     EXPECT_EQ(drawing.Images.size(), 2u);
 }
 
+TEST(PictureSources, EmfDrawsItsFrameIntoThePictureBox) {
+    // A frame of 50 x 25 mm (200 x 100 pixels of a 4-pixel-a-millimetre device) whose
+    // window of 2000 x 1000 units maps onto it; a blue diagonal running on to twice the
+    // frame's size, 20 units (two pixels) wide. Drawn into a 100 x 50 pt picture, the
+    // diagonal crosses the box and stops at its edge.
+    const std::string emf =
+        header({0, 0, 0, 0}, {0, 0, 5000, 2500}, 1000, 1000, 250, 250) +
+        record(17, ints({8})) + record(9, ints({2000, 1000})) + record(11, ints({200, 100})) +
+        record(38, ints({1, 0, 20, 0, 0xFF0000})) + record(37, ints({1})) +
+        polyRecord(4, 2, {{0, 0}, {4000, 2000}}, false);
+    auto b = test::DocxBuilder::withBody(picturePara("rIdV"))
+                 .rel("rIdV", test::relType("image"), "media/v.emf")
+                 .part("word/media/v.emf", emf);
+    const test::PdfReader reader(renderDocx(b));
+    // Where the picture's box starts: the diagonal's first end.
+    double x0 = 1e9, y0 = 1e9;
+    for (const PdfPath& p : test::pageDrawing(reader, 1).Paths) {
+        if (!p.stroked() || p.StrokeRgb != 0x0000FF) continue;
+        x0 = std::min(x0, p.bounds().X);
+        y0 = std::min(y0, p.bounds().Y);
+    }
+    ASSERT_LT(x0, 1e9);
+    const test::PdfRaster raster = reader.render(1, 144);
+    const auto blue = [&](double x, double y) {
+        const unsigned px = raster.at(static_cast<int>(2 * x), static_cast<int>(2 * y));
+        return (px & 0xFF) > 0xC0 && (px >> 16) < 0x80;
+    };
+    EXPECT_TRUE(blue(x0 + 50, y0 + 25)) << "the diagonal crosses the box";
+    EXPECT_TRUE(blue(x0 + 98, y0 + 49));
+    EXPECT_FALSE(blue(x0 + 110, y0 + 55)) << "and stops at its edge";
+    EXPECT_FALSE(blue(x0 + 150, y0 + 75));
+}
+
 TEST(PictureSources, DamagedPicturesConvertAsPlaceholders) {
     std::string emf = bitmapEmf();
     set32(emf, 88 + 48, 0xFFFFFFF0u);  // the bitmap record's header offset

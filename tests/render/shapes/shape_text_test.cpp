@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -147,15 +148,16 @@ TEST(ShapeText, WordArt) {
     struct Case {
         const char* name;
         std::string fill;
+        std::optional<double> opacity;
         bool fit;
         unsigned colour;
-        double size;  // glyph box height relative to 1.6 x 11
     };
     const Case cases[] = {
-        {"no fill is dark red", "", false, 0xC00000, 1},
-        {"auto is dark red", "AUTO", false, 0xC00000, 1},
-        {"a named VML colour", "NAVY", false, 0x000080, 1},
-        {"fitted to the shape: 0.7 x the area", "#00ff00", true, 0x00FF00, 0.7 * (100 - 7.2) / 17.6},
+        {"no fill is dark red", "", std::nullopt, false, 0xC00000},
+        {"auto is dark red", "AUTO", std::nullopt, false, 0xC00000},
+        {"a named VML colour", "NAVY", std::nullopt, false, 0x000080},
+        {"half opacity is half way to white", "000000", 0.5, false, 0x7F7F7F},
+        {"fitted to the shape", "#00ff00", std::nullopt, true, 0x00FF00},
     };
     double unitHeight = 0;
     for (const Case& c : cases) {
@@ -165,15 +167,24 @@ TEST(ShapeText, WordArt) {
         s.WordArt = true;
         s.WordArtFitShape = c.fit;
         s.FillColor = c.fill;
+        s.FillOpacity = c.opacity;
         const drawnText t = boxContent(s);
         ASSERT_EQ(t.words.size(), 1u);
+        const test::PdfBox box = t.words[0].Box;
         EXPECT_EQ(t.words[0].Text, "Art");
         const auto colours = fillColours(t.content);
         EXPECT_NE(std::ranges::find(colours, c.colour), colours.end());
-        if (unitHeight == 0) unitHeight = t.words[0].Box.H;
-        EXPECT_NEAR(t.words[0].Box.H / unitHeight, c.size, 0.02);
-        const double mid = t.words[0].Box.X + t.words[0].Box.W / 2;
-        EXPECT_NEAR(mid, 200, 1.5) << "centred";
+        if (c.fit) {
+            // Stretched over the whole box (200 x 100), without insets: its advance from edge
+            // to edge, far taller than the unfitted text.
+            EXPECT_NEAR(box.X, kBox.x0, 2);
+            EXPECT_NEAR(box.X + box.W, kBox.x1, 2);
+            EXPECT_GT(box.H, 4 * unitHeight);
+            continue;
+        }
+        if (unitHeight == 0) unitHeight = box.H;
+        EXPECT_NEAR(box.H, unitHeight, 0.02 * unitHeight) << "1.6 x the default size";
+        EXPECT_NEAR(box.X + box.W / 2, 200, 1.5) << "centred";
     }
 }
 
