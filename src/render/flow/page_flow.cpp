@@ -116,7 +116,7 @@ void drawFootnotesAtBottom(renderer& r) {
         try {
             drawAt(r, sep->second, r.page.marL, top, r.page.contentW);
         } catch (const std::exception& e) {
-            r.log(fmt::format("footnote: separator: {}", e.what()));
+            r.dropped(fmt::format("footnote: separator: {}", e.what()));
         }
         r.page.cursorY = top + 8;
     } else {
@@ -137,7 +137,7 @@ void drawFootnotesAtBottom(renderer& r) {
             try {
                 drawParagraph(r, noteLabelParagraph(label));
             } catch (const std::exception& e) {
-                r.log(fmt::format("footnote: marker {}: {}", note.id, e.what()));
+                r.dropped(fmt::format("footnote: marker {}: {}", note.id, e.what()));
             }
         }
         const auto it = table.find(note.id);
@@ -147,7 +147,7 @@ void drawFootnotesAtBottom(renderer& r) {
                 try {
                     drawTable(r, *nested);
                 } catch (const std::exception& e) {
-                    r.log(fmt::format("footnote: body {}: {}", note.id, e.what()));
+                    r.dropped(fmt::format("footnote: body {}: {}", note.id, e.what()));
                 }
                 continue;
             }
@@ -162,7 +162,7 @@ void drawFootnotesAtBottom(renderer& r) {
             try {
                 drawParagraph(r, sized);
             } catch (const std::exception& e) {
-                r.log(fmt::format("footnote: body {}: {}", note.id, e.what()));
+                r.dropped(fmt::format("footnote: body {}: {}", note.id, e.what()));
             }
         }
     }

@@ -140,15 +140,16 @@ double drawShapeParagraph(renderer& r, double left, double top, double right, do
         for (const lineRun& lr : line) {
             try {
                 applyFontFamily(r, "", *lr.w->props);
-            } catch (const Error&) {
-                continue;  // a word whose font cannot be set is left out
+            } catch (const Error& e) {
+                r.dropped("shape text: " + std::string(e.what()));  // the word is left out
+                continue;
             }
             r.pdf.setX(x);
             r.pdf.setY(top);
             try {
                 r.pdf.textCell(lr.w->text);
             } catch (const Error& e) {
-                r.log("shape text: " + std::string(e.what()));
+                r.dropped("shape text: " + std::string(e.what()));
             }
             x += lr.width;
         }
@@ -197,7 +198,7 @@ double drawShapeTableSummary(renderer& r, double left, double top, double right,
                 r.pdf.setY(top + 2);
                 r.pdf.textCell(text);
             } catch (const Error& e) {
-                r.log("shape text: " + std::string(e.what()));
+                r.dropped("shape text: " + std::string(e.what()));
             }
         }
         top += rowH;

@@ -25,13 +25,13 @@ double defaultSize(const renderer& r) {
 
 double insetOr(double inset, double fallback) { return inset == 0 ? fallback : inset; }
 
-// The regular font at `size` and the text colour; false (after logging) when the writer
-// refuses the font.
+// The regular font at `size` and the text colour; false (after logging a drop: the caller
+// leaves its text out) when the writer refuses the font.
 bool selectRegular(renderer& r, double size, Rgb colour) {
     try {
         r.pdf.setFont(kRegularFont, size);
     } catch (const Error& e) {
-        r.log("shape text: " + std::string(e.what()));
+        r.dropped("shape text: " + std::string(e.what()));
         return false;
     }
     r.pdf.setTextColor(colour);
@@ -45,7 +45,7 @@ void textAt(renderer& r, double x, double y, std::string_view text) {
     try {
         r.pdf.textCell(text);
     } catch (const Error& e) {
-        r.log("shape text: " + std::string(e.what()));
+        r.dropped("shape text: " + std::string(e.what()));
     }
 }
 
@@ -144,7 +144,7 @@ double measureRunText(renderer& r, std::string_view text, const model::RunProps&
     try {
         applyFontFamily(r, "", props);
     } catch (const Error&) {
-        return 0;
+        return 0;  // loses nothing: only a measure, and drawing reports its own failure
     }
     return r.pdf.textWidth(text);
 }

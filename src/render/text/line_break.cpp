@@ -349,6 +349,7 @@ std::optional<std::vector<atom>> splitWordAtomByHyphenation(renderer& r, double 
     try {
         applyFontFamily(r, a.fontFamily, *a.props);
     } catch (const Error&) {
+        // Loses nothing: the word is measured in the font in use.
     }
     auto withHyphen = [&a](std::size_t p) { return a.text.substr(0, p) + "-"; };
     // The last point whose part fits. A longer part is never narrower (glyph advances are not
@@ -379,6 +380,7 @@ std::vector<atom> splitWordAtomToWidth(renderer& r, const atom& a, double availa
     try {
         applyFontFamily(r, a.fontFamily, *a.props);
     } catch (const Error&) {
+        // Loses nothing: the word is measured in the font in use.
     }
     std::vector<atom> out;
     const auto link = pieceExtra(a);
