@@ -183,14 +183,20 @@ TEST(DroppedContent, ABrokenPictureChartAndBlockAreThreeDrops) {
         << joined(got.log);
 }
 
+// A clean conversion, even of a picture kept with an HD Photo beside it (the source of its
+// artistic effects, never drawn, in a format this program does not read).
 TEST(DroppedContent, ACleanConversionReportsNone) {
     image::Picture blue;
     blue.Width = blue.Height = 4;
     for (int i = 0; i < 16; ++i) blue.Rgba.insert(blue.Rgba.end(), {0, 0, 255, 255});
-    const converted got = convertBytes(test::DocxBuilder::withBody(kPicture + kRest)
-                                           .rel("rIdPic", test::relType("image"), "media/blue.png")
-                                           .part("word/media/blue.png", image::encodePng(blue))
-                                           .bytes());
+    const converted got = convertBytes(
+        test::DocxBuilder::withBody(kPicture + kRest)
+            .rel("rIdPic", test::relType("image"), "media/blue.png")
+            .part("word/media/blue.png", image::encodePng(blue))
+            .rel("rIdHd", "http://schemas.microsoft.com/office/2007/relationships/hdphoto",
+                 "media/hdphoto1.wdp")
+            .part("word/media/hdphoto1.wdp", "II\xbc\x01 not read here")
+            .bytes());
     EXPECT_EQ(got.result.Drops, 0u);
     for (const auto& line : got.log) {
         EXPECT_EQ(line.find("dropped"), std::string::npos) << line;

@@ -237,7 +237,7 @@ private:
             if (target.starts_with("ink/") || lower.find("/ink/") != std::string::npos) {
                 if (e) loadInk(id, *e);
             } else if (target.starts_with("media/") && e) {
-                loadMedia(id, target, lower, *e);
+                loadMedia(id, target, lower, *e, !rel.Type.ends_with("/hdphoto"));
             }
         }
     }
@@ -253,8 +253,10 @@ private:
         if (!strokes.empty()) doc_.Inks[id] = std::move(strokes);
     }
 
+    // `shown`: false for an HD Photo kept beside a picture as the source of its artistic
+    // effects, which is never drawn (the picture itself is), so its failure loses nothing.
     void loadMedia(const std::string& id, const std::string& target, const std::string& lower,
-                   const zip::Entry& e) {
+                   const zip::Entry& e, bool shown) {
         dropOnFailure("picture " + e.name(), [&] {
             if (lower.ends_with(".svg")) {
                 try {
@@ -271,7 +273,7 @@ private:
             } else if (auto label = vectorMediaFormat(target, &e)) {
                 doc_.UnsupportedMedia[id] = *label;
                 if (lower.ends_with(".emf")) loadEmf(id, e);
-            } else if (auto picture = readPicture(e)) {
+            } else if (auto picture = readPicture(e, shown)) {
                 doc_.Images[id] = picture;
             }
         });
@@ -302,14 +304,14 @@ private:
     }
 
     // A raster picture read once per part, however many relationships point at it.
-    std::shared_ptr<const image::Picture> readPicture(const zip::Entry& e) {
+    std::shared_ptr<const image::Picture> readPicture(const zip::Entry& e, bool shown) {
         auto [it, fresh] = pictures_.try_emplace(e.name());
         if (fresh) {
             try {
                 it->second = std::make_shared<const image::Picture>(loadImage(e));
             } catch (const Error& err) {
                 // Not a picture this program reads: no entry anywhere.
-                noteDrop("picture " + e.name(), err.what());
+                if (shown) noteDrop("picture " + e.name(), err.what());
             }
         }
         return it->second;
