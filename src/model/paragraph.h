@@ -20,6 +20,7 @@ struct Paragraph {
     bool PageBreak = false;    // w:pageBreakBefore
     std::optional<ListInfo> List;
     double IndentLeftPt = 0;
+    double IndentRightPt = 0;      // w:ind right (or end)
     double IndentFirstLinePt = 0;  // negative for a hanging indentation
     model::LineHeight LineHeight;
     bool KeepNext = false;
@@ -32,6 +33,7 @@ struct Paragraph {
     int DropCapLines = 0;
     std::optional<FrameInfo> Frame;
     CellBorders Borders;  // w:pBdr
+    std::string Shading;  // w:shd fill as written, never "auto"; empty = none
     std::optional<bool> WidowControl;
     bool MirrorIndents = false;
     bool AdjustRightInd = false;

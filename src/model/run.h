@@ -89,6 +89,12 @@ struct RunExtra {
     bool HorizontalRule = false;
     bool IsEndnote = false;
     std::string InstrText;
+    // Text of a tracked deletion (w:delText), kept apart from Text: it is shown, struck out,
+    // only where tracked changes are displayed.
+    std::string DeletedText;
+    // A deleted field instruction (w:delInstrText). A deleted field is never evaluated: it
+    // shows its cached result, which is deleted text itself.
+    std::string DeletedInstrText;
     bool InkPlaceholder = false;
     std::shared_ptr<const MathNode> Math;  // an equation; its linear text is in Text
     std::optional<FormFieldInfo> FormField;

@@ -80,7 +80,7 @@ struct Section {
     bool EvenAndOddHeaders = false;
     PageNumberType PageNumber;
     PageBorders Borders;
-    std::string BackgroundColor;  // no element fills it
+    std::string BackgroundColor;  // w:background colour of the document, never "auto"
     bool MirrorMargins = false;
     int GutterTwips = 0;
     model::LineNumbering LineNumbering;

@@ -143,6 +143,16 @@ double Writer::textWidth(std::string_view utf8) const {
     return impl_->fonts[*impl_->font]->advance(utf8) * impl_->fontSize;
 }
 
+double Writer::textAdvance(std::string_view utf8) const {
+    const double width = textWidth(utf8);
+    if (impl_->charSpacing == 0 || !impl_->font) return width;
+    std::size_t chars = 0;
+    for (std::size_t pos = 0; pos < utf8.size(); ++chars) {
+        pos += text::decodeUtf8At(utf8, pos).second;
+    }
+    return width + static_cast<double>(chars) * impl_->charSpacing;
+}
+
 void Writer::setCharSpacing(double points) { impl_->charSpacing = usable(points) ? points : 0; }
 
 // ---- text ------------------------------------------------------------------------------------

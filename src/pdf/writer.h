@@ -150,6 +150,9 @@ public:
     // advances (no kerning, no character spacing). 0 without a current font. Invalid UTF-8
     // sequences count as U+FFFD; characters the font lacks count with its missing glyph.
     double textWidth(std::string_view utf8) const;
+    // How far textCell would move x for this text: textWidth plus the current character
+    // spacing after every character.
+    double textAdvance(std::string_view utf8) const;
     // Extra space in points added after every character of the text cells that follow (may be
     // negative). Values that are not finite, or beyond a million points, are taken as 0.
     void setCharSpacing(double points);

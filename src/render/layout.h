@@ -74,6 +74,11 @@ void drawParagraph(renderer& r, const model::Paragraph& p);
 // below the cursor after its spacing before; the rule takes 12 points plus the spacings.
 void drawHorizontalRule(renderer& r, const model::Paragraph& p);
 
+// The width left for the lines of `p` in a text box `width` points wide: less its left and
+// right indents where they are positive. (A list item without a left indent of its own takes
+// its marker's, which only paragraph layout knows.)
+double paragraphLineWidth(const model::Paragraph& p, double width);
+
 // Draws the paragraph's set border edges around the current text box between `top` and
 // `bottom` (no spacing, no shading).
 void drawParagraphFrameBorders(renderer& r, double top, double bottom, const model::Paragraph& p);

@@ -214,6 +214,7 @@ std::size_t renderPass(const model::Document& doc, std::ostream& out, const Opti
         if (i > 0 && newPages) drawFootnotesAtBottom(r);
 
         setGeometry(r, s);
+        r.drawing.pageBackdrop = r.drawing.backdrop = pageColour(doc, s);
         r.para.activeDocGrid = s.DocGrid;
         applyPageBorderMargins(r, s.Borders);
         r.lineNums.lineNumCounter = s.LineNumbering.Start < 1 ? 1 : s.LineNumbering.Start;

@@ -108,6 +108,13 @@ struct pendingMarker {
     double colWidth = 0;                          // width of the marker column (hanging)
 };
 
+// A shaded paragraph's fill colour and the indents by which its box is wider than its lines.
+struct paragraphFill {
+    pdf::Rgb colour;
+    double left = 0;   // points
+    double right = 0;  // points
+};
+
 // One entry of the PDF outline: title, destination and children in order of creation.
 // Nodes are owned through unique_ptr so that `outlineStack` may point at them while the tree
 // grows.
@@ -174,6 +181,10 @@ struct paragraphContext {
     // type's name).
     std::optional<render::pendingMarker> pendingMarker;
     double firstLineHangPt = 0;
+    // The shading of the paragraph being laid out: each of its lines fills its band of the
+    // paragraph's box (the text box with the indents, taken off for the lines, given back)
+    // before its text is drawn.
+    std::optional<paragraphFill> fill;
 
     bool paragraphRTL = false;
     bool paragraphKinsoku = false;
@@ -230,6 +241,13 @@ struct drawContext {
     // limits::kMaxChartPointsDrawn. Only ever grows.
     std::uint64_t chartPointsDrawn = 0;
     int tableDepth = 0;  // tables being drawn or measured around the current cell content
+    // The fill behind the text being drawn: a shaded cell's, a shaded paragraph's or a filled
+    // shape's, else the page's. Text in automatic colour is white on a dark one.
+    std::optional<pdf::Rgb> backdrop;
+    // The colour of the current section's pages where they show one (pageColour), the
+    // backdrop of what stands on the page itself: the section loop and the decoration pass set
+    // it with the section.
+    std::optional<pdf::Rgb> pageBackdrop;
     // Rotations that the shapes being drawn around the current one have turned the page by;
     // while one is in force, a shape's page coordinates are not where it lands on the page.
     int shapeRotations = 0;

@@ -124,8 +124,9 @@ inline std::string blocksText(const Blocks& blocks) {
 }
 
 // One token per run: "{" field begin (with ":kind" for a synthetic field), "|" separator,
-// "}" end, "i:..." instruction, "PAGE" page break, "BR" line break, "fn:ID" / "en:ID" note
-// reference ("*" for a custom mark), "bm:NAME" bookmark, otherwise the text in quotes.
+// "}" end, "i:..." instruction, "di:..." deleted instruction, "d:..." deleted text, "PAGE" page
+// break, "BR" line break, "fn:ID" / "en:ID" note reference ("*" for a custom mark), "bm:NAME"
+// bookmark, otherwise the text in quotes.
 inline std::string describe(const std::vector<Run>& runs) {
     std::string out;
     for (const Run& r : runs) {
@@ -135,6 +136,8 @@ inline std::string describe(const std::vector<Run>& runs) {
         else if (r.FieldSep) out += "|";
         else if (r.FieldEnd) out += "}";
         else if (!r.extra().InstrText.empty()) out += "i:" + r.extra().InstrText;
+        else if (!r.extra().DeletedInstrText.empty()) out += "di:" + r.extra().DeletedInstrText;
+        else if (!r.extra().DeletedText.empty()) out += "d:" + r.extra().DeletedText;
         else if (r.IsBreak) out += r.Text == "\f" ? "PAGE" : "BR";
         else if (!r.extra().FootnoteID.empty())
             out += (r.extra().IsEndnote ? "en:" : "fn:") + r.extra().FootnoteID +

@@ -558,6 +558,8 @@ void put(Json& j, const Run& v) {
     F(FieldSep);
     F(FieldEnd);
     X(InstrText);
+    X(DeletedText);
+    X(DeletedInstrText);
     X(InkPlaceholder);
     X(Math);
     X(FormField);
@@ -583,6 +585,7 @@ void put(Json& j, const Paragraph& v) {
     F(PageBreak);
     F(List);
     F(IndentLeftPt);
+    F(IndentRightPt);
     F(IndentFirstLinePt);
     F(LineHeight);
     F(KeepNext);
@@ -595,6 +598,7 @@ void put(Json& j, const Paragraph& v) {
     F(DropCapLines);
     F(Frame);
     F(Borders);
+    F(Shading);
     F(WidowControl);
     F(MirrorIndents);
     F(AdjustRightInd);

@@ -105,6 +105,7 @@ TEST_P(TextGeometry, GlyphBoxesMatchTheLayout) {
     const double advances = w.textWidth(c.text);
     const std::size_t chars = c.text.size();  // ASCII cases
     EXPECT_NEAR(w.x(), c.x + advances + c.spacing * static_cast<double>(chars), 1e-9);
+    EXPECT_NEAR(w.textAdvance(c.text), w.x() - c.x, 1e-9);  // what the layout measures
     EXPECT_EQ(w.y(), c.y);
 
     test::PdfReader reader(writeChecked(w));

@@ -5,6 +5,10 @@
 // (docx/story/blocks.h): the blocks it decodes go to the body, section properties and
 // section-ending paragraphs close sections, and every other element is entered, so block
 // wrappers it does not know (custom XML markup around paragraphs, say) are transparent.
+#include <algorithm>
+#include <cctype>
+#include <string_view>
+
 #include "docx/parts/readers.h"
 #include "docx/math/math.h"
 #include "docx/story/blocks.h"
@@ -13,6 +17,20 @@
 #include "platform/xml/xml.h"
 
 namespace tessaro::docx {
+
+namespace {
+
+// The page colour of w:document's w:background: its "color" when that is six hexadecimal
+// digits, else none ("auto", a theme colour without one, a damaged value).
+std::string backgroundColour(pugi::xml_node document) {
+    const std::string_view colour = xml::attrValue(xml::child(document, "background"), "color");
+    const bool hex = colour.size() == 6 && std::all_of(colour.begin(), colour.end(), [](char c) {
+                         return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+                     });
+    return hex ? std::string(colour) : std::string();
+}
+
+}  // namespace
 
 void parseDocument(const zip::Entry& part, parseDocContext& ctx) {
     // A main part that does not parse whole fails the conversion: a partly read body is never
@@ -28,6 +46,9 @@ void parseDocument(const zip::Entry& part, parseDocContext& ctx) {
     // Blocks after the last section properties form a section of their own, and a body
     // without any section properties is one section.
     if (!ctx.section.Blocks.empty() || doc.Sections.empty()) finalizeSection(ctx);
+    // The document has one page colour, which every section shows.
+    const std::string background = backgroundColour(xmlPart.root());
+    for (Section& s : doc.Sections) s.BackgroundColor = background;
     const Section& last = doc.Sections.back();
     doc.PageSize = last.PageSize;
     doc.Margins = last.Margins;

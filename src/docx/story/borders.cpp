@@ -1,5 +1,9 @@
 #include "docx/story/borders.h"
 
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+
 #include "docx/story/decoders.h"
 #include "platform/xml/xml.h"
 
@@ -40,6 +44,18 @@ BorderEdge* outerEdge(Borders& b, std::string_view name) {
     return nullptr;
 }
 
+// The line styles of a border edge's "val" (ECMA-376 ST_Border); every other value of a page
+// edge names a picture border (art).
+bool isLineStyle(std::string_view val) {
+    static constexpr std::string_view kLines[] = {
+        "nil", "none", "single", "thick", "double", "dotted", "dashed", "dotDash", "dotDotDash",
+        "triple", "thinThickSmallGap", "thickThinSmallGap", "thinThickThinSmallGap",
+        "thinThickMediumGap", "thickThinMediumGap", "thinThickThinMediumGap",
+        "thinThickLargeGap", "thickThinLargeGap", "thinThickThinLargeGap", "wave", "doubleWave",
+        "dashSmallGap", "dashDotStroked", "threeDEmboss", "threeDEngrave", "outset", "inset"};
+    return std::find(std::begin(kLines), std::end(kLines), val) != std::end(kLines);
+}
+
 }  // namespace
 
 void decodeCellBorders(pugi::xml_node el, CellBorders& b) {
@@ -60,7 +76,8 @@ void decodeTableBorders(pugi::xml_node el, TableBorders& b) {
 
 // Page edges differ from the others: they may name an art pattern, whose width is given in
 // points (up to 50) rather than eighths, and each carries its distance from the text or the
-// page edge. "start" and "end" are not page edges.
+// page edge. Word names the art in "val" ("apples"), where other edges name a line style; an
+// "art" attribute names it too. "start" and "end" are not page edges.
 void decodePgBorders(pugi::xml_node el, PageBorders& b) {
     if (xml::attrValue(el, "offsetFrom") == "text") b.OffsetFromText = true;
     if (std::string_view d = xml::attrValue(el, "display"); !d.empty()) b.Display = d;
@@ -70,6 +87,7 @@ void decodePgBorders(pugi::xml_node el, PageBorders& b) {
         e.Style = xml::attrValue(c, "val");
         e.Color = xml::attrValue(c, "color");
         e.Art = xml::attrValue(c, "art");
+        if (e.Art.empty() && !e.Style.empty() && !isLineStyle(e.Style)) e.Art = e.Style;
         if (auto n = xml::intAttr(c, "sz"))
             e.Sz = (!e.Art.empty() && *n <= 50) ? static_cast<double>(*n)
                                                 : static_cast<double>(*n) * 0.125;

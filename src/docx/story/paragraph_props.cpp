@@ -1,5 +1,5 @@
 // w:pPr of a paragraph: style application, list membership, spacing, indentation, tab
-// stops, borders, drop caps and frames, the keep, widow and East Asian flags, the outline
+// stops, borders, shading, drop caps and frames, the keep, widow and East Asian flags, the outline
 // level, a paragraph-level section break and the tracked change of the properties.
 //
 // The paragraph style is applied first, whatever its place among the children, so the
@@ -134,10 +134,23 @@ void decodeInd(pugi::xml_node ind, Paragraph& para, const Document& doc) {
     };
     if (auto v = twipsAttrPt(ind, either("left", "start"))) para.IndentLeftPt = *v;
     if (auto v = chars(either("leftChars", "startChars"))) para.IndentLeftPt = *v;
+    if (auto v = twipsAttrPt(ind, either("right", "end"))) para.IndentRightPt = *v;
+    if (auto v = chars(either("rightChars", "endChars"))) para.IndentRightPt = *v;
     if (auto v = twipsAttrPt(ind, "firstLine")) para.IndentFirstLinePt = *v;
     if (auto v = chars("firstLineChars")) para.IndentFirstLinePt = *v;
     if (auto v = twipsAttrPt(ind, "hanging")) para.IndentFirstLinePt = -*v;
     if (auto v = chars("hangingChars")) para.IndentFirstLinePt = -*v;
+}
+
+// w:shd: the fill behind the paragraph. An "auto" or empty fill is no shading, so a
+// paragraph's own w:shd can take away its style's.
+void decodeShading(pugi::xml_node shd, Paragraph& para) {
+    const std::string_view fill = xml::attrValue(shd, "fill");
+    if (fill.empty() || fill == "auto") {
+        para.Shading.clear();
+    } else {
+        para.Shading = fill;
+    }
 }
 
 // w:framePr: a drop cap, a text frame, or both.
@@ -178,6 +191,7 @@ bool applyProperty(pugi::xml_node c, std::string_view name, Paragraph& para,
     else if (name == "widowControl") para.WidowControl = on;
     else if (name == "suppressLineNumbers") para.SuppressLineNumbers = on;
     else if (name == "pBdr") decodeCellBorders(c, para.Borders);
+    else if (name == "shd") decodeShading(c, para);
     else if (name == "tabs") decodeTabs(c, para.Tabs);
     else if (name == "suppressAutoHyphens") para.SuppressAutoHyphens = on;
     else if (name == "kinsoku") para.Kinsoku = on;
@@ -226,8 +240,7 @@ void decodePPr(pugi::xml_node pPr, Paragraph& para, RunProps& base, parseDocCont
                                      std::string(lastAttrValue(c, "author")),
                                      std::string(lastAttrValue(c, "date")), {}};
         }
-        // w:rPr (the paragraph mark's formatting), w:shd, w:cnfStyle and the rest change
-        // nothing.
+        // w:rPr (the paragraph mark's formatting), w:cnfStyle and the rest change nothing.
     }
 }
 

@@ -62,7 +62,8 @@ private:
         if (session_ == nullptr) return;
         for (; charged_ < runs_.size(); ++charged_) {
             const Run& run = runs_[charged_];
-            session_->chargeModel(sizeof(Run) + run.Text.size());
+            session_->chargeModel(sizeof(Run) + run.Text.size() +
+                                  run.extra().DeletedText.size());
         }
     }
 
@@ -196,6 +197,12 @@ private:
             fldChar(c);
         } else if (name == "instrText") {
             emit().editExtra().InstrText = readElementText(c);
+        } else if (name == "delText") {
+            // A run of its own, whose text stays apart from the visible text: the tracked
+            // deletion around it stamps the run with its kind and author.
+            emit().editExtra().DeletedText = readElementText(c);
+        } else if (name == "delInstrText") {
+            emit().editExtra().DeletedInstrText = readElementText(c);
         } else if (name == "pgNum" || !datePicture(name).empty()) {
             syntheticField(name);
         } else if (name == "ruby") {
@@ -218,8 +225,7 @@ private:
             runs_.insert(runs_.end(), std::make_move_iterator(alt.begin()),
                          std::make_move_iterator(alt.end()));
         }
-        // w:cr, w:lastRenderedPageBreak, w:delText, w:delInstrText and everything else:
-        // skipped with their content.
+        // w:lastRenderedPageBreak and everything else: skipped with their content.
     }
 
     // The current properties: the base until a w:rPr gives the run its own.

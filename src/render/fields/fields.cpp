@@ -183,6 +183,13 @@ private:
             deliver(r);
             return;
         }
+        // Deleted text of an earlier result takes no value: it passes as it is (the revision
+        // display shows it struck or drops it), and the value takes the place of the live
+        // result.
+        if (r.Text.empty() && !r.extra().DeletedText.empty()) {
+            deliver(r);
+            return;
+        }
         if (!f.evaluated) {
             f.evaluated = true;
             if (substitute(f, r)) return;

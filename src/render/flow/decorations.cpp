@@ -71,6 +71,11 @@ const model::Blocks& orDefault(const model::Blocks& special, const model::Blocks
 
 }  // namespace
 
+std::optional<pdf::Rgb> pageColour(const model::Document& doc, const model::Section& s) {
+    if (s.BackgroundColor.empty() || !doc.Settings.DisplayBackgroundShape) return std::nullopt;
+    return parseHexColor(s.BackgroundColor);
+}
+
 std::string leadingHeadingNumber(std::string_view text) {
     constexpr std::string_view space = " \t\r\n\v\f";
     const auto first = text.find_first_not_of(space);
@@ -269,10 +274,11 @@ void stampPageDecorations(renderer& r, const std::vector<model::Section>& sectio
         const bool firstOfSection = i == place.start;
         setPageGeometry(r, s, i);
 
-        if (!s.BackgroundColor.empty() && settings.DisplayBackgroundShape) {
+        r.drawing.pageBackdrop = pageColour(r.doc, s);
+        if (const auto& colour = r.drawing.pageBackdrop) {
             // Beneath the page's own background drawing too (pictures behind the text).
             r.pdf.beginUnderlay();
-            r.pdf.setFillColor(parseHexColor(s.BackgroundColor));
+            r.pdf.setFillColor(*colour);
             r.pdf.rect(0, 0, r.page.pageW, r.page.pageH, pdf::Paint::Fill);
             r.pdf.endUnderlay();
         }

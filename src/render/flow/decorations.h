@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,10 @@ struct sectionStart {
 // Error("invalid page number") when a page has no content stream.
 void stampPageDecorations(renderer& r, const std::vector<model::Section>& sections,
                           const std::vector<sectionStart>& sectionStarts);
+
+// The colour the section's pages show: its background colour, where the document displays
+// background shapes; none otherwise.
+std::optional<pdf::Rgb> pageColour(const model::Document& doc, const model::Section& s);
 
 // The page number shown on physical page `page` (1-based): the first page a section is in
 // effect on (see sectionStart) restarts at its PageNumber.Start when that is above 0, every

@@ -66,16 +66,16 @@ double widestLine(renderer& r, const model::Paragraph& p, double avail) {
     return std::max(widest, used);
 }
 
-// The width of a frame without w:w: its widest line plus the paragraph's left indent, within
-// the text box. A list paragraph (whose marker sets its own indent) takes the text box.
+// The width of a frame without w:w: its widest line plus the paragraph's indents, within the
+// text box. A list paragraph (whose marker sets its own indent) takes the text box.
 double autoFrameWidth(renderer& r, const model::Paragraph& p) {
     const double box = r.page.contentW;
     if (p.List) return box;
-    const double indent = p.IndentLeftPt > 0 ? p.IndentLeftPt : 0;
+    const double lines = paragraphLineWidth(p, box);
     // A little slack, so that sums rounded in another order never wrap the widest line.
     constexpr double kSlackPt = 0.5;
-    const double widest = widestLine(r, p, std::max(0.0, box - indent));
-    return std::clamp(indent + widest + kSlackPt, 0.0, std::max(0.0, box));
+    const double widest = widestLine(r, p, std::max(0.0, lines));
+    return std::clamp(box - lines + widest + kSlackPt, 0.0, std::max(0.0, box));
 }
 
 // Draws the floating object's picture or shape into the box at (x, y). A picture key of

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <variant>
 
+#include "render/flow/revisions.h"
 #include "render/scope_guard.h"
 #include "render/table/table.h"
 #include "render/text/atoms.h"
@@ -34,13 +35,13 @@ double measureBlocks(renderer& r, const model::Blocks& blocks) {
 
 double measureParagraph(renderer& r, const model::Paragraph& p) {
     const double d = r.opts.DefaultFontSize;
-    if (p.Runs.empty() && !p.List) return 1.2 * d;
+    if (showsNoRuns(r, p) && !p.List) return 1.2 * d;
     const saved rule(r.para.lineHeight, p.LineHeight);
     const saved queued(r.notes.pendingFootnotes);  // as in measureBlocks
     const keptFieldCounters counted(r.fields);
     const auto atoms = runsToAtoms(r, p.Runs);
 
-    double avail = p.IndentLeftPt > 0 ? r.page.contentW - p.IndentLeftPt : r.page.contentW;
+    double avail = paragraphLineWidth(p, r.page.contentW);
     if (!(avail > 0)) avail = r.page.contentW;
 
     const double base = applyLineHeight(r, 1.2 * d);
@@ -75,6 +76,7 @@ double measureParagraph(renderer& r, const model::Paragraph& p) {
 
 void drawAt(renderer& r, const model::Blocks& blocks, double x, double y, double width) {
     const saved frame(r.page);
+    const saved backdrop(r.drawing.backdrop, r.drawing.pageBackdrop);  // blocks stand on the page
     r.page.cursorY = y;
     r.page.marL = x;
     r.page.contentW = width;

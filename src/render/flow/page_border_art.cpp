@@ -125,7 +125,9 @@ void drawArtBorder(renderer& r, const model::BorderEdge& edge, double x0, double
             const double at = from + k * step;
             r.pdf.setX(vertical ? x0 - 0.5 * s : at);
             r.pdf.setY(vertical ? at : y0 - 0.5 * s);
-            r.pdf.textCell(g.glyph);
+            // Outlines: a border is no text, so the page's text (search, copying) holds none
+            // of its glyphs.
+            r.pdf.textPath(g.glyph);
         }
     }
     r.pdf.setTextColor({});

@@ -102,6 +102,7 @@ void drawFootnotesAtBottom(renderer& r) {
     if (r.notes.drawingFootnotes || r.notes.pendingFootnotes.empty() || r.page.revisitPages) return;
     const saved frame(r.page);
     const saved drawing(r.notes.drawingFootnotes, true);
+    const saved backdrop(r.drawing.backdrop, r.drawing.pageBackdrop);  // notes stand on the page
     // Taken out first, so the list is empty afterwards whatever happens: a note paragraph
     // cannot queue new notes while drawingFootnotes is on.
     const auto pending = std::exchange(r.notes.pendingFootnotes, {});

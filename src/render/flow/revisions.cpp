@@ -42,6 +42,15 @@ void drawMarkLetter(renderer& r, const std::string& letter, double x, double y) 
 
 }  // namespace
 
+bool showsNoRuns(const renderer& r, const model::Paragraph& p) {
+    return std::all_of(p.Runs.begin(), p.Runs.end(), [&r](const model::Run& run) {
+        if (!run.Text.empty()) return false;
+        const model::RunExtra& e = run.extra();
+        if (!e.DeletedInstrText.empty()) return true;
+        return !e.DeletedText.empty() && !r.opts.ShowRevisions;
+    });
+}
+
 std::vector<model::Run> applyRevisionPolicy(const renderer& r, std::vector<model::Run> runs) {
     if (!r.opts.ShowRevisions) {
         std::erase_if(runs, removedByRevision);
@@ -49,6 +58,7 @@ std::vector<model::Run> applyRevisionPolicy(const renderer& r, std::vector<model
     }
     for (auto& run : runs) {
         if (removedByRevision(run)) {
+            run.Text += run.extra().DeletedText;
             run.Props.Strike = true;
             if (run.Props.Color.empty()) {
                 run.Props.Color = revisionColorForAuthor(run.extra().RevisionAuthor, "C00000");

@@ -14,10 +14,15 @@ namespace tessaro::render {
 
 // The runs as the revision display shows them. Without Options::ShowRevisions the accepted
 // view: deleted and moved-away runs dropped (the list itself when none is). With it every run
-// stands: deleted and moved-away runs struck through, inserted and moved-in runs underlined,
-// each without a colour of its own in its author's colour (C00000 for deletions and 0000C0
-// for insertions without an author). Property changes do not mark the text.
+// stands: deleted and moved-away runs struck through (a deleted run showing its deleted text),
+// inserted and moved-in runs underlined, each without a colour of its own in its author's
+// colour (C00000 for deletions and 0000C0 for insertions without an author). Property changes
+// do not mark the text.
 std::vector<model::Run> applyRevisionPolicy(const renderer& r, std::vector<model::Run> runs);
+
+// True when the paragraph lays out as one without runs: it has none, or only runs that hold
+// deleted text the revision display does not show (deleted instructions are never shown).
+bool showsNoRuns(const renderer& r, const model::Paragraph& p);
 
 // One of six fixed colours ("C00000", "0070C0", "007A33", "7030A0", "BF6900", "006A6A") chosen
 // by a 32-bit FNV-1a hash of the author's bytes, so an author has the same colour in every

@@ -10,6 +10,7 @@
 #include "platform/base/error.h"
 #include "platform/base/strings.h"
 #include "render/shapes/shape_colours.h"
+#include "render/text/colours.h"
 #include "render/text/fonts.h"
 
 namespace tessaro::render {
@@ -109,7 +110,7 @@ void drawShapeBoxContent(renderer& r, const model::VMLShape& shape, const shapeB
 
 void stampShapeText(renderer& r, std::string_view text, const shapeBox& area) {
     const double size = defaultSize(r);
-    if (!selectRegular(r, size, Rgb{})) return;
+    if (!selectRegular(r, size, autoTextColor(r.drawing.backdrop))) return;
     const double tw = r.pdf.textWidth(text);
     const double x = std::max(area.x0 + 2, area.x0 + (area.w() - tw) / 2);
     const double y = std::max(area.y0 + 2, area.y0 + (area.h() - size) / 2);

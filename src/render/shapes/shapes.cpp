@@ -104,6 +104,13 @@ void drawShapeScaled(renderer& r, const model::VMLShape& shape, double x, double
         fill = true;
     }
 
+    // The shape's text and children stand on its fill.
+    std::optional<Rgb> behind = fillColor;
+    if (!behind && hasGradient(shape)) {
+        behind = shapeColourOrBlack(shape.GradientStops.front().Color);
+    }
+    const saved backdrop(r.drawing.backdrop, behind ? behind : r.drawing.backdrop);
+
     if (!shape.CustomPath.empty()) {
         drawCustomPath(r, shape.CustomPath, fill, stroke, box);
         drawShapeBoxContent(r, shape, box);

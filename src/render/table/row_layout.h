@@ -60,8 +60,9 @@ void enterCell(renderer& r, const placedCell& c);
 void applyFitText(renderer& r, const model::TableCell& cell);
 
 // Draws a cell's blocks from cursorY in the current text box: paragraphs, nested tables (or,
-// past the nesting limit, their paragraphs). Throws the first error.
-void drawCellBlocks(renderer& r, const model::Blocks& blocks);
+// past the nesting limit, their paragraphs), on the cell's shading as their backdrop when it
+// has one. Throws the first error.
+void drawCellBlocks(renderer& r, const model::TableCell& cell);
 
 // Fills the box with the cell's shading, when it has one.
 void drawCellShading(renderer& r, const model::TableCell& cell, const cellBox& box);

@@ -28,8 +28,8 @@ double paragraphHeight(renderer& r, const model::Paragraph& p, double width) {
         spacer.width = p.IndentFirstLinePt;
         atoms.insert(atoms.begin(), std::move(spacer));
     }
-    const double lines = p.IndentLeftPt > 0 ? width - p.IndentLeftPt : width;
-    return measureAtomsHeight(r, atoms, lines) + p.SpacingBefore + p.SpacingAfter;
+    return measureAtomsHeight(r, atoms, paragraphLineWidth(p, width)) + p.SpacingBefore +
+           p.SpacingAfter;
 }
 
 }  // namespace

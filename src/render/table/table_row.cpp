@@ -91,7 +91,7 @@ double drawCellContent(renderer& r, const rowLayout& layout, const placedCell& p
 
     enterCell(r, pc);
     applyFitText(r, cell);
-    drawCellBlocks(r, cell.Blocks);
+    drawCellBlocks(r, cell);
     if (angle != 0 || cell.VMerge == "restart") return kNoBottom;
     return r.page.cursorY + m.bottom;
 }
@@ -185,8 +185,11 @@ void applyFitText(renderer& r, const model::TableCell& cell) {
     if (s > 0 && s < 1) r.drawing.fitTextScale = s;
 }
 
-void drawCellBlocks(renderer& r, const model::Blocks& blocks) {
-    for (const auto& block : blocks) {
+void drawCellBlocks(renderer& r, const model::TableCell& cell) {
+    const saved backdrop(r.drawing.backdrop, cell.Shading.empty()
+                                                 ? r.drawing.backdrop
+                                                 : std::optional(parseHexColor(cell.Shading)));
+    for (const auto& block : cell.Blocks) {
         if (!block) continue;
         if (const auto* p = std::get_if<model::Paragraph>(block.get())) {
             drawParagraph(r, *p);

@@ -42,7 +42,7 @@ cellEnd drawRunningCell(renderer& r, const rowLayout& layout, const placedCell& 
     r.page.cursorY = T + m.top;
     enterCell(r, pc);
     applyFitText(r, cell);
-    drawCellBlocks(r, cell.Blocks);
+    drawCellBlocks(r, cell);
     return {r.pdf.currentPage(), r.page.cursorY + m.bottom};
 }
 

@@ -116,6 +116,8 @@ private:
     void picture(const model::Run& run);
     void text(const model::Run& run, std::string_view runText, const model::RunProps& props);
     void flushWord(const model::RunProps& props);
+    void endWordAtBreak(const model::RunProps& props);
+    void softHyphen();
     // Inline for the common case, the key already applied: it is asked for every word and space.
     void apply(const std::string& key, const model::RunProps& props) {
         if (key != applied_) applyNew(key, props);
@@ -129,6 +131,7 @@ private:
     std::string word_;
     std::string wordKey_;
     bool wordRTL_ = false;
+    std::vector<std::size_t> wordSoftHyphens_;  // byte offsets in word_
     std::string applied_;  // key applied last within the current run
     double spaceWidth_ = -1;  // width of " " in the applied font; negative until measured
     PropsRef props_;       // the current run's adjusted properties, shared by its atoms
@@ -398,22 +401,60 @@ void AtomBuilder::picture(const model::Run& run) {
     std::move(more.begin(), more.end(), std::back_inserter(out_));
 }
 
+// A copy of `base` (or a fresh record) with the soft hyphens `points`.
+std::shared_ptr<const atomExtra> withSoftHyphens(const std::shared_ptr<const atomExtra>& base,
+                                                 std::vector<std::size_t> points) {
+    auto e = base ? std::make_shared<atomExtra>(*base) : std::make_shared<atomExtra>();
+    e->softHyphens = std::move(points);
+    return e;
+}
+
 void AtomBuilder::flushWord(const model::RunProps& props) {
     if (word_.empty()) return;
     apply(wordKey_, props);
-    if (r_.para.paragraphRTL || wordRTL_) {
-        word_ = shapeArabic(reorderBidi(word_, r_.para.paragraphRTL));
-    }
-    const double width = r_.pdf.textWidth(word_);
+    const bool reordered = r_.para.paragraphRTL || wordRTL_;
+    if (reordered) word_ = shapeArabic(reorderBidi(word_, r_.para.paragraphRTL));
+    // Measured as drawn: the character spacing follows every character.
+    const double width = r_.pdf.textAdvance(word_);
     // Built in place: words are most of the atoms.
     atom& a = out_.emplace_back(atomWord, props_);
     a.width = width;
     a.text = std::move(word_);
     a.fontFamily = std::move(wordKey_);  // set again for the next word
     a.extraRef = wordExtra_;
+    // A reordered word no longer has its characters where its soft hyphens stood.
+    if (!wordSoftHyphens_.empty() && !reordered) {
+        a.extraRef = withSoftHyphens(wordExtra_, std::move(wordSoftHyphens_));
+    }
     word_.clear();
     wordKey_.clear();
     wordRTL_ = false;
+    wordSoftHyphens_.clear();
+}
+
+// Ends the word at a space, tab or line break, where the line may break anyway: a soft hyphen
+// right before it offers nothing more.
+void AtomBuilder::endWordAtBreak(const model::RunProps& props) {
+    while (!wordSoftHyphens_.empty() && wordSoftHyphens_.back() == word_.size()) {
+        wordSoftHyphens_.pop_back();
+    }
+    flushWord(props);
+}
+
+// A soft hyphen (U+00AD) is not drawn: it marks where the word may break with a hyphen. At the
+// start of a word it marks the end of the word just before, when one ends right there.
+void AtomBuilder::softHyphen() {
+    if (!word_.empty()) {
+        wordSoftHyphens_.push_back(word_.size());
+        return;
+    }
+    if (out_.empty() || out_.back().kind != atomWord || r_.para.paragraphRTL) return;
+    atom& before = out_.back();
+    std::vector<std::size_t> points = before.extra().softHyphens;
+    if (points.empty() || points.back() != before.text.size()) {
+        points.push_back(before.text.size());
+        before.extraRef = withSoftHyphens(before.extraRef, std::move(points));
+    }
 }
 
 void AtomBuilder::text(const model::Run& run, std::string_view runText,
@@ -430,6 +471,7 @@ void AtomBuilder::text(const model::Run& run, std::string_view runText,
     word_.clear();
     wordKey_.clear();
     wordRTL_ = false;
+    wordSoftHyphens_.clear();
 
     for (std::size_t i = 0; i < text.size();) {
         if (isPlainAscii(text[i])) {
@@ -446,18 +488,20 @@ void AtomBuilder::text(const model::Run& run, std::string_view runText,
         const auto [c, len] = text::decodeUtf8At(text, i);
         const std::string_view piece = text.substr(i, len);
         i += len;
-        if (c == U'\n') {
-            flushWord(props);
+        if (c == U'\u00AD') {
+            softHyphen();
+        } else if (c == U'\n') {
+            endWordAtBreak(props);
             atom a;
             a.kind = atomLineBreak;
             a.props = props_;
             out_.push_back(std::move(a));
         } else if (c == U'\t' || c == U' ') {
-            flushWord(props);
+            endWordAtBreak(props);
             apply(runKey, props);
             // Only apply() changes the writer's font while a run is built, so one
             // measurement serves every space and tab until the next key is applied.
-            if (spaceWidth_ < 0) spaceWidth_ = r_.pdf.textWidth(" ");
+            if (spaceWidth_ < 0) spaceWidth_ = r_.pdf.textAdvance(" ");
             const double space = spaceWidth_;
             atom& a = out_.emplace_back(c == U'\t' ? atomTab : atomSpace, props_);
             a.fontFamily = runKey;
@@ -475,7 +519,7 @@ void AtomBuilder::text(const model::Run& run, std::string_view runText,
             atom a;
             a.kind = atomWord;
             a.text = std::string(piece);
-            a.width = r_.pdf.textWidth(piece);
+            a.width = r_.pdf.textAdvance(piece);
             if (isCJK(c)) a.width += activeCharSpacePt(r_);
             a.props = props_;
             a.fontFamily = key;

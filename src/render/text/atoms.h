@@ -70,6 +70,9 @@ struct atomExtra {
     std::string ruby;
     std::optional<model::PtabInfo> ptab;
     std::string eaTopText, eaBottomText, eaOpenBracket, eaCloseBracket;
+    // Where the word's soft hyphens stood: byte offsets in its text (which leaves them out),
+    // ascending; the text's length for one right after it. A line may end there with a hyphen.
+    std::vector<std::size_t> softHyphens;
 };
 
 // Shared empty record, what extra() reads for an atom that has none.

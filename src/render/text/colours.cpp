@@ -129,13 +129,33 @@ std::optional<Rgb> runBackgroundRGB(std::string_view highlight, std::string_view
     return std::nullopt;
 }
 
+bool isDarkFill(Rgb fill) {
+    // White stands out more than black: the contrast ratio of white against the fill,
+    // (1 + 0.05) / (L + 0.05), beats black's, (L + 0.05) / 0.05, with L the fill's relative
+    // luminance (sRGB channels made linear, WCAG weights). Dark blues, reds and purples and
+    // greys darker than 767676 take white text; yellows, greens, light tints and mid greys keep
+    // black.
+    auto linear = [](std::uint8_t c) {
+        const double v = c / 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    const double l = 0.2126 * linear(fill.R) + 0.7152 * linear(fill.G) + 0.0722 * linear(fill.B);
+    return (l + 0.05) * (l + 0.05) < 1.05 * 0.05;
+}
+
+Rgb autoTextColor(std::optional<Rgb> backdrop) {
+    if (backdrop && isDarkFill(*backdrop)) return {255, 255, 255};
+    return {};
+}
+
 Rgb runTextColor(std::string_view color, std::string_view themeColor, double lumMod,
-                 double lumOff, const ThemeColors& theme) {
+                 double lumOff, const ThemeColors& theme, std::optional<Rgb> backdrop) {
     if (!color.empty()) return parseHexColor(color);
-    if (themeColor.empty()) return {};
-    auto it = theme.find(std::string(themeColor));
-    if (it == theme.end()) return {};
-    return parseHexColor(applyColorMods(it->second, lumMod, lumOff));
+    if (!themeColor.empty()) {
+        auto it = theme.find(std::string(themeColor));
+        if (it != theme.end()) return parseHexColor(applyColorMods(it->second, lumMod, lumOff));
+    }
+    return autoTextColor(backdrop);
 }
 
 }  // namespace tessaro::render

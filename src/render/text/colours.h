@@ -55,10 +55,19 @@ std::optional<Rgb> highlightRGB(std::string_view name);
 // parseHexColor, so unreadable shading is black); nullopt when the run has neither.
 std::optional<Rgb> runBackgroundRGB(std::string_view highlight, std::string_view shading);
 
+// True for a fill dark enough that text in automatic colour on it is drawn white.
+bool isDarkFill(Rgb fill);
+
+// Text in automatic colour on `backdrop` (the fill behind it; none on the bare page): white on
+// a dark fill, black elsewhere.
+Rgb autoTextColor(std::optional<Rgb> backdrop);
+
 // A run's text colour: its explicit colour when set; else, when its theme colour names a slot
 // of `theme` (looked up exactly as written), that slot's colour with the lightness modifiers
-// applied; else black.
+// applied; else the automatic colour: white on a dark `backdrop` (the fill behind the text),
+// black elsewhere.
 Rgb runTextColor(std::string_view color, std::string_view themeColor, double lumMod,
-                 double lumOff, const ThemeColors& theme);
+                 double lumOff, const ThemeColors& theme,
+                 std::optional<Rgb> backdrop = std::nullopt);
 
 }  // namespace tessaro::render

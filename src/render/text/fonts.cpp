@@ -109,8 +109,14 @@ void applyFontFamily(renderer& r, const std::string& key, const model::RunProps&
                     r.drawing.fitTextScale);
     r.pdf.setFont(chosen, size);
     r.pdf.setCharSpacing(runCharSpacing(props.LetterSpacingPt, props.CharacterScale, size));
-    r.pdf.setTextColor(
-        runTextColor(props.Color, props.ThemeColor, props.LumMod, props.LumOff, r.doc.Theme.Colors));
+    r.pdf.setTextColor(runInk(r, props));
+}
+
+pdf::Rgb runInk(const renderer& r, const model::RunProps& props) {
+    std::optional<Rgb> behind = runBackgroundRGB(props.Highlight, props.Shading);
+    if (!behind) behind = r.drawing.backdrop;
+    return runTextColor(props.Color, props.ThemeColor, props.LumMod, props.LumOff,
+                        r.doc.Theme.Colors, behind);
 }
 
 void applyRunFont(renderer& r, const model::RunProps& props) {

@@ -34,10 +34,15 @@ std::string selectFont(const renderer& r, const model::RunProps& props);
 std::string chooseFamily(const renderer& r, char32_t c, const model::RunProps& props);
 std::string resolveEmbedded(const renderer& r, const model::RunProps& props);
 
+// The colour the run's text is drawn in: explicit, else its theme colour with the lightness
+// modifiers, else automatic: white on a dark fill behind it (the run's own highlight or
+// shading, else r.drawing.backdrop), black elsewhere.
+pdf::Rgb runInk(const renderer& r, const model::RunProps& props);
+
 // Makes the run's font current on the writer: `key` (or selectFont when empty) at the run's
 // size (default size for 0, x 0.6 for super/subscript, x fitTextScale), its character spacing
-// and its text colour (explicit, else theme colour with lightness modifiers, else black).
-// Throws the writer's font-selection error, leaving spacing and colour as they were.
+// and its text colour (runInk). Throws the writer's font-selection error, leaving spacing and
+// colour as they were.
 void applyFontFamily(renderer& r, const std::string& key, const model::RunProps& props);
 void applyRunFont(renderer& r, const model::RunProps& props);
 

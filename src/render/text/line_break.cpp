@@ -1,7 +1,8 @@
 // Line breaking: fills lines greedily from the paragraph's atoms, places floating objects,
-// splits words wider than a whole line (hyphenation, else into line-wide pieces), keeps the
-// East Asian kinsoku rules, and places each finished line (height, room, start, alignment,
-// justification) before handing it to the line drawer.
+// breaks a word that does not fit at a soft hyphen, splits words wider than a whole line (soft
+// hyphens, hyphenation, else into line-wide pieces, again and again until the rest fits),
+// keeps the East Asian kinsoku rules, and places each finished line (height, room, start,
+// alignment, justification) before handing it to the line drawer.
 #include "render/text/line_layout.h"
 
 #include <algorithm>
@@ -58,14 +59,90 @@ double lineBaseline(const renderer& r, std::span<const atom> atoms, double top, 
     return std::max(top + ascent, top + h - descent);
 }
 
-// The record of a piece cut from a word: the word's link only (a piece carries no ruby).
-std::shared_ptr<const atomExtra> pieceExtra(const atom& a) {
+// The record of a piece cut from a word: the word's link (a piece carries no ruby), and the
+// soft hyphens of the text from `from` to `to` (byte offsets in the word), counted from the
+// piece's start.
+std::shared_ptr<const atomExtra> pieceExtra(const atom& a, std::size_t from = 0,
+                                            std::size_t to = 0) {
     const atomExtra& e = a.extra();
-    if (e.linkRID.empty() && e.linkAnchor.empty()) return nullptr;
-    auto link = std::make_shared<atomExtra>();
-    link->linkRID = e.linkRID;
-    link->linkAnchor = e.linkAnchor;
-    return link;
+    std::vector<std::size_t> soft;
+    for (const std::size_t p : e.softHyphens) {
+        if (p > from && p <= to) soft.push_back(p - from);
+    }
+    if (e.linkRID.empty() && e.linkAnchor.empty() && soft.empty()) return nullptr;
+    auto piece = std::make_shared<atomExtra>();
+    piece->linkRID = e.linkRID;
+    piece->linkAnchor = e.linkAnchor;
+    piece->softHyphens = std::move(soft);
+    return piece;
+}
+
+// Applies the word's font for measuring its pieces; a font the writer refuses leaves the
+// current one.
+void applyWordFont(renderer& r, const atom& a) {
+    try {
+        applyFontFamily(r, a.fontFamily, *a.props);
+    } catch (const Error&) {
+        // Loses nothing: the word is measured in the font in use.
+    }
+}
+
+// The last of `points` (ascending byte offsets in `text`) beyond `from` at which the text from
+// `from` with a hyphen after it is at most `room` wide, in the writer's current font; nothing
+// when none is. The characters are measured one by one and only up to the first point that
+// does not fit (advances add up, so a longer piece is never narrower): a cut costs the length
+// of the line it fills, however long the word and however far apart its points.
+std::optional<std::size_t> lastFitting(renderer& r, std::string_view text, std::size_t from,
+                                       std::span<const std::size_t> points, double room) {
+    if (!(room > 0)) return std::nullopt;
+    const double limit = room - r.pdf.textAdvance("-");
+    std::optional<std::size_t> best;
+    double width = 0;
+    std::size_t i = from;
+    for (auto it = std::upper_bound(points.begin(), points.end(), from);
+         it != points.end() && *it < text.size(); ++it) {
+        while (i < *it) {
+            const std::size_t len = text::decodeUtf8At(text, i).second;
+            width += r.pdf.textAdvance(text.substr(i, len));
+            i += len;
+            if (width > limit) return best;
+        }
+        if (i == *it) best = *it;  // a point inside a character is no place to cut
+    }
+    return best;
+}
+
+// The piece of word `a` from byte `from` to byte `to`, ending with a hyphen when `hyphen`, in
+// the writer's current font (the word's).
+atom wordPiece(renderer& r, const atom& a, std::size_t from, std::size_t to, bool hyphen) {
+    atom piece;
+    piece.kind = atomWord;
+    piece.props = a.props;
+    piece.fontFamily = a.fontFamily;
+    piece.text = a.text.substr(from, to - from);
+    if (hyphen) {
+        piece.text += '-';
+        piece.extraRef = pieceExtra(a);
+    } else {
+        piece.extraRef = pieceExtra(a, from, to);
+    }
+    piece.width = r.pdf.textAdvance(piece.text);
+    return piece;
+}
+
+// The word's soft hyphens that fall inside it (not one after its last character).
+std::span<const std::size_t> innerSoftHyphens(const atom& a) {
+    const auto& soft = a.extra().softHyphens;
+    const auto end = std::lower_bound(soft.begin(), soft.end(), a.text.size());
+    const auto begin = std::upper_bound(soft.begin(), end, std::size_t{0});
+    return {begin, end};
+}
+
+// True for a word whose soft hyphen stands after its last character: a line that ends right
+// after it, inside the word it forms with the next atom, ends with a hyphen.
+bool softHyphenAfter(const atom& a) {
+    const auto& soft = a.extra().softHyphens;
+    return a.kind == atomWord && !soft.empty() && soft.back() == a.text.size();
 }
 
 // The atoms of the line being filled. Lines take the paragraph's atoms in order, so a line is
@@ -155,6 +232,25 @@ public:
 
 private:
     void flush(bool last);
+    // The width a line at cursorY offers; where a float band leaves none beside it, an empty
+    // line moves below the band first.
+    double available();
+    // Places one inline atom of the paragraph (or, `own`, a piece cut here).
+    void place(atom& a, bool own);
+    // Places a word wider than a whole line of width `v` on lines of its own.
+    void placeWide(atom& a, bool own, double v);
+    // Places a word in pieces as wide as lines of width `v` take.
+    void placeByWidth(const atom& a, double v);
+    // Ends the line with a hyphen when it ends with a word whose soft hyphen stands after it
+    // and `next`, the word that does not fit, continues that word.
+    void hyphenateLineEnd(const atom& next);
+    void put(atom& a, bool own, double h) {
+        if (own) {
+            line_.append(std::move(a), h);
+        } else {
+            line_.take(a, h);
+        }
+    }
     bool hyphenationOn() const {
         return r_.doc.Settings.AutoHyphenation || r_.opts.AutoHyphenation;
     }
@@ -164,12 +260,23 @@ private:
     Line line_;
 };
 
+// Fills the band of a shaded paragraph's box that a line of height `h` at cursorY takes.
+void fillLineBand(renderer& r, double h) {
+    const auto& fill = r.para.fill;
+    if (!fill) return;
+    r.pdf.setFillColor(fill->colour);
+    r.pdf.rect(r.page.marL - fill->left, r.page.cursorY,
+               r.page.contentW + fill->left + fill->right, h, pdf::Paint::Fill);
+}
+
 void LineBreaker::flush(bool last) {
     // The line is drawn from line_ itself and emptied afterwards.
     Line& line = line_;
     const scopeExit clearLine([&line] { line.reset(); });
     if (line.empty()) {
-        r_.page.cursorY += applyLineHeight(r_, 1.2 * r_.opts.DefaultFontSize);
+        const double h = applyLineHeight(r_, 1.2 * r_.opts.DefaultFontSize);
+        fillLineBand(r_, h);
+        r_.page.cursorY += h;
         return;  // a pending list marker stays pending
     }
     const std::span<atom> atoms = line.atoms();
@@ -211,6 +318,7 @@ void LineBreaker::flush(bool last) {
                                      [](const atom& a) { return a.kind == atomSpace; });
         if (n > 0 && w > line.width) widen = (w - line.width) / static_cast<double>(n);
     }
+    fillLineBand(r_, h);
     const double baseline = lineBaseline(r_, atoms, r_.page.cursorY, h);
     drawLineAtoms(r_, atoms, x, h, baseline, widen);
     r_.page.cursorY += h;
@@ -257,64 +365,145 @@ void LineBreaker::run(std::vector<atom>& atoms) {
             }
         }
 
-        const double h = atomNaturalHeight(r_, a);
-        double v = r_.page.contentW + line_.hang;
-        if (r_.para.floatBand) {
-            const bandAdjust adj = lineBandAdjust(r_, r_.page.cursorY, r_.page.marL - line_.hang,
-                                                  r_.page.contentW + line_.hang);
-            if (adj.applied) v = adj.w;
-            // No room at all beside the object: the line starts below it rather than being
-            // drawn over it.
-            if (adj.applied && !(v > 0) && line_.empty()) {
-                r_.page.cursorY = std::max(r_.page.cursorY, r_.para.floatBand->bottomY);
-                v = r_.page.contentW + line_.hang;
-            }
-        }
-
-        if (a.kind == atomWord && !a.text.empty() && v > 0 && a.width > v) {
-            if (!line_.empty()) {
-                line_.removeTrailingSpace();
-                flush(false);
-            }
-            std::optional<std::vector<atom>> pieces;
-            if (hyphenationOn()) pieces = splitWordAtomByHyphenation(r_, v, a);
-            if (!pieces) pieces = splitWordAtomToWidth(r_, a, v);
-            for (auto& piece : *pieces) {
-                if (!line_.empty() && line_.width + piece.width > v) {
-                    line_.removeTrailingSpace();
-                    flush(false);
-                }
-                const double ph = atomNaturalHeight(r_, piece);
-                line_.append(std::move(piece), ph);
-            }
-            continue;
-        }
-
-        if (!line_.empty() && line_.width + a.width > v) {
-            if (r_.para.paragraphKinsoku && r_.para.paragraphOverflowPunct && isKinsokuNoStart(a)) {
-                line_.take(a, h);  // closing punctuation hangs past the end
-                continue;
-            }
-            const atom& last = line_.back();
-            if (r_.para.paragraphKinsoku && last.kind == atomWord && !last.text.empty() &&
-                isKinsokuNoEnd(firstChar(last.text))) {
-                atom taken = std::move(line_.back());
-                line_.popBack();
-                line_.width -= taken.width;
-                line_.removeTrailingSpace();
-                flush(false);
-                const double th = atomNaturalHeight(r_, taken);
-                line_.append(std::move(taken), th);
-                line_.take(a, h);
-                continue;
-            }
-            line_.removeTrailingSpace();
-            flush(false);
-            if (a.kind == atomSpace) continue;  // a space that does not fit is dropped
-        }
-        line_.take(a, h);
+        place(a, false);
     }
     flush(true);
+}
+
+double LineBreaker::available() {
+    double v = r_.page.contentW + line_.hang;
+    if (!r_.para.floatBand) return v;
+    const bandAdjust adj = lineBandAdjust(r_, r_.page.cursorY, r_.page.marL - line_.hang,
+                                          r_.page.contentW + line_.hang);
+    if (adj.applied) v = adj.w;
+    // No room at all beside the object: the line starts below it rather than being drawn over
+    // it.
+    if (adj.applied && !(v > 0) && line_.empty()) {
+        r_.page.cursorY = std::max(r_.page.cursorY, r_.para.floatBand->bottomY);
+        v = r_.page.contentW + line_.hang;
+    }
+    return v;
+}
+
+void LineBreaker::place(atom& a, bool own) {
+    // A word cut at a soft hyphen goes on with what is left of it, as an atom of its own.
+    atom rest;
+    atom* cur = &a;
+    for (;;) {
+        const double h = atomNaturalHeight(r_, *cur);
+        const double v = available();
+        if (cur->kind == atomWord && !cur->text.empty() && v > 0 && cur->width > v) {
+            placeWide(*cur, own, v);
+            return;
+        }
+        if (line_.empty() || line_.width + cur->width <= v) {
+            put(*cur, own, h);
+            return;
+        }
+        if (r_.para.paragraphKinsoku && r_.para.paragraphOverflowPunct &&
+            isKinsokuNoStart(*cur)) {
+            put(*cur, own, h);  // closing punctuation hangs past the end
+            return;
+        }
+        if (const auto soft = innerSoftHyphens(*cur); !soft.empty()) {
+            applyWordFont(r_, *cur);
+            if (const auto at = lastFitting(r_, cur->text, 0, soft, v - line_.width)) {
+                line_.append(wordPiece(r_, *cur, 0, *at, true), h);
+                atom tail = wordPiece(r_, *cur, *at, cur->text.size(), false);
+                flush(false);
+                rest = std::move(tail);
+                cur = &rest;
+                own = true;
+                continue;
+            }
+        }
+        const atom& last = line_.back();
+        if (r_.para.paragraphKinsoku && last.kind == atomWord && !last.text.empty() &&
+            isKinsokuNoEnd(firstChar(last.text))) {
+            atom taken = std::move(line_.back());
+            line_.popBack();
+            line_.width -= taken.width;
+            line_.removeTrailingSpace();
+            flush(false);
+            const double th = atomNaturalHeight(r_, taken);
+            line_.append(std::move(taken), th);
+            put(*cur, own, h);
+            return;
+        }
+        hyphenateLineEnd(*cur);
+        line_.removeTrailingSpace();
+        flush(false);
+        if (cur->kind == atomSpace) return;  // a space that does not fit is dropped
+        put(*cur, own, h);
+        return;
+    }
+}
+
+void LineBreaker::placeWide(atom& a, bool own, double v) {
+    if (!line_.empty()) {
+        hyphenateLineEnd(a);
+        line_.removeTrailingSpace();
+        flush(false);
+    }
+    const double h = atomNaturalHeight(r_, a);
+    // Automatic hyphenation points of the whole word, so the patterns see where it begins and
+    // ends; each line takes those beyond where the one before cut.
+    const std::vector<std::size_t> points =
+        hyphenationOn() ? hyphenationPoints(r_, a) : std::vector<std::size_t>();
+    const std::span<const std::size_t> soft = innerSoftHyphens(a);
+    applyWordFont(r_, a);
+    const double total = r_.pdf.textAdvance(a.text);
+    std::size_t from = 0;  // bytes of the word already placed
+    double placed = 0;     // their width
+    // A line takes as much of the word as fits: up to its last soft hyphen that fits, else its
+    // last hyphenation point, else as many letters as fit. What is left is cut again until it
+    // fits a line.
+    while (total - placed > v) {
+        applyWordFont(r_, a);  // drawing the line before changed the writer's font
+        std::optional<std::size_t> at = lastFitting(r_, a.text, from, soft, v);
+        if (!at) at = lastFitting(r_, a.text, from, points, v);
+        if (!at) break;
+        placed += r_.pdf.textAdvance(std::string_view(a.text).substr(from, *at - from));
+        line_.append(wordPiece(r_, a, from, *at, true), h);
+        flush(false);
+        from = *at;
+    }
+    if (from == 0) {
+        if (total > v) {
+            placeByWidth(a, v);
+        } else {
+            put(a, own, h);
+        }
+        return;
+    }
+    applyWordFont(r_, a);
+    atom rest = wordPiece(r_, a, from, a.text.size(), false);
+    if (total - placed > v) {
+        placeByWidth(rest, v);
+    } else {
+        line_.append(std::move(rest), h);
+    }
+}
+
+void LineBreaker::placeByWidth(const atom& a, double v) {
+    for (auto& piece : splitWordAtomToWidth(r_, a, v)) {
+        if (!line_.empty() && line_.width + piece.width > v) {
+            line_.removeTrailingSpace();
+            flush(false);
+        }
+        const double ph = atomNaturalHeight(r_, piece);
+        line_.append(std::move(piece), ph);
+    }
+}
+
+void LineBreaker::hyphenateLineEnd(const atom& next) {
+    if (next.kind != atomWord || line_.empty() || !softHyphenAfter(line_.back())) return;
+    atom& last = line_.back();
+    applyWordFont(r_, last);
+    const double w = r_.pdf.textAdvance("-");
+    last.text += '-';
+    last.width += w;
+    line_.width += w;
 }
 
 }  // namespace
@@ -326,11 +515,8 @@ bool isKinsokuNoStart(const atom& a) {
 
 bool isKinsokuNoEnd(char32_t c) { return std::binary_search(kNoEnd.begin(), kNoEnd.end(), c); }
 
-std::optional<std::vector<atom>> splitWordAtomByHyphenation(renderer& r, double available,
-                                                            const atom& a) {
-    if (a.kind != atomWord || a.text.empty() || !(available > 0) || !r.para.paragraphWordWrap) {
-        return std::nullopt;
-    }
+std::vector<std::size_t> hyphenationPoints(const renderer& r, const atom& a) {
+    if (a.kind != atomWord || a.text.empty() || !r.para.paragraphWordWrap) return {};
     if (r.doc.Settings.DoNotHyphenateCaps) {
         bool caps = false;
         for (const char ch : a.text) {
@@ -341,47 +527,15 @@ std::optional<std::vector<atom>> splitWordAtomByHyphenation(renderer& r, double 
                 break;
             }
         }
-        if (caps) return std::nullopt;
+        if (caps) return {};
     }
     auto points = hyphenateForLang(a.text, a.props->Lang.Latin);
     std::erase_if(points, [&a](std::size_t p) { return p == 0 || p >= a.text.size(); });
-    if (points.empty()) return std::nullopt;
-    try {
-        applyFontFamily(r, a.fontFamily, *a.props);
-    } catch (const Error&) {
-        // Loses nothing: the word is measured in the font in use.
-    }
-    auto withHyphen = [&a](std::size_t p) { return a.text.substr(0, p) + "-"; };
-    // The last point whose part fits. A longer part is never narrower (glyph advances are not
-    // negative), so the points are bisected rather than measured from the last one down: a
-    // word of a million letters can offer tens of thousands of points.
-    const auto firstTooWide = std::partition_point(
-        points.begin(), points.end(),
-        [&](std::size_t p) { return r.pdf.textWidth(withHyphen(p)) <= available; });
-    if (firstTooWide == points.begin()) return std::nullopt;
-    const std::size_t at = *std::prev(firstTooWide);
-
-    atom head, tail;
-    const auto link = pieceExtra(a);
-    for (atom* piece : {&head, &tail}) {
-        piece->kind = atomWord;
-        piece->props = a.props;
-        piece->fontFamily = a.fontFamily;
-        piece->extraRef = link;
-    }
-    head.text = withHyphen(at);
-    head.width = r.pdf.textWidth(head.text);
-    tail.text = a.text.substr(at);
-    tail.width = r.pdf.textWidth(tail.text);
-    return std::vector<atom>{std::move(head), std::move(tail)};
+    return points;
 }
 
 std::vector<atom> splitWordAtomToWidth(renderer& r, const atom& a, double available) {
-    try {
-        applyFontFamily(r, a.fontFamily, *a.props);
-    } catch (const Error&) {
-        // Loses nothing: the word is measured in the font in use.
-    }
+    applyWordFont(r, a);
     std::vector<atom> out;
     const auto link = pieceExtra(a);
     auto emit = [&](std::size_t from, std::size_t to, double width) {
@@ -399,7 +553,7 @@ std::vector<atom> splitWordAtomToWidth(renderer& r, const atom& a, double availa
     double width = 0;
     for (std::size_t i = 0; i < a.text.size();) {
         const auto [c, len] = text::decodeUtf8At(a.text, i);
-        const double w = r.pdf.textWidth(std::string_view(a.text).substr(i, len));
+        const double w = r.pdf.textAdvance(std::string_view(a.text).substr(i, len));
         const bool alone = i + len >= a.text.size() && isKinsokuNoEnd(c);
         if (i > start && (width + w > available || alone)) {
             emit(start, i, width);

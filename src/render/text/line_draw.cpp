@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/base/error.h"
 #include "render/image/images.h"
@@ -20,8 +22,6 @@
 namespace tessaro::render {
 
 namespace {
-
-constexpr pdf::Rgb kBlack{0, 0, 0};
 
 pdf::Rgb colourOr(const std::string& hex, pdf::Rgb fallback) {
     return hex.empty() ? fallback : parseHexColor(hex);
@@ -140,7 +140,7 @@ bool drawWord(renderer& r, const atom& a, double x, double baseline, bool fontAp
     pdf.setX(x);
     pdf.setY(top);
     const bool hasText = !a.text.empty();
-    const pdf::Rgb own = colourOr(p.Color, kBlack);
+    const pdf::Rgb own = runInk(r, p);
 
     if (p.W14Has3D && hasText) {
         keepsFont = false;
@@ -225,7 +225,7 @@ bool drawWord(renderer& r, const atom& a, double x, double baseline, bool fontAp
     if (p.Bold && hasText && !r.res.fonts.has(kFontBold)) copyAt(pdf, a.text, x + 0.3, top);
 
     if (p.Underline || p.Strike || p.DStrike) {
-        pdf.setStrokeColor(colourOr(p.Color, kBlack));
+        pdf.setStrokeColor(own);
         if (p.Underline) {
             keepsFont = false;
             drawUnderline(r, x, baseline, a);
@@ -283,13 +283,77 @@ void drawTwoLines(renderer& r, const atom& a, double x, double baseline, double 
     }
 }
 
+// How far an atom moves x when a line is drawn, its tab counted by its own width (as the line
+// was filled): spaces widened by justification, anchored objects and marks not at all.
+double filledAdvance(const atom& a, double widen) {
+    switch (a.kind) {
+        case atomSpace:
+            return a.width + widen;
+        case atomImage:
+        case atomShape:
+            return a.extra().anchored ? 0 : a.width;
+        case atomWord:
+        case atomTab:
+        case atomMath:
+        case atomTwoLines:
+            return a.width;
+        default:
+            return 0;
+    }
+}
+
+// The tabs of a right-to-left line, which measure their stops from the line's right end in
+// reading order (the line's atoms are in drawing order, the reverse). By drawing index: each
+// tab's jump and leader.
+struct rtlTabs {
+    bool active = false;  // the line has a tab
+    std::vector<double> advances;
+    std::vector<std::string> leaders;
+    double filled = 0;  // the line's width as it was filled (tabs at their own width)
+    double width = 0;   // its width with the tabs' jumps
+};
+
+rtlTabs measureRtlTabs(renderer& r, std::span<const atom> atoms, double widen) {
+    rtlTabs t;
+    if (std::none_of(atoms.begin(), atoms.end(),
+                     [](const atom& a) { return a.kind == atomTab; })) {
+        return t;
+    }
+    t.active = true;
+    const std::size_t n = atoms.size();
+    t.advances.assign(n, 0);
+    t.leaders.assign(n, {});
+    const std::vector<atom> reading(atoms.rbegin(), atoms.rend());
+    for (std::size_t j = 0; j < n; ++j) {
+        const atom& a = reading[j];
+        double advance = filledAdvance(a, widen);
+        t.filled += advance;
+        if (a.kind == atomTab) {
+            tabJump jump = tabJumpAt(r, reading, j, t.width);
+            advance = jump.to - t.width;
+            t.advances[n - 1 - j] = advance;
+            t.leaders[n - 1 - j] = std::move(jump.leader);
+        }
+        t.width += advance;
+    }
+    return t;
+}
+
 }  // namespace
 
 void drawLineAtoms(renderer& r, std::span<const atom> atoms, double lineX, double lineH,
                    double baseline, double widen) {
     auto& pdf = r.pdf;
     const double d = r.opts.DefaultFontSize;
-    drawBarTabsForLine(r, lineX, r.page.cursorY, lineH);
+    const rtlTabs rtl = r.para.paragraphRTL ? measureRtlTabs(r, atoms, widen) : rtlTabs{};
+    if (rtl.active) {
+        // The line keeps the right end it was placed at; its tabs decide where it begins.
+        const double right = lineX + rtl.filled;
+        lineX = right - rtl.width;
+        drawBarTabsForLine(r, right, r.page.cursorY, lineH, true);
+    } else {
+        drawBarTabsForLine(r, lineX, r.page.cursorY, lineH);
+    }
     if (r.para.pendingMarker) drawMarker(r, baseline);
 
     double x = lineX;
@@ -336,39 +400,17 @@ void drawLineAtoms(renderer& r, std::span<const atom> atoms, double lineX, doubl
                 break;
             }
             case atomTab: {
-                double target = 0;
-                bool found = false;
-                std::string leader;
-                std::string alignment;
-                if (const auto& ptab = a.extra().ptab) {
-                    double span = r.page.contentW;
-                    if (ptab->RelativeTo == "page") span += r.page.marL + r.page.marR;
-                    if (ptab->Alignment == "right") {
-                        target = span;
-                    } else if (ptab->Alignment == "center") {
-                        target = span * 0.5;
-                    } else {
-                        target = (x - lineX) + a.width;
-                    }
-                    if (ptab->Leader != "none") leader = ptab->Leader;
-                    found = true;
+                tabJump jump;
+                if (rtl.active) {
+                    jump = {x - lineX + rtl.advances[i], rtl.leaders[i]};
                 } else {
-                    const tabStopHit hit = nextTabAfterWithAlign(r, x - lineX, *a.props);
-                    found = hit.found;
-                    leader = hit.leader;
-                    alignment = hit.alignment;
-                    target = hit.position;
+                    jump = tabJumpAt(r, atoms, i, x - lineX);
                 }
-                if (!found) {
-                    x += a.width;
-                    break;
+                const double to = lineX + jump.to;
+                if (!jump.leader.empty()) {
+                    drawTabLeader(r, jump.leader, x, to, baseline, d, *a.props);
                 }
-                target += lineX;
-                if (const double lead = tabAlignmentLead(r, atoms, i, alignment); lead > 0) {
-                    target = std::max(target - lead, x);
-                }
-                if (!leader.empty()) drawTabLeader(r, leader, x, target, baseline, d, *a.props);
-                x = target;
+                x = to;
                 break;
             }
             case atomBookmark:
@@ -391,9 +433,7 @@ void drawLineAtoms(renderer& r, std::span<const atom> atoms, double lineX, doubl
                 if (const auto& draw = a.extra().math.draw) {
                     // The equation's text takes its run's colour, not what the atom before
                     // it left in the writer.
-                    const model::RunProps& p = *a.props;
-                    pdf.setTextColor(runTextColor(p.Color, p.ThemeColor, p.LumMod, p.LumOff,
-                                                  r.doc.Theme.Colors));
+                    pdf.setTextColor(runInk(r, *a.props));
                     draw(r, x, baseline);
                 }
                 x += a.width;

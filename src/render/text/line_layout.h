@@ -1,6 +1,7 @@
 // Line breaking and line drawing: a paragraph's atoms filled greedily into lines (floating
-// objects, word splitting, East Asian kinsoku rules), each line placed (height, room on the
-// page, alignment, justification) and drawn.
+// objects, word splitting at soft hyphens, hyphenation points or the line's width, East Asian
+// kinsoku rules), each line placed (height, room on the page, alignment, justification) and
+// drawn.
 #pragma once
 
 #include <optional>
@@ -23,10 +24,10 @@ bool isKinsokuNoStart(const atom& a);
 // True for a character that may not end a line.
 bool isKinsokuNoEnd(char32_t c);
 
-// The word cut at its last hyphenation point whose prefix plus "-" fits `available`: two
-// word atoms, or nothing.
-std::optional<std::vector<atom>> splitWordAtomByHyphenation(renderer& r, double available,
-                                                            const atom& a);
+// The automatic hyphenation points of a word atom (byte offsets inside its text, ascending):
+// none unless the paragraph wraps words, nor for a word in ASCII capitals when the document
+// does not hyphenate capitals.
+std::vector<std::size_t> hyphenationPoints(const renderer& r, const atom& a);
 // The word cut into pieces as wide as a line of width `available` takes: a piece takes
 // characters while the sum of their advances (in the atom's font) fits, and at least one. Its
 // width is that sum, so lines filled with the pieces break where lines filled with one atom per

@@ -1,6 +1,6 @@
 // Paragraph layout: the paragraph-level decisions (frames, horizontal rules, page break
 // before, spacing, keep moves, outline entry, widow moves, list marker, indents, drop caps,
-// borders, change marks, line-number suppression) around the line breaker.
+// shading, borders, change marks, line-number suppression) around the line breaker.
 //
 // State discipline: from the paragraph switches on, every way out resets the four switches and
 // restores activeTabs; after the lines, on success and failure, the line rule, the text box,
@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "render/flow/frames.h"
@@ -41,9 +42,10 @@ bool isTrackedRevision(const std::string& kind) {
 }
 
 // Lays out and draws the paragraph's lines in the text box narrowed by its left indent (the
-// list marker's when it has none); returns where the first line starts. The line rule, the
-// text box, the pending marker and the first-line hang are put back on every way out: the box
-// as it was when the lines stayed in their column, else as the box of the column they ended in.
+// list marker's when it has none) and its right indent; returns where the first line starts.
+// The line rule, the text box, the pending marker and the first-line hang are put back on every
+// way out: the box as it was when the lines stayed in their column, else as the box of the
+// column they ended in.
 double drawParagraphLines(renderer& r, const model::Paragraph& p, const listMarker& marker,
                           int alignment) {
     const double d = r.opts.DefaultFontSize;
@@ -80,6 +82,17 @@ double drawParagraphLines(renderer& r, const model::Paragraph& p, const listMark
         r.page.marL += leftIndent;
         r.page.contentW -= leftIndent;
     }
+    if (p.IndentRightPt > 0) r.page.contentW -= p.IndentRightPt;
+
+    // The shading lies behind every line (filled by each line as it is placed) and is the
+    // backdrop of the text in automatic colour.
+    std::optional<paragraphFill> fill;
+    if (!p.Shading.empty()) {
+        fill = paragraphFill{parseHexColor(p.Shading), std::max(0.0, leftIndent),
+                             std::max(0.0, p.IndentRightPt)};
+    }
+    const saved shading(r.para.fill, fill);
+    const saved backdrop(r.drawing.backdrop, fill ? fill->colour : r.drawing.backdrop);
 
     std::vector<atom> atoms;
     if (p.IndentFirstLinePt > 0) {
@@ -179,6 +192,10 @@ void drawHorizontalRule(renderer& r, const model::Paragraph& p) {
     if (p.SpacingAfter > 0) r.page.cursorY += p.SpacingAfter;
 }
 
+double paragraphLineWidth(const model::Paragraph& p, double width) {
+    return width - std::max(0.0, p.IndentLeftPt) - std::max(0.0, p.IndentRightPt);
+}
+
 void drawParagraphFrameBorders(renderer& r, double top, double bottom, const model::Paragraph& p) {
     const auto& b = p.Borders;
     const double left = r.page.marL;
@@ -254,8 +271,12 @@ void drawParagraph(renderer& r, const model::Paragraph& p) {
     listMarker marker;
     if (p.List) marker = resolveListMarker(r, p.List->NumID, p.List->Level);
 
-    if (p.Runs.empty() && !p.List) {
+    if (showsNoRuns(r, p) && !p.List) {
         ensureRoom(r, 1.2 * d);
+        if (!p.Shading.empty()) {
+            r.pdf.setFillColor(parseHexColor(p.Shading));
+            r.pdf.rect(r.page.marL, r.page.cursorY, r.page.contentW, 1.2 * d, pdf::Paint::Fill);
+        }
         r.page.cursorY += 1.2 * d;
         return;
     }

@@ -1,6 +1,7 @@
 // Tab stops, leaders, bar tabs and drop caps.
 #include "render/text/tabs.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -73,7 +74,36 @@ double tabAlignmentLead(renderer& r, std::span<const atom> atoms, std::size_t ta
     return alignment == "center" ? following * 0.5 : following;
 }
 
-void drawBarTabsForLine(renderer& r, double lineX, double y, double height) {
+tabJump tabJumpAt(renderer& r, std::span<const atom> atoms, std::size_t tab, double offset) {
+    const atom& a = atoms[tab];
+    double target = 0;
+    std::string leader;
+    std::string alignment;
+    if (const auto& ptab = a.extra().ptab) {
+        double span = r.page.contentW;
+        if (ptab->RelativeTo == "page") span += r.page.marL + r.page.marR;
+        if (ptab->Alignment == "right") {
+            target = span;
+        } else if (ptab->Alignment == "center") {
+            target = span * 0.5;
+        } else {
+            target = offset + a.width;
+        }
+        if (ptab->Leader != "none") leader = ptab->Leader;
+    } else {
+        tabStopHit hit = nextTabAfterWithAlign(r, offset, *a.props);
+        if (!hit.found) return {offset + a.width, {}};
+        leader = std::move(hit.leader);
+        alignment = std::move(hit.alignment);
+        target = hit.position;
+    }
+    if (const double lead = tabAlignmentLead(r, atoms, tab, alignment); lead > 0) {
+        target = std::max(target - lead, offset);
+    }
+    return {target, std::move(leader)};
+}
+
+void drawBarTabsForLine(renderer& r, double lineStart, double y, double height, bool fromRight) {
     bool styled = false;
     for (const model::TabStop& stop : r.para.activeTabs) {
         if (stop.Val != "bar") continue;
@@ -82,7 +112,8 @@ void drawBarTabsForLine(renderer& r, double lineX, double y, double height) {
             r.pdf.setStrokeColor({0, 0, 0});
             styled = true;
         }
-        r.pdf.line(lineX + stop.Pos, y, lineX + stop.Pos, y + height);
+        const double x = fromRight ? lineStart - stop.Pos : lineStart + stop.Pos;
+        r.pdf.line(x, y, x, y + height);
     }
 }
 

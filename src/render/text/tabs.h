@@ -40,9 +40,22 @@ tabStopHit nextTabAfterWithAlign(const renderer& r, double offset, const model::
 double tabAlignmentLead(renderer& r, std::span<const atom> atoms, std::size_t tab,
                         const std::string& alignment);
 
+// Where the text after the tab atom atoms[tab] starts when the tab stands at `offset` (both
+// points from the line's start, measured in reading order): a positional tab's place; else the
+// next stop (nextTabAfterWithAlign) less its alignment lead (tabAlignmentLead), never before
+// `offset`; else `offset` plus the tab's own width. `leader` is the stop's leader, empty for
+// none.
+struct tabJump {
+    double to = 0;
+    std::string leader;
+};
+tabJump tabJumpAt(renderer& r, std::span<const atom> atoms, std::size_t tab, double offset);
+
 // Draws the active bar tabs as 0.5 pt black vertical lines from y to y + height, each at
-// lineX + its position.
-void drawBarTabsForLine(renderer& r, double lineX, double y, double height);
+// lineStart + its position, or, `fromRight` (a right-to-left line, whose start is its right
+// end), at lineStart - its position.
+void drawBarTabsForLine(renderer& r, double lineStart, double y, double height,
+                        bool fromRight = false);
 
 // Fills the gap from x1 to x2 on `baseline` with a tab leader: "heavy" is a 1.5 pt black rule;
 // "dot", "hyphen", "middleDot" and "underscore" repeat their character from x1 while whole

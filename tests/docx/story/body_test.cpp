@@ -88,6 +88,31 @@ TEST(ParseDocument, MalformedMainPartFails) {
     }
 }
 
+// The document's w:background colour is the page colour of every section; a value that is no
+// six-digit colour gives none.
+TEST(ParseDocument, BackgroundColourReachesEverySection) {
+    const struct {
+        const char* background;
+        const char* colour;
+    } cases[] = {
+        {R"(<w:background w:color="1F3864"/>)", "1F3864"},
+        {R"(<w:background w:color="auto"/>)", ""},
+        {R"(<w:background w:color="FF00"/>)", ""},
+        {R"(<w:background w:themeColor="accent1"/>)", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.background);
+        auto doc = readertest::parseDocx(test::DocxBuilder::withBody("").part(
+            "word/document.xml", std::string("<w:document ") + test::DocxBuilder::kNamespaces +
+                                     ">" + c.background +
+                                     "<w:body><w:p/><w:p><w:pPr><w:sectPr/></w:pPr></w:p><w:p/>"
+                                     "</w:body></w:document>"));
+        ASSERT_EQ(doc->Sections.size(), 2u);
+        for (const Section& s : doc->Sections) EXPECT_EQ(s.BackgroundColor, c.colour);
+    }
+}
+
 // The imported blocks of an altChunk are spliced in where it stands, into the body and the
 // current section; an id without an import is dropped, and an imported paragraph that ended
 // a section in its own document closes none here.

@@ -39,6 +39,30 @@ TEST(DecodePgBorders, EdgesWidthsAndDistances) {
     EXPECT_EQ(b.OffsetBottomPt, 0);
 }
 
+// Word names a picture border in "val", where other edges name a line style; its width is
+// then points like that of an "art" edge.
+TEST(DecodePgBorders, ArtNamedInVal) {
+    const struct {
+        const char* edge;
+        const char* art;
+        double sz;
+    } cases[] = {
+        {R"(<w:top w:val="apples" w:sz="20"/>)", "apples", 20},
+        {R"(<w:top w:val="hearts" w:art="stars" w:sz="10"/>)", "stars", 10},
+        {R"(<w:top w:val="thinThickSmallGap" w:sz="24"/>)", "", 3},
+        {R"(<w:top w:val="none" w:sz="8"/>)", "", 1},
+        {R"(<w:top w:val="dashDotStroked" w:sz="8"/>)", "", 1},
+        {R"(<w:top w:sz="8"/>)", "", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edge);
+        const PageBorders b =
+            pageBorders(std::string("<w:pgBorders>") + c.edge + "</w:pgBorders>");
+        EXPECT_EQ(b.Top.Art, c.art);
+        EXPECT_EQ(b.Top.Sz, c.sz);
+    }
+}
+
 TEST(DecodePgBorders, OffsetFromIsCaseSensitiveAndNoneIsAnEdge) {
     for (const char* from : {"page", "Text"}) {
         SCOPED_TRACE(from);

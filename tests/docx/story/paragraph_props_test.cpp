@@ -234,6 +234,7 @@ TEST(ParagraphProps, IndentsInTwipsAndCharacters) {
         double defaultFontSize;  // document-default run size; 0 = none given
         double left;
         double firstLine;
+        double right = 0;
     };
     const Case cases[] = {
         {R"(w:left="720" w:leftChars="200")", 12, 24, 0},
@@ -245,7 +246,11 @@ TEST(ParagraphProps, IndentsInTwipsAndCharacters) {
         {R"(w:left="" w:start="1440")", 0, 72, 0},
         {R"(w:left="1in" w:start="1440")", 0, 0, 0},  // left given but unusable: start unread
         {R"(w:startChars="50")", 20, 10, 0},
-        {R"(w:right="720" w:end="720")", 0, 0, 0},
+        {R"(w:right="720" w:end="1440")", 0, 0, 0, 36},
+        {R"(w:end="1440")", 0, 0, 0, 72},
+        {R"(w:right="" w:end="-360")", 0, 0, 0, -18},
+        {R"(w:right="720" w:rightChars="100")", 12, 0, 0, 12},
+        {R"(w:endChars="200")", 10, 0, 0, 20},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ind);
@@ -254,6 +259,29 @@ TEST(ParagraphProps, IndentsInTwipsAndCharacters) {
         Paragraph p = decode(std::string("<w:ind ") + c.ind + "/>", doc).para;
         EXPECT_DOUBLE_EQ(p.IndentLeftPt, c.left);
         EXPECT_DOUBLE_EQ(p.IndentFirstLinePt, c.firstLine);
+        EXPECT_DOUBLE_EQ(p.IndentRightPt, c.right);
+    }
+}
+
+// A paragraph's fill comes from its style unless its own w:shd gives another or takes it away.
+TEST(ParagraphProps, ShadingFromTheStyleAndTheParagraph) {
+    Document doc = styledDoc();
+    decodeStylePPr(elementXml("w:pPr", R"(<w:shd w:val="clear" w:color="auto" w:fill="D9D9D9"/>)")
+                       ->root(),
+                   doc.Styles["Centered"].Props, doc);
+    const struct {
+        const char* pPr;
+        const char* shading;
+    } cases[] = {
+        {R"(<w:shd w:val="clear" w:color="auto" w:fill="1F3864"/>)", "1F3864"},
+        {R"(<w:pStyle w:val="Centered"/>)", "D9D9D9"},
+        {R"(<w:pStyle w:val="Centered"/><w:shd w:val="clear" w:fill="auto"/>)", ""},
+        {R"(<w:shd w:val="clear" w:color="auto"/>)", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pPr);
+        EXPECT_EQ(decode(c.pPr, doc).para.Shading, c.shading);
     }
 }
 

@@ -7,9 +7,11 @@ namespace {
 
 using namespace storytest;
 
-// One run as text with its stamps: "x{ins:A}{url=rId1}{#anchor}{tip=t}{rtl}".
+// One run as text with its stamps: "x{ins:A}{url=rId1}{#anchor}{tip=t}{rtl}"; deleted text
+// as "~gone~".
 std::string describe(const Run& r) {
     std::string s = r.extra().Bookmark.empty() ? r.Text : "<bm:" + r.extra().Bookmark + ">";
+    if (!r.extra().DeletedText.empty()) s += "~" + r.extra().DeletedText + "~";
     if (!r.extra().RevisionType.empty())
         s += "{" + r.extra().RevisionType + ":" + r.extra().RevisionAuthor + "}";
     if (!r.extra().LinkURL.empty()) s += "{url=" + r.extra().LinkURL + "}";
@@ -35,10 +37,13 @@ TEST(InlineWrappers, RunsAreStampedByTheirWrappers) {
         std::vector<std::string> want;
     };
     const Case cases[] = {
-        {"ins around del: the run is stamped del, no author, no deleted text",
+        {"ins around del: the runs are stamped del, no author",
          "<w:ins w:author=\"A\"><w:del><w:r><w:delText>gone</w:delText><w:tab/></w:r></w:del>"
          "</w:ins>",
-         {"\t{del:}"}},
+         {"~gone~{del:}", "\t{del:}"}},
+        {"deleted text keeps its author",
+         "<w:del w:author=\"Ann\"><w:r><w:delText>gone</w:delText></w:r></w:del>" + run("kept"),
+         {"~gone~{del:Ann}", "kept"}},
         {"smart tag passes the insertion through",
          "<w:ins w:author=\"A\"><w:smartTag w:element=\"x\">" + run("s") + "</w:smartTag></w:ins>",
          {"s{ins:A}"}},

@@ -33,10 +33,11 @@ TEST(DecodeRun, ContentBecomesRunsInDocumentOrder) {
          "BR BR PAGE BR"},
         {"carriage return is a line break", R"(<w:r><w:t>a</w:t><w:cr/><w:t>b</w:t></w:r>)",
          "'a' BR 'b'"},
-        {"deleted text and rendered break give nothing",
-         R"(<w:r><w:t>a</w:t><w:lastRenderedPageBreak/><w:delText>x</w:delText>)"
+        {"deleted text is kept apart; a rendered break gives nothing",
+         R"(<w:r><w:t>a</w:t><w:lastRenderedPageBreak/>)"
+         R"(<w:delText xml:space="preserve">x </w:delText>)"
          R"(<w:delInstrText>PAGE</w:delInstrText><w:t>b</w:t></w:r>)",
-         "'a' 'b'"},
+         "'a' d:x  di:PAGE 'b'"},
         {"complex field across runs",
          R"(<w:r><w:fldChar w:fldCharType="begin"/></w:r>)"
          R"(<w:r><w:instrText xml:space="preserve"> REF x </w:instrText></w:r>)"

@@ -1,5 +1,5 @@
-// The decoration pass on packages: header and footer choice, mirrored margins, page numbers
-// that restart, and stories holding page breaks, read back from the PDF.
+// The decoration pass on packages: the page colour, header and footer choice, mirrored
+// margins, page numbers that restart, and stories holding page breaks, read back from the PDF.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -64,6 +64,31 @@ std::optional<test::PdfWord> wordOn(const test::PdfReader& pdf, int page,
 std::string settings(const std::string& inner) {
     return std::string("<w:settings ") + test::DocxBuilder::kNamespaces + ">" + inner +
            "</w:settings>";
+}
+
+// The document's w:background colour fills every page where the settings display background
+// shapes (Word writes both when a page colour is chosen).
+TEST(DecorationsPackage, PageColourFillsEveryPage) {
+    for (const bool displayed : {true, false}) {
+        SCOPED_TRACE(displayed);
+        const test::PdfReader pdf(renderPackage(
+            test::DocxBuilder::withBody("")
+                .part("word/document.xml",
+                      std::string("<w:document ") + test::DocxBuilder::kNamespaces +
+                          R"(><w:background w:color="FFF2CC"/><w:body>)" + pages(3) +
+                          "</w:body></w:document>")
+                .part("word/settings.xml",
+                      settings(displayed ? "<w:displayBackgroundShape/>" : ""))
+                .rel("rS", test::relType("settings"), "settings.xml")));
+        ASSERT_EQ(pdf.pageCount(), 3);
+        for (int page = 1; page <= 3; ++page) {
+            const auto raster = pdf.render(page, 36);
+            EXPECT_EQ(raster.at(1, 1), displayed ? 0xFFF2CCu : 0xFFFFFFu) << page;
+            EXPECT_EQ(raster.at(raster.Width - 2, raster.Height - 2),
+                      displayed ? 0xFFF2CCu : 0xFFFFFFu)
+                << page;
+        }
+    }
 }
 
 TEST(DecorationsPackage, HeaderChoiceAndMirroredMargins) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -161,30 +162,43 @@ TEST(PageBordersInPdf, BoxOnEveryPageAndDisplayRules) {
     }
 }
 
+// An art border draws rows of its glyph along its edges, whether the art is named in "val" (as
+// Word writes it) or in an "art" attribute; the glyphs are drawn as outlines, so the page's
+// text holds none of them.
 TEST(PageBordersInPdf, ArtBorderDrawsGlyphRows) {
-    const test::PdfReader pdf(renderPackage(test::DocxBuilder::withBody(borderedBody(
-        R"(<w:pgBorders w:offsetFrom="page">)"
-        R"(<w:top w:val="hearts" w:art="hearts" w:sz="20" w:space="24"/>)"
-        R"(<w:left w:val="hearts" w:art="hearts" w:sz="20" w:space="24"/></w:pgBorders>)",
-        1))));
-    int top = 0, left = 0;
-    for (const auto& w : pdf.words(1)) {
-        for (const auto& g : w.Glyphs) {
-            if (w.Text.find("\u2665") == std::string::npos) continue;
+    const struct {
+        const char* edges;
+        const char* glyph;
+        unsigned colour;  // "auto": the art's own colour
+    } cases[] = {
+        {R"(<w:top w:val="hearts" w:art="hearts" w:sz="20" w:space="24"/>)"
+         R"(<w:left w:val="hearts" w:art="hearts" w:sz="20" w:space="24"/>)",
+         "\u2665", 0xC00000},
+        {R"(<w:top w:val="apples" w:sz="20" w:space="24" w:color="auto"/>)"
+         R"(<w:left w:val="apples" w:sz="20" w:space="24" w:color="auto"/>)",
+         "\u2618", 0xC00000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.glyph);
+        const test::PdfReader pdf(renderPackage(test::DocxBuilder::withBody(borderedBody(
+            std::string(R"(<w:pgBorders w:offsetFrom="page">)") + c.edges + "</w:pgBorders>",
+            1))));
+        int top = 0, left = 0;
+        for (const auto& p : test::pageDrawing(pdf, 1).Paths) {
+            if (!p.filled() || p.FillRgb != c.colour) continue;
+            const test::PdfBox g = p.bounds();
             if (std::abs(g.Y + g.H / 2 - 24) < 12 && g.X > 30) ++top;
             if (std::abs(g.X + g.W / 2 - 24) < 12 && g.Y > 30) ++left;
         }
+        // 20-point glyphs every 19 points: (588 - 5 - 24) / 19 + 1 along the top, and the left
+        // edge from 24 down to 758.
+        EXPECT_GE(top, 25);
+        EXPECT_GE(left, 35);
+        EXPECT_EQ(pdf.text(1).find(c.glyph), std::string::npos);
+        EXPECT_NE(pdf.text(1).find("Page 1"), std::string::npos);
+        // No plain line stands in for the art.
+        for (const auto& seg : segments(pdf, 1, 0x000000)) EXPECT_LT(std::max(seg.W, seg.H), 50);
     }
-    // 20-point glyphs every 19 points: (588 - 5 - 24) / 19 + 1 along the top, and the left
-    // edge from 24 down to 758.
-    EXPECT_GE(top, 25);
-    EXPECT_GE(left, 35);
-    const test::PdfRaster raster = pdf.render(1, 72);
-    bool red = false;
-    for (int x = 24; x < 200 && !red; ++x) {
-        for (int y = 14; y < 34 && !red; ++y) red = raster.at(x, y) == 0xC00000;
-    }
-    EXPECT_TRUE(red);  // "auto": the art's own colour
 }
 
 }  // namespace

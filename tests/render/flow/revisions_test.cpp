@@ -171,5 +171,83 @@ TEST(RevisionsInPdf, DeletionsStruckAndInsertionsUnderlined) {
     EXPECT_EQ(strokesIn(pdf, 1, 0x808080).size(), 1u);  // the change bar
 }
 
+// A word of `pdf`'s first page, or an empty word.
+test::PdfWord findWord(const test::PdfReader& pdf, const std::string& text) {
+    for (const auto& w : pdf.words(1)) {
+        if (w.Text == text) return w;
+    }
+    return {};
+}
+
+// Deleted text as Word writes it (w:delText, w:delInstrText) is kept with its author: hidden,
+// the page reads as if the deletion were accepted; shown, it stands struck through in the
+// author's colour. A live field whose old result was deleted still shows its value.
+TEST(RevisionsInPdf, DeletedTextIsStruckInItsAuthorsColour) {
+    const std::string kept = R"(<w:r><w:t xml:space="preserve">kept </w:t></w:r>)";
+    const struct {
+        const char* name;
+        std::string body;
+        std::string deleted;      // the deleted word shown struck
+        std::string hiddenText;   // the first line with revisions hidden
+    } cases[] = {
+        {"deleted text", "<w:p>" + kept +
+             R"(<w:del w:id="1" w:author="Carol"><w:r><w:delText>gone</w:delText></w:r></w:del>)"
+             "</w:p>",
+         "gone", "kept"},
+        {"deleted field",
+         "<w:p>" + kept +
+             R"(<w:del w:id="1" w:author="Carol"><w:r><w:fldChar w:fldCharType="begin"/></w:r>)"
+             R"(<w:r><w:delInstrText xml:space="preserve"> PAGE </w:delInstrText></w:r>)"
+             R"(<w:r><w:fldChar w:fldCharType="separate"/></w:r>)"
+             R"(<w:r><w:delText>77</w:delText></w:r>)"
+             R"(<w:r><w:fldChar w:fldCharType="end"/></w:r></w:del></w:p>)",
+         "77", "kept"},
+        {"field whose old result was deleted",
+         "<w:p>" + kept +
+             R"(<w:r><w:fldChar w:fldCharType="begin"/></w:r>)"
+             R"(<w:r><w:instrText xml:space="preserve"> = 2 + 3 </w:instrText></w:r>)"
+             R"(<w:r><w:fldChar w:fldCharType="separate"/></w:r>)"
+             R"(<w:del w:id="1" w:author="Carol"><w:r>)"
+             R"(<w:delText xml:space="preserve">old </w:delText></w:r></w:del>)"
+             R"(<w:r><w:t>4</w:t></w:r><w:r><w:fldChar w:fldCharType="end"/></w:r></w:p>)",
+         "old", "kept 5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto builder = test::DocxBuilder::withBody(c.body);
+        {
+            const test::PdfReader pdf(renderPackage(builder));
+            EXPECT_EQ(pdf.text(1).find(c.deleted), std::string::npos) << pdf.text(1);
+            EXPECT_EQ(pdf.text(1).substr(0, pdf.text(1).find('\n')), c.hiddenText);
+        }
+        Options shown = testOptions();
+        shown.ShowRevisions = true;
+        const test::PdfReader pdf(renderPackage(builder, shown));
+        const test::PdfWord gone = findWord(pdf, c.deleted);
+        ASSERT_FALSE(gone.Text.empty()) << pdf.text(1);
+        bool struck = false;
+        for (const auto& s : strokesIn(pdf, 1, 0xC00000)) {  // Carol's colour
+            struck = struck || (s.H < 1 && s.X <= gone.Box.X + 1 &&
+                                s.X + s.W >= gone.Box.X + gone.Box.W - 1 && s.Y > gone.Box.Y &&
+                                s.Y < gone.Box.Y + gone.Box.H);
+        }
+        EXPECT_TRUE(struck);
+    }
+}
+
+// A paragraph left with nothing but deleted text is laid out, revisions hidden, as the empty
+// paragraph it then is.
+TEST(RevisionsInPdf, ParagraphOfDeletedTextAloneIsAnEmptyParagraph) {
+    auto nextTop = [](const std::string& first) {
+        const test::PdfReader pdf(renderPackage(test::DocxBuilder::withBody(
+            R"(<w:p><w:pPr><w:spacing w:after="400"/></w:pPr>)" + first +
+            "</w:p><w:p><w:r><w:t>next</w:t></w:r></w:p>")));
+        return findWord(pdf, "next").Box.Y;
+    };
+    const std::string deleted =
+        R"(<w:del w:id="1" w:author="Carol"><w:r><w:delText>gone</w:delText></w:r></w:del>)";
+    EXPECT_DOUBLE_EQ(nextTop(deleted), nextTop(""));
+}
+
 }  // namespace
 }  // namespace tessaro::render

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace tessaro::render {
 
@@ -137,6 +138,38 @@ TEST(Colours, RunTextColorFromThemeSlots) {
     for (const auto& c : cases) {
         EXPECT_EQ(runTextColor(c.color, c.themeColor, c.lumMod, c.lumOff, theme), c.want)
             << c.color << "/" << c.themeColor;
+    }
+}
+
+// Text without a colour of its own takes whichever of black and white stands out more on the
+// fill behind it; a colour of its own (or its theme's) stays.
+TEST(Colours, AutomaticTextColourOnAFill) {
+    const ThemeColors theme = {{"accent1", "4472C4"}};
+    const Rgb white{255, 255, 255}, black{0, 0, 0};
+    struct Case {
+        const char* color;
+        const char* themeColor;
+        std::optional<Rgb> fill;
+        Rgb want;
+    } cases[] = {
+        {"", "", Rgb{0, 0, 0}, white},
+        {"", "", Rgb{0x1F, 0x38, 0x64}, white},
+        {"", "", Rgb{0x44, 0x72, 0xC4}, white},
+        {"", "", Rgb{0xC0, 0, 0}, white},
+        {"", "", Rgb{0x75, 0x75, 0x75}, white},
+        {"", "", Rgb{0x76, 0x76, 0x76}, black},
+        {"", "", Rgb{0xFF, 0, 0}, black},
+        {"", "", Rgb{0, 0xB0, 0x50}, black},
+        {"", "", Rgb{0xFF, 0xFF, 0}, black},
+        {"", "", Rgb{0xFF, 0xFF, 0xFF}, black},
+        {"", "", std::nullopt, black},
+        {"FF0000", "", Rgb{0, 0, 0}, {255, 0, 0}},
+        {"", "accent1", Rgb{0, 0, 0}, {0x44, 0x72, 0xC4}},
+        {"", "unknown", Rgb{0, 0, 0}, white},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.fill));
+        EXPECT_EQ(runTextColor(c.color, c.themeColor, 0, 0, theme, c.fill), c.want);
     }
 }
 

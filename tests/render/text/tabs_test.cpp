@@ -176,6 +176,54 @@ TEST(Tabs, DecimalStopAlignsThePoints) {
     EXPECT_NEAR(whole->Box.X + whole->Box.W, 72 + 144, 0.1);
 }
 
+// A right-to-left paragraph measures its tab stops from the right margin: the text before the
+// tab stands at the right edge, the text after it ends at the stop. A left-to-right one
+// measures from the left margin.
+TEST(Tabs, RightToLeftParagraphsMeasureStopsFromTheRight) {
+    constexpr double kLeftEdge = 72, kRightEdge = 595.3 - 72;
+    const struct {
+        const char* name;
+        const char* pPr;
+        bool rtl;
+        double stop;  // the stop's distance from the margin the paragraph starts at
+    } cases[] = {
+        {"left to right", R"(<w:tabs><w:tab w:val="left" w:pos="2880"/></w:tabs>)", false, 144},
+        {"right to left", R"(<w:bidi/><w:tabs><w:tab w:val="left" w:pos="2880"/></w:tabs>)",
+         true, 144},
+        {"right to left, default stops", "<w:bidi/>", true, 36},
+        {"right to left, leader",
+         R"(<w:bidi/><w:tabs><w:tab w:val="left" w:leader="dot" w:pos="2880"/></w:tabs>)", true,
+         144},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto doc = parse(std::string("<w:p><w:pPr>") + c.pPr +
+                               "</w:pPr><w:r><w:t>alpha</w:t><w:tab/><w:t>beta</w:t></w:r></w:p>");
+        test::PdfReader pdf(renderBytes(*doc));
+        const auto words = pdf.words(1);
+        const test::PdfWord* alpha = nullptr;
+        const test::PdfWord* beta = nullptr;
+        for (const auto& w : words) {
+            if (w.Text.find("alpha") != std::string::npos) alpha = &w;
+            if (w.Text.find("beta") != std::string::npos) beta = &w;
+        }
+        ASSERT_NE(alpha, nullptr) << pdf.text(1);
+        ASSERT_NE(beta, nullptr) << pdf.text(1);
+        if (c.rtl) {
+            EXPECT_NEAR(alpha->Box.X + alpha->Box.W, kRightEdge, 0.5);
+            // The word after the tab ends at the stop: its last glyph (a leader may join the
+            // two words into one extracted word).
+            const std::size_t at = beta->Text.find("beta") + 3;
+            ASSERT_LT(at, beta->Glyphs.size());
+            const auto& last = beta->Glyphs[at];
+            EXPECT_NEAR(last.X + last.W, kRightEdge - c.stop, 0.5);
+        } else {
+            EXPECT_NEAR(alpha->Box.X, kLeftEdge, 0.5);
+            EXPECT_NEAR(beta->Box.X, kLeftEdge + c.stop, 0.5);
+        }
+    }
+}
+
 TEST(Tabs, CentreStopCentresTheText) {
     const auto doc = parse(R"(<w:p><w:pPr><w:tabs><w:tab w:val="center" w:pos="4680"/></w:tabs></w:pPr>
         <w:r><w:tab/><w:t>middle</w:t></w:r></w:p>)");

@@ -10,7 +10,7 @@
 
 #include "docx/docx.h"
 #include "platform/base/source.h"
-#include "render/render_fixture.h"
+#include "render/package_fixture.h"
 #include "support/docx_builder.h"
 #include "support/pdf_reader.h"
 
@@ -289,6 +289,64 @@ TEST(TextLayout, ParagraphBordersAndRunShadingArePainted) {
     EXPECT_EQ(px(kRight, 78), 0xFF0000u);         // right edge, the whole column wide
     EXPECT_EQ(px(kLeft + 3, 72 + 2), 0x00FF00u);  // shading above the x-height
     EXPECT_EQ(px(400, 78), 0xFFFFFFu);            // nothing beyond the text
+}
+
+// Right (or end) indents narrow the lines from the right, beside any left indent: every line
+// ends at least the indent inside the margin, and the lines are filled up to it.
+TEST(TextLayout, RightIndentNarrowsTheLines) {
+    const struct {
+        const char* ind;
+        double left, right;
+    } cases[] = {
+        {R"(w:right="1440")", kLeft, kRight - 72},
+        {R"(w:end="1440")", kLeft, kRight - 72},
+        {R"(w:left="720" w:right="2160")", kLeft + 36, kRight - 108},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ind);
+        const PdfReader pdf(renderPackage(test::DocxBuilder::withBody(
+            std::string("<w:p><w:pPr><w:ind ") + c.ind + "/></w:pPr><w:r><w:t>" + words(120) +
+            "</w:t></w:r></w:p>")));
+        const auto ls = lines(pdf);
+        ASSERT_GE(ls.size(), 4u);
+        double widest = 0;
+        for (const auto& line : ls) {
+            EXPECT_NEAR(line.front().Box.X, c.left, 0.5);
+            const double end = line.back().Box.X + line.back().Box.W;
+            EXPECT_LE(end, c.right + 0.01) << line.back().Text;
+            widest = std::max(widest, end);
+        }
+        EXPECT_GT(widest, c.right - 30);  // the lines are not narrower than they need be
+    }
+}
+
+// A shaded paragraph is filled behind its words over its whole box (the column, as its border
+// box), line after line and onto the next page; the words stay drawn over the fill.
+TEST(TextLayout, ParagraphShadingFillsItsBoxBehindTheWords) {
+    const std::string shd = R"(<w:shd w:val="clear" w:color="auto" w:fill="00FF00"/>)";
+    const PdfReader pdf(renderPackage(test::DocxBuilder::withBody(
+        "<w:p><w:pPr><w:spacing w:before=\"240\"/>" + shd +
+        R"(<w:ind w:left="720" w:right="720"/></w:pPr><w:r><w:t>)" + words(1200) +
+        "</w:t></w:r></w:p><w:p><w:r><w:t>after</w:t></w:r></w:p>")));
+    ASSERT_GE(pdf.pageCount(), 2);
+    const auto raster = pdf.render(1, 72);
+    EXPECT_EQ(raster.at(int(kLeft + 2), 100), 0x00FF00u);   // left of the indented text
+    EXPECT_EQ(raster.at(int(kRight - 2), 100), 0x00FF00u);  // right of it
+    EXPECT_EQ(raster.at(int(kLeft + 2), 80), 0xFFFFFFu);    // the spacing before stays bare
+    EXPECT_EQ(raster.at(int(kLeft - 4), 100), 0xFFFFFFu);   // the margin too
+    // Every line's first word is drawn over the fill: black among its green.
+    const auto first = lines(pdf).front().front();
+    bool ink = false, green = false;
+    for (int x = int(first.Box.X); x < int(first.Box.X + first.Box.W); ++x) {
+        for (int y = int(first.Box.Y); y < int(first.Box.Y + first.Box.H); ++y) {
+            ink = ink || raster.at(x, y) == 0x000000u;
+            green = green || raster.at(x, y) == 0x00FF00u;
+        }
+    }
+    EXPECT_TRUE(ink);
+    EXPECT_TRUE(green);
+    const auto second = pdf.render(2, 72);
+    EXPECT_EQ(second.at(int(kRight - 2), 80), 0x00FF00u);  // the part on the next page
 }
 
 TEST(TextLayout, LineSpacingRules) {
