@@ -1,6 +1,7 @@
 // The two conversions that join the package reader to the renderer.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -10,13 +11,22 @@
 
 namespace tessaro::convert {
 
+// What a conversion that succeeded left out.
+struct Conversion {
+    // Pieces of content dropped because reading or drawing them failed: a part, a picture, a
+    // chart, a block, a note... Each has its own line to the logger (shown with Verbose).
+    // 0: a clean conversion.
+    std::size_t Drops = 0;
+};
+
 // Converts the package at `inPath` into a PDF file at `outPath`. Throws Error prefixed
 // "parse docx: " or "render pdf: ".
-void Convert(const std::string& inPath, const std::string& outPath, render::Options options);
+Conversion Convert(const std::string& inPath, const std::string& outPath,
+                   render::Options options);
 
 // Converts the package read from `source` (of `size` bytes) into a PDF written to `out`. The
 // caller owns both. Throws Error prefixed "parse docx: " or "render pdf: ".
-void ConvertReader(const RandomAccessSource& source, std::int64_t size, std::ostream& out,
-                   render::Options options);
+Conversion ConvertReader(const RandomAccessSource& source, std::int64_t size, std::ostream& out,
+                         render::Options options);
 
 }  // namespace tessaro::convert

@@ -27,8 +27,11 @@ std::unique_ptr<Document> ParseWithPassword(const RandomAccessSource& src, std::
 // Gathers, while it lives, the lines about values the reader of the calling thread corrected
 // rather than refused (a font size or a picture side beyond any page, taken as the largest
 // one), for the log: one bad value does not lose the document, and the correction can still
-// be seen. A gathering started while another is active on the thread (an embedded package
-// read inside the outer one) adds nothing of its own: the lines go to the outer one.
+// be seen. It gathers too the lines about content the reader dropped because reading it failed
+// (a part, a picture, a chart, blocks), and how many such drops there were, so the conversion
+// can say that it is not a clean one. A gathering started while another is active on the
+// thread (an embedded package read inside the outer one) adds nothing of its own: the lines go
+// to the outer one.
 class correctionNotes {
 public:
     correctionNotes();
@@ -38,12 +41,24 @@ public:
 
     // One line per distinct correction in the order first made, "text" or "text (N times)".
     std::vector<std::string> lines() const;
+    // One line per distinct drop, in the same form.
+    std::vector<std::string> dropLines() const;
+    // Every drop noted, repeats included.
+    long dropCount() const;
 
 private:
+    struct tally {
+        std::vector<std::string> order;
+        std::map<std::string, long> counts;
+        long total = 0;
+        void add(const std::string& what);
+        std::vector<std::string> lines() const;
+    };
     bool outer_ = false;
-    std::vector<std::string> order_;
-    std::map<std::string, long> counts_;
+    tally corrections_;
+    tally drops_;
     friend void noteCorrection(const std::string& what);
+    friend void noteDrop(const std::string& what, const std::string& why);
 };
 
 }  // namespace tessaro::docx

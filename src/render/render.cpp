@@ -171,16 +171,16 @@ void drawSectionBlocks(renderer& r, const model::Section& s, double bothGap) {
             }
         } catch (const std::exception& e) {
             if (!r.opts.Lenient) throw;
-            r.log(fmt::format("lenient: skip {}: {}", table != nullptr ? "table" : "paragraph",
-                              e.what()));
+            r.dropped(fmt::format("lenient: skip {}: {}", table != nullptr ? "table" : "paragraph",
+                                  e.what()));
             continue;
         }
         if (bothGap > 0 && b + 1 < blocks.size()) r.page.cursorY += bothGap;
     }
 }
 
-// One complete layout pass over settled options.
-void renderPass(const model::Document& doc, std::ostream& out, const Options& opts) {
+// One complete layout pass over settled options; returns the pieces of content it dropped.
+std::size_t renderPass(const model::Document& doc, std::ostream& out, const Options& opts) {
     std::vector<model::Section> sections = sectionList(doc);
 
     pdf::Config config;
@@ -331,17 +331,19 @@ void renderPass(const model::Document& doc, std::ostream& out, const Options& op
     }
 
     if (!opts.skipWrite) withPrefix("write pdf", [&] { writer.write(out); });
+    return r.drops;
 }
 
 }  // namespace
 
 void LogLine(const Options& options, const std::string& line) { effectiveLogger(options)(line); }
 
-void RenderWriter(const model::Document& doc, std::ostream& out, Options options) {
+std::size_t RenderWriter(const model::Document& doc, std::ostream& out, Options options) {
     // Both passes draw the same pictures: they are decoded once, against one pixel budget.
     if (!options.pictures) options.pictures = std::make_shared<pictureStore>();
     // A document that refers to pages of bookmarks further on is laid out once without
-    // writing, with no caller callbacks, only to learn on which page every bookmark falls.
+    // writing, with no caller callbacks, only to learn on which page every bookmark falls. It
+    // logs nothing, not even under Verbose: the pass that writes logs each line once.
     if (!options.prepopulatedBookmarkPages && needsForwardPageRefPass(doc)) {
         Options pre = options;
         pre.prepopulatedBookmarkPages = std::make_shared<std::map<std::string, int>>();
@@ -349,7 +351,7 @@ void RenderWriter(const model::Document& doc, std::ostream& out, Options options
         pre.prepopulatedFieldPages = std::make_shared<fieldPageTable>();
         pre.prepopulatedHeadings = std::make_shared<headingMarkTable>();
         pre.skipWrite = true;
-        pre.Logger = nullptr;
+        pre.Logger = [](const std::string&) {};
         pre.OnProgress = nullptr;
         std::ostringstream discard;
         RenderWriter(doc, discard, pre);
@@ -361,7 +363,7 @@ void RenderWriter(const model::Document& doc, std::ostream& out, Options options
     resolveFontPaths(options, FontSearch::fromProcess());
     if (options.DefaultFontSize == 0) options.DefaultFontSize = 11;
     try {
-        renderPass(doc, out, options);
+        return renderPass(doc, out, options);
     } catch (const Error&) {
         throw;
     } catch (const std::bad_alloc&) {
@@ -371,10 +373,11 @@ void RenderWriter(const model::Document& doc, std::ostream& out, Options options
     }
 }
 
-void Render(const model::Document& doc, const std::string& outPath, Options options) {
+std::size_t Render(const model::Document& doc, const std::string& outPath, Options options) {
     files::ReplacingFile file(outPath, "pdf");
-    RenderWriter(doc, file.stream(), options);
+    const std::size_t drops = RenderWriter(doc, file.stream(), options);
     file.commit();
+    return drops;
 }
 
 }  // namespace tessaro::render

@@ -28,4 +28,9 @@ renderer::renderer(pdf::Writer& writer, const model::Document& document, Options
     res.pictures = opts.pictures ? opts.pictures : std::make_shared<pictureStore>();
 }
 
+void renderer::dropped(const std::string& line) {
+    ++drops;
+    log(line);
+}
+
 }  // namespace tessaro::render

@@ -329,6 +329,11 @@ struct renderer {
                                  // in place by table drawing and the note code
     const Options opts;          // settled: font paths resolved, DefaultFontSize not 0
     LogSink log;                 // the pass's logger (never null; may drop messages)
+    // Logs `line` as content of the document that the pass left out because drawing it failed
+    // (a block, a picture, a chart, a note, a shape's text) and counts it: the pass's result
+    // says how many there were, so a degraded conversion is not taken for a clean one.
+    void dropped(const std::string& line);
+    std::size_t drops = 0;
 
     pageFrame page;
     columnLayout cols;

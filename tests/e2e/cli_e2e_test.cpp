@@ -137,7 +137,9 @@ TEST_F(Executable, ParseSummaryAndPackageErrors) {
     struct Case {
         const char* name;
         std::string bytes;
-        std::string out;  // expected standard output before the "wrote" line; empty: failure
+        // Expected standard output before the "wrote" line ("{in}" stands for the input path);
+        // empty: failure.
+        std::string out;
         std::string err;  // the start of the one error line; empty: success
     };
     const Case cases[] = {
@@ -156,9 +158,12 @@ TEST_F(Executable, ParseSummaryAndPackageErrors) {
              .part("word/Media/b.png", png)
              .bytes(),
          "parsed: 1 blocks, 1 images, page 11906x16838 twips\n", ""},
-        {"malformed settings are dropped",
+        {"malformed settings are dropped, and the drop is logged",
          DocxBuilder::withBody(para).part("word/settings.xml", broken).bytes(),
-         "parsed: 1 blocks, 0 images, page 11906x16838 twips\n", ""},
+         "parsed: 1 blocks, 0 images, page 11906x16838 twips\n"
+         "parse docx: dropped word/settings.xml: xml: start-end tags mismatch at offset 12\n"
+         "{in}: converted with 1 drop\n",
+         ""},
         {"not a zip", "this is not a zip archive", "", "error: parse docx: open zip: "},
         {"seven bytes", "PK\x03\x04xyz", "", "error: parse docx: open zip: "},
         {"compound file without an encrypted package", cfb, "",
@@ -199,8 +204,10 @@ TEST_F(Executable, ParseSummaryAndPackageErrors) {
         fs::remove(out);
         Exec r = exec({"-v", "-in", in, "-out", out});
         if (c.err.empty()) {
+            std::string want = c.out;
+            if (const auto at = want.find("{in}"); at != std::string::npos) want.replace(at, 4, in);
             EXPECT_EQ(r.status, 0) << r.err;
-            EXPECT_EQ(r.out, c.out + "wrote " + out + "\n");
+            EXPECT_EQ(r.out, want + "wrote " + out + "\n");
             EXPECT_EQ(read(out).rfind("%PDF-", 0), 0u);
         } else {
             EXPECT_EQ(r.status, 1);

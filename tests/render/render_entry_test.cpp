@@ -7,6 +7,7 @@
 #include <fstream>
 #include <limits>
 #include <optional>
+#include <sstream>
 
 #include <unistd.h>
 
@@ -153,7 +154,9 @@ TEST(RenderEntry, LenientModeSkipsFailingTopLevelBlocks) {
         auto lenient = testOptions();
         lenient.Lenient = true;
         lenient.Logger = [&](const std::string& line) { log.push_back(line); };
-        PdfReader pdf(renderBytes(doc, lenient));
+        std::ostringstream out;
+        EXPECT_EQ(RenderWriter(doc, out, lenient), 1u);  // the skipped block counts as dropped
+        PdfReader pdf(out.str());
         EXPECT_EQ(log, std::vector<std::string>{c.logged});
         std::string text;
         for (int page = 1; page <= pdf.pageCount(); ++page) text += pdf.text(page);

@@ -7,6 +7,7 @@
 
 #include "docx/binding/opendope.h"
 #include "docx/package/partial_xml.h"
+#include "docx/package/read_notes.h"
 #include "docx/package/relationships.h"
 #include "docx/parts/readers.h"
 #include "platform/base/error.h"
@@ -101,8 +102,11 @@ std::string readStoreItemGUID(const partIndex& parts, std::string_view partName)
     std::string bytes;
     try {
         bytes = e->read(limits::kMaxXmlPartBytes);
-    } catch (const Error&) {
-        return {};  // an unreadable companion leaves the id empty
+    } catch (const Error& err) {
+        // An unreadable companion leaves the id empty: controls bound through it keep their
+        // own text.
+        noteDrop("custom XML properties " + e->name(), err.what());
+        return {};
     }
     xml::Part part(std::move(bytes));
     std::string id;
@@ -209,8 +213,9 @@ void loadCustomXMLParts(const documentRels& rels, const partIndex& parts, Docume
         std::string bytes;
         try {
             bytes = e->read(limits::kMaxXmlPartBytes);
-        } catch (const Error&) {
-            continue;  // a part that cannot be read is skipped
+        } catch (const Error& err) {
+            noteDrop("custom XML " + name, err.what());  // the part is skipped
+            continue;
         }
         CustomXMLPart part{name, std::move(bytes), readStoreItemGUID(parts, name)};
         if (part.Data.find("/officeDocument/2006/bibliography") != std::string::npos)

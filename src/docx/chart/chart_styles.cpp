@@ -52,12 +52,13 @@ double* sizeOf(ChartStyleSummary& s, styleSection section) {
     return nullptr;
 }
 
-// A part's bytes, or nothing when the entry cannot be read.
+// A part's bytes, or nothing when the entry cannot be read. Loses nothing of the chart's
+// content: without its colour or style part a chart is drawn in its default colours and sizes.
 std::optional<std::string> readQuietly(const zip::Entry& part) {
     try {
         return part.read(limits::kMaxXmlPartBytes);
     } catch (const Error&) {
-        return std::nullopt;
+        return std::nullopt;  // loses nothing of the chart's content (see above)
     }
 }
 

@@ -136,6 +136,7 @@ std::string extractDiagramLayoutKind(const zip::Entry& part) {
         const pugi::xml_node def = firstElement(xmlPart.document(), "layoutDef");
         return def ? classifySmartArtUniqueID(xml::attrValue(def, "uniqueId")) : std::string();
     } catch (const Error&) {
+        // Loses nothing of the content: the diagram's text is drawn in the default arrangement.
         return {};
     }
 }

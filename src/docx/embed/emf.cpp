@@ -108,6 +108,8 @@ std::string extractEMFText(const zip::Entry& part) {
     try {
         return emfBytesText(part.read());
     } catch (const Error&) {
+        // Loses nothing of its own: the label goes without the text, and the unreadable part
+        // is noted where its picture is read.
         return {};
     }
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 
+#include "docx/package/read_notes.h"
 #include "platform/base/error.h"
 
 namespace tessaro::docx {
@@ -29,6 +30,8 @@ std::optional<image::Picture> extractEPSPreviewBytes(std::string_view eps) {
     try {
         return image::decode(std::as_bytes(std::span(preview.data(), preview.size())));
     } catch (const Error&) {
+        // Loses nothing more than a file without a preview: the picture's labelled
+        // placeholder stands for it either way.
         return std::nullopt;
     }
 }
@@ -36,7 +39,8 @@ std::optional<image::Picture> extractEPSPreviewBytes(std::string_view eps) {
 std::optional<image::Picture> extractEPSPreview(const zip::Entry& part) {
     try {
         return extractEPSPreviewBytes(part.read());
-    } catch (const Error&) {
+    } catch (const Error& e) {
+        noteDrop("picture " + part.name(), e.what());  // shown as its labelled placeholder
         return std::nullopt;
     }
 }

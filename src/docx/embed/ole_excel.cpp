@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "docx/package/partial_xml.h"
+#include "docx/package/read_notes.h"
 #include "platform/base/error.h"
 #include "platform/base/limits.h"
 #include "platform/base/source.h"
@@ -199,8 +200,10 @@ ExcelEmbed extractExcelEmbed(const zip::Entry& part) {
     if (const zip::Entry* strings = inner->find("xl/sharedStrings.xml")) {
         try {
             shared = parseSharedStrings(*strings);
-        } catch (const Error&) {
-            shared.clear();  // cells of shared strings then show their index numbers
+        } catch (const Error& e) {
+            // Cells of shared strings then show their index numbers.
+            noteDrop("shared strings of embedded workbook " + part.name(), e.what());
+            shared.clear();
         }
     }
     const zip::Entry* sheet = inner->find("xl/worksheets/sheet1.xml");

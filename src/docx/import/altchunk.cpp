@@ -8,6 +8,7 @@
 #include "docx/import/mhtml.h"
 #include "docx/import/rtf.h"
 #include "docx/package/relationships.h"
+#include "docx/package/read_notes.h"
 #include "platform/base/error.h"
 #include "platform/base/strings.h"
 #include "platform/base/utf8.h"
@@ -83,8 +84,9 @@ void loadAltChunks(const documentRels& rels, const partIndex& parts, Document& d
         std::string payload;
         try {
             payload = part->read();
-        } catch (const Error&) {
-            continue;  // an unreadable chunk is left out
+        } catch (const Error& e) {
+            noteDrop("imported chunk " + part->name(), e.what());  // the chunk is left out
+            continue;
         }
         Blocks blocks = importChunkPayload(payload, doc.Defaults);
         if (!blocks.empty()) doc.AltChunks[id] = std::move(blocks);

@@ -79,13 +79,26 @@ constexpr const char* kPasswordProtected =
 }
 
 // A side part whose reader fails contributes what the reader stored before failing and
-// nothing more; the conversion goes on without it. Only Error is dropped: anything else is a
-// fault of the program and ends the parse.
+// nothing more; the conversion goes on without it, and the drop is noted with `what` (the
+// part's name, or what it holds). Only Error is dropped: anything else is a fault of the
+// program and ends the parse.
 template <class Fn>
-void dropOnFailure(Fn&& fn) {
+void dropOnFailure(const std::string& what, Fn&& fn) {
     try {
         fn();
-    } catch (const Error&) {
+    } catch (const Error& e) {
+        noteDrop(what, e.what());
+    }
+}
+
+// Runs `fn` as dropOnFailure does but keeps the reason of the first failure in `why`, so that
+// several readings of one part are noted as one drop.
+template <class Fn>
+void keepFirstFailure(std::string& why, Fn&& fn) {
+    try {
+        fn();
+    } catch (const Error& e) {
+        if (why.empty()) why = e.what();
     }
 }
 
@@ -194,6 +207,8 @@ private:
         try {
             parseRels(*e, packageRels);
         } catch (const Error&) {
+            // Loses nothing: without a readable main part name the fixed one is looked for,
+            // and a package without it fails as "not a docx".
             return fixed;
         }
         for (const auto& [id, rel] : packageRels) {
@@ -212,36 +227,37 @@ private:
     // properties: everything read before the relationship table.
     void readSideParts() {
         if (auto* e = find("word/theme/theme1.xml"))
-            dropOnFailure([&] { parseTheme(*e, doc_.Theme); });
+            dropOnFailure(e->name(), [&] { parseTheme(*e, doc_.Theme); });
         for (auto* e : parts_.withPrefix("word/theme/themeOverride"))
-            dropOnFailure([&] { parseTheme(*e, doc_.Theme); });
+            dropOnFailure(e->name(), [&] { parseTheme(*e, doc_.Theme); });
         if (auto* e = find("docProps/core.xml"))
-            dropOnFailure([&] { parseCoreProps(*e, doc_.Properties); });
-        if (auto* e = find("docProps/app.xml")) dropOnFailure([&] { parseAppPart(*e, doc_); });
+            dropOnFailure(e->name(), [&] { parseCoreProps(*e, doc_.Properties); });
+        if (auto* e = find("docProps/app.xml"))
+            dropOnFailure(e->name(), [&] { parseAppPart(*e, doc_); });
         for (auto* e : parts_.withPrefix("_xmlsignatures/")) {
             doc_.HasDigitalSignature = true;
             doc_.DigitalSignatureRels.push_back(e->name());
         }
         if (auto* e = find("word/glossary/document.xml")) {
             doc_.HasGlossary = true;
-            dropOnFailure([&] { parseGlossaryPart(*e, doc_); });
+            dropOnFailure(e->name(), [&] { parseGlossaryPart(*e, doc_); });
         }
         if (auto* e = find("word/fontTable.xml")) {
             documentRels fontRels;
             if (auto* r = find("word/_rels/fontTable.xml.rels"))
-                dropOnFailure([&] { parseRels(*r, fontRels); });
-            dropOnFailure([&] { parseFontTable(*e, fontRels, parts_, doc_); });
+                dropOnFailure(r->name(), [&] { parseRels(*r, fontRels); });
+            dropOnFailure(e->name(), [&] { parseFontTable(*e, fontRels, parts_, doc_); });
         }
         if (auto* e = find("word/styles.xml"))
             withPrefix("styles.xml", [&] { parseStyles(*e, doc_); });
         // Word names the second style part stylesWithEffects.xml; the singular spelling is
         // read too when a package carries it.
         for (const char* name : {"word/stylesWithEffects.xml", "word/styleWithEffects.xml"})
-            if (auto* e = find(name)) dropOnFailure([&] { parseStyles(*e, doc_); });
+            if (auto* e = find(name)) dropOnFailure(e->name(), [&] { parseStyles(*e, doc_); });
         if (auto* e = find("word/settings.xml"))
-            dropOnFailure([&] { parseSettings(*e, doc_); });
+            dropOnFailure(e->name(), [&] { parseSettings(*e, doc_); });
         if (auto* e = find("docProps/custom.xml"))
-            dropOnFailure([&] { parseCustomProperties(*e, doc_.CustomProperties); });
+            dropOnFailure(e->name(), [&] { parseCustomProperties(*e, doc_.CustomProperties); });
     }
 
     // Numbering, notes, comments and their companions.
@@ -282,7 +298,8 @@ private:
         };
         for (const auto& companion : companions) {
             const Reader reader = companion.second;
-            if (auto* e = find(companion.first)) dropOnFailure([&] { reader(*e, doc_); });
+            if (auto* e = find(companion.first))
+                dropOnFailure(e->name(), [&] { reader(*e, doc_); });
         }
     }
 
@@ -303,7 +320,7 @@ private:
             if (target.starts_with("ink/") || lower.find("/ink/") != std::string::npos) {
                 if (e) loadInk(key, *e);
             } else if (target.starts_with("media/") && e) {
-                loadMedia(key, target, lower, *e);
+                loadMedia(key, target, lower, *e, !rel.Type.ends_with("/hdphoto"));
             }
         }
     }
@@ -322,21 +339,23 @@ private:
         std::vector<InkStroke> strokes;
         try {
             extractInkStrokes(e, strokes, inkPointsLeft_);
-        } catch (const Error&) {
-            return;  // a broken ink part is dropped whole
+        } catch (const Error& err) {
+            noteDrop("ink " + e.name(), err.what());  // a broken ink part is dropped whole
+            return;
         }
         if (!strokes.empty()) doc_.Inks[id] = std::move(strokes);
     }
 
+    // `shown`: false for an HD Photo kept beside a picture as the source of its artistic
+    // effects, which is never drawn (the picture itself is), so its failure loses nothing.
     void loadMedia(const std::string& id, const std::string& target, const std::string& lower,
-                   const zip::Entry& e) {
-        dropOnFailure([&] {
+                   const zip::Entry& e, bool shown) {
+        dropOnFailure("picture " + e.name(), [&] {
             if (lower.ends_with(".svg")) {
                 try {
                     doc_.Images[id] = std::make_shared<const image::Picture>(readSVGAsset(e));
                 } catch (const Error& err) {
-                    // Shown as a labelled placeholder; why it is not drawn goes to the log.
-                    noteCorrection("picture " + target + " not drawn: " + err.what());
+                    noteDrop("picture " + e.name(), err.what());  // shown as its placeholder
                     doc_.UnsupportedMedia[id] = "SVG";
                 }
             } else if (lower.ends_with(".eps")) {
@@ -347,7 +366,7 @@ private:
             } else if (auto label = vectorMediaFormat(target, &e)) {
                 doc_.UnsupportedMedia[id] = *label;
                 if (lower.ends_with(".emf")) loadEmf(id, e);
-            } else if (auto picture = readPicture(e)) {
+            } else if (auto picture = readPicture(e, shown)) {
                 doc_.Images[id] = picture;
             }
         });
@@ -363,8 +382,9 @@ private:
         std::string bytes;
         try {
             bytes = e.read();
-        } catch (const Error&) {
-            return;  // unreadable: the labelled placeholder
+        } catch (const Error& err) {
+            noteDrop("picture " + e.name(), err.what());  // shown as the labelled placeholder
+            return;
         }
         if (auto picture = emfBytesToDIBPicture(bytes, emfPixelsLeft_)) {
             if (picture->Encoded)
@@ -377,13 +397,14 @@ private:
     }
 
     // A raster picture read once per part, however many relationships point at it.
-    std::shared_ptr<const image::Picture> readPicture(const zip::Entry& e) {
+    std::shared_ptr<const image::Picture> readPicture(const zip::Entry& e, bool shown) {
         auto [it, fresh] = pictures_.try_emplace(e.name());
         if (fresh) {
             try {
                 it->second = std::make_shared<const image::Picture>(loadImage(e));
-            } catch (const Error&) {
+            } catch (const Error& err) {
                 // Not a picture this program reads: no entry anywhere.
+                if (shown) noteDrop("picture " + e.name(), err.what());
             }
         }
         return it->second;
@@ -428,13 +449,18 @@ private:
         std::string lower = text::asciiLower(target);
         if (lower.ends_with(".xlsx") || lower.ends_with(".xlsm")) {
             const auto [it, fresh] = workbooks_.try_emplace(e.name());
-            if (fresh) dropOnFailure([&, slot = it] { slot->second = extractExcelEmbed(e); });
+            if (fresh)
+                dropOnFailure("embedded workbook " + e.name(),
+                              [&, slot = it] { slot->second = extractExcelEmbed(e); });
             const ExcelEmbed& grid = it->second;
             if (!grid.Cells.empty() && nesting_.content->take(gridBytes(grid)))
                 doc_.OLEEmbeds[id] = grid;
         } else if (lower.ends_with(".docx") || lower.ends_with(".docm")) {
             const auto [it, fresh] = embeddedDocs_.try_emplace(e.name());
-            if (fresh) dropOnFailure([&, slot = it] { slot->second = extractEmbeddedDocxBlocks(e, nesting_); });
+            if (fresh)
+                dropOnFailure("embedded document " + e.name(), [&, slot = it] {
+                    slot->second = extractEmbeddedDocxBlocks(e, nesting_);
+                });
             const Blocks& blocks = it->second;
             if (!blocks.empty() && nesting_.content->take(blocks.size() * sizeof(blocks[0])))
                 doc_.EmbeddedDocs[id] = blocks;
@@ -442,12 +468,13 @@ private:
     }
 
     void loadChart(const std::string& id, const std::string& name, const zip::Entry& e) {
-        dropOnFailure([&] {
+        std::string why;
+        keepFirstFailure(why, [&] {
             std::string text;
             extractChartText(e, text);
             if (!text.empty()) doc_.Charts[id] = std::move(text);
         });
-        dropOnFailure([&] {
+        keepFirstFailure(why, [&] {
             ChartData chart;
             extractChartStruct(e, chart);
             if (chart.Kind.empty()) return;
@@ -465,36 +492,40 @@ private:
             }
             doc_.ChartsData[id] = std::make_shared<const ChartData>(std::move(chart));
         });
+        if (!why.empty()) noteDrop("chart " + name, why);
     }
 
     void loadChartEx(const std::string& id, const zip::Entry& e) {
         // The text counts even when the part breaks off: what was read before stays.
         std::string text;
-        dropOnFailure([&] { extractChartText(e, text); });
+        std::string why;
+        keepFirstFailure(why, [&] { extractChartText(e, text); });
         if (!text.empty()) doc_.Charts[id] = std::move(text);
-        dropOnFailure([&] {
+        keepFirstFailure(why, [&] {
             ChartData chart;
             extractChartExStruct(e, chart);
             if (!chart.Kind.empty())
                 doc_.ChartsData[id] = std::make_shared<const ChartData>(std::move(chart));
         });
+        if (!why.empty()) noteDrop("chart " + e.name(), why);
     }
 
     void loadDiagram(const std::string& id, const std::string& target, const zip::Entry& e) {
         std::string text;
         try {
             extractDiagramText(e, text);
-        } catch (const Error&) {
-            return;  // a broken data part drops the diagram
+        } catch (const Error& err) {
+            noteDrop("diagram " + e.name(), err.what());  // a broken data part drops the diagram
+            return;
         }
         doc_.Diagrams[id] = std::move(text);
         if (auto* drawing = diagramSiblingDrawing(parts_, target))
-            dropOnFailure([&] {
+            dropOnFailure("diagram drawing " + drawing->name(), [&] {
                 if (auto shape = extractDiagramDrawing(*drawing))
                     doc_.DiagramShapes[id] = std::move(shape);
             });
         if (auto* layout = diagramSiblingLayout(parts_, target))
-            dropOnFailure([&] {
+            dropOnFailure("diagram layout " + layout->name(), [&] {
                 std::string kind = extractDiagramLayoutKind(*layout);
                 if (!kind.empty()) doc_.DiagramLayouts[id] = std::move(kind);
             });

@@ -20,21 +20,35 @@ correctionNotes::~correctionNotes() {
     if (outer_) active = nullptr;
 }
 
-void noteCorrection(const std::string& what) {
-    if (active == nullptr) return;
-    auto [it, added] = active->counts_.try_emplace(what, 0);
-    if (added) active->order_.push_back(what);
+void correctionNotes::tally::add(const std::string& what) {
+    auto [it, added] = counts.try_emplace(what, 0);
+    if (added) order.push_back(what);
     ++it->second;
+    ++total;
 }
 
-std::vector<std::string> correctionNotes::lines() const {
+std::vector<std::string> correctionNotes::tally::lines() const {
     std::vector<std::string> out;
-    out.reserve(order_.size());
-    for (const std::string& what : order_) {
-        const long n = counts_.at(what);
+    out.reserve(order.size());
+    for (const std::string& what : order) {
+        const long n = counts.at(what);
         out.push_back(n == 1 ? what : what + " (" + std::to_string(n) + " times)");
     }
     return out;
 }
+
+void noteCorrection(const std::string& what) {
+    if (active != nullptr) active->corrections_.add(what);
+}
+
+void noteDrop(const std::string& what, const std::string& why) {
+    if (active != nullptr) active->drops_.add("dropped " + what + ": " + why);
+}
+
+std::vector<std::string> correctionNotes::lines() const { return corrections_.lines(); }
+
+std::vector<std::string> correctionNotes::dropLines() const { return drops_.lines(); }
+
+long correctionNotes::dropCount() const { return drops_.total; }
 
 }  // namespace tessaro::docx

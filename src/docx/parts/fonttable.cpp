@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 
 #include "docx/package/relationships.h"
+#include "docx/package/read_notes.h"
 #include "docx/parts/part_scan.h"
 #include "docx/parts/readers.h"
 #include "platform/base/error.h"
@@ -113,8 +114,12 @@ std::shared_ptr<const std::string> loadEmbeddedFontPart(pugi::xml_node embed,
         std::string face = part->read();
         deobfuscateInPlace(face, key);
         return std::make_shared<const std::string>(std::move(face));
-    } catch (const Error&) {
-        return nullptr;  // unreadable part or malformed key: the face is absent
+    } catch (const Error& e) {
+        // Unreadable part or malformed key: the face is absent. No text is lost (another font
+        // draws it), so this is logged as a substitution rather than counted as a drop.
+        noteCorrection("embedded font " + part->name() + " unreadable (" + e.what() +
+                       "): its text drawn in another font");
+        return nullptr;
     }
 }
 

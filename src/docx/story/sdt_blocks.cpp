@@ -10,6 +10,8 @@
 // Copies decode the same w:sdtContent element again; a copy's failure is dropped with the
 // copy's remaining content. Every copy draws on the document's budget of repeated blocks
 // (customXMLStore), so nested repeats cannot multiply without bound.
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <iterator>
 #include <memory>
@@ -107,8 +109,9 @@ void blockCopies(pugi::xml_node content, parseDocContext& ctx, std::int64_t coun
             } else {
                 decodeContent(content, ctx, copy);
             }
-        } catch (const Error&) {
+        } catch (const Error& e) {
             // A failing copy keeps what it decoded.
+            noteDrop(fmt::format("the rest of repeated content copy {}", i), e.what());
         }
         out.insert(out.end(), std::make_move_iterator(copy.begin()),
                    std::make_move_iterator(copy.end()));
@@ -227,7 +230,8 @@ private:
                 } else {
                     copy = decodeSdtRowsInTable(c, ctx_);
                 }
-            } catch (const Error&) {
+            } catch (const Error& e) {
+                noteDrop(fmt::format("repeated table rows copy {}", i), e.what());
                 continue;  // a failing copy adds nothing
             }
             std::move(copy.begin(), copy.end(), std::back_inserter(rows_));

@@ -149,7 +149,7 @@ void drawChart(renderer& r, const model::ChartData& chart, double x0, double y0,
         }
         if (l.legendShown) drawChartLegend(r, chart.Series, l.legendVertical, l.legend);
     } catch (const Error& e) {
-        r.log("chart: " + std::string(e.what()));
+        r.dropped("chart: " + std::string(e.what()));
     }
 }
 

@@ -95,7 +95,7 @@ void drawObject(renderer& r, const atom& a, double x, double y) {
             drawVMLShape(r, *e.shape, x, y, a.width, a.height);
         }
     } catch (const Error& err) {
-        r.log("floating object: " + std::string(err.what()));
+        r.dropped("floating object: " + std::string(err.what()));
     }
 }
 

@@ -199,7 +199,7 @@ void drawSeparator(renderer& r, bool continued, double top) {
         try {
             drawAt(r, *story, r.page.marL, top, r.page.contentW);
         } catch (const std::exception& e) {
-            r.log(fmt::format("footnote: separator: {}", e.what()));
+            r.dropped(fmt::format("footnote: separator: {}", e.what()));
         }
         r.page.cursorY = top + kStoryAdvance;
         return;
@@ -244,7 +244,7 @@ void drawNote(renderer& r, const pendingNote& note, noteLineWindow& window,
                 const saved whole(r.notes.window, nullptr);
                 drawTable(r, *b.table);
             } catch (const std::exception& e) {
-                r.log(fmt::format("footnote: body {}: {}", note.id, e.what()));
+                r.dropped(fmt::format("footnote: body {}: {}", note.id, e.what()));
             }
             ++window.drawn;
             continue;
@@ -269,7 +269,7 @@ void drawNote(renderer& r, const pendingNote& note, noteLineWindow& window,
         try {
             drawParagraph(r, b.para);
         } catch (const std::exception& e) {
-            r.log(fmt::format("footnote: {} {}: {}", k == 0 && !note.customMark ? "marker" : "body",
+            r.dropped(fmt::format("footnote: {} {}: {}", k == 0 && !note.customMark ? "marker" : "body",
                               note.id, e.what()));
         }
         window.armed = false;

@@ -106,7 +106,8 @@ void drawArtBorder(renderer& r, const model::BorderEdge& edge, double x0, double
     const double s = std::clamp(edge.Sz > 0 ? edge.Sz : 10, 4.0, 36.0);
     try {
         r.pdf.setFont(std::string(kFontRegular), s);
-    } catch (const Error&) {
+    } catch (const Error& e) {
+        r.dropped("page border: " + std::string(e.what()));
         r.pdf.setFont(std::string(kFontRegular), r.opts.DefaultFontSize);
         return;
     }

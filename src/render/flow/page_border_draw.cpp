@@ -50,7 +50,7 @@ void drawPageBorders(renderer& r, const model::PageBorders& borders) {
                 drawCellEdge(r, side.edge, side.x0, side.y0, side.x1, side.y1);
             }
         } catch (const std::exception& err) {
-            r.log("page border: " + std::string(err.what()));
+            r.dropped("page border: " + std::string(err.what()));
         }
     }
 }

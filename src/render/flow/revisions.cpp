@@ -30,12 +30,13 @@ void drawMarkLetter(renderer& r, const std::string& letter, double x, double y) 
         r.pdf.setY(y);
         r.pdf.textCell(letter);
     } catch (const Error& err) {
-        r.log("revision mark: " + std::string(err.what()));
+        r.dropped("revision mark: " + std::string(err.what()));
     }
     r.pdf.setTextColor({});
     try {
         r.pdf.setFontSize(r.opts.DefaultFontSize);
     } catch (const Error&) {
+        // Loses nothing: the next text sets its own size.
     }
 }
 

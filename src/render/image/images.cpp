@@ -72,10 +72,11 @@ PicturePtr mirroredOnce(renderer& r, const PicturePtr& pic, bool flipH, bool fli
                                    [&] { return remapped(*pixels, flipH, flipV); }, why);
 }
 
-// The outline drawn where a picture that cannot be shown would stand, with a log line.
+// The outline drawn where a picture that cannot be shown would stand, with a log line; the
+// picture counts as dropped.
 void drawPlaceholder(renderer& r, const std::string& why, double x, double y, double w,
                      double h) {
-    r.log("picture not drawn: " + why);
+    r.dropped("picture not drawn: " + why);
     r.pdf.setStrokeColor(pdf::Rgb{0x88, 0x88, 0x88});
     r.pdf.setLineWidth(0.5);
     r.pdf.rect(x, y, w, h, pdf::Paint::Stroke);

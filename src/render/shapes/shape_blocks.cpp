@@ -180,7 +180,7 @@ double layOutShapeTable(renderer& r, double left, double top, double right, doub
                 r.pdf.setY(top + 2);
                 r.pdf.textCell(text);
             } catch (const Error& e) {
-                r.log("shape text: " + std::string(e.what()));
+                r.dropped("shape text: " + std::string(e.what()));
             }
         }
         top += rowH;
@@ -242,8 +242,9 @@ void drawShapeLine(renderer& r, const shapeLine& line, model::Alignment alignmen
         }
         try {
             applyFontFamily(r, "", *w.props);
-        } catch (const Error&) {
-            continue;  // a word whose font cannot be set is left out
+        } catch (const Error& e) {
+            r.dropped("shape text: " + std::string(e.what()));  // the word is left out
+            continue;
         }
         const double size = w.props->FontSize != 0 ? w.props->FontSize : defSize;
         r.pdf.setX(x);
@@ -251,7 +252,7 @@ void drawShapeLine(renderer& r, const shapeLine& line, model::Alignment alignmen
         try {
             r.pdf.textCell(w.text);
         } catch (const Error& e) {
-            r.log("shape text: " + std::string(e.what()));
+            r.dropped("shape text: " + std::string(e.what()));
         }
         x += lr.width;
     }

@@ -33,13 +33,13 @@ double insetOr(const std::optional<double>& inset, double fallback) {
 // cost the viewer, the stretch makes up the rest.
 constexpr double kMaxFittedSize = 400;
 
-// The regular font at `size` and the text colour; false (after logging) when the writer
-// refuses the font.
+// The regular font at `size` and the text colour; false (after logging a drop: the caller
+// leaves its text out) when the writer refuses the font.
 bool selectRegular(renderer& r, double size, Rgb colour) {
     try {
         r.pdf.setFont(kRegularFont, size);
     } catch (const Error& e) {
-        r.log("shape text: " + std::string(e.what()));
+        r.dropped("shape text: " + std::string(e.what()));
         return false;
     }
     r.pdf.setTextColor(colour);
@@ -53,7 +53,7 @@ void textAt(renderer& r, double x, double y, std::string_view text) {
     try {
         r.pdf.textCell(text);
     } catch (const Error& e) {
-        r.log("shape text: " + std::string(e.what()));
+        r.dropped("shape text: " + std::string(e.what()));
     }
 }
 
@@ -183,7 +183,7 @@ double measureRunText(renderer& r, std::string_view text, const model::RunProps&
     try {
         applyFontFamily(r, "", props);
     } catch (const Error&) {
-        return 0;
+        return 0;  // loses nothing: only a measure, and drawing reports its own failure
     }
     return r.pdf.textWidth(text);
 }

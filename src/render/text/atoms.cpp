@@ -36,6 +36,7 @@ void tryApply(renderer& r, const std::string& key, const model::RunProps& props)
     try {
         applyFontFamily(r, key, props);
     } catch (const Error&) {
+        // Loses nothing: only a measure.
     }
 }
 

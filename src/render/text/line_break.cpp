@@ -84,6 +84,7 @@ void applyWordFont(renderer& r, const atom& a) {
     try {
         applyFontFamily(r, a.fontFamily, *a.props);
     } catch (const Error&) {
+        // Loses nothing: the word is measured in the font in use.
     }
 }
 

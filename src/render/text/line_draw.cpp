@@ -39,24 +39,26 @@ constexpr std::array<std::pair<double, double>, 8> kEightWays = {{{1, 0},
 
 // A decorative copy of a word that is also drawn as text (3D, emboss, imprint, glow, outline,
 // reflection, synthetic bold): drawn as glyph outlines, so the page's text holds the word
-// once. Its failure is not reported (only the main text cell's is).
+// once. Its failure is not reported (only the main text cell's is): the word itself is drawn.
 void copyAt(pdf::Writer& pdf, const std::string& text, double x, double y) {
     try {
         pdf.setX(x);
         pdf.setY(y);
         pdf.textPath(text);
     } catch (const Error&) {
+        // Loses nothing: the word is drawn as text by its main cell.
     }
 }
 
 // Text of its own beside the word (ruby, the two lines of a two-lines-in-one group and their
-// brackets): drawn as text, but its failure is not reported either.
-void textAt(pdf::Writer& pdf, const std::string& text, double x, double y) {
+// brackets): drawn as text; a failure drops it.
+void textAt(renderer& r, const std::string& text, double x, double y) {
     try {
-        pdf.setX(x);
-        pdf.setY(y);
-        pdf.textCell(text);
-    } catch (const Error&) {
+        r.pdf.setX(x);
+        r.pdf.setY(y);
+        r.pdf.textCell(text);
+    } catch (const Error& e) {
+        r.dropped("text beside a word: " + std::string(e.what()));
     }
 }
 
@@ -214,9 +216,10 @@ bool drawWord(renderer& r, const atom& a, double x, double baseline, bool fontAp
             applyFontFamily(r, a.fontFamily, p);
             pdf.setFontSize(rs);
             const double rw = pdf.textWidth(ruby);
-            textAt(pdf, ruby, std::max(x, x + (a.width - rw) * 0.5), top - 0.95 * rs);
+            textAt(r, ruby, std::max(x, x + (a.width - rw) * 0.5), top - 0.95 * rs);
             applyFontFamily(r, a.fontFamily, p);
-        } catch (const Error&) {
+        } catch (const Error& e) {
+            r.dropped("ruby text: " + std::string(e.what()));
         }
     }
     if (p.Bold && hasText && !r.res.fonts.has(kFontBold)) copyAt(pdf, a.text, x + 0.3, top);
@@ -249,31 +252,34 @@ void drawTwoLines(renderer& r, const atom& a, double x, double baseline, double 
     const double d = r.opts.DefaultFontSize;
     try {
         applyRunFont(r, *a.props);
-    } catch (const Error&) {
+    } catch (const Error& err) {
+        r.dropped("two lines in one: " + std::string(err.what()));
         return;
     }
     const double size = a.props->FontSize != 0 ? a.props->FontSize : d;
     double o = x;
     if (!e.eaOpenBracket.empty()) {
-        textAt(pdf, e.eaOpenBracket, x, baseline - 0.8 * size);
+        textAt(r, e.eaOpenBracket, x, baseline - 0.8 * size);
         o = x + pdf.textWidth(e.eaOpenBracket);
     }
     try {
         pdf.setFontSize(0.5 * d);
     } catch (const Error&) {
+        // Loses nothing: the two lines are drawn at the size in use.
     }
     const double wt = pdf.textWidth(e.eaTopText);
     const double wb = pdf.textWidth(e.eaBottomText);
     const double m = std::max(wt, wb);
-    textAt(pdf, e.eaTopText, o + (m - wt) * 0.5, baseline - 0.9 * lineH);
-    textAt(pdf, e.eaBottomText, o + (m - wb) * 0.5, baseline - 0.45 * lineH);
+    textAt(r, e.eaTopText, o + (m - wt) * 0.5, baseline - 0.9 * lineH);
+    textAt(r, e.eaBottomText, o + (m - wb) * 0.5, baseline - 0.45 * lineH);
     if (!e.eaCloseBracket.empty()) {
         try {
             applyRunFont(r, *a.props);
-        } catch (const Error&) {
+        } catch (const Error& err) {
+            r.dropped("two lines in one: " + std::string(err.what()));
             return;
         }
-        textAt(pdf, e.eaCloseBracket, o + m, baseline - 0.8 * size);
+        textAt(r, e.eaCloseBracket, o + m, baseline - 0.8 * size);
     }
 }
 

@@ -177,6 +177,7 @@ void drawEmphasisMark(renderer& r, double x, double baseline, const atom& a) {
         try {
             r.pdf.setFontSize(0.55 * ascent);
         } catch (const Error&) {
+            // Loses nothing: the marks are drawn at the size in use.
         }
     } else if (p.Em != "circle") {
         r.pdf.setFillColor(kBlack);
@@ -188,7 +189,8 @@ void drawEmphasisMark(renderer& r, double x, double baseline, const atom& a) {
                 r.pdf.setX(cx - radius);
                 r.pdf.setY(centre - radius);
                 r.pdf.textCell("'");
-            } catch (const Error&) {
+            } catch (const Error& e) {
+                r.dropped("emphasis mark: " + std::string(e.what()));
             }
         } else if (p.Em == "circle") {
             const double c = 1.4 * radius;
@@ -200,6 +202,7 @@ void drawEmphasisMark(renderer& r, double x, double baseline, const atom& a) {
     try {
         r.pdf.setFontSize(r.opts.DefaultFontSize);
     } catch (const Error&) {
+        // Loses nothing: the next text sets its own size.
     }
 }
 

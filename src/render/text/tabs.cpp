@@ -61,6 +61,7 @@ double tabAlignmentLead(renderer& r, std::span<const atom> atoms, std::size_t ta
                     try {
                         applyFontFamily(r, a.fontFamily, *a.props);
                     } catch (const Error&) {
+                        // Loses nothing: measured in the font in use.
                     }
                     before = r.pdf.textWidth(std::string_view(a.text).substr(0, at));
                     if (a.fitScale > 0) before *= a.fitScale;
@@ -131,7 +132,8 @@ void drawTabLeader(renderer& r, const std::string& leader, double x1, double x2,
     if (ch.empty()) return;
     try {
         applyFontFamily(r, {}, props);
-    } catch (const Error&) {
+    } catch (const Error& e) {
+        r.dropped("tab leader: " + std::string(e.what()));
         return;
     }
     const double w = r.pdf.textWidth(ch);
@@ -149,7 +151,8 @@ void drawTabLeader(renderer& r, const std::string& leader, double x1, double x2,
         r.pdf.setX(x1);
         r.pdf.setY(baseline - 0.8 * size);
         r.pdf.textCell(fill);
-    } catch (const Error&) {
+    } catch (const Error& e) {
+        r.dropped("tab leader: " + std::string(e.what()));
     }
 }
 

@@ -1,0 +1,209 @@
+// Content that cannot be read or drawn (a picture, a chart part, an imported block, a side
+// part) is left out while the rest converts; every such drop has its own log line naming what
+// was dropped and why, and the conversion's result counts them, so a caller can tell a
+// degraded conversion from a clean one.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "convert/convert.h"
+#include "platform/base/source.h"
+#include "platform/image/image.h"
+#include "support/docx_builder.h"
+#include "support/pdf_reader.h"
+
+namespace tessaro {
+namespace {
+
+const std::string kRest = "<w:p><w:r><w:t xml:space=\"preserve\">The rest converts</w:t></w:r></w:p>";
+
+// An inline picture of 72 x 72 pt showing relationship rIdPic.
+const std::string kPicture =
+    "<w:p><w:r><w:drawing><wp:inline><wp:extent cx=\"914400\" cy=\"914400\"/>"
+    "<wp:docPr id=\"1\" name=\"Picture 1\"/><a:graphic><a:graphicData><pic:pic><pic:blipFill>"
+    "<a:blip r:embed=\"rIdPic\"/></pic:blipFill><pic:spPr/></pic:pic></a:graphicData>"
+    "</a:graphic></wp:inline></w:drawing></w:r></w:p>";
+
+// An inline chart of 144 x 72 pt showing relationship rIdChart.
+const std::string kChart =
+    "<w:p><w:r><w:drawing><wp:inline><wp:extent cx=\"1828800\" cy=\"914400\"/>"
+    "<wp:docPr id=\"2\" name=\"Chart 1\"/><a:graphic><a:graphicData>"
+    "<c:chart xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\" "
+    "r:id=\"rIdChart\"/></a:graphicData></a:graphic></wp:inline></w:drawing></w:r></w:p>";
+
+// A page reference to the bookmark of kBookmark, further on: the document is laid out once
+// more to learn its page, and what that pass drops must not count twice.
+const std::string kPageRef =
+    "<w:p><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText xml:space=\"preserve\">"
+    " PAGEREF later </w:instrText></w:r><w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>"
+    "<w:r><w:t>1</w:t></w:r><w:r><w:fldChar w:fldCharType=\"end\"/></w:r></w:p>";
+const std::string kBookmark =
+    "<w:p><w:bookmarkStart w:id=\"0\" w:name=\"later\"/><w:r><w:t>Later</w:t></w:r>"
+    "<w:bookmarkEnd w:id=\"0\"/></w:p>";
+
+const std::string kChunk = "<w:altChunk r:id=\"rIdChunk\"/>";
+
+// A GIF of 8 x 8 pixels whose frame is read (so the package reader keeps the picture) but
+// which has no colour table, so decoding it for drawing fails.
+const std::string kUndecodableGif =
+    std::string("GIF89a\x08\x00\x08\x00\x00\x00\x00"
+                ",\x00\x00\x00\x00\x08\x00\x08\x00\x00"
+                "\x02\x02\x44\x01\x00;",
+                29);
+
+// The package bytes with the stored data of entry `name` overwritten, so reading that entry
+// fails its checksum (or its inflation) while every other entry reads.
+std::string damageEntry(std::string zip, const std::string& name) {
+    const auto u16 = [&](std::size_t at) {
+        return std::size_t(std::uint8_t(zip[at])) | std::size_t(std::uint8_t(zip[at + 1])) << 8;
+    };
+    const std::string signature("PK\x03\x04", 4);
+    for (std::size_t at = zip.find(signature); at != std::string::npos;
+         at = zip.find(signature, at + 1)) {
+        const std::size_t nameLen = u16(at + 26);
+        if (zip.compare(at + 30, nameLen, name) != 0) continue;
+        const std::size_t data = at + 30 + nameLen + u16(at + 28);
+        const std::size_t size = u16(at + 18) | u16(at + 20) << 16;
+        for (std::size_t i = 0; i < size; ++i) zip[data + i] = static_cast<char>(zip[data + i] ^ 0x5A);
+        return zip;
+    }
+    ADD_FAILURE() << "no entry " << name;
+    return zip;
+}
+
+struct converted {
+    convert::Conversion result;
+    std::vector<std::string> log;
+    std::string text;
+};
+
+converted convertBytes(const std::string& bytes) {
+    MemorySource source(bytes.data(), bytes.size());
+    converted c;
+    render::Options options;
+    options.Logger = [&](const std::string& line) { c.log.push_back(line); };
+    std::ostringstream out;
+    c.result = convert::ConvertReader(source, static_cast<std::int64_t>(bytes.size()), out, options);
+    test::PdfReader pdf(out.str());
+    for (int page = 1; page <= pdf.pageCount(); ++page) c.text += pdf.text(page);
+    return c;
+}
+
+std::string joined(const std::vector<std::string>& log) {
+    std::string all;
+    for (const auto& line : log) all += line + "\n";
+    return all;
+}
+
+// How many log lines start with `prefix`.
+long linesStartingWith(const std::vector<std::string>& log, const std::string& prefix) {
+    return std::count_if(log.begin(), log.end(),
+                         [&](const std::string& line) { return line.starts_with(prefix); });
+}
+
+TEST(DroppedContent, EachKindIsNamedInTheLogAndCounted) {
+    struct dropCase {
+        const char* name;
+        std::string bytes;
+        std::string line;  // the start of the one line naming the drop
+    };
+    const std::vector<dropCase> cases = {
+        {"picture that does not decode",
+         test::DocxBuilder::withBody(kPicture + kRest)
+             .rel("rIdPic", test::relType("image"), "media/image1.gif")
+             .part("word/media/image1.gif", kUndecodableGif)
+             .bytes(),
+         "picture not drawn: "},
+        {"picture that does not decode, in a document laid out twice for a page reference",
+         test::DocxBuilder::withBody(kPageRef + kPicture + kRest + kBookmark)
+             .rel("rIdPic", test::relType("image"), "media/image1.gif")
+             .part("word/media/image1.gif", kUndecodableGif)
+             .bytes(),
+         "picture not drawn: "},
+        {"picture of no known format",
+         test::DocxBuilder::withBody(kPicture + kRest)
+             .rel("rIdPic", test::relType("image"), "media/image1.png")
+             .part("word/media/image1.png", "not a picture at all")
+             .bytes(),
+         "parse docx: dropped picture word/media/image1.png: "},
+        {"chart part that is not XML",
+         test::DocxBuilder::withBody(kChart + kRest)
+             .rel("rIdChart", test::relType("chart"), "charts/chart1.xml")
+             .part("word/charts/chart1.xml", "<c:chartSpace <c:chart>")
+             .bytes(),
+         "parse docx: dropped chart word/charts/chart1.xml: "},
+        {"imported block whose part does not read",
+         damageEntry(test::DocxBuilder::withBody(kChunk + kRest)
+                         .rel("rIdChunk", test::relType("aFChunk"), "chunk.txt")
+                         .part("word/chunk.txt", "An imported paragraph of plain text")
+                         .bytes(),
+                     "word/chunk.txt"),
+         "parse docx: dropped imported chunk word/chunk.txt: "},
+        {"side part cut short",
+         test::DocxBuilder::withBody(kRest)
+             .part("word/theme/theme1.xml",
+                   "<a:theme xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\">"
+                   "<a:themeElements><a:clrScheme name=\"x\">")
+             .bytes(),
+         "parse docx: dropped word/theme/theme1.xml: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const converted got = convertBytes(c.bytes);
+        EXPECT_NE(got.text.find("The rest converts"), std::string::npos) << got.text;
+        EXPECT_EQ(got.result.Drops, 1u);
+        EXPECT_EQ(linesStartingWith(got.log, c.line), 1) << joined(got.log);
+        EXPECT_EQ(std::count(got.log.begin(), got.log.end(), "converted with 1 drop"), 1)
+            << joined(got.log);
+    }
+}
+
+TEST(DroppedContent, ABrokenPictureChartAndBlockAreThreeDrops) {
+    const std::string bytes = damageEntry(
+        test::DocxBuilder::withBody(kPicture + kChart + kChunk + kRest)
+            .rel("rIdPic", test::relType("image"), "media/image1.gif")
+            .part("word/media/image1.gif", kUndecodableGif)
+            .rel("rIdChart", test::relType("chart"), "charts/chart1.xml")
+            .part("word/charts/chart1.xml", "<c:chartSpace <c:chart>")
+            .rel("rIdChunk", test::relType("aFChunk"), "chunk.txt")
+            .part("word/chunk.txt", "An imported paragraph of plain text")
+            .bytes(),
+        "word/chunk.txt");
+    const converted got = convertBytes(bytes);
+    EXPECT_NE(got.text.find("The rest converts"), std::string::npos) << got.text;
+    EXPECT_EQ(got.result.Drops, 3u);
+    for (const char* line : {"picture not drawn: ", "parse docx: dropped chart word/charts/chart1.xml: ",
+                             "parse docx: dropped imported chunk word/chunk.txt: "})
+        EXPECT_EQ(linesStartingWith(got.log, line), 1) << line << "\n" << joined(got.log);
+    EXPECT_EQ(std::count(got.log.begin(), got.log.end(), "converted with 3 drops"), 1)
+        << joined(got.log);
+}
+
+// A clean conversion, even of a picture kept with an HD Photo beside it (the source of its
+// artistic effects, never drawn, in a format this program does not read).
+TEST(DroppedContent, ACleanConversionReportsNone) {
+    image::Picture blue;
+    blue.Width = blue.Height = 4;
+    for (int i = 0; i < 16; ++i) blue.Rgba.insert(blue.Rgba.end(), {0, 0, 255, 255});
+    const converted got = convertBytes(
+        test::DocxBuilder::withBody(kPicture + kRest)
+            .rel("rIdPic", test::relType("image"), "media/blue.png")
+            .part("word/media/blue.png", image::encodePng(blue))
+            .rel("rIdHd", "http://schemas.microsoft.com/office/2007/relationships/hdphoto",
+                 "media/hdphoto1.wdp")
+            .part("word/media/hdphoto1.wdp", "II\xbc\x01 not read here")
+            .bytes());
+    EXPECT_EQ(got.result.Drops, 0u);
+    for (const auto& line : got.log) {
+        EXPECT_EQ(line.find("dropped"), std::string::npos) << line;
+        EXPECT_EQ(line.find("not drawn"), std::string::npos) << line;
+        EXPECT_EQ(line.find("converted with"), std::string::npos) << line;
+    }
+}
+
+}  // namespace
+}  // namespace tessaro
