@@ -179,7 +179,7 @@ private:
         const zip::Entry* e = find("word/_rels/" + name.substr(kFolder.size()) + ".rels");
         if (!e) return {};
         relTable table;
-        dropOnFailure([&] { parseRels(*e, table.rels, &table.order); });
+        dropOnFailure(e->name(), [&] { parseRels(*e, table.rels, &table.order); });
         std::string scope = name + "#";
         firstWalk(table, scope);
         relatedParts(table, scope);

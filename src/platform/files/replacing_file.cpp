@@ -34,6 +34,32 @@ char claimedMark;
 char* const kClaimed = &claimedMark;
 static_assert(std::atomic<char*>::is_always_lock_free);
 
+// Temporary files being made at this moment, and whether a handler has begun removing them. The
+// signal may be taken by any thread, also while another is between making its file and
+// registering it: the handler waits until no file is half made, and after it has begun no new
+// one is made, so none is left behind. (Sequentially consistent atomics: either the maker sees
+// the handler's flag, or the handler sees the maker's count.)
+std::atomic<int> tempsBeingMade{0};
+std::atomic<bool> removingTemps{false};
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
+
+// Counts a temporary file being made for its lifetime, with the ending signals held in this
+// thread. Once a handler has begun removing files the process is about to end: the thread
+// waits for that instead of making a file that nothing would remove.
+class MakingTemp {
+public:
+    MakingTemp() {
+        tempsBeingMade.fetch_add(1);
+        if (removingTemps.load()) {
+            tempsBeingMade.fetch_sub(1);
+            for (;;) ::pause();  // the signals are held here; another thread ends the process
+        }
+    }
+    ~MakingTemp() { tempsBeingMade.fetch_sub(1); }
+    MakingTemp(const MakingTemp&) = delete;
+    MakingTemp& operator=(const MakingTemp&) = delete;
+};
+
 // The slot now holding a copy of `path`, or -1 when every slot is taken (the file is then not
 // removed on a signal; a process writes far fewer files at once).
 int registerTemp(const std::string& path) {
@@ -133,6 +159,7 @@ ReplacingFile::Opened ReplacingFile::open(const std::string& given, const std::s
         const auto temp = fmt::format(".{}.{:08x}.tmp", t.filename().string(), rd());
         std::string path = (dir / temp).string();
         SignalsHeld held;
+        const MakingTemp making;
         const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
             o.slot = registerTemp(path);
@@ -146,6 +173,11 @@ ReplacingFile::Opened ReplacingFile::open(const std::string& given, const std::s
 }
 
 void removeTemporaryFilesOnSignal() noexcept {
+    removingTemps.store(true);
+    while (tempsBeingMade.load() != 0) {
+        // Another thread is making a file (with the signals held there): it is registered
+        // within a system call or two.
+    }
     for (std::atomic<char*>& slot : tempSlots) {
         char* path = slot.exchange(kClaimed);
         if (path != nullptr && path != kClaimed) ::unlink(path);
