@@ -4,6 +4,7 @@
 #include <png.h>
 #include <tiffio.h>
 #include <webp/encode.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -97,7 +98,9 @@ std::string writeGif(const GifSpec& spec) {
 }
 
 std::string writeTiff(const TiffSpec& spec) {
-    const std::string path = ::testing::TempDir() + "image_sample.tif";
+    // Named by process: the test executable runs as several shards at once.
+    const std::string path =
+        ::testing::TempDir() + "image_sample." + std::to_string(::getpid()) + ".tif";
     TIFF* tif = TIFFOpen(path.c_str(), "w");
     auto page = [&](int width, int height, const std::uint8_t* pixels) {
         TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, std::uint32_t(width));
