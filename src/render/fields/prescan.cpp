@@ -197,11 +197,16 @@ int headingLevel(const model::Paragraph& p, const model::Document& doc) {
     return 0;
 }
 
-std::string paragraphPlainText(const model::Paragraph& p) {
+namespace {
+
+// The Text of the paragraph's runs in order, field marks and instruction runs skipped, a break
+// as one space, trimmed; with `shownOnly` hidden runs and bookmark marks are skipped too.
+std::string runsText(const model::Paragraph& p, bool shownOnly) {
     std::string out;
     for (const auto& run : p.Runs) {
         if (run.FieldBegin || run.FieldSep || run.FieldEnd || !run.extra().InstrText.empty())
             continue;
+        if (shownOnly && (run.Props.Vanish || !run.extra().Bookmark.empty())) continue;
         if (run.IsBreak) {
             out += ' ';
         } else {
@@ -211,21 +216,11 @@ std::string paragraphPlainText(const model::Paragraph& p) {
     return std::string(text::trimSpace(out));
 }
 
-std::string headingText(const model::Paragraph& p) {
-    std::string out;
-    for (const auto& run : p.Runs) {
-        if (run.Props.Vanish || !run.extra().Bookmark.empty() || run.FieldBegin || run.FieldSep ||
-            run.FieldEnd || !run.extra().InstrText.empty()) {
-            continue;
-        }
-        if (run.IsBreak) {
-            out += ' ';
-        } else {
-            out += run.Text;
-        }
-    }
-    return std::string(text::trimSpace(out));
-}
+}  // namespace
+
+std::string paragraphPlainText(const model::Paragraph& p) { return runsText(p, false); }
+
+std::string headingText(const model::Paragraph& p) { return runsText(p, true); }
 
 std::vector<tocEntry> collectHeadings(const model::Document& doc) {
     // The styles the document's tables of contents list by "\t", by their list keys.

@@ -7,49 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "render/fields/field_runs.h"
+
 namespace tessaro::render {
 namespace {
 
-using Runs = std::vector<model::Run>;
-
-model::Run text(const std::string& t) {
-    model::Run r;
-    r.Text = t;
-    return r;
-}
-model::Run begin(std::optional<model::FormFieldInfo> form = std::nullopt) {
-    model::Run r;
-    r.FieldBegin = true;
-    r.editExtra().FormField = std::move(form);
-    return r;
-}
-model::Run instr(const std::string& t) {
-    model::Run r;
-    r.editExtra().InstrText = t;
-    return r;
-}
-model::Run sep() {
-    model::Run r;
-    r.FieldSep = true;
-    return r;
-}
-model::Run end() {
-    model::Run r;
-    r.FieldEnd = true;
-    return r;
-}
+using namespace fieldruns;
 
 // A whole field: begin, instruction, separator, cached result runs, end.
 Runs field(const std::string& code, const Runs& cached) {
     Runs out{begin(), instr(code), sep()};
     out.insert(out.end(), cached.begin(), cached.end());
     out.push_back(end());
-    return out;
-}
-
-Runs join(std::initializer_list<Runs> parts) {
-    Runs out;
-    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
     return out;
 }
 

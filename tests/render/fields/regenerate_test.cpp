@@ -8,50 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "render/fields/field_runs.h"
+
 namespace tessaro::render {
 namespace {
 
-using Runs = std::vector<model::Run>;
-
-model::Run text(const std::string& t) {
-    model::Run r;
-    r.Text = t;
-    return r;
-}
-model::Run mark(const std::string& name) {
-    model::Run r;
-    r.editExtra().Bookmark = name;
-    return r;
-}
-model::Run begin() {
-    model::Run r;
-    r.FieldBegin = true;
-    return r;
-}
-model::Run instr(const std::string& t) {
-    model::Run r;
-    r.editExtra().InstrText = t;
-    return r;
-}
-model::Run sep() {
-    model::Run r;
-    r.FieldSep = true;
-    return r;
-}
-model::Run end() {
-    model::Run r;
-    r.FieldEnd = true;
-    return r;
-}
+using namespace fieldruns;
 
 // The runs that open a field with the instruction `code`, up to its separator.
 Runs open(const std::string& code) { return {begin(), instr(code), sep()}; }
-
-Runs join(std::initializer_list<Runs> parts) {
-    Runs out;
-    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
 
 std::shared_ptr<model::Block> para(Runs runs) {
     model::Paragraph p;
