@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <set>
@@ -98,6 +100,25 @@ std::string PdfReader::rawText(int page) const {
     std::unique_ptr<poppler::page> p(impl_->poppler->create_page(page - 1));
     if (!p) throw std::runtime_error("no such page");
     return utf8(p->text(poppler::rectf(), poppler::page::raw_order_layout));
+}
+
+std::vector<std::string> PdfReader::lines(int page) const {
+    auto ws = words(page);
+    std::stable_sort(ws.begin(), ws.end(), [](const PdfWord& a, const PdfWord& b) {
+        return std::abs(a.Box.Y - b.Box.Y) > 1 ? a.Box.Y < b.Box.Y : a.Box.X < b.Box.X;
+    });
+    std::vector<std::string> out;
+    double y = -100;
+    for (const auto& w : ws) {
+        if (std::abs(w.Box.Y - y) > 1) {
+            out.emplace_back();
+            y = w.Box.Y;
+        } else {
+            out.back() += ' ';
+        }
+        out.back() += w.Text;
+    }
+    return out;
 }
 
 std::vector<PdfWord> PdfReader::words(int page) const {

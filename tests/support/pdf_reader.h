@@ -84,6 +84,9 @@ public:
     // overlapping duplicate glyphs by which text() hides a word drawn twice (a fake bold).
     std::string rawText(int page) const;
     std::vector<PdfWord> words(int page) const;
+    // The page's lines, top to bottom (words within 1 pt of one height are a line), each its
+    // words left to right joined by single spaces.
+    std::vector<std::string> lines(int page) const;
     // The page's content stream(s), decoded and joined.
     std::string pageContent(int page) const;
     std::vector<PdfLink> links() const;

@@ -49,25 +49,6 @@ TEST(GeneratedFieldsInPdf, FormulasComputeOverTheirTable) {
     EXPECT_EQ(words, (std::vector<std::string>{"10", "2", "20", "4", "30", "9", "14", "stored"}));
 }
 
-// The page's lines, top to bottom, each its words joined by single spaces.
-std::vector<std::string> lines(const test::PdfReader& pdf, int page) {
-    auto ws = pdf.words(page);
-    std::stable_sort(ws.begin(), ws.end(), [](const auto& a, const auto& b) {
-        return std::abs(a.Box.Y - b.Box.Y) > 1 ? a.Box.Y < b.Box.Y : a.Box.X < b.Box.X;
-    });
-    std::vector<std::string> out;
-    double y = -100;
-    for (const auto& w : ws) {
-        if (std::abs(w.Box.Y - y) > 1) {
-            out.emplace_back();
-            y = w.Box.Y;
-        } else {
-            out.back() += ' ';
-        }
-        out.back() += w.Text;
-    }
-    return out;
-}
 
 // An XE field as a word processor stores it: hidden, its quotes in runs of their own.
 std::string xe(const std::string& entry) {
@@ -88,7 +69,7 @@ TEST(GeneratedFieldsInPdf, IndexEntriesSortedWithSubEntries) {
                              para(run("More") + xe("apple:red") + xe("Apple") + xe("apple:green")) +
                              para(field("INDEX \\c \"2\"", "old index"));
     const test::PdfReader pdf(renderPackage(test::DocxBuilder::withBody(body)));
-    EXPECT_EQ(lines(pdf, 1), (std::vector<std::string>{"Fruit", "More", "Apple, 1", "apple",
+    EXPECT_EQ(pdf.lines(1), (std::vector<std::string>{"Fruit", "More", "Apple, 1", "apple",
                                                        "green, 1", "red, 1", "banana, 1"}));
     const auto words = pdf.words(1);
     double appleX = -1, greenX = -1;
@@ -120,7 +101,7 @@ TEST(GeneratedFieldsInPdf, IndexPagesAsPrinted) {
             para(field("INDEX \\c \"1\"", "Stale, 9"));
         const test::PdfReader pdf(renderPackage(test::DocxBuilder::withBody(body)));
         ASSERT_EQ(pdf.pageCount(), 3);
-        EXPECT_EQ(lines(pdf, 3), c.want);
+        EXPECT_EQ(pdf.lines(3), c.want);
     }
 }
 
@@ -131,7 +112,7 @@ TEST(GeneratedFieldsInPdf, TableOfAuthoritiesByCategory) {
              field(R"(TA \l "Brown v. Board" \c 1)", "")) +
         para(field("TOA \\h \\c \"1\" \\n", "old table")) + para(field("TOA \\h \\n", "old table"));
     const test::PdfReader pdf(renderPackage(test::DocxBuilder::withBody(body)));
-    EXPECT_EQ(lines(pdf, 1),
+    EXPECT_EQ(pdf.lines(1),
               (std::vector<std::string>{"Cited", "Cases", "Brown v. Board", "Smith v. Jones",
                                         "Cases", "Brown v. Board", "Smith v. Jones", "Statutes",
                                         "Act of 1990"}));
@@ -146,7 +127,7 @@ TEST(GeneratedFieldsInPdf, TableOfAuthoritiesPages) {
         para(kPageBreak + run("Again") + field(R"(TA \s "Smith")", ""));
     const test::PdfReader pdf(renderPackage(test::DocxBuilder::withBody(body)));
     ASSERT_EQ(pdf.pageCount(), 3);
-    const auto l = lines(pdf, 1);
+    const auto l = pdf.lines(1);
     ASSERT_EQ(l.size(), 2u);
     EXPECT_EQ(l[0], "Cases");
     std::string entry = l[1];

@@ -59,25 +59,6 @@ TEST(Lists, LevelTexts) {
     EXPECT_LE(formatLevelTextAt(levels, counters, 1, level("decimal", many)).size(), 4096u);
 }
 
-// The lines of page 1, words joined by single spaces, top to bottom.
-std::vector<std::string> lineTexts(const test::PdfReader& pdf, int page = 1) {
-    auto ws = pdf.words(page);
-    std::stable_sort(ws.begin(), ws.end(), [](const auto& a, const auto& b) {
-        return std::abs(a.Box.Y - b.Box.Y) > 1 ? a.Box.Y < b.Box.Y : a.Box.X < b.Box.X;
-    });
-    std::vector<std::string> out;
-    double y = -100;
-    for (const auto& w : ws) {
-        if (std::abs(w.Box.Y - y) > 1) {
-            out.emplace_back();
-            y = w.Box.Y;
-        } else {
-            out.back() += ' ';
-        }
-        out.back() += w.Text;
-    }
-    return out;
-}
 
 std::string item(int num, int ilvl, const std::string& text) {
     return "<w:p><w:pPr><w:numPr><w:ilvl w:val=\"" + std::to_string(ilvl) +
@@ -128,7 +109,7 @@ TEST(Lists, NumberedBulletedAndLegalListsFromAPackage) {
         "4. Restarted", "5. Next",  // a start override counts in its own instance
         "I. Chapter",   "1.1. Section", "1.2. Section", "1.2.1 Clause",
         "1.2.2 Clause", "1.2.3 Clause"};
-    EXPECT_EQ(lineTexts(pdf), want);
+    EXPECT_EQ(pdf.lines(1), want);
 }
 
 TEST(Lists, MarkerSitsInTheHangingIndent) {
@@ -166,7 +147,7 @@ TEST(Lists, EmptyItemsShowTheirMarkers) {
         SCOPED_TRACE(c.body);
         const test::PdfReader pdf(renderPackage(
             test::DocxBuilder::withBody(c.body).part("word/numbering.xml", kNumbering)));
-        EXPECT_EQ(lineTexts(pdf), c.want);
+        EXPECT_EQ(pdf.lines(1), c.want);
         // The empty item takes one line, as the others: the markers stand one line apart.
         std::vector<double> tops;
         for (const auto& w : pdf.words(1)) {
@@ -190,7 +171,7 @@ TEST(Lists, WideMarkersPushTheText) {
     const test::PdfReader pdf(renderPackage(
         test::DocxBuilder::withBody(item(1, 0, "Scope")).part("word/numbering.xml", numbering)));
     // No space after the marker (suffix "nothing"), and no glyph drawn over another.
-    EXPECT_EQ(lineTexts(pdf), std::vector<std::string>{"Article 1:Scope"});
+    EXPECT_EQ(pdf.lines(1), std::vector<std::string>{"Article 1:Scope"});
     const auto ws = pdf.words(1);
     ASSERT_FALSE(ws.empty());
     EXPECT_NEAR(ws.front().Box.X, 72 + 36, 0.5);  // no column: the marker starts at the indent
@@ -220,7 +201,7 @@ TEST(Lists, CountersPastTheIntLimit) {
     doc.Body = doc.Sections.front().Blocks;
     const test::PdfReader pdf(renderBytes(doc));
     const std::vector<std::string> want = {"2147483647. A", "2147483648. B", "2147483647. C"};
-    EXPECT_EQ(lineTexts(pdf), want);
+    EXPECT_EQ(pdf.lines(1), want);
 }
 
 }  // namespace
