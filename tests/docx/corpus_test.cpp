@@ -7,11 +7,12 @@
 #include <iostream>
 #include <map>
 
-#include "support/corpus.h"
 #include "docx/docx.h"
 #include "docx/parse_state.h"
 #include "platform/base/error.h"
 #include "platform/base/source.h"
+#include "support/corpus.h"
+#include "support/time_budget.h"
 
 namespace tessaro::docx {
 namespace {
@@ -25,7 +26,7 @@ TEST(Corpus, EveryDocumentParsesOrFailsClearly) {
     ASSERT_FALSE(rows.empty());
 
     // Generous enough for a sanitizer build on a busy machine; a hang shows up far above it.
-    const auto perFile = std::chrono::seconds(20);
+    const auto perFile = tessaro::test::timeBudget(20);
     std::map<std::string, int> counts;
     std::size_t blocks = 0, images = 0;
     auto slowest = std::chrono::steady_clock::duration::zero();

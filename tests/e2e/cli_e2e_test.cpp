@@ -15,6 +15,7 @@
 #include "support/docx_builder.h"
 #include "support/offcrypto_writer.h"
 #include "support/scratch_dir.h"
+#include "support/time_budget.h"
 
 namespace tessaro {
 namespace {
@@ -238,7 +239,7 @@ TEST_F(Executable, DeeplyNestedEquations) {
     const std::string deep = write("deep.docx", test::DocxBuilder::withBody(nested(10'000)).bytes());
     auto start = std::chrono::steady_clock::now();
     Exec deepOk = exec({"-in", deep, "-out", path("deep.pdf")});
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, tessaro::test::timeBudget(10));
     EXPECT_EQ(deepOk.status, 0) << deepOk.err;
     EXPECT_TRUE(fs::exists(path("deep.pdf")));
 
@@ -249,7 +250,7 @@ TEST_F(Executable, DeeplyNestedEquations) {
     const std::string other = write("other.docx", test::DocxBuilder::withBody(wrappers).bytes());
     start = std::chrono::steady_clock::now();
     Exec bad = exec({"-in", other, "-out", path("other.pdf")});
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, tessaro::test::timeBudget(10));
     EXPECT_EQ(bad.status, 1);
     EXPECT_EQ(bad.err, "error: parse docx: document.xml: xml: elements nested deeper than 256 levels\n");
     EXPECT_FALSE(fs::exists(path("other.pdf")));

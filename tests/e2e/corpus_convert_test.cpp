@@ -26,6 +26,7 @@
 #include "platform/base/source.h"
 #include "support/corpus.h"
 #include "support/pdf_reader.h"
+#include "support/time_budget.h"
 
 namespace tessaro {
 namespace {
@@ -139,7 +140,7 @@ TEST(Corpus, EveryPackageConvertsOrFailsClearly) {
             error = err.what();
         }
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - t0;
-        EXPECT_LT(took.count(), kSecondsPerDocument);
+        EXPECT_LT(took, tessaro::test::timeBudget(kSecondsPerDocument));
         if (!error.empty()) {
             EXPECT_TRUE(error.starts_with("parse docx: ") || error.starts_with("render pdf: "))
                 << error;

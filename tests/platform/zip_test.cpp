@@ -6,6 +6,7 @@
 
 #include "platform/base/error.h"
 #include "support/docx_builder.h"
+#include "support/time_budget.h"
 #include "support/zip_fixtures.h"
 
 namespace tessaro::zip {
@@ -149,7 +150,7 @@ TEST(ZipArchive, StopsInflatingAtThePartAndPackageCaps) {
             error = e.what();
         }
         EXPECT_EQ(error, c.message) << c.what;
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << c.what;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, tessaro::test::timeBudget(5)) << c.what;
     }
 }
 

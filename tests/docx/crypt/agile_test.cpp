@@ -6,6 +6,7 @@
 
 #include "crypt_fixture.h"
 #include "docx/crypt/offcrypto_format.h"
+#include "support/time_budget.h"
 
 namespace tessaro::docx {
 namespace {
@@ -121,7 +122,7 @@ TEST(DecryptAgile, RefusesWhatItDoesNotSupport) {
         auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(errorOf([&] { decryptAgile(c.streams.info, c.streams.package, password); }), c.want)
             << c.what;
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << c.what;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, tessaro::test::timeBudget(2)) << c.what;
     }
 }
 

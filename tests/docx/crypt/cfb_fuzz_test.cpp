@@ -9,6 +9,7 @@
 #include "crypt_fixture.h"
 #include "docx/crypt/cfb.h"
 #include "docx/crypt/offcrypto.h"
+#include "support/time_budget.h"
 
 namespace tessaro::docx {
 namespace {
@@ -45,7 +46,7 @@ std::vector<std::string> seeds() {
 class Timer {
 public:
     ~Timer() {
-        EXPECT_LT(std::chrono::steady_clock::now() - start_, std::chrono::seconds(120));
+        EXPECT_LT(std::chrono::steady_clock::now() - start_, tessaro::test::timeBudget(120));
     }
 
 private:

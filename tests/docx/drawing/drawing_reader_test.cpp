@@ -7,6 +7,7 @@
 #include "docx/drawing/drawing.h"
 #include "docx/reader_fixture.h"
 #include "model_json/json_dump.h"
+#include "support/time_budget.h"
 
 namespace tessaro::docx {
 namespace {
@@ -481,7 +482,7 @@ TEST(DrawingReader, NestedTextBoxesEndWithinTheDepthCap) {
     auto start = std::chrono::steady_clock::now();
     std::string err = parseError(test::DocxBuilder::withBody(nestedTextBoxes(10000)));
     EXPECT_NE(err.find("nested deeper than"), std::string::npos) << err;
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, tessaro::test::timeBudget(10));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "docx/package/package.h"
 #include "docx/reader_fixture.h"
 #include "platform/base/limits.h"
+#include "support/time_budget.h"
 
 namespace tessaro::docx {
 namespace {
@@ -89,7 +90,7 @@ TEST(EmbeddedDocx, NestingIsCappedAndFast) {
                     .bytes();
     auto start = std::chrono::steady_clock::now();
     auto doc = parseDocx(embedding(objectPara("rE"), "rE", "d.docx", bytes));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, tessaro::test::timeBudget(2));
     EXPECT_EQ(objectText(*doc), "level 1\nlevel 2\nlevel 3\n[Embedded Word document]");
 }
 
@@ -121,7 +122,7 @@ TEST(EmbeddedDocx, ManyReferencesParseOnce) {
 
     auto start = std::chrono::steady_clock::now();
     auto doc = parseDocx(outer);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, tessaro::test::timeBudget(5));
     ASSERT_EQ(doc->EmbeddedDocs.size(), 1000u);
     EXPECT_EQ(doc->EmbeddedDocs.at("rE0"), doc->EmbeddedDocs.at("rE999"));  // shared blocks
     // Each object shows 30 x 30 "leaf" lines.

@@ -11,6 +11,7 @@
 
 #include "docx/import/altchunk.h"
 #include "platform/base/utf8.h"
+#include "support/time_budget.h"
 
 namespace tessaro::docx {
 namespace {
@@ -50,7 +51,7 @@ TEST(ChunkFuzz, RandomPayloadsImportWithoutFault) {
         checkTexts(importChunkPayload(payload, {}));
         if (HasFatalFailure()) return;
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, tessaro::test::timeBudget(30));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/image/image.h"
 #include "support/cfb_writer.h"
 #include "support/docx_builder.h"
+#include "support/time_budget.h"
 #include "support/zip_fixtures.h"
 
 namespace tessaro::docx {
@@ -198,7 +199,7 @@ TEST(ParseWithPassword, FirstWalkRecordsTargetsAndLabelsMedia) {
             .bytes();
     auto start = std::chrono::steady_clock::now();
     Outcome o = parse(bytes);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, tessaro::test::timeBudget(2));
     ASSERT_NE(o.doc, nullptr) << o.error;
     const Document& d = *o.doc;
     EXPECT_EQ(d.Hyperlink, (std::map<std::string, std::string>{
@@ -400,7 +401,7 @@ TEST(ParseWithPassword, InflationStopsAtThePartCap) {
     auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(parse(bomb).error, "document.xml: part larger than 128 MiB decompressed");
     // Inflating to the cap touches 128 MiB once; a loaded machine needs a few seconds.
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, tessaro::test::timeBudget(60));
 
     // Side parts over a (small) cap are dropped and the parse goes on.
     const std::string main = DocxBuilder::documentXml("");

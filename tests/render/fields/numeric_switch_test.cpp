@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/base/limits.h"
+#include "support/time_budget.h"
 
 namespace tessaro::render {
 namespace {
@@ -75,7 +76,7 @@ TEST(NumericSwitch, HostilePicturesAndNumbers) {
     EXPECT_EQ(padded.back(), '7');
     const std::string zeros = picture("0." + std::string(100000, '0'), 0.1);
     EXPECT_EQ(zeros.substr(0, 4), "0.10");
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, tessaro::test::timeBudget(2));
 
     EXPECT_EQ(picture("#,##0", 1e300).size(), 301u + 100u);  // every digit, grouped
     EXPECT_EQ(picture("0%", 1e307), "");  // out of range once scaled: nothing

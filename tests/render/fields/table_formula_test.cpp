@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "render/fields/generated_fields.h"
+#include "support/time_budget.h"
 
 namespace tessaro::render {
 namespace {
@@ -156,7 +157,7 @@ TEST(TableFormula, HugeRangesAndDeepNesting) {
     EXPECT_EQ(eval("ROUND(A1:B1)", &ctx), "2");
     EXPECT_EQ(eval("MOD(A2:B2)", &ctx), "4");
     EXPECT_EQ(eval("ZZZZZZZZZZZZZZZZZZZZ1", &ctx), "fails");
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, tessaro::test::timeBudget(1));
 
     EXPECT_EQ(eval(std::string(50, '(') + "1" + std::string(50, ')')), "1");
     EXPECT_EQ(eval(std::string(100'000, '(') + "1" + std::string(100'000, ')')), "fails");

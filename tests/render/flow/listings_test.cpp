@@ -10,6 +10,7 @@
 
 #include "render/package_fixture.h"
 #include "support/pdf_reader.h"
+#include "support/time_budget.h"
 
 namespace tessaro::render {
 namespace {
@@ -72,7 +73,7 @@ TEST(Listings, LongReplyChain) {
     const auto paras = index(doc);
     const auto order = orderCommentsByThread(ids, doc, paras);
     const auto depths = computeCommentDepths(doc, paras);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, tessaro::test::timeBudget(10));
     ASSERT_EQ(order.size(), ids.size());
     EXPECT_EQ(order.back(), std::to_string(kChain - 1));
     EXPECT_EQ(depths.at(std::to_string(kChain - 1)), kChain - 1);

@@ -9,6 +9,7 @@
 #include "platform/base/limits.h"
 #include "render/drawing_fixture.h"
 #include "render/shapes/shapes.h"
+#include "support/time_budget.h"
 
 namespace tessaro::render {
 namespace {
@@ -186,7 +187,7 @@ TEST(PatternFill, HugeBoxesEndQuickly) {
     drawPatternTile(*p.r, model::PatternFill{"pct50", "", ""}, {0, 0, 1e12, 1e12});
     drawPatternTile(*p.r, model::PatternFill{"dnDiag", "", ""}, {0, 0, 1e12, 1e12});
     spent += std::chrono::steady_clock::now() - start;
-    EXPECT_LT(spent, std::chrono::seconds(20));
+    EXPECT_LT(spent, tessaro::test::timeBudget(20));
 }
 
 }  // namespace

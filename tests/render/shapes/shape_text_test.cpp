@@ -14,6 +14,7 @@
 #include "platform/base/limits.h"
 #include "render/drawing_fixture.h"
 #include "render/shapes/shapes.h"
+#include "support/time_budget.h"
 
 namespace tessaro::render {
 namespace {
@@ -350,7 +351,7 @@ TEST(ShapeText, DeeplyNestedTextBoxesStopAtTheLimit) {
     const auto start = std::chrono::steady_clock::now();
     const auto words = drawText([&](renderer& r) { drawVMLShape(r, *inner, 50, 50, 400, 700); })
                            .words;
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, tessaro::test::timeBudget(5));
     EXPECT_EQ(int(words.size()), limits::kMaxShapeTextNesting);
 }
 
