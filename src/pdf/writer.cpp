@@ -43,10 +43,9 @@ void registerFont(Writer::Impl& d, const std::string& key, std::shared_ptr<const
     d.fontKeys[key] = static_cast<std::uint32_t>(d.fonts.size() - 1);
 }
 
-// Links made while a form is drawn are placed with it on every page it goes to.
+// Links made while a form is drawn go with it to every page it is placed on.
 void addLink(Writer::Impl& d, Link link) {
-    if (d.openForm) d.forms[*d.openForm].links.push_back(link);
-    d.links.push_back(std::move(link));
+    (d.openForm ? d.forms[*d.openForm].links : d.links).push_back(std::move(link));
 }
 
 bool usablePoints(std::span<const Point> points) {
@@ -430,7 +429,7 @@ void Writer::placeForm(int id) {
     }
     for (Link link : form.links) {
         link.Page = d.current;
-        addLink(d, std::move(link));
+        addLink(d, std::move(link));  // into the open form when placed inside one
     }
     d.state = form.after;
 }

@@ -249,8 +249,8 @@ public:
     // (a header that reads the same on every page). Between beginForm and endForm everything
     // drawn goes into a new form instead of the current page, each layer (content, background,
     // underlay) into the form's own; the current page stays current, for the sizes and anchors
-    // drawing asks of it. Links made meanwhile land on the current page and are remembered with
-    // the form. Returns the form's id. Throws Error("no page") without a current page and
+    // drawing asks of it. Links made meanwhile belong to the form: they are added to each page
+    // it is placed on. Returns the form's id. Throws Error("no page") without a current page and
     // Error("form already open") while another form is being drawn.
     int beginForm();
     // Ends the form being drawn (nothing without one) and restores the layer that was current

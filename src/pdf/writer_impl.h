@@ -63,7 +63,7 @@ struct Writer::Impl {
     // it was drawn on), replayed once into the file and referred to by FormOp.
     struct Form {
         Page drawing;
-        std::vector<Link> links;  // as made on the page the form was drawn on
+        std::vector<Link> links;  // as made while it was drawn; Page is set where it is placed
         DrawState after;          // the drawing state the form's drawing left
     };
     std::vector<Form> forms;
