@@ -247,8 +247,9 @@ void drawPageStory(renderer& r, const model::Blocks& blocks, double y) {
 
 // Whether a story draws the same on every page of the same geometry: its paragraphs, those of
 // its tables' cells included, hold plain text (no field, note, picture, shape, equation or
-// form field), no bookmark (whose page the drawing records) and no list number or frame (a
-// list's counter moves on with every drawing; a frame stands where the page puts it).
+// form field), no bookmark start or end (whose page the drawing records) and no list number
+// or frame (a list's counter moves on with every drawing; a frame stands where the page puts
+// it).
 bool samePerPage(const model::Blocks& blocks) {
     // Tables nest no deeper than the reader lets them (limits::kMaxTableNesting).
     return std::all_of(blocks.begin(), blocks.end(), [](const auto& block) {
@@ -256,7 +257,7 @@ bool samePerPage(const model::Blocks& blocks) {
         if (const auto* p = std::get_if<model::Paragraph>(block.get())) {
             return !p->List && !p->Frame && storyAtomCache::plainText(p->Runs) &&
                    std::none_of(p->Runs.begin(), p->Runs.end(), [](const model::Run& run) {
-                       return !run.extra().Bookmark.empty();
+                       return !run.extra().Bookmark.empty() || !run.extra().BookmarkEnd.empty();
                    });
         }
         const auto& t = std::get<model::Table>(*block);
