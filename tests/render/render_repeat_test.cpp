@@ -131,16 +131,18 @@ TEST(RenderRepeat, SameDocumentGivesTheSamePdfAgainAndFromTwoThreads) {
     EXPECT_NE(text.find("The end is on page " + std::to_string(pdf.pageCount())),
               std::string::npos);
 
-    EXPECT_EQ(render(*doc), first) << "a second render of the same document differs";
+    // Compared whole, not through EXPECT_EQ, whose report of two differing PDFs would be a
+    // character diff of megabytes.
+    EXPECT_TRUE(render(*doc) == first) << "a second render of the same document differs";
     std::string a, b;
     std::thread ta([&] { a = render(*doc); });
     std::thread tb([&] { b = render(*doc); });
     ta.join();
     tb.join();
-    EXPECT_EQ(a, first);
-    EXPECT_EQ(b, first);
+    EXPECT_TRUE(a == first) << "the first of two renders at once differs";
+    EXPECT_TRUE(b == first) << "the second of two renders at once differs";
     // Nothing the renders worked out was written into the document.
-    EXPECT_EQ(model::dumpJson(*doc), before);
+    EXPECT_TRUE(model::dumpJson(*doc) == before) << "rendering changed the document";
 }
 
 }  // namespace
