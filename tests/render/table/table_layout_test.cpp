@@ -16,35 +16,12 @@
 #include "render/text/fonts.h"
 #include "render/layout.h"
 #include "render/render_fixture.h"
+#include "support/render_harness.h"
 
 namespace tessaro::render {
 namespace {
 
 using namespace fixture;
-
-// A renderer on a Letter page with the built-in font at 11 points.
-struct Harness {
-    model::Document doc;
-    pdf::Writer writer{pdf::Config{}};
-    std::unique_ptr<renderer> r;
-
-    Harness() {
-        Options o = testOptions();
-        o.DefaultFontSize = 11;
-        r = std::make_unique<renderer>(writer, doc, o, fieldVars{});
-        registerFonts(*r);
-        r->page.pageW = 612;
-        r->page.pageH = 792;
-        r->page.marL = r->page.marR = r->page.marT = r->page.marB = 72;
-        r->page.contentW = 468;
-        newPage(*r);
-    }
-
-    double width(const std::string& text) {
-        writer.setFont(std::string(kFontRegular), 11);
-        return writer.textWidth(text);
-    }
-};
 
 std::shared_ptr<model::TableCell> cellOf(const std::string& text = "") {
     auto c = std::make_shared<model::TableCell>();
