@@ -2,9 +2,8 @@
 // margins and ...Pt fields are points. Texts are as written.
 //
 // Sharing: a table holds its rows, and a row its cells, through shared pointers, so a copy
-// of a Table (or TableRow) shares rows and cells with the original. The table drawing works
-// on such a copy and writes what it works out (merges, styles, border picks) into the
-// document's own rows and cells; that is intended.
+// of a Table (or TableRow) shares rows and cells with the original. The renderer never writes
+// into them: it draws from a copy with rows and cells of its own.
 #pragma once
 
 #include <cstdint>
@@ -107,8 +106,6 @@ struct TableCell {
     double MarginBottomPt = 0;
     double MarginLeftPt = 0;
     double MarginRightPt = 0;
-    bool SuppressBottomBorder = false;  // written by the table drawing
-    double MergedHeightPt = 0;          // written by the table drawing
     model::CnfStyle CnfStyle;
     std::optional<model::PrChange> PrChange;  // Kind "tcPr"
     std::optional<model::CellRevision> CellRevision;

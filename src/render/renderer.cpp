@@ -33,4 +33,10 @@ void renderer::dropped(const std::string& line) {
     log(line);
 }
 
+const model::Paragraph& documentParagraph(const renderer& r, const model::Paragraph& p) {
+    if (!r.drawing.paragraphSources) return p;
+    const auto it = r.drawing.paragraphSources->find(&p);
+    return it == r.drawing.paragraphSources->end() ? p : *it->second;
+}
+
 }  // namespace tessaro::render

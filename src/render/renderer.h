@@ -187,6 +187,7 @@ struct columnLayout {
 };
 
 class storyAtomCache;
+struct verticalMerges;
 
 // The text box a paragraph stands in before its own indents, and the column it lay in when
 // the paragraph began: floating objects placed against their column measure from it.
@@ -306,6 +307,11 @@ struct drawContext {
     int shapeRotations = 0;
     // Text boxes being laid out around the current one, against limits::kMaxShapeTextNesting.
     int shapeTextDepth = 0;
+    // Of the innermost table being drawn (null outside tables): its vertical merges
+    // (render/table/table_merges.h), and the document's paragraph behind each cell paragraph
+    // that the table's style made a copy of. The table drawing owns both.
+    const verticalMerges* merges = nullptr;
+    const std::map<const model::Paragraph*, const model::Paragraph*>* paragraphSources = nullptr;
 };
 
 // What the pass loads or makes once and then reuses: font registration fills `fonts` before
@@ -325,8 +331,7 @@ struct renderer {
              fieldVars fieldState);
 
     pdf::Writer& pdf;            // the pass's writer: pages, fonts, drawing, outline, output
-    const model::Document& doc;   // blocks reached through it are shared_ptr and may be adjusted
-                                 // in place by table drawing and the note code
+    const model::Document& doc;   // read only: what a pass works out is kept in its own state
     const Options opts;          // settled: font paths resolved, DefaultFontSize not 0
     LogSink log;                 // the pass's logger (never null; may drop messages)
     // Logs `line` as content of the document that the pass left out because drawing it failed
@@ -346,5 +351,9 @@ struct renderer {
     drawContext drawing;
     passResources res;
 };
+
+// The document's paragraph that `p` stands for: the source of a styled copy in the innermost
+// table being drawn (drawContext::paragraphSources), else `p` itself.
+const model::Paragraph& documentParagraph(const renderer& r, const model::Paragraph& p);
 
 }  // namespace tessaro::render

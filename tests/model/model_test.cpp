@@ -58,8 +58,8 @@ TEST(DocumentModel, ChartStyleSummaryHasAnyNeedsAPositiveSize) {
     EXPECT_TRUE(s.HasAny());
 }
 
-// A copy of a table shares its rows and cells with the original: the table drawing works on
-// copies and its results must land in the document's own table.
+// A copy of a table shares its rows and cells with the original: a change made through the
+// copy's rows shows in the original, so whoever changes cells must copy them first.
 TEST(DocumentModel, TableCopySharesRowsAndCells) {
     Table table;
     auto row = std::make_shared<TableRow>();
@@ -69,12 +69,12 @@ TEST(DocumentModel, TableCopySharesRowsAndCells) {
 
     Table copy = table;
     copy.StyleID = "Other";
-    copy.Rows[0]->Cells[0]->SuppressBottomBorder = true;
-    copy.Rows[0]->Cells[0]->MergedHeightPt = 42;
+    copy.Rows[0]->Cells[0]->Shading = "FF0000";
+    copy.Rows[0]->Cells[0]->MarginTopPt = 42;
 
     EXPECT_EQ(table.StyleID, "Grid");
-    EXPECT_TRUE(table.Rows[0]->Cells[0]->SuppressBottomBorder);
-    EXPECT_EQ(table.Rows[0]->Cells[0]->MergedHeightPt, 42);
+    EXPECT_EQ(table.Rows[0]->Cells[0]->Shading, "FF0000");
+    EXPECT_EQ(table.Rows[0]->Cells[0]->MarginTopPt, 42);
 }
 
 // A body block is also a block of its section: both lists hold the same block.

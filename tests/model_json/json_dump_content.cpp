@@ -732,8 +732,6 @@ void put(Json& j, const TableCell& v) {
     F(MarginBottomPt);
     F(MarginLeftPt);
     F(MarginRightPt);
-    F(SuppressBottomBorder);
-    F(MergedHeightPt);
     F(CnfStyle);
     F(PrChange);
     F(CellRevision);

@@ -17,6 +17,7 @@
 #include "render/renderer.h"
 #include "render/text/fonts.h"
 #include "support/docx_builder.h"
+#include "support/render_harness.h"
 #include "support/pdf_content.h"
 #include "support/pdf_reader.h"
 
@@ -101,28 +102,11 @@ inline std::string renderDocx(const test::DocxBuilder& b) {
     return fixture::renderBytes(*parse(b));
 }
 
-// A renderer over a fresh writer holding one A4 page, with the built-in font registered.
-struct DrawPass {
-    model::Document doc;
-    pdf::Writer writer{pdf::Config{}};
-    std::unique_ptr<renderer> r;
-
-    DrawPass() {
-        Options o = fixture::testOptions();
-        o.DefaultFontSize = 11;
-        r = std::make_unique<renderer>(writer, doc, o, fieldVars{});
-        registerFonts(*r);
+// A renderer over a fresh writer holding one A4 page, with the built-in font registered. The
+// page is the writer's alone: no page start of the layout (decorations, borders) runs.
+struct DrawPass : fixture::Harness {
+    DrawPass() : fixture::Harness({}, fixture::testOptions(), fixture::kA4Page, 0) {
         writer.addPage();
-        r->page.pageW = 595.3;
-        r->page.pageH = 841.9;
-        r->page.marL = r->page.marR = r->page.marT = r->page.marB = 72;
-        r->page.contentW = 595.3 - 144;
-    }
-
-    std::string bytes() const {
-        std::ostringstream out;
-        writer.write(out);
-        return std::move(out).str();
     }
 
     // What the page holds so far, read back from the written file.

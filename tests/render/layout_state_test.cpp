@@ -20,30 +20,12 @@
 #include "render/text/line_layout.h"
 #include "render_fixture.h"
 #include "support/pdf_reader.h"
+#include "support/render_harness.h"
 
 namespace tessaro::render {
 namespace {
 
 using namespace fixture;
-
-// A renderer on an A4 page with one-inch margins and the built-in font registered.
-struct Harness {
-    model::Document doc;
-    pdf::Writer writer{pdf::Config{}};
-    std::unique_ptr<renderer> r;
-
-    explicit Harness(model::Document d = {}) : doc(std::move(d)) {
-        Options o = testOptions();
-        o.DefaultFontSize = 11;
-        r = std::make_unique<renderer>(writer, doc, o, fieldVars{});
-        registerFonts(*r);
-        r->page.pageW = 612;
-        r->page.pageH = 792;
-        r->page.marL = r->page.marR = r->page.marT = r->page.marB = 72;
-        r->page.contentW = 612 - 144;
-        newPage(*r);
-    }
-};
 
 TEST(LayoutState, LineRuleAndGrid) {
     struct Case {

@@ -5,8 +5,6 @@
 #include <cmath>
 #include <utility>
 
-#include <fmt/format.h>
-
 #include "platform/base/strings.h"
 #include "platform/xml/xml.h"
 
@@ -16,13 +14,6 @@ namespace {
 std::string_view withoutHash(std::string_view s) {
     if (!s.empty() && s[0] == '#') s.remove_prefix(1);
     return s;
-}
-
-bool isHex6(std::string_view s) {
-    if (s.size() != 6) return false;
-    for (char c : s)
-        if (text::hexDigit(c) < 0) return false;
-    return true;
 }
 
 // The scheme names that a text or background role stands for.
@@ -62,22 +53,6 @@ void collectMods(pugi::xml_node el, colorMods& m) {
         if (slot) *slot = parsePercentMod(xml::attrValue(c, "val"));
         collectMods(c, m);
     }
-}
-
-double hueChannel(double p, double q, double t) {
-    if (t < 0) t += 1;
-    if (t > 1) t -= 1;
-    if (t < 1.0 / 6) return p + (q - p) * 6 * t;
-    if (t < 1.0 / 2) return q;
-    if (t < 2.0 / 3) return p + (q - p) * (2.0 / 3 - t) * 6;
-    return p;
-}
-
-int toByte(double c) {
-    double v = c * 255;
-    if (!(v >= 0)) return 0;  // also NaN
-    if (v > 255) return 255;
-    return static_cast<int>(v + 0.5);
 }
 
 }  // namespace
@@ -156,67 +131,7 @@ bool fullyTransparent(pugi::xml_node el, const ThemeColors& theme) {
 std::string ScanColor(pugi::xml_node el, const ThemeColors& theme) {
     rawColor raw = scanColorRaw(el, theme);
     if (!raw.found) return {};
-    return ApplyColorMods(raw.value, raw.mods);
-}
-
-std::string ApplyColorMods(std::string_view color, const colorMods& m) {
-    std::string_view hex = withoutHash(color);
-    bool hslMods = m.lumMod != 0 || m.lumOff != 0 || m.satMod != 0 || m.satOff != 0;
-    if (!hslMods && m.tint == 0 && m.shade == 0) return text::asciiUpper(hex);
-    if (!isHex6(hex)) return std::string(hex);
-    auto channel = [&](std::size_t i) {
-        return (text::hexDigit(hex[i]) * 16 + text::hexDigit(hex[i + 1])) / 255.0;
-    };
-    double r = channel(0), g = channel(2), b = channel(4);
-    if (m.tint > 0) {
-        r += (1 - r) * m.tint;
-        g += (1 - g) * m.tint;
-        b += (1 - b) * m.tint;
-    }
-    if (m.shade > 0) {
-        r *= 1 - m.shade;
-        g *= 1 - m.shade;
-        b *= 1 - m.shade;
-    }
-    if (hslMods) {
-        hslColor hsl = rgb2hsl(r, g, b);
-        if (m.lumMod > 0) hsl.l *= m.lumMod;
-        if (m.lumOff > 0) hsl.l += m.lumOff;
-        if (m.satMod > 0) hsl.s *= m.satMod;
-        if (m.satOff > 0) hsl.s += m.satOff;
-        hsl.l = std::clamp(hsl.l, 0.0, 1.0);
-        hsl.s = std::clamp(hsl.s, 0.0, 1.0);
-        rgbColor rgb = hsl2rgb(hsl.h, hsl.s, hsl.l);
-        r = rgb.r;
-        g = rgb.g;
-        b = rgb.b;
-    }
-    return fmt::format("{:02X}{:02X}{:02X}", toByte(r), toByte(g), toByte(b));
-}
-
-hslColor rgb2hsl(double r, double g, double b) {
-    double max = std::max({r, g, b});
-    double min = std::min({r, g, b});
-    hslColor out;
-    out.l = (max + min) / 2;
-    if (max == min) return out;
-    double d = max - min;
-    out.s = out.l > 0.5 ? d / (2 - max - min) : d / (max + min);
-    if (max == r)
-        out.h = (g - b) / d + (g < b ? 6 : 0);
-    else if (max == g)
-        out.h = (b - r) / d + 2;
-    else
-        out.h = (r - g) / d + 4;
-    out.h /= 6;
-    return out;
-}
-
-rgbColor hsl2rgb(double h, double s, double l) {
-    if (s == 0) return {l, l, l};
-    double q = l < 0.5 ? l * (1 + s) : l + s - l * s;
-    double p = 2 * l - q;
-    return {hueChannel(p, q, h + 1.0 / 3), hueChannel(p, q, h), hueChannel(p, q, h - 1.0 / 3)};
+    return model::ApplyColorMods(raw.value, raw.mods);
 }
 
 }  // namespace tessaro::docx

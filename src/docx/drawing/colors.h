@@ -11,23 +11,16 @@
 
 #include <pugixml.hpp>
 
+#include "model/colours.h"
+
 namespace tessaro::docx {
 
 // A theme's colour slots ("dk1", "lt1", "accent1", ..., any other slot the theme part holds)
 // -> the colour as written. An empty map stands for a missing theme.
 using ThemeColors = std::map<std::string, std::string>;
 
-// The modifiers of one colour element as fractions (DrawingML percentage / 100000); 0 is the
-// same as absent.
-struct colorMods {
-    double lumMod = 0;
-    double lumOff = 0;
-    double satMod = 0;
-    double satOff = 0;
-    double tint = 0;
-    double shade = 0;
-    double alpha = 0;  // read, but never changes the colour
-};
+// The modifiers of one colour element, applied with model::ApplyColorMods.
+using colorMods = model::ColorMods;
 
 // `el` itself when it is a colour leaf (srgbClr, schemeClr, sysClr, prstClr), else the first
 // leaf of its subtree in document order, with its modifiers applied. "" when there is no
@@ -59,25 +52,6 @@ colorMods readColorMods(pugi::xml_node leaf);
 
 // A DrawingML percentage ("75000") as a fraction (0.75); 0 when empty or not a number.
 double parsePercentMod(std::string_view text);
-
-// `color` with tint, shade, then luminance and saturation applied, in that fixed order.
-// Without any of them the colour is returned upper-cased (one leading "#" removed), whatever
-// its length; a colour that is not six hexadecimal digits is returned unchanged.
-std::string ApplyColorMods(std::string_view color, const colorMods& mods);
-
-// Hue, saturation and lightness, each a fraction 0..1, and back.
-struct hslColor {
-    double h = 0;
-    double s = 0;
-    double l = 0;
-};
-hslColor rgb2hsl(double r, double g, double b);
-struct rgbColor {
-    double r = 0;
-    double g = 0;
-    double b = 0;
-};
-rgbColor hsl2rgb(double h, double s, double l);
 
 // The RRGGBB of a DrawingML preset colour name (any letter case), for the few names the
 // reader knows; nothing for any other.

@@ -73,7 +73,7 @@ void drainColors(pugi::xml_node el, std::size_t maxColors, const ThemeColors& th
         if (c.type() != pugi::node_element) continue;
         if (out.size() < maxColors) {
             if (auto v = colorLeafValue(c, theme)) {
-                out.push_back(ApplyColorMods(*v, readColorMods(c)));
+                out.push_back(model::ApplyColorMods(*v, readColorMods(c)));
                 continue;
             }
         }

@@ -44,7 +44,7 @@ void sortByX(std::vector<edgeLine>& lines) {
 void rowEdges::addCell(const model::TableCell& cell, const cellBox& b, edgeSet which) {
     const auto& e = cell.Borders;
     if (which.top && !continuesVMerge(cell)) add(top, e.Top, b.left, b.top, b.right, b.top);
-    if (which.bottom && !cell.SuppressBottomBorder)
+    if (which.bottom)
         add(bottom, e.Bottom, b.left, b.bottom, b.right, b.bottom);
     if (which.sides) {
         add(sides, e.Left, b.left, b.top, b.left, b.bottom);

@@ -24,7 +24,8 @@ struct rowEdges {
     std::vector<edgeLine> top, bottom, sides, diagonals;
 
     // The edges of a cell box that `which` asks for (the top never on a continuation of a
-    // vertical merge, the bottom never with SuppressBottomBorder; unset edges left out).
+    // vertical merge; unset edges left out). The caller leaves out the bottom of a cell inside a
+    // vertical merge (bottomInsideMerge).
     void addCell(const model::TableCell& cell, const cellBox& box, edgeSet which);
     // The top and bottom edges of a skipped grid column, as `which` asks.
     void addPhantom(const phantomCell& p, double top, double bottom, edgeSet which);

@@ -1,10 +1,11 @@
 // Drawing a table block: the table subsystem's entry for the section loop, the placement of
 // headers and footers, and cells holding nested tables.
 //
-// A drawing works on a copy of the Table whose rows and cells are the document's own, so what
-// it works out (style properties, shading and edges, default margins, folded horizontal merges,
-// settled shared edges, merge marks and merged heights) is written into the document and a
-// later drawing finds it done. Lengths are PDF points, y down.
+// A drawing works on a copy of the Table with rows and cells of its own (table_prepare.h), and
+// keeps what it works out (style properties, shading and edges, default margins, folded
+// horizontal merges, settled shared edges, merge marks and merged heights) to itself: the
+// document is never written, and every drawing starts from it afresh. Lengths are PDF points,
+// y down.
 #pragma once
 
 #include <vector>
@@ -22,8 +23,8 @@ namespace tessaro::render {
 // draws the rows, turning pages between rows and repeating the leading header rows on each new
 // page. While it draws, fields.tableCtx names the table, row and cell being drawn. Everything
 // it changes on the renderer (marL, contentW, activeTableSpacing, fitTextScale,
-// fields.tableCtx, the cells' order) is put back on every way out; throws the first error of a
-// cell's content.
+// fields.tableCtx, drawing.merges, drawing.paragraphSources) is put back on every way out;
+// throws the first error of a cell's content.
 void drawTable(renderer& r, const model::Table& t);
 
 // Draws one row from cursorY at the column widths and leaves cursorY at its bottom; a hidden

@@ -2,9 +2,9 @@
 // spacing, placement (alignment, indent, floating position), the table context for formulas,
 // merged heights, and the rows with their page turns and repeated header rows.
 //
-// Restoration order on every way out: the table context, the placement (marL, contentW and,
-// for a floating table, noPageBreak, cursorY and the float band), the cell spacing, the
-// right-to-left cell order, then the revision marks.
+// Restoration order on every way out: the table's own state on the renderer (merges, paragraph
+// sources, table context), the placement (marL, contentW and, for a floating table,
+// noPageBreak, cursorY and the float band), the cell spacing, then the revision marks.
 #include "render/table/table.h"
 
 #include <algorithm>
@@ -22,6 +22,7 @@
 #include "render/table/table_measure.h"
 #include "render/table/table_merges.h"
 #include "render/table/table_nesting.h"
+#include "render/table/table_prepare.h"
 #include "render/table/table_style.h"
 
 namespace tessaro::render {
@@ -264,25 +265,19 @@ void drawRows(renderer& r, const model::Table& t, const std::vector<double>& wid
 }
 
 // Steps after the preparation, with everything they change put back on every way out.
-void drawPrepared(renderer& r, model::Table& t) {
+void drawPrepared(renderer& r, preparedTable& prepared, verticalMerges& merges) {
+    model::Table& t = prepared.table;  // the drawing's own copy
     const std::size_t n = tableColumnCount(t);
     if (n == 0) return;
     std::vector<double> widths = resolveColumnWidths(r, static_cast<int>(n), t);
 
-    // A right-to-left table shows its cells in reverse order while it is drawn.
-    const bool rtl = t.BidiVisual;
-    auto reverseCells = [&t] {
+    // A right-to-left table shows its cells in reverse order.
+    if (t.BidiVisual) {
+        std::reverse(widths.begin(), widths.end());
         for (const auto& row : t.Rows) {
             if (row) std::reverse(row->Cells.begin(), row->Cells.end());
         }
-    };
-    if (rtl) {
-        std::reverse(widths.begin(), widths.end());
-        reverseCells();
     }
-    const scopeExit documentOrder([&] {
-        if (rtl) reverseCells();
-    });
 
     const saved spacing(r.para.activeTableSpacing, twipsAsInt(t.CellSpacingTwips));
     const saved left(r.page.marL);
@@ -296,7 +291,10 @@ void drawPrepared(renderer& r, model::Table& t) {
 
     auto ctx = std::make_shared<tableContext>(tableContext{&t, 0, 0});
     const saved context(r.fields.tableCtx, ctx);
-    populateMergedHeights(r, t, widths);
+    const saved sources(r.drawing.paragraphSources, &prepared.sources);
+    // The heights are predicted before this table's merges are in force, as the rows are.
+    merges.blockHeight = mergedHeights(r, t, widths);
+    const saved mergesInForce(r.drawing.merges, &merges);
     drawRows(r, t, widths, *ctx);
 }
 
@@ -308,16 +306,14 @@ void drawTable(renderer& r, const model::Table& t) {
         return;
     }
     const tableLevel level(r);
-    model::Table work = t;  // rows and cells stay the document's
-    applyTableStyleToCells(r, work);
-    applyDefaultCellMargins(work);
-    resolveHMerge(work);
-    resolveAdjacentBorders(work);
-    resolveVMerge(work);
+    preparedTable work = prepareTable(r, t);
+    resolveAdjacentBorders(work.table);
+    verticalMerges merges;
+    merges.openBottom = resolveVMerge(work.table);
 
-    const revisionMarks marks = revisionMarksOf(r, work);
+    const revisionMarks marks = revisionMarksOf(r, work.table);
     try {
-        drawPrepared(r, work);
+        drawPrepared(r, work, merges);
     } catch (...) {
         marks.draw(r);
         throw;

@@ -11,6 +11,7 @@
 #include "render/table/table_grid.h"
 #include "render/table/table_merges.h"
 #include "render/table/table_nesting.h"
+#include "render/table/table_prepare.h"
 #include "render/text/atoms.h"
 
 namespace tessaro::render {
@@ -63,8 +64,8 @@ double measureNestedTable(renderer& r, double w, const model::Table& t) {
     const saved width(r.page.contentW, w);
     const std::size_t n = tableColumnCount(t);
     if (n == 0) return 0;
-    model::Table folded = t;  // shares the rows, which the fold changes
-    resolveHMerge(folded);
+    const preparedTable prepared = prepareTable(r, t);
+    const model::Table& folded = prepared.table;
     const std::vector<double> widths = resolveColumnWidths(r, static_cast<int>(n), folded);
     double h = 0;
     for (const auto& row : folded.Rows) {
@@ -106,13 +107,15 @@ double predictRowHeight(renderer& r, const std::vector<double>& widths, const mo
 // The layout's quick estimate of a table (keep-with-next, a section's vertical alignment):
 // each row's tallest cell, at least 1.4 x the default size, then its height ("exact" sets it,
 // any other rule makes it a minimum); no spacing, borders or repeated header rows.
-double measureTable(renderer& r, const model::Table& t) {
+double measureTable(renderer& r, const model::Table& given) {
     // As in measureBlocks: what measuring the cells counts is counted again when they are drawn.
     const saved lists(r.numbering.counters);
     const keptFieldCounters counted(r.fields);
-    const std::size_t n = tableColumnCount(t);
+    const std::size_t n = tableColumnCount(given);
     if (n == 0) return 0;
     const tableLevel level(r);
+    const preparedTable prepared = prepareTable(r, given);
+    const model::Table& t = prepared.table;
     const std::vector<double> widths = resolveColumnWidths(r, static_cast<int>(n), t);
     const double d = r.opts.DefaultFontSize;
     double total = 0;

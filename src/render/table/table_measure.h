@@ -6,8 +6,8 @@
 // Measuring changes nothing that outlives it: the line rule, the pending notes, contentW and
 // what building a paragraph's atoms counts (list numbers, SEQ, AUTONUM and LISTNUM counters,
 // SET variables, the merge position) are put back on every way out, so a cell measured for
-// its column width, its row height or a floating table's place counts once, when it is drawn. Folding a nested table's horizontal merges is written into
-// the document's rows, as drawing does.
+// // its column width, its row height or a floating table's place counts once, when it is drawn.
+// A table is measured as it is drawn: prepared (table_prepare.h), on a copy of its own.
 #pragma once
 
 #include <vector>
@@ -24,8 +24,8 @@ namespace tessaro::render {
 double measureCell(renderer& r, const model::TableCell& cell, double w);
 
 // The height of a table nested in a cell whose content is w wide: the sum of its rows'
-// predictions, at widths worked out against w (table styles, default margins, vertical merges
-// and cell spacing play no part).
+// predictions, at widths worked out against w, the table prepared as drawing prepares it
+// (vertical merges and cell spacing play no part).
 double measureNestedTable(renderer& r, double w, const model::Table& t);
 
 // A row's height at the column widths: the tallest cell (cells counted from column 0,

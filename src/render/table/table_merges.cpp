@@ -1,5 +1,6 @@
 #include "render/table/table_merges.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <unordered_map>
 
@@ -96,28 +97,32 @@ void resolveAdjacentBorders(model::Table& t) {
     }
 }
 
-void resolveVMerge(model::Table& t) {
+std::set<const model::TableCell*> resolveVMerge(const model::Table& t) {
+    std::set<const model::TableCell*> out;
     for (std::size_t i = 0; i + 1 < t.Rows.size(); ++i) {
         if (!t.Rows[i] || !t.Rows[i + 1]) continue;
         const auto below = cellsByStart(*t.Rows[i + 1]);
         const std::vector<std::int64_t> starts = startColumns(*t.Rows[i]);
         for (std::size_t j = 0; j < t.Rows[i]->Cells.size(); ++j) {
-            auto* cell = t.Rows[i]->Cells[j].get();
+            const auto* cell = t.Rows[i]->Cells[j].get();
             if (!cell || (cell->VMerge != "restart" && cell->VMerge != "continue")) continue;
             const auto it = below.find(starts[j]);
-            if (it != below.end() && continuesVMerge(*it->second)) cell->SuppressBottomBorder = true;
+            if (it != below.end() && continuesVMerge(*it->second)) out.insert(cell);
         }
     }
+    return out;
 }
 
-void populateMergedHeights(renderer& r, model::Table& t, const std::vector<double>& widths) {
+std::map<const model::TableCell*, double> mergedHeights(renderer& r, const model::Table& t,
+                                                        const std::vector<double>& widths) {
+    std::map<const model::TableCell*, double> out;
     // Row predictions are only needed where a merge starts, and most tables have none.
     bool merges = false;
     for (const auto& row : t.Rows) {
         if (!row) continue;
         for (const auto& cell : row->Cells) merges = merges || (cell && cell->VMerge == "restart");
     }
-    if (!merges) return;
+    if (!merges) return out;
 
     std::vector<double> heights(t.Rows.size(), 0);
     std::vector<std::unordered_map<std::int64_t, model::TableCell*>> byStart(t.Rows.size());
@@ -130,7 +135,7 @@ void populateMergedHeights(renderer& r, model::Table& t, const std::vector<doubl
         if (!t.Rows[i]) continue;
         const std::vector<std::int64_t> starts = startColumns(*t.Rows[i]);
         for (std::size_t j = 0; j < t.Rows[i]->Cells.size(); ++j) {
-            auto* cell = t.Rows[i]->Cells[j].get();
+            const auto* cell = t.Rows[i]->Cells[j].get();
             if (!cell || cell->VMerge != "restart") continue;
             double h = heights[i];
             for (std::size_t k = i + 1; k < t.Rows.size(); ++k) {
@@ -138,9 +143,20 @@ void populateMergedHeights(renderer& r, model::Table& t, const std::vector<doubl
                 if (it == byStart[k].end() || !continuesVMerge(*it->second)) break;
                 h += heights[k];
             }
-            cell->MergedHeightPt = h;
+            out[cell] = h;
         }
     }
+    return out;
+}
+
+bool bottomInsideMerge(const renderer& r, const model::TableCell& cell) {
+    return r.drawing.merges && r.drawing.merges->openBottom.contains(&cell);
+}
+
+double mergedBlockHeight(const renderer& r, const model::TableCell& cell, double h) {
+    if (!r.drawing.merges || cell.VMerge != "restart") return h;
+    const auto it = r.drawing.merges->blockHeight.find(&cell);
+    return it == r.drawing.merges->blockHeight.end() ? h : std::max(it->second, h);
 }
 
 }  // namespace tessaro::render

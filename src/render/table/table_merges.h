@@ -3,12 +3,15 @@
 // line that wins, vertical merges marked so that no line is drawn inside a merged block, and the
 // first cell of each vertical merge told the height of the whole block.
 //
-// Every operation writes into the rows and cells it is given, which are the document's own
-// (tables are copied with their rows shared); doing it again gives the same result. Cells are
-// matched across rows by start column (the spans of the cells before them, GridBefore not
-// counted); cells whose start columns differ are never compared, even when they overlap.
+// The folds and edge picks write into the rows and cells they are given: the table drawing's
+// own copy (table_prepare.h), never the document's. The vertical merges are kept beside it, in
+// a record the drawing owns. Cells are matched across rows by start column (the spans of the
+// cells before them, GridBefore not counted); cells whose start columns differ are never
+// compared, even when they overlap.
 #pragma once
 
+#include <map>
+#include <set>
 #include <string_view>
 #include <vector>
 
@@ -36,12 +39,27 @@ const model::BorderEdge& pickBorder(const model::BorderEdge& a, const model::Bor
 // is no hexadecimal digit counts 0 in its place); 0 for empty, "auto" or any other length.
 int borderColorWeight(std::string_view color);
 
-// Sets SuppressBottomBorder on every cell that starts or continues a vertical merge which the
-// cell below it (same start column, next row) continues.
-void resolveVMerge(model::Table& table);
+// What a table drawing knows of its vertical merges, by cell of the table it draws.
+struct verticalMerges {
+    // Cells that start or continue a vertical merge which the cell below them (same start
+    // column, next row) continues: their bottom edge lies inside the merged block.
+    std::set<const model::TableCell*> openBottom;
+    // The first cell of each vertical merge -> the predicted height of the whole block.
+    std::map<const model::TableCell*, double> blockHeight;
+};
 
-// Sets MergedHeightPt on the first cell of every vertical merge: the predicted heights of its
-// row and of the following rows that continue it at the same start column.
-void populateMergedHeights(renderer& r, model::Table& table, const std::vector<double>& widths);
+// The cells whose bottom edge is inside a vertical merge (verticalMerges::openBottom).
+std::set<const model::TableCell*> resolveVMerge(const model::Table& table);
+
+// The height of every vertical merge, by its first cell: the predicted heights of its row and
+// of the following rows that continue it at the same start column.
+std::map<const model::TableCell*, double> mergedHeights(renderer& r, const model::Table& table,
+                                                        const std::vector<double>& widths);
+
+// Whether the edges drawn for `cell` leave out its bottom, and the height its content is laid
+// out in when it starts a vertical merge of row height h (h itself otherwise), for the table
+// being drawn (renderer::drawing.merges; none outside a table drawing).
+bool bottomInsideMerge(const renderer& r, const model::TableCell& cell);
+double mergedBlockHeight(const renderer& r, const model::TableCell& cell, double h);
 
 }  // namespace tessaro::render

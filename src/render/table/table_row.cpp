@@ -21,6 +21,7 @@
 #include "render/table/row_layout.h"
 #include "render/table/table_grid.h"
 #include "render/table/table_measure.h"
+#include "render/table/table_merges.h"
 #include "render/text/colours.h"
 #include "render/text/fonts.h"
 
@@ -62,7 +63,7 @@ double drawCellContent(renderer& r, const rowLayout& layout, const placedCell& p
         r.page.marL = box.left + m.left;
         r.page.contentW = (box.right - box.left) - (m.left + m.right);
         top = T + m.top;  // the row's top, not the spaced box
-        const double merged = cell.VMerge == "restart" ? std::max(cell.MergedHeightPt, h) : h;
+        const double merged = mergedBlockHeight(r, cell, h);
         room = merged - (m.top + m.bottom);
         content = pc.measured - (m.top + m.bottom);
     }
@@ -252,8 +253,11 @@ void drawRowWith(renderer& r, const std::vector<double>& widths, const model::Ta
         r.pdf.endBackground();
     }
     rowEdges edges;
-    for (const placedCell& pc : layout.cells)
-        edges.addCell(*pc.cell, boxOf(layout, pc, top, top + drawn), edgeSet{});
+    for (const placedCell& pc : layout.cells) {
+        edgeSet which;
+        which.bottom = !bottomInsideMerge(r, *pc.cell);
+        edges.addCell(*pc.cell, boxOf(layout, pc, top, top + drawn), which);
+    }
     for (const phantomCell& p : layout.phantoms) edges.addPhantom(p, top, top + drawn, edgeSet{});
     drawRowEdges(r, edges, table);
     if (r.opts.ShowRevisions) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <utility>
 #include <variant>
 
@@ -89,7 +90,8 @@ std::vector<std::string_view> matchingConditions(const model::TableLook& look,
     return out;
 }
 
-void applyTableStyleToCells(renderer& r, model::Table& t) {
+void applyTableStyleToCells(const renderer& r, model::Table& t,
+                            std::map<const model::Paragraph*, const model::Paragraph*>& sources) {
     static const model::TableStyle kNoStyle;
     const model::TableStyle* style = &kNoStyle;
     if (!t.StyleID.empty()) {
@@ -128,9 +130,14 @@ void applyTableStyleToCells(renderer& r, model::Table& t) {
 
             const model::RunProps under = model::MergeRunProps(style->Run, acc.run);
             for (auto& block : cell->Blocks) {
-                auto* p = block ? std::get_if<model::Paragraph>(block.get()) : nullptr;
+                const auto* p = block ? std::get_if<model::Paragraph>(block.get()) : nullptr;
                 if (!p) continue;
-                for (auto& run : p->Runs) run.Props = model::MergeRunProps(under, run.Props);
+                model::Paragraph styled = *p;
+                for (auto& run : styled.Runs) run.Props = model::MergeRunProps(under, run.Props);
+                const auto known = sources.find(p);
+                const model::Paragraph* source = known == sources.end() ? p : known->second;
+                block = std::make_shared<model::Block>(std::move(styled));
+                sources[&std::get<model::Paragraph>(*block)] = source;
             }
         }
     }

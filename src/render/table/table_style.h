@@ -3,13 +3,13 @@
 // corner cells, the formats that rows and cells mark themselves) into the runs, the cell
 // backgrounds and the cell edges; the default margins into the cells' own margins.
 //
-// Both operations write into the cells they are given. The table drawing hands them its
-// working copy, whose rows and cells are the document's own, so the results stay in the
-// document; running them again gives the same result.
+// Both operations write into the cells they are given: the table drawing's own copy
+// (table_prepare.h), never the document's.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string_view>
 #include <vector>
 
@@ -52,8 +52,11 @@ std::vector<std::string_view> matchingConditions(const model::TableLook& look,
 // shading replacing earlier ones); a condition the style has no format for adds nothing. The
 // cell keeps its own shading and set edges, and otherwise takes the accumulated ones (shading:
 // then the table's). Every run of the cell's paragraphs becomes style run properties <
-// accumulated properties < its own. Nested tables are left for their own drawing.
-void applyTableStyleToCells(renderer& r, model::Table& table);
+// accumulated properties < its own: the paragraph is replaced by a copy with those runs, and
+// `sources` leads from the copy to the paragraph it replaced (or to that one's own source).
+// Nested tables are left for their own drawing.
+void applyTableStyleToCells(const renderer& r, model::Table& table,
+                            std::map<const model::Paragraph*, const model::Paragraph*>& sources);
 
 // Fills each cell margin that is 0 with its row's default: the table's DefaultCellMargins, each
 // side replaced by the row's exception margin when that is given and not 0. A row whose four

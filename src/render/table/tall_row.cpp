@@ -18,6 +18,7 @@
 #include "render/table/row_layout.h"
 #include "render/table/table_grid.h"
 #include "render/table/table_measure.h"
+#include "render/table/table_merges.h"
 
 namespace tessaro::render {
 namespace {
@@ -91,8 +92,11 @@ void drawTallRow(renderer& r, const std::vector<double>& widths, const model::Ta
         r.pdf.setStrokeColor({});
         const edgeSet which{.top = p == first, .bottom = p == last, .sides = true, .diagonals = false};
         rowEdges edges;
-        for (const placedCell& pc : layout.cells)
-            edges.addCell(*pc.cell, boxOf(layout, pc, sliceTop, sliceBottom), which);
+        for (const placedCell& pc : layout.cells) {
+            edgeSet cellWhich = which;
+            cellWhich.bottom = which.bottom && !bottomInsideMerge(r, *pc.cell);
+            edges.addCell(*pc.cell, boxOf(layout, pc, sliceTop, sliceBottom), cellWhich);
+        }
         for (const phantomCell& ph : layout.phantoms) edges.addPhantom(ph, sliceTop, sliceBottom, which);
         drawRowEdges(r, edges, nullptr);
     }

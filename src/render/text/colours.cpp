@@ -7,6 +7,7 @@
 #include <cmath>
 #include <utility>
 
+#include "model/colours.h"
 #include "platform/base/strings.h"
 
 namespace tessaro::render {
@@ -19,28 +20,6 @@ std::uint8_t hexPair(char hi, char lo) {
     return static_cast<std::uint8_t>(h * 16 + l);
 }
 
-// value * 255 + 0.5, truncated into a byte. Written so that NaN and out-of-range values can
-// never reach the float-to-integer conversion.
-std::uint8_t toChannel(double value) {
-    double v = value * 255 + 0.5;
-    if (!(v >= 0)) return 0;
-    if (v >= 255) return 255;
-    return static_cast<std::uint8_t>(v);
-}
-
-double hueToChannel(double p, double q, double t) {
-    if (t < 0) t += 1;
-    if (t > 1) t -= 1;
-    if (t < 1.0 / 6) return p + (q - p) * 6 * t;
-    if (t < 1.0 / 2) return q;
-    if (t < 2.0 / 3) return p + (q - p) * (2.0 / 3 - t) * 6;
-    return p;
-}
-
-double clamp01(double v) {
-    if (!(v >= 0)) return 0;  // NaN too
-    return v > 1 ? 1 : v;
-}
 
 constexpr std::array<std::pair<std::string_view, Rgb>, 16> kHighlights = {{
     {"black", {0, 0, 0}},
@@ -70,48 +49,21 @@ Rgb parseHexColor(std::string_view text) {
 }
 
 Hsl rgbToHSL(Rgb c) {
-    const double r = c.R / 255.0;
-    const double g = c.G / 255.0;
-    const double b = c.B / 255.0;
-    const double max = std::max({r, g, b});
-    const double min = std::min({r, g, b});
-    const double l = (max + min) / 2;
-    if (max == min) return {0, 0, l};
-    const double d = max - min;
-    const double s = l > 0.5 ? d / (2 - max - min) : d / (max + min);
-    double h;
-    if (max == r) {
-        h = (g - b) / d + (g < b ? 6 : 0);
-    } else if (max == g) {
-        h = (b - r) / d + 2;
-    } else {
-        h = (r - g) / d + 4;
-    }
-    return {h / 6, s, l};
+    const model::HslColor hsl = model::rgbToHsl(c.R / 255.0, c.G / 255.0, c.B / 255.0);
+    return {hsl.h, hsl.s, hsl.l};
 }
 
 Rgb hslToRGB(double h, double s, double l) {
-    if (s == 0) {
-        const std::uint8_t v = toChannel(l);
-        return {v, v, v};
-    }
-    const double q = l < 0.5 ? l * (1 + s) : l + s - l * s;
-    const double p = 2 * l - q;
-    return {toChannel(hueToChannel(p, q, h + 1.0 / 3)), toChannel(hueToChannel(p, q, h)),
-            toChannel(hueToChannel(p, q, h - 1.0 / 3))};
+    const model::RgbColor c = model::hslToRgb(h, s, l);
+    return {model::channelByte(c.r), model::channelByte(c.g), model::channelByte(c.b)};
 }
 
 std::string applyColorMods(std::string_view text, double lumMod, double lumOff) {
     if (lumMod == 0 && lumOff == 0) return std::string(text);
-    Hsl hsl = rgbToHSL(parseHexColor(text));
-    if (lumMod != 0 && lumMod != 1) hsl.L *= lumMod;
-    if (lumOff > 0) {
-        hsl.L += (1 - hsl.L) * lumOff;
-    } else if (lumOff < 0) {
-        hsl.L += lumOff * hsl.L;
-    }
-    const Rgb c = hslToRGB(hsl.H, clamp01(hsl.S), clamp01(hsl.L));
-    return fmt::format("{:02X}{:02X}{:02X}", c.R, c.G, c.B);
+    // Read as parseHexColor reads it, so text that is no colour counts as black.
+    const Rgb c = parseHexColor(text);
+    return model::ApplyColorMods(fmt::format("{:02X}{:02X}{:02X}", c.R, c.G, c.B),
+                                 model::themeShadeTintMods(lumMod, lumOff));
 }
 
 std::optional<Rgb> highlightRGB(std::string_view name) {

@@ -41,10 +41,12 @@ Hsl rgbToHSL(Rgb c);
 // above (NaN included) give clamped channels rather than undefined results.
 Rgb hslToRGB(double h, double s, double l);
 
-// Applies a theme colour's lightness modifiers: lumMod (a factor, used when it is neither 0
-// nor 1) scales the lightness, then a positive lumOff moves it that fraction of the way to
-// white and a negative one that fraction of the way to black. Returns six upper-case hex
-// digits; when both modifiers are exactly 0 the text is returned unchanged, whatever it is.
+// Applies a run theme colour's shade and tint (RunProps::LumMod and LumOff) with the one colour
+// arithmetic (model::ApplyColorMods of model::themeShadeTintMods): lumMod (a factor, used when
+// it is neither 0 nor 1) scales the lightness, then a positive lumOff moves it that fraction of
+// the way to white and a negative one that fraction of the way to black. Returns six
+// upper-case hex digits; when both modifiers are exactly 0 the text is returned unchanged,
+// whatever it is.
 std::string applyColorMods(std::string_view text, double lumMod, double lumOff);
 
 // The colour of a w:highlight name ("yellow", "darkBlue", ... matched exactly, case

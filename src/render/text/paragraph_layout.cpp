@@ -336,7 +336,7 @@ void drawParagraph(renderer& r, const model::Paragraph& p) {
     if (p.List) marker = resolveListMarker(r, p.List->NumID, p.List->Level);
     // Where the heading stands and its number, for the tables of contents that list it.
     if (headingLvl > 0 && r.fields.headingMarks) {
-        headingMark& mark = (*r.fields.headingMarks)[&p];
+        headingMark& mark = (*r.fields.headingMarks)[&documentParagraph(r, p)];
         mark.page = {r.pdf.currentPage(), {}};
         mark.number.clear();
         if (!marker.text.empty()) {

@@ -80,16 +80,5 @@ TEST(ScanColor, ModifierValuesArePercentFractions) {
     EXPECT_DOUBLE_EQ(parsePercentMod("50%"), 0);
 }
 
-TEST(ScanColor, HslRoundTripKeepsColours) {
-    for (auto [r, g, b] : {std::tuple{0.2, 0.4, 0.6}, {1.0, 0.0, 0.0}, {0.5, 0.5, 0.5},
-                           {0.9, 0.1, 0.7}}) {
-        hslColor hsl = rgb2hsl(r, g, b);
-        rgbColor back = hsl2rgb(hsl.h, hsl.s, hsl.l);
-        EXPECT_NEAR(back.r, r, 1e-9);
-        EXPECT_NEAR(back.g, g, 1e-9);
-        EXPECT_NEAR(back.b, b, 1e-9);
-    }
-}
-
 }  // namespace
 }  // namespace tessaro::docx

@@ -20,6 +20,7 @@
 #include "render/text/fonts.h"
 #include "support/docx_builder.h"
 #include "support/pdf_reader.h"
+#include "support/render_harness.h"
 
 namespace tessaro::render {
 namespace {
@@ -352,27 +353,9 @@ TEST(Decorations, LeadingHeadingNumber) {
     for (const auto& c : cases) EXPECT_EQ(leadingHeadingNumber(c.text), c.want) << c.text;
 }
 
-// A renderer built by hand over `doc`, with the built-in font and `pages` primed pages.
-struct Harness {
-    model::Document doc;
-    pdf::Writer writer{pdf::Config{}};
-    std::unique_ptr<renderer> r;
-
-    Harness(model::Document d, int pages) : doc(std::move(d)) {
-        Options o = testOptions();
-        o.DefaultFontSize = 11;  // settled, as the render entry does
-        r = std::make_unique<renderer>(writer, doc, o, fieldVars{});
-        registerFonts(*r);
-        r->page.pageW = kA4W;
-        r->page.pageH = kA4H;
-        r->page.marL = r->page.marR = r->page.marT = r->page.marB = 72;
-        r->page.contentW = kA4W - 144;
-        for (int i = 0; i < pages; ++i) newPage(*r);
-    }
-};
 
 TEST(Decorations, ChapterNumberFromHeadingsBeforeThePage) {
-    Harness h(document({pagedSection(1)}), 1);
+    Harness h(document({pagedSection(1)}), testOptions(), kA4Page, 1);
     h.r->fields.headings = std::make_shared<const std::vector<tocEntry>>(std::vector<tocEntry>{
         {1, "Chapter 7 Start", "Heading1", "", 0, "h1", {}, nullptr},
         {2, "Sub", "Heading2", "", 0, "h2", {}, nullptr},
@@ -423,7 +406,7 @@ TEST(Decorations, PageFieldValues) {
         std::vector<model::Section> sections(c.starts.size(), pagedSection(1));
         sections[1].PageNumber.Start = c.secondStart;
         sections[1].PageNumber.Fmt = "lowerRoman";
-        Harness h(document(sections), 7);
+        Harness h(document(sections), testOptions(), kA4Page, 7);
         h.r->fields.author = "Ann";
         const fieldVars v = pageFieldVars(*h.r, h.doc.Sections, c.starts, c.page);
         EXPECT_EQ(v.page, c.wantPage);
@@ -440,7 +423,7 @@ TEST(Decorations, PageFieldChapterNumber) {
     auto s = pagedSection(1);
     s.PageNumber.ChapStyle = 1;
     s.PageNumber.ChapSep = "hyphen";
-    Harness h(document({s}), 3);
+    Harness h(document({s}), testOptions(), kA4Page, 3);
     h.r->fields.headings = std::make_shared<const std::vector<tocEntry>>(
         std::vector<tocEntry>{{1, "Chapter 4 Scope", "Heading1", "", 0, "h", {}, nullptr}});
     *h.r->fields.bookmarkPages = {{"h", 2}};
@@ -458,7 +441,7 @@ TEST(Decorations, FieldStateAndGeometryAfterThePass) {
     s2.PageSize = {12240, 15840};
     s2.FooterBlocks = blocks("FootTwo");
     auto doc = document({s1, s2});
-    Harness h(doc, 2);
+    Harness h(doc, testOptions(), kA4Page, 2);
     h.r->fields.author = "Ann";
     const auto counters = h.r->fields.seqCounters;
     stampPageDecorations(*h.r, h.doc.Sections, {1, 2});
@@ -514,7 +497,7 @@ TEST(Decorations, ChapterAndPageNumberInTheHeader) {
     field([](model::Run& r) { r.Text = "0"; });
     field([](model::Run& r) { r.FieldEnd = true; });
     s.HeaderBlocks = {std::make_shared<model::Block>(header)};
-    Harness h(document({s}), 3);
+    Harness h(document({s}), testOptions(), kA4Page, 3);
     h.r->fields.headings = std::make_shared<const std::vector<tocEntry>>(std::vector<tocEntry>{
         {1, "Chapter 3 Methods", "Heading1", "", 0, "c3", {}, nullptr},
         {1, "Chapter 4 Results", "Heading1", "", 0, "c4", {}, nullptr}});

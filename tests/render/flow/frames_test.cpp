@@ -16,7 +16,7 @@
 #include "platform/base/limits.h"
 #include "platform/image/image.h"
 #include "render/package_fixture.h"
-#include "render/renderer_harness.h"
+#include "support/render_harness.h"
 #include "support/pdf_reader.h"
 
 namespace tessaro::render {

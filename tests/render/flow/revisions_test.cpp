@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "render/package_fixture.h"
-#include "render/renderer_harness.h"
+#include "support/render_harness.h"
 #include "support/pdf_content.h"
 
 namespace tessaro::render {

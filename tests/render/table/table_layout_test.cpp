@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,35 +16,12 @@
 #include "render/text/fonts.h"
 #include "render/layout.h"
 #include "render/render_fixture.h"
+#include "support/render_harness.h"
 
 namespace tessaro::render {
 namespace {
 
 using namespace fixture;
-
-// A renderer on a Letter page with the built-in font at 11 points.
-struct Harness {
-    model::Document doc;
-    pdf::Writer writer{pdf::Config{}};
-    std::unique_ptr<renderer> r;
-
-    Harness() {
-        Options o = testOptions();
-        o.DefaultFontSize = 11;
-        r = std::make_unique<renderer>(writer, doc, o, fieldVars{});
-        registerFonts(*r);
-        r->page.pageW = 612;
-        r->page.pageH = 792;
-        r->page.marL = r->page.marR = r->page.marT = r->page.marB = 72;
-        r->page.contentW = 468;
-        newPage(*r);
-    }
-
-    double width(const std::string& text) {
-        writer.setFont(std::string(kFontRegular), 11);
-        return writer.textWidth(text);
-    }
-};
 
 std::shared_ptr<model::TableCell> cellOf(const std::string& text = "") {
     auto c = std::make_shared<model::TableCell>();
@@ -272,16 +251,17 @@ TEST(Merges, HorizontalAndVerticalMerges) {
     EXPECT_EQ(t.Rows[0]->Cells[0]->GridSpan, 3);
     EXPECT_EQ(t.Rows[1]->Cells.size(), 3u);
 
-    resolveVMerge(t);
-    EXPECT_TRUE(t.Rows[1]->Cells[2]->SuppressBottomBorder);
-    EXPECT_FALSE(t.Rows[2]->Cells[2]->SuppressBottomBorder);
-    EXPECT_FALSE(t.Rows[1]->Cells[1]->SuppressBottomBorder);
+    const std::set<const model::TableCell*> open = resolveVMerge(t);
+    EXPECT_TRUE(open.contains(t.Rows[1]->Cells[2].get()));
+    EXPECT_FALSE(open.contains(t.Rows[2]->Cells[2].get()));
+    EXPECT_FALSE(open.contains(t.Rows[1]->Cells[1].get()));
 
     const std::vector<double> widths{100, 100, 100};
-    populateMergedHeights(*h.r, t, widths);
+    const auto heights = mergedHeights(*h.r, t, widths);
     const double row1 = predictRowHeight(*h.r, widths, *t.Rows[1]);
     const double row2 = predictRowHeight(*h.r, widths, *t.Rows[2]);
-    EXPECT_NEAR(t.Rows[1]->Cells[2]->MergedHeightPt, row1 + row2, 1e-9);
+    ASSERT_EQ(heights.size(), 1u);
+    EXPECT_NEAR(heights.at(t.Rows[1]->Cells[2].get()), row1 + row2, 1e-9);
 
     // Shared edges: side by side first, then above and below by start column.
     model::Table e = tableOf({}, 2, 2);
@@ -377,23 +357,29 @@ TEST(TableStyle, ApplicationAndDefaultMargins) {
     t.Look.LastRow = true;  // no "lastRow" format: nothing added, not even bold
     t.Rows[0]->Cells[0]->Borders.Top = {"single", 0.5, "", ""};  // its own edge stays
     t.Rows[1]->Cells[0] = cellOf("text");
-    applyTableStyleToCells(*h.r, t);
+    const std::shared_ptr<model::Block> original = t.Rows[1]->Cells[0]->Blocks[0];
+    std::map<const model::Paragraph*, const model::Paragraph*> sources;
+    applyTableStyleToCells(*h.r, t, sources);
     EXPECT_EQ(t.Rows[0]->Cells[0]->Shading, "00FF00");  // firstRow comes after the band
     EXPECT_EQ(t.Rows[0]->Cells[0]->Borders.Top.Style, "single");
-    const auto& run = std::get<model::Paragraph>(*t.Rows[1]->Cells[0]->Blocks[0]).Runs[0];
-    EXPECT_TRUE(run.Props.Italic);
-    EXPECT_FALSE(run.Props.Bold);
+    const auto& styled = std::get<model::Paragraph>(*t.Rows[1]->Cells[0]->Blocks[0]);
+    EXPECT_TRUE(styled.Runs[0].Props.Italic);
+    EXPECT_FALSE(styled.Runs[0].Props.Bold);
     EXPECT_EQ(t.Rows[1]->Cells[0]->Shading, "");
+    // The styled paragraph is a copy that leads back to the one it replaced, left as it was.
+    const auto& before = std::get<model::Paragraph>(*original);
+    EXPECT_FALSE(before.Runs[0].Props.Italic);
+    EXPECT_EQ(sources.at(&styled), &before);
 
     // A style that is not there leaves the cells alone, the table's shading included.
     model::Table missing = tableOf({}, 1, 1);
     missing.StyleID = "Nope";
     missing.Shading = "123456";
-    applyTableStyleToCells(*h.r, missing);
+    applyTableStyleToCells(*h.r, missing, sources);
     EXPECT_EQ(missing.Rows[0]->Cells[0]->Shading, "");
     // No style but a shading: the cells take it.
     missing.StyleID.clear();
-    applyTableStyleToCells(*h.r, missing);
+    applyTableStyleToCells(*h.r, missing, sources);
     EXPECT_EQ(missing.Rows[0]->Cells[0]->Shading, "123456");
 
     model::Table m = tableOf({}, 2, 1);

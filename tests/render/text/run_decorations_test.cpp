@@ -10,7 +10,7 @@
 #include "docx/docx.h"
 #include "platform/base/source.h"
 #include "render/text/run_decorations.h"
-#include "render/renderer_harness.h"
+#include "support/render_harness.h"
 #include "support/docx_builder.h"
 
 namespace tessaro::render {

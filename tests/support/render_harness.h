@@ -1,5 +1,6 @@
-// A renderer built by hand for tests of single drawing operations, and the stroked lines of a
-// page read back from its content stream.
+// A renderer built by hand for tests of single layout and drawing operations (the render tests
+// only): a fresh writer, the built-in font registered, the page geometry set and the first
+// pages started; and the stroked lines of a page read back from its content stream.
 #pragma once
 
 #include <memory>
@@ -10,35 +11,53 @@
 #include <vector>
 
 #include "render/layout.h"
+#include "render/render_fixture.h"
 #include "render/renderer.h"
 #include "render/text/fonts.h"
-#include "render/render_fixture.h"
 #include "support/pdf_reader.h"
 
 namespace tessaro::render::fixture {
 
-// A renderer on a US Letter page (612 x 792) with one-inch margins and the built-in font
-// registered, its first page started.
+// A page size in points.
+struct PageSize {
+    double width = 0;
+    double height = 0;
+};
+inline constexpr PageSize kLetterPage{612, 792};
+inline constexpr PageSize kA4Page{11906 / 20.0, 16838 / 20.0};
+
+// A renderer over `doc` on pages of `page` with one-inch margins, the text box the page's
+// width less the margins, the default font size 11 points unless the options set one, and
+// `pages` pages started with newPage (none: the geometry is set, no page exists yet).
 struct Harness {
     model::Document doc;
-    pdf::Writer writer{pdf::Config{612, 792, {}}};
+    pdf::Writer writer;
     std::unique_ptr<renderer> r;
 
-    explicit Harness(model::Document d = {}, Options o = testOptions()) : doc(std::move(d)) {
-        o.DefaultFontSize = 11;
+    explicit Harness(model::Document d = {}, Options o = testOptions(),
+                     PageSize page = kLetterPage, int pages = 1)
+        : doc(std::move(d)), writer(pdf::Config{page.width, page.height, {}}) {
+        if (o.DefaultFontSize == 0) o.DefaultFontSize = 11;  // settled, as the render entry does
         r = std::make_unique<renderer>(writer, doc, o, fieldVars{});
         registerFonts(*r);
-        r->page.pageW = 612;
-        r->page.pageH = 792;
+        r->page.pageW = page.width;
+        r->page.pageH = page.height;
         r->page.marL = r->page.marR = r->page.marT = r->page.marB = 72;
-        r->page.contentW = 612 - 144;
-        newPage(*r);
+        r->page.contentW = page.width - 144;
+        for (int i = 0; i < pages; ++i) newPage(*r);
     }
 
+    // The file written so far.
     std::string bytes() const {
         std::ostringstream out;
         writer.write(out);
         return std::move(out).str();
+    }
+
+    // The width of `text` in the built-in regular face at `size` points.
+    double width(const std::string& text, double size = 11) {
+        writer.setFont(std::string(kFontRegular), size);
+        return writer.textWidth(text);
     }
 };
 
