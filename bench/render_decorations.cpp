@@ -4,6 +4,8 @@
 // finished pages (pages per second). BM_WrapBesideTightOutline: 200 paragraphs that each wrap
 // around a floating shape with a tight outline, laid out and written (paragraphs per second).
 // BM_LineBandAdjust: one line fitted beside a wrap outline of n vertices (the per-line cost).
+// BM_SameHeaderOnManyPages: a 500-word header that is the same on 2,000 pages, laid out and
+// written (pages per second, bytes per page).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -86,6 +88,44 @@ void BM_DecorationPass(benchmark::State& state) {
         benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_DecorationPass)->Unit(benchmark::kMillisecond);
+
+// A header of 500 plain words (the same on every page) over 2,000 pages of page breaks, laid
+// out and written: the header is laid out and stored once, so the cost per page is that of
+// an empty page with a placement (pages per second, and the file's bytes per page).
+void BM_SameHeaderOnManyPages(benchmark::State& state) {
+    constexpr int kPages = 2000;
+    model::Section s;
+    s.PageSize = model::DefaultPageSize;
+    s.Margins = model::DefaultMargins;
+    model::Paragraph header;
+    add(header, [](model::Run& r) {
+        for (int i = 0; i < 500; ++i) r.Text += "w" + std::to_string(i % 100) + " ";
+    });
+    s.HeaderBlocks = {std::make_shared<model::Block>(std::move(header))};
+    model::Paragraph breaks;
+    for (int i = 1; i < kPages; ++i) {
+        add(breaks, [](model::Run& r) {
+            r.IsBreak = true;
+            r.Text = "\f";
+        });
+    }
+    s.Blocks = {std::make_shared<model::Block>(std::move(breaks))};
+    model::Document doc;
+    doc.Body = s.Blocks;
+    doc.Sections.push_back(s);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        std::ostringstream out;
+        render::RenderWriter(doc, out, options());
+        bytes = out.str().size();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["pages_per_s"] = benchmark::Counter(
+        static_cast<double>(kPages) * static_cast<double>(state.iterations()),
+        benchmark::Counter::kIsRate);
+    state.counters["bytes_per_page"] = static_cast<double>(bytes) / kPages;
+}
+BENCHMARK(BM_SameHeaderOnManyPages)->Unit(benchmark::kMillisecond);
 
 // A diamond of `n` vertices over the object box, in wrap-polygon units.
 std::vector<model::WrapPathPoint> diamond(int n) {

@@ -56,7 +56,7 @@ void BM_IndexAndAuthorities(benchmark::State& state) {
     for (int i = 0; i < 2000; ++i) {
         entries.push_back("Entry " + std::to_string(i % 500) + ":Sub " + std::to_string(i % 7));
         const int page = 1 + i % 50;
-        entryPages[entries.back()].push_back({page, std::to_string(page)});
+        entryPages[entries.back()].push_back({{page, std::to_string(page)}, {}});
         render::taEntry e;
         e.Long = "Case " + std::to_string(i % 300) + " v. State";
         e.Category = 1 + i % 4;

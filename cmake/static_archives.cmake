@@ -77,7 +77,17 @@ tessaro_archive(tiff tessaro::webp tessaro::zstd tessaro::lzma tessaro::Lerc tes
                 tessaro::jpeg tessaro::deflate z m)
 tessaro_archive(gif)
 tessaro_archive(icudata)
-tessaro_archive(icuuc tessaro::icudata ${CMAKE_DL_LIBS} Threads::Threads)
+# ICU's data table: the items the program reads, when ICU's tools can cut it down.
+include(cmake/icu_data.cmake)
+get_target_property(icudata_archive tessaro::icudata IMPORTED_LOCATION)
+tessaro_icu_data(${icudata_archive})
+set(icu_data tessaro::icudata)
+if(TESSARO_ICU_DATA_SOURCE)
+  enable_language(ASM)
+  add_library(tessaro_icu_data STATIC ${TESSARO_ICU_DATA_SOURCE})
+  set(icu_data tessaro_icu_data)
+endif()
+tessaro_archive(icuuc ${icu_data} ${CMAKE_DL_LIBS} Threads::Threads)
 tessaro_archive(icui18n tessaro::icuuc)
 tessaro_archive(pugixml)
 # QPDF's cryptography is GnuTLS, with its arithmetic and encoding libraries.

@@ -10,6 +10,9 @@ packages=(
   libzip-dev libpugixml-dev libcairo2-dev libfreetype-dev libqpdf-dev
   libpng-dev libjpeg-dev libgif-dev libtiff-dev libwebp-dev librsvg2-dev
   libicu-dev libssl-dev libfmt-dev libdeflate-dev
+  # ICU's packaging tools, which cut its data table down to what the program reads
+  # (cmake/icu_data.cmake)
+  icu-devtools
   libgtest-dev libgmock-dev libpoppler-cpp-dev libbenchmark-dev
   # The static archives of QPDF's cryptography (GnuTLS and what it needs), linked into the
   # program with the other libraries' archives (cmake/static_archives.cmake)

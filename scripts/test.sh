@@ -84,10 +84,11 @@ stage tests ctest --test-dir build --output-on-failure -j "$jobs"
 stage hostile scripts/hostile.sh build/tessaro
 
 # The larger hostile inputs, made here (scripts/hostile-large.py): each converts or fails with a
-# one-line error within 10 seconds and 1 GB, or the stage fails. Pages are still laid out and
-# held one by one until the file is written, so a header drawn on every one of 49,000 pages, and
-# tens of thousands of page breaks (near 10 s on a two-core machine), are reported, not failing,
-# until pages go to the writer as they are finished.
+# one-line error within 10 seconds and 1 GB, or the stage fails. A header that is the same on
+# every page is laid out and stored once, but every page still goes through cairo and then the
+# finishing pass, which reads and writes each page's objects again (about 60% of the time of
+# a run of empty pages): tens of thousands of pages, with or without such a header, come near
+# 10 s on a two-core machine, so they are reported, not failing.
 hostile_large() {
   local dir rc=0
   dir=$(mktemp -d)

@@ -58,6 +58,7 @@ struct RunExtra {
     std::string LinkAnchor;
     std::string LinkTooltip;
     std::string Bookmark;  // a bookmark's name, on a run of its own
+    std::string BookmarkEnd;  // where the bookmark of this name ends, on a run of its own
     double ImageWidthPt = 0;  // 0 = not given
     double ImageHeightPt = 0;
     double ImageRotationDeg = 0;  // clockwise

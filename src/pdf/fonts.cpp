@@ -67,18 +67,30 @@ void checkNameTable(FT_Face face) {
     }
 }
 
+// The font's data as FreeType holds it in memory: a file mapped (or, where it cannot be mapped,
+// read whole) when the face was opened, or the bytes given. Empty when this FreeType reads its
+// files piece by piece instead; the file is then read again here.
+std::string_view heldData(FT_Face face) {
+    const FT_Stream stream = face->stream;
+    if (stream == nullptr || stream->base == nullptr) return {};
+    return {reinterpret_cast<const char*>(stream->base), stream->size};
+}
+
 // The font data's size in bytes.
-std::uint64_t dataSize(const FontSource& source) {
+std::uint64_t dataSize(FT_Face face, const FontSource& source) {
+    if (const std::string_view held = heldData(face); !held.empty()) return held.size();
     if (source.Path.empty()) return source.Data.size();
     std::ifstream in(source.Path, std::ios::binary | std::ios::ate);
     return static_cast<std::uint64_t>(std::max<std::streamoff>(0, in.tellg()));
 }
 
 // Up to `n` bytes of the font's data from `offset` (fewer at the end of the data).
-std::string bytesAt(const FontSource& source, std::uint64_t offset, std::size_t n) {
-    if (source.Path.empty()) {
-        if (offset >= source.Data.size()) return {};
-        return std::string(source.Data.substr(static_cast<std::size_t>(offset), n));
+std::string bytesAt(FT_Face face, const FontSource& source, std::uint64_t offset, std::size_t n) {
+    std::string_view held = heldData(face);
+    if (held.empty() && source.Path.empty()) held = source.Data;
+    if (!held.empty()) {
+        if (offset >= held.size()) return {};
+        return std::string(held.substr(static_cast<std::size_t>(offset), n));
     }
     std::ifstream in(source.Path, std::ios::binary);
     in.seekg(static_cast<std::streamoff>(offset));
@@ -99,17 +111,17 @@ std::uint32_t be32(std::string_view d, std::size_t at) {
 // freeing what it has loaded so far (cairo 1.16). So every table of face 0's directory must
 // lie within the data before cairo can see the font. FreeType has read the same directory, so
 // it exists and is whole.
-void checkTableDirectory(const FontSource& source) {
-    const std::uint64_t size = dataSize(source);
-    const std::string header = bytesAt(source, 0, 16);
+void checkTableDirectory(FT_Face face, const FontSource& source) {
+    const std::uint64_t size = dataSize(face, source);
+    const std::string header = bytesAt(face, source, 0, 16);
     // Face 0's directory: at the start, or where a collection's header says.
     std::uint64_t dir = 0;
     if (header.size() == 16 && header.compare(0, 4, "ttcf") == 0) dir = be32(header, 12);
-    const std::string counts = bytesAt(source, dir, 12);
+    const std::string counts = bytesAt(face, source, dir, 12);
     if (counts.size() < 12) throw Error("damaged font: table directory cut short");
     const std::size_t tables = (std::size_t{static_cast<unsigned char>(counts[4])} << 8) |
                                static_cast<unsigned char>(counts[5]);
-    const std::string records = bytesAt(source, dir + 12, 16 * tables);
+    const std::string records = bytesAt(face, source, dir + 12, 16 * tables);
     if (records.size() < 16 * tables) throw Error("damaged font: table directory cut short");
     for (std::size_t i = 0; i < tables; ++i) {
         const std::uint64_t offset = be32(records, 16 * i + 8);
@@ -203,7 +215,7 @@ FontFile::FontFile(FontSource source) : source_(std::move(source)) {
         throw Error("not a TrueType font");
     }
     unitsPerEm_ = f->units_per_EM;
-    checkTableDirectory(source_);
+    checkTableDirectory(f, source_);
     checkGlyphLocations(f);
     checkUnicodeMaps(f);
     checkNameTable(f);

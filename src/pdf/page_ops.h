@@ -96,8 +96,15 @@ struct BeginClipOp {
 };
 struct EndClipOp {};
 
+// One layer of a form (Writer::Impl::forms) drawn here, moved DX points to the right.
+struct FormOp {
+    std::uint32_t Form = 0;
+    std::uint8_t Layer = 0;  // 0 content, 1 background, 2 underlay
+    double DX = 0;
+};
+
 using Op = std::variant<TextCellOp, TextPathOp, LineOp, RectOp, PolygonOp, EllipseOp, ImageOp,
-                        BeginRotationOp, EndRotationOp, BeginClipOp, EndClipOp>;
+                        BeginRotationOp, EndRotationOp, BeginClipOp, EndClipOp, FormOp>;
 
 // One list of operations with the brackets still open in it (innermost last).
 struct OpList {

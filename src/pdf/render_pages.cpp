@@ -2,6 +2,7 @@
 // with cairo; every value reaching it has been checked by the recorder (writer.cpp), because a
 // cairo error is sticky and would blank the rest of the document.
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <unordered_map>
 
@@ -143,6 +144,19 @@ public:
     void operator()(const EndRotationOp&) { end(); }
     void operator()(const EndClipOp&) { end(); }
 
+    // A form's layer is replayed once into a recording surface the size of the page it was
+    // drawn on; cairo writes that surface once, as a form XObject every placement refers to.
+    void operator()(const FormOp& op) {
+        const std::uint64_t key = (std::uint64_t{op.Form} << 2) | op.Layer;
+        auto it = forms_.find(key);
+        if (it == forms_.end()) it = forms_.emplace(key, recordForm(op)).first;
+        cairo_save(cr_);
+        cairo_translate(cr_, op.DX, 0);
+        cairo_set_source_surface(cr_, it->second.get(), 0, 0);
+        cairo_paint(cr_);
+        cairo_restore(cr_);
+    }
+
 private:
     const Writer::Impl& doc_;
     const Page* page_ = nullptr;
@@ -150,6 +164,7 @@ private:
     FontOptions options_;
     std::vector<FontFacePtr> faces_;
     std::unordered_map<std::uint32_t, Surface> images_;
+    std::unordered_map<std::uint64_t, Surface> forms_;  // by form and layer, for every page
     int depth_ = 0;
     // The text run being collected.
     bool inRun_ = false;
@@ -161,6 +176,23 @@ private:
     std::vector<cairo_glyph_t> glyphs_;
     std::vector<cairo_text_cluster_t> clusters_;
     std::vector<cairo_glyph_t> pathGlyphs_;
+
+    Surface recordForm(const FormOp& op) {
+        const Page& drawing = doc_.forms[op.Form].drawing;
+        const cairo_rectangle_t extents{0, 0, drawing.Width, drawing.Height};
+        Surface surface(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents));
+        check(cairo_surface_status(surface.get()), "form");
+        {
+            Context cr(cairo_create(surface.get()));
+            Replay replay(doc_, cr.get());
+            replay.page_ = &drawing;
+            replay.list(op.Layer == 2   ? drawing.Underlay
+                        : op.Layer == 1 ? drawing.Background
+                                        : drawing.Content);
+            check(cairo_status(cr.get()), "form");
+        }
+        return surface;
+    }
 
     void list(const OpList& ops) {
         for (const Op& op : ops.Ops) {

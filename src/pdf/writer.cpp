@@ -43,6 +43,11 @@ void registerFont(Writer::Impl& d, const std::string& key, std::shared_ptr<const
     d.fontKeys[key] = static_cast<std::uint32_t>(d.fonts.size() - 1);
 }
 
+// Links made while a form is drawn go with it to every page it is placed on.
+void addLink(Writer::Impl& d, Link link) {
+    (d.openForm ? d.forms[*d.openForm].links : d.links).push_back(std::move(link));
+}
+
 bool usablePoints(std::span<const Point> points) {
     for (const Point& p : points) {
         if (!usable(p.X) || !usable(p.Y)) return false;
@@ -119,6 +124,7 @@ struct shiftX {
     void operator()(EndRotationOp&) const {}
     void operator()(BeginClipOp&) const {}
     void operator()(EndClipOp&) const {}
+    void operator()(FormOp& op) const { op.DX += dx; }
 };
 
 }  // namespace
@@ -168,61 +174,64 @@ void Writer::setFont(const std::string& key, double size) {
     const auto it = impl_->fontKeys.find(key);
     if (it == impl_->fontKeys.end()) throw Error(fmt::format("font not registered: {}", key));
     setFontSize(size);
-    impl_->font = it->second;
+    impl_->state.font = it->second;
 }
 
 void Writer::setFontSize(double size) {
     if (!usable(size)) throw Error("invalid font size");
-    impl_->fontSize = size;
+    impl_->state.fontSize = size;
 }
 
 double Writer::textWidth(std::string_view utf8) const {
-    if (!impl_->font) return 0;
-    return impl_->fonts[*impl_->font]->advance(utf8) * impl_->fontSize;
+    if (!impl_->state.font) return 0;
+    return impl_->fonts[*impl_->state.font]->advance(utf8) * impl_->state.fontSize;
 }
 
 double Writer::textAdvance(std::string_view utf8) const {
     const double width = textWidth(utf8);
-    if (impl_->charSpacing == 0 || !impl_->font) return width;
+    if (impl_->state.charSpacing == 0 || !impl_->state.font) return width;
     std::size_t chars = 0;
     for (std::size_t pos = 0; pos < utf8.size(); ++chars) {
         pos += text::decodeUtf8At(utf8, pos).second;
     }
-    return width + static_cast<double>(chars) * impl_->charSpacing;
+    return width + static_cast<double>(chars) * impl_->state.charSpacing;
 }
 
-void Writer::setCharSpacing(double points) { impl_->charSpacing = usable(points) ? points : 0; }
+void Writer::setCharSpacing(double points) {
+    impl_->state.charSpacing = usable(points) ? points : 0;
+}
 
 // ---- text ------------------------------------------------------------------------------------
 
-void Writer::setTextColor(Rgb color) { impl_->textColor = color; }
+void Writer::setTextColor(Rgb color) { impl_->state.textColor = color; }
 
 namespace {
 
 // Records a text cell (or its outline copy) at the current position and moves x past it.
 void recordText(Writer::Impl& d, std::string_view utf8, bool asPath) {
-    if (!d.font) throw Error("no font selected");
+    if (!d.state.font) throw Error("no font selected");
     OpList* list = d.list();
     if (!list) throw Error("no page");
-    const Font& font = *d.fonts[*d.font];
+    const Font& font = *d.fonts[*d.state.font];
     double width = 0;
     std::size_t chars = 0;
     for (std::size_t pos = 0; pos < utf8.size(); ++chars) {
         const auto [c, len] = text::decodeUtf8At(utf8, pos);
-        width += font.glyph(c).Advance * d.fontSize;
+        width += font.glyph(c).Advance * d.state.fontSize;
         pos += len;
     }
-    width += static_cast<double>(chars) * d.charSpacing;
-    if (chars > 0 && d.fontSize >= kMinExtent && d.fontSize <= limits::kMaxDrawnFontSize) {
-        const TextCellOp cell{d.x,           d.y,         *d.font, d.fontSize,
-                              d.charSpacing, d.textColor, pool(d.page()->Texts, utf8)};
+    width += static_cast<double>(chars) * d.state.charSpacing;
+    const Writer::Impl::DrawState& st = d.state;
+    if (chars > 0 && st.fontSize >= kMinExtent && st.fontSize <= limits::kMaxDrawnFontSize) {
+        const TextCellOp cell{st.x,           st.y,         *st.font, st.fontSize,
+                              st.charSpacing, st.textColor, pool(d.page()->Texts, utf8)};
         if (asPath) {
             list->Ops.push_back(TextPathOp{cell});
         } else {
             list->Ops.push_back(cell);
         }
     }
-    if (usable(d.x + width)) d.x += width;
+    if (usable(d.state.x + width)) d.state.x += width;
 }
 
 }  // namespace
@@ -231,22 +240,22 @@ void Writer::textCell(std::string_view utf8) { recordText(*impl_, utf8, false); 
 
 void Writer::textPath(std::string_view utf8) { recordText(*impl_, utf8, true); }
 
-double Writer::x() const { return impl_->x; }
-double Writer::y() const { return impl_->y; }
+double Writer::x() const { return impl_->state.x; }
+double Writer::y() const { return impl_->state.y; }
 void Writer::setX(double x) {
-    if (usable(x)) impl_->x = x;
+    if (usable(x)) impl_->state.x = x;
 }
 void Writer::setY(double y) {
-    if (usable(y)) impl_->y = y;
+    if (usable(y)) impl_->state.y = y;
 }
 
 // ---- vector graphics -------------------------------------------------------------------------
 
-void Writer::setStrokeColor(Rgb color) { impl_->strokeColor = color; }
-void Writer::setFillColor(Rgb color) { impl_->fillColor = color; }
+void Writer::setStrokeColor(Rgb color) { impl_->state.strokeColor = color; }
+void Writer::setFillColor(Rgb color) { impl_->state.fillColor = color; }
 
 void Writer::setLineWidth(double width) {
-    impl_->lineWidth = usable(width) && width > 0 ? width : 0;
+    impl_->state.lineWidth = usable(width) && width > 0 ? width : 0;
 }
 
 void Writer::line(double x1, double y1, double x2, double y2) {
@@ -258,21 +267,21 @@ void Writer::line(double x1, double y1, double x2, double y2) {
 void Writer::rect(double x, double y, double w, double h, Paint paint) {
     OpList* list = impl_->list();
     if (!list || !usable(x) || !usable(y) || !usable(w) || !usable(h)) return;
-    list->Ops.push_back(RectOp{x, y, w, h, paint, impl_->fillColor, impl_->stroke()});
+    list->Ops.push_back(RectOp{x, y, w, h, paint, impl_->state.fillColor, impl_->stroke()});
 }
 
 void Writer::polygon(std::span<const Point> points, Paint paint) {
     OpList* list = impl_->list();
     if (!list || points.size() < 2 || !usablePoints(points)) return;
-    list->Ops.push_back(PolygonOp{pool(impl_->page()->Points, points), paint, impl_->fillColor,
-                                  impl_->stroke()});
+    list->Ops.push_back(PolygonOp{pool(impl_->page()->Points, points), paint,
+                                  impl_->state.fillColor, impl_->stroke()});
 }
 
 void Writer::ellipse(double x, double y, double w, double h, Paint paint) {
     OpList* list = impl_->list();
     if (!list || !usable(x) || !usable(y) || !usable(w) || !usable(h)) return;
     if (std::abs(w) < kMinExtent || std::abs(h) < kMinExtent) return;
-    list->Ops.push_back(EllipseOp{x, y, w, h, paint, impl_->fillColor, impl_->stroke()});
+    list->Ops.push_back(EllipseOp{x, y, w, h, paint, impl_->state.fillColor, impl_->stroke()});
 }
 
 void Writer::setDash(std::span<const double> lengths) {
@@ -286,15 +295,15 @@ void Writer::setDash(std::span<const double> lengths) {
     auto& dashes = impl_->dashes;
     for (std::size_t i = 0; i < dashes.size(); ++i) {
         if (dashes[i] == pattern) {
-            impl_->dash = static_cast<std::uint32_t>(i);
+            impl_->state.dash = static_cast<std::uint32_t>(i);
             return;
         }
     }
     dashes.push_back(std::move(pattern));
-    impl_->dash = static_cast<std::uint32_t>(dashes.size() - 1);
+    impl_->state.dash = static_cast<std::uint32_t>(dashes.size() - 1);
 }
 
-void Writer::clearDash() { impl_->dash = 0; }
+void Writer::clearDash() { impl_->state.dash = 0; }
 
 // Closes the innermost open bracket of `kind` in the current list, and any bracket opened
 // inside it, so the list stays balanced for the replay.
@@ -376,24 +385,74 @@ void Writer::image(std::shared_ptr<const image::Picture> picture, double x, doub
     list->Ops.push_back(ImageOp{it->second, x, y, w, h});
 }
 
+// ---- forms -----------------------------------------------------------------------------------
+
+int Writer::beginForm() {
+    Impl& d = *impl_;
+    if (d.current == 0) throw Error("no page");
+    if (d.openForm) throw Error("form already open");
+    const Page& page = d.pages[static_cast<std::size_t>(d.current - 1)];
+    Impl::Form form;
+    form.drawing.Width = page.Width;
+    form.drawing.Height = page.Height;
+    d.forms.push_back(std::move(form));
+    d.openForm = d.forms.size() - 1;
+    d.layerBeforeForm = d.layer;
+    d.layer = Impl::Layer::Content;
+    return static_cast<int>(*d.openForm);
+}
+
+void Writer::endForm() {
+    Impl& d = *impl_;
+    if (!d.openForm) return;
+    d.forms[*d.openForm].after = d.state;
+    d.openForm.reset();
+    d.layer = d.layerBeforeForm;
+}
+
+void Writer::placeForm(int id) {
+    Impl& d = *impl_;
+    if (d.current == 0) throw Error("no page");
+    const auto index = static_cast<std::size_t>(id);
+    if (id < 0 || index >= d.forms.size() || d.openForm == index) {
+        throw Error("unknown form");
+    }
+    const Impl::Form& form = d.forms[index];
+    const Page& from = form.drawing;
+    Page* page = d.page();
+    const std::pair<const OpList*, OpList*> layers[] = {{&from.Content, &page->Content},
+                                                        {&from.Background, &page->Background},
+                                                        {&from.Underlay, &page->Underlay}};
+    for (std::uint8_t layer = 0; layer < 3; ++layer) {
+        if (layers[layer].first->Ops.empty()) continue;
+        layers[layer].second->Ops.push_back(FormOp{static_cast<std::uint32_t>(id), layer, 0});
+    }
+    for (Link link : form.links) {
+        link.Page = d.current;
+        addLink(d, std::move(link));  // into the open form when placed inside one
+    }
+    d.state = form.after;
+}
+
 // ---- links and anchors -----------------------------------------------------------------------
 
 void Writer::externalLink(double x, double y, double w, double h, const std::string& uri) {
     if (uri.empty() || impl_->current == 0) return;
     if (!usable(x) || !usable(y) || !usable(w) || !usable(h)) return;
-    impl_->links.push_back(Link{impl_->current, x, y, w, h, uri, {}});
+    addLink(*impl_, Link{impl_->current, x, y, w, h, uri, {}});
 }
 
 void Writer::internalLink(double x, double y, double w, double h, const std::string& name) {
     if (name.empty() || impl_->current == 0) return;
     if (!usable(x) || !usable(y) || !usable(w) || !usable(h)) return;
-    impl_->links.push_back(Link{impl_->current, x, y, w, h, {}, name});
+    addLink(*impl_, Link{impl_->current, x, y, w, h, {}, name});
 }
 
 void Writer::addAnchor(const std::string& name) {
     if (impl_->current == 0) return;
     const Page& page = impl_->pages[static_cast<std::size_t>(impl_->current - 1)];
-    impl_->anchors[name] = Anchor{impl_->current, page.Height - impl_->y + impl_->fontSize};
+    const Impl::DrawState& st = impl_->state;
+    impl_->anchors[name] = Anchor{impl_->current, page.Height - st.y + st.fontSize};
 }
 
 // ---- outline ---------------------------------------------------------------------------------

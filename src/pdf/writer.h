@@ -244,6 +244,26 @@ public:
     OutlineId addOutlineItem(std::string title, int page, double height,
                              OutlineId parent = kNoOutlineParent);
 
+    // ---- forms -----------------------------------------------------------------------------
+    // A form is drawing made once and placed on any number of pages, stored once in the file
+    // (a header that reads the same on every page). Between beginForm and endForm everything
+    // drawn goes into a new form instead of the current page, each layer (content, background,
+    // underlay) into the form's own; the current page stays current, for the sizes and anchors
+    // drawing asks of it. Links made meanwhile belong to the form: they are added to each page
+    // it is placed on. Returns the form's id. Throws Error("no page") without a current page and
+    // Error("form already open") while another form is being drawn.
+    int beginForm();
+    // Ends the form being drawn (nothing without one) and restores the layer that was current
+    // at beginForm. The drawing state stays as the form's drawing left it.
+    void endForm();
+    // Places form `id` on the current page: each of its layers into the page's matching layer,
+    // at the point reached there, where the form was drawn; its links are added to the page.
+    // Afterwards the drawing state (font, size, spacing, colours, line width, dash, position)
+    // is as the form's drawing left it, as if it had been drawn here. Throws Error("no page")
+    // without a current page, Error("unknown form") for an id beginForm did not return or
+    // for a form still open.
+    void placeForm(int id);
+
     // ---- output ----------------------------------------------------------------------------
     // Serialises the whole document: pages in order with their fonts (embedded as subsets with
     // Unicode maps) and images, link annotations, named destinations, the outline, document

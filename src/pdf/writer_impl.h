@@ -48,21 +48,39 @@ struct Writer::Impl {
     Layer layer = Layer::Content;  // where drawing on the current page goes
 
     // Drawing state.
-    std::optional<std::uint32_t> font;
-    double fontSize = 0;
-    double charSpacing = 0;
-    Rgb textColor, strokeColor, fillColor;
-    double lineWidth = 1;
-    std::uint32_t dash = 0;
-    double x = 0, y = 0;
+    struct DrawState {
+        std::optional<std::uint32_t> font;
+        double fontSize = 0;
+        double charSpacing = 0;
+        Rgb textColor, strokeColor, fillColor;
+        double lineWidth = 1;
+        std::uint32_t dash = 0;
+        double x = 0, y = 0;
+    };
+    DrawState state;
+
+    // Drawing placed on many pages: its layers are a page's (Width and Height those of the page
+    // it was drawn on), replayed once into the file and referred to by FormOp.
+    struct Form {
+        Page drawing;
+        std::vector<Link> links;  // as made while it was drawn; Page is set where it is placed
+        DrawState after;          // the drawing state the form's drawing left
+    };
+    std::vector<Form> forms;
+    std::optional<std::size_t> openForm;  // the form being drawn
+    Layer layerBeforeForm = Layer::Content;
 
     std::vector<Link> links;
     std::map<std::string, Anchor> anchors;
     std::vector<OutlineItem> outline;
     std::vector<OutlineId> outlineRoots;
 
-    // The page and list that drawing goes to now, or null without a page.
-    Page* page() { return current == 0 ? nullptr : &pages[static_cast<std::size_t>(current - 1)]; }
+    // The page (or open form) and list that drawing goes to now, or null without a page.
+    Page* page() {
+        if (current == 0) return nullptr;
+        if (openForm) return &forms[*openForm].drawing;
+        return &pages[static_cast<std::size_t>(current - 1)];
+    }
     OpList* list() {
         Page* p = page();
         if (!p) return nullptr;
@@ -73,7 +91,7 @@ struct Writer::Impl {
         }
         return &p->Content;
     }
-    StrokeStyle stroke() const { return {strokeColor, lineWidth, dash}; }
+    StrokeStyle stroke() const { return {state.strokeColor, state.lineWidth, state.dash}; }
 };
 
 // Replays every page into a cairo PDF surface and returns the bytes cairo wrote.

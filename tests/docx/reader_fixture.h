@@ -143,6 +143,7 @@ inline std::string describe(const std::vector<Run>& runs) {
             out += (r.extra().IsEndnote ? "en:" : "fn:") + r.extra().FootnoteID +
                    (r.extra().CustomRefMark.empty() ? "" : "*");
         else if (!r.extra().Bookmark.empty()) out += "bm:" + r.extra().Bookmark;
+        else if (!r.extra().BookmarkEnd.empty()) out += "bm-end:" + r.extra().BookmarkEnd;
         else out += "'" + r.Text + "'";
     }
     return out;

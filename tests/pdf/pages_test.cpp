@@ -2,6 +2,7 @@
 // whatever values the drawing calls receive.
 #include <cmath>
 #include <limits>
+#include <map>
 
 #include <gmock/gmock.h>
 
@@ -264,6 +265,110 @@ TEST(Pages, DrawingNeedsAPage) {
     w.textCell("x");
     test::PdfReader reader(writeChecked(w));
     EXPECT_EQ(reader.pageCount(), 1);
+}
+
+// A form drawn once and placed on several pages shows on each of them as if drawn there: its
+// text where it was drawn (and moved with a shifted page), its links on every page, its
+// background beneath the page's own drawing. Placing it again costs the file little.
+TEST(Pages, FormsShowOnEveryPageTheyArePlacedOn) {
+    // Thirty lines of ten words.
+    std::vector<std::string> lines(30);
+    for (int i = 0; i < 300; ++i) {
+        lines[static_cast<std::size_t>(i / 10)] += "w" + std::to_string(i) + " ";
+    }
+    // Thirty pages, each with the header drawn through one form or drawn again on each page.
+    const auto build = [&](bool viaForm) {
+        Writer w = a4Writer();
+        int form = -1;
+        double xAfter = 0;
+        for (int p = 1; p <= 30; ++p) {
+            if (p > 1) w.addPage();
+            textAt(w, 100, 300, "body" + std::to_string(p));
+            const auto drawHeader = [&] {
+                textAt(w, 100, 20, "Header");
+                w.setFontSize(4);
+                for (std::size_t i = 0; i < lines.size(); ++i) {
+                    textAt(w, 20, 40 + 5 * static_cast<double>(i), lines[i]);
+                }
+                w.externalLink(100, 20, 40, 12, "https://example.org/");
+                w.beginBackground();
+                w.setFillColor({255, 255, 0});
+                w.rect(90, 10, 100, 30, Paint::Fill);
+                w.endBackground();
+                w.setFontSize(12);
+                textAt(w, 200, 20, "Last");
+            };
+            if (!viaForm) {
+                drawHeader();
+            } else if (form < 0) {
+                form = w.beginForm();
+                drawHeader();
+                w.endForm();
+                xAfter = w.x();
+                w.setFontSize(30);  // placing restores what the form's drawing left
+            }
+            if (viaForm) {
+                w.placeForm(form);
+                EXPECT_DOUBLE_EQ(w.x(), xAfter);
+            }
+            w.textCell(" Tail");  // in the header's font and size, after it
+        }
+        w.shiftPage(2, 20);
+        return writeChecked(w);
+    };
+    const std::string placed = build(true);
+    const std::string drawn = build(false);
+    EXPECT_LT(placed.size() * 2, drawn.size());
+
+    test::PdfReader reader(placed);
+    test::PdfReader direct(drawn);
+    ASSERT_EQ(reader.pageCount(), 30);
+    for (const int page : {1, 2, 30}) {
+        SCOPED_TRACE(page);
+        // Every word where drawing it on the page put it, the shift of page 2 included.
+        const auto words = reader.words(page);
+        const auto want = direct.words(page);
+        ASSERT_EQ(words.size(), want.size());
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            EXPECT_EQ(words[i].Text, want[i].Text);
+            EXPECT_NEAR(words[i].Box.X, want[i].Box.X, 0.05) << want[i].Text;
+            EXPECT_NEAR(words[i].Box.Y, want[i].Box.Y, 0.05) << want[i].Text;
+            EXPECT_NEAR(words[i].Box.H, want[i].Box.H, 0.05) << want[i].Text;
+        }
+        std::map<std::string, test::PdfBox> at;
+        for (const auto& word : words) at.emplace(word.Text, word.Box);
+        ASSERT_TRUE(at.contains("Header") && at.contains("w299") && at.contains("Tail"));
+        EXPECT_NEAR(at["Header"].X, page == 2 ? 120 : 100, 0.5);
+        EXPECT_NEAR(at["Tail"].H, at["Header"].H, 0.5);
+        // The yellow band goes beneath the page's text, which is drawn before the form.
+        const std::string content = reader.pageContent(page);
+        const auto yellow = content.find("1 1 0 rg");
+        const auto firstText = std::min(content.find("Tj"), content.find("TJ"));
+        ASSERT_NE(yellow, std::string::npos);
+        EXPECT_LT(yellow, firstText);
+    }
+    const auto links = reader.links();
+    ASSERT_EQ(links.size(), 30u);
+    for (const auto& link : links) {
+        EXPECT_NEAR(link.Rect.X, link.Page == 2 ? 120 : 100, 0.5) << link.Page;
+    }
+}
+
+TEST(Pages, FormMisuseIsRefused) {
+    Writer none(Config{});
+    EXPECT_THROW(none.beginForm(), Error);  // no page
+    EXPECT_THROW(none.placeForm(0), Error);
+    Writer w = a4Writer();
+    const int form = w.beginForm();
+    EXPECT_THROW(w.beginForm(), Error);      // one open at a time
+    EXPECT_THROW(w.placeForm(form), Error);  // still open
+    w.endForm();
+    w.endForm();  // nothing open: nothing to do
+    EXPECT_THROW(w.placeForm(form + 1), Error);
+    EXPECT_THROW(w.placeForm(-1), Error);
+    w.placeForm(form);  // an empty form places nothing
+    textAt(w, 72, 72, "x");
+    EXPECT_EQ(test::PdfReader(writeChecked(w)).pageCount(), 1);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include <gmock/gmock.h>
+#include <unistd.h>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -303,6 +304,12 @@ std::string fontWithShortUnicodeMap() {  // the (3, 1) format 4 subtable's lengt
 
 TEST(Fonts, RefusesDamagedFonts) {
     Writer w(Config{});
+    // A damaged font read from a file: the checks then read the file as FreeType mapped it.
+    const std::string damagedFile =
+        (std::filesystem::temp_directory_path() /
+         ("tessaro-damaged-font-" + std::to_string(::getpid()) + ".ttf"))
+            .string();
+    std::ofstream(damagedFile, std::ios::binary) << fontWithTableLength("post", 1 << 20);
     struct Case {
         const char* name;
         std::function<void()> add;
@@ -315,6 +322,8 @@ TEST(Fonts, RefusesDamagedFonts) {
         {"name records outside the table", [&] { w.addFontBytes("k", fontWithDamagedNameTable()); },
          "damaged name table"},
         {"table past the end", [&] { w.addFontBytes("k", fontWithTableLength("post", 1 << 20)); },
+         "damaged font: table 'post' lies outside the data"},
+        {"table past the end of a file", [&] { w.addFont("k", damagedFile); },
          "damaged font: table 'post' lies outside the data"},
         {"glyph locations cut short", [&] { w.addFontBytes("k", fontWithTableLength("loca", 8)); },
          "damaged font: 'loca' table shorter than its glyphs need"},
@@ -333,6 +342,7 @@ TEST(Fonts, RefusesDamagedFonts) {
             EXPECT_THAT(e.what(), HasSubstr(c.message)) << c.name;
         }
     }
+    std::filesystem::remove(damagedFile);
     // A refused font leaves no key behind and the writer usable.
     w.addPage();
     EXPECT_THROW(w.setFont("k2", 10), Error);

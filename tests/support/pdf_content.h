@@ -2,7 +2,7 @@
 // its points, paint operator, line width, dash and colours, and every placed image with the
 // page positions of its corners. Points are page points with the origin at the top-left
 // corner and y growing downwards (the writer's coordinates), after every transformation of
-// the stream (cm, q, Q) has been applied. Form XObjects are not entered.
+// the stream (cm, q, Q) has been applied; the drawing of form XObjects counts as the page's.
 #pragma once
 
 #include <string>

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <regex>
 #include <set>
 #include <stdexcept>
 
@@ -47,6 +48,39 @@ void collectNames(Obj node, std::map<std::string, Obj>& out, int depth = 0) {
     if (kids.isArray()) {
         for (int i = 0; i < kids.getArrayNItems(); ++i) collectNames(kids.getArrayItem(i), out, depth + 1);
     }
+}
+
+std::string streamText(Obj stream) {
+    auto data = stream.getStreamData(qpdf_dl_generalized);
+    return std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+}
+
+// The content with each "/Name Do" of a form XObject among `resources` replaced by the form's
+// own content (its forms inlined in turn), bracketed by q/Q with the form's matrix: the drawing
+// reads as if it were on the page. Image XObjects keep their "Do".
+std::string inlineForms(const std::string& content, Obj resources, int depth = 0) {
+    Obj xobjects = resources.isDictionary() ? resources.getKey("/XObject") : Obj();
+    if (!xobjects.isDictionary() || depth > 8) return content;
+    static const std::regex use(R"(/([^\s/\[\]<>()]+)\s+Do\b)");
+    std::string out;
+    std::size_t from = 0;
+    for (auto it = std::sregex_iterator(content.begin(), content.end(), use);
+         it != std::sregex_iterator(); ++it) {
+        Obj form = xobjects.getKey("/" + (*it)[1].str());
+        if (!form.isStream() || !form.getDict().getKey("/Subtype").isNameAndEquals("/Form")) continue;
+        out.append(content, from, static_cast<std::size_t>(it->position()) - from);
+        out += "q\n";
+        Obj matrix = form.getDict().getKey("/Matrix");
+        if (matrix.isArray() && matrix.getArrayNItems() == 6) {
+            for (int i = 0; i < 6; ++i) out += std::to_string(number(matrix.getArrayItem(i))) + ' ';
+            out += "cm\n";
+        }
+        out += inlineForms(streamText(form), form.getDict().getKey("/Resources"), depth + 1);
+        out += "\nQ\n";
+        from = static_cast<std::size_t>(it->position() + it->length());
+    }
+    out.append(content, from);
+    return out;
 }
 
 }  // namespace
@@ -140,7 +174,8 @@ std::vector<PdfWord> PdfReader::words(int page) const {
 }
 
 std::string PdfReader::pageContent(int page) const {
-    Obj contents = impl_->pages.at(static_cast<std::size_t>(page - 1)).getKey("/Contents");
+    Obj pageObj = impl_->pages.at(static_cast<std::size_t>(page - 1));
+    Obj contents = pageObj.getKey("/Contents");
     std::vector<Obj> streams;
     if (contents.isStream()) streams.push_back(contents);
     if (contents.isArray()) {
@@ -148,11 +183,10 @@ std::string PdfReader::pageContent(int page) const {
     }
     std::string out;
     for (Obj s : streams) {
-        auto data = s.getStreamData(qpdf_dl_generalized);
-        out.append(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+        out += streamText(s);
         out += '\n';
     }
-    return out;
+    return inlineForms(out, pageObj.getKey("/Resources"));
 }
 
 unsigned PdfRaster::at(int x, int y) const {

@@ -87,7 +87,8 @@ public:
     // The page's lines, top to bottom (words within 1 pt of one height are a line), each its
     // words left to right joined by single spaces.
     std::vector<std::string> lines(int page) const;
-    // The page's content stream(s), decoded and joined.
+    // The page's content stream(s), decoded and joined, with the content of every form XObject
+    // it draws put in place of the "Do" that draws it (inside q/Q, after the form's matrix).
     std::string pageContent(int page) const;
     std::vector<PdfLink> links() const;
     std::vector<PdfOutlineItem> outline() const;

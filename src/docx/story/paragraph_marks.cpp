@@ -50,14 +50,16 @@ std::string_view openBookmark(pugi::xml_node el, parseDocContext& ctx) {
     return name;
 }
 
-void closeBookmark(pugi::xml_node el, parseDocContext& ctx) {
+std::string closeBookmark(pugi::xml_node el, parseDocContext& ctx) {
     auto id = ctx.bookmarkIDs.find(std::string(xml::attrValue(el, "id")));
-    if (id == ctx.bookmarkIDs.end()) return;
+    if (id == ctx.bookmarkIDs.end()) return {};
     auto open = ctx.openBookmarks.find(id->second);
-    if (open == ctx.openBookmarks.end()) return;
-    keepBookmarkText(ctx, open->first, std::string_view(ctx.bookmarkText).substr(open->second));
+    if (open == ctx.openBookmarks.end()) return {};
+    std::string name = open->first;
+    keepBookmarkText(ctx, name, std::string_view(ctx.bookmarkText).substr(open->second));
     ctx.openBookmarks.erase(open);
     if (ctx.openBookmarks.empty()) ctx.bookmarkText.clear();
+    return name;
 }
 
 void gatherBookmarkText(std::span<const Run> runs, parseDocContext& ctx) {

@@ -22,8 +22,8 @@ std::string_view openBookmark(pugi::xml_node bookmarkStart, parseDocContext& ctx
 // while it was open to its entry of Document::Bookmarks; an unknown id does nothing. Empty
 // text makes no entry; an entry keeps at most limits::kMaxBookmarkTextBytes (cut at a
 // character boundary), and all entries of a parse together at most
-// limits::kMaxBookmarkTextTotalBytes.
-void closeBookmark(pugi::xml_node bookmarkEnd, parseDocContext& ctx);
+// limits::kMaxBookmarkTextTotalBytes. Returns the name of the bookmark it closed, or "".
+std::string closeBookmark(pugi::xml_node bookmarkEnd, parseDocContext& ctx);
 
 // Gathers the concatenated Text of `runs` for the open bookmarks (nothing when none is open).
 void gatherBookmarkText(std::span<const Run> runs, parseDocContext& ctx);

@@ -128,7 +128,14 @@ Paragraph decodeParagraph(pugi::xml_node p, parseDocContext& ctx) {
                 para.Runs.push_back(std::move(r));
             }
         } else if (name == "bookmarkEnd") {
-            closeBookmark(c, ctx);
+            // Where a named bookmark ends: an index entry that spans it ("XE ... \r name")
+            // prints the pages from its start to here.
+            if (std::string bm = closeBookmark(c, ctx); !bm.empty() && bm.front() != '_') {
+                Run r;
+                r.editExtra().BookmarkEnd = std::move(bm);
+                r.Props = base;
+                para.Runs.push_back(std::move(r));
+            }
         } else if (name == "commentReference") {
             std::string_view id = xml::attrValue(c, "id");
             if (!id.empty()) para.Runs.push_back(commentMarkRun(id, base));

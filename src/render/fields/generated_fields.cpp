@@ -7,18 +7,44 @@
 #include "render/fields/table_formula.h"
 #include "render/fields/toa.h"
 #include "render/fields/toc.h"
+#include "render/text/atoms.h"
 
 namespace tessaro::render {
 namespace {
 
-// Entry text -> the pages of the XE fields with that text, as the pass before found them.
+// The pages the bookmark `name` spans, from the page of its start to the page of its end;
+// nothing when its start was not drawn.
+std::optional<indexPlace> bookmarkSpan(const fieldVars& fv, const std::string& name) {
+    const auto& starts = orEmpty(fv.bookmarkPages);
+    const auto start = starts.find(name);
+    if (start == starts.end() || start->second <= 0) return std::nullopt;
+    indexPlace span;
+    span.first.physical = start->second;
+    const auto& labels = orEmpty(fv.bookmarkPageLabels);
+    if (const auto it = labels.find(name); it != labels.end()) span.first.label = it->second;
+    const auto& marks = orEmpty(fv.fieldPageLabels);
+    if (const auto end = marks.find(bookmarkEndMark(name));
+        end != marks.end() && !end->second.empty()) {
+        span.last = end->second.back();
+    }
+    return span;
+}
+
+// Entry text -> the pages of the XE fields with that text, as the pass before found them; an
+// XE field with "\r" gives the pages of its bookmark instead of its own.
 indexPageTable xePageTable(const fieldVars& fv) {
     indexPageTable out;
     for (const auto& [instr, pages] : orEmpty(fv.fieldPageLabels)) {
-        if (std::string entry = parseXEInstr(instr); !entry.empty()) {
-            auto& to = out[entry];
-            to.insert(to.end(), pages.begin(), pages.end());
+        std::string entry = parseXEInstr(instr);
+        if (entry.empty()) continue;
+        auto& to = out[entry];
+        if (const std::string range = parseXERangeBookmark(instr); !range.empty()) {
+            if (const auto span = bookmarkSpan(fv, range)) {
+                to.push_back(*span);
+                continue;
+            }
         }
+        for (const pageRef& p : pages) to.push_back({p, {}});
     }
     return out;
 }

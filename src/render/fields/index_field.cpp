@@ -2,26 +2,52 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 #include "platform/base/strings.h"
 #include "render/fields/field_args.h"
 
 namespace tessaro::render {
 
-std::string formatPageList(std::vector<pageRef> pages, std::string_view separator) {
-    std::stable_sort(pages.begin(), pages.end(),
-                     [](const pageRef& a, const pageRef& b) { return a.physical < b.physical; });
-    pages.erase(std::unique(pages.begin(), pages.end(),
-                            [](const pageRef& a, const pageRef& b) {
-                                return a.physical == b.physical;
-                            }),
-                pages.end());
+namespace {
+
+std::string printed(const pageRef& p) {
+    return p.label.empty() ? std::to_string(p.physical) : p.label;
+}
+
+}  // namespace
+
+std::string formatPageList(std::vector<indexPlace> places, std::string_view separator,
+                           std::string_view rangeSeparator) {
+    // A range that ends on its first page is that page.
+    for (indexPlace& p : places) {
+        if (p.last.physical <= p.first.physical) p.last = {};
+    }
+    auto key = [](const indexPlace& p) { return std::pair(p.first.physical, p.last.physical); };
+    std::stable_sort(places.begin(), places.end(),
+                     [&](const indexPlace& a, const indexPlace& b) { return key(a) < key(b); });
+    places.erase(std::unique(places.begin(), places.end(),
+                             [&](const indexPlace& a, const indexPlace& b) {
+                                 return key(a) == key(b);
+                             }),
+                 places.end());
     std::string out;
-    for (const pageRef& p : pages) {
+    for (const indexPlace& p : places) {
         if (!out.empty()) out += separator;
-        out += p.label.empty() ? std::to_string(p.physical) : p.label;
+        out += printed(p.first);
+        if (p.last.physical != 0) {
+            out += rangeSeparator;
+            out += printed(p.last);
+        }
     }
     return out;
+}
+
+std::string formatPageList(const std::vector<pageRef>& pages, std::string_view separator) {
+    std::vector<indexPlace> places;
+    places.reserve(pages.size());
+    for (const pageRef& p : pages) places.push_back({p, {}});
+    return formatPageList(std::move(places), separator);
 }
 
 indexSwitches parseIndexSwitches(std::string_view instr) {
@@ -33,6 +59,8 @@ indexSwitches parseIndexSwitches(std::string_view instr) {
             sw.entrySeparator = words[++i];
         } else if (w == "\\l") {
             sw.pageSeparator = words[++i];
+        } else if (w == "\\g") {
+            sw.rangeSeparator = words[++i];
         }
     }
     return sw;
@@ -43,8 +71,8 @@ namespace {
 // One main entry while the index is built, with the pages of every XE field that names it
 // (entry texts that differ only around the colon name the same line).
 struct indexLine {
-    std::vector<pageRef> pages;  // of the main entry alone
-    std::map<std::string, std::vector<pageRef>> minor;  // by sub-entry, in byte order
+    std::vector<indexPlace> pages;  // of the main entry alone
+    std::map<std::string, std::vector<indexPlace>> minor;  // by sub-entry, in byte order
 };
 
 generatedLine line(int level, const std::string& text, const std::string& pages,
@@ -75,7 +103,7 @@ std::vector<generatedLine> indexLines(const std::vector<std::string>& entries,
                                     ? std::string_view()
                                     : text::trimSpace(text.substr(colon + 1)));
         indexLine& main = mains[major];
-        std::vector<pageRef>& to = minor.empty() ? main.pages : main.minor[minor];
+        std::vector<indexPlace>& to = minor.empty() ? main.pages : main.minor[minor];
         if (!seen.insert(entry).second) continue;
         if (const auto it = pages.find(entry); it != pages.end()) {
             to.insert(to.end(), it->second.begin(), it->second.end());
@@ -83,9 +111,12 @@ std::vector<generatedLine> indexLines(const std::vector<std::string>& entries,
     }
     std::vector<generatedLine> out;
     for (const auto& [major, main] : mains) {
-        out.push_back(line(1, major, formatPageList(main.pages, sw.pageSeparator), sw));
+        auto listed = [&](const std::vector<indexPlace>& places) {
+            return formatPageList(places, sw.pageSeparator, sw.rangeSeparator);
+        };
+        out.push_back(line(1, major, listed(main.pages), sw));
         for (const auto& [minor, minorPages] : main.minor) {
-            out.push_back(line(2, minor, formatPageList(minorPages, sw.pageSeparator), sw));
+            out.push_back(line(2, minor, listed(minorPages), sw));
         }
     }
     return out;

@@ -28,18 +28,31 @@
 namespace tessaro::render {
 
 struct indexSwitches {
-    std::string entrySeparator = ", ";
-    std::string pageSeparator = ", ";
+    std::string entrySeparator = ", ";  // \e
+    std::string pageSeparator = ", ";   // \l
+    std::string rangeSeparator = "\u2013";  // \g, between the two ends of a page range
 };
 
 indexSwitches parseIndexSwitches(std::string_view instr);
 
-// Pages as an index or a table of authorities lists them: each page once, in page order, its
-// printed number, joined by `separator` ("3, 5, xii").
-std::string formatPageList(std::vector<pageRef> pages, std::string_view separator);
+// Where an index entry is found: one page, or the pages `first` to `last` (an XE field with
+// "\r" spans the pages of its bookmark). `last.physical` is 0 for a single page.
+struct indexPlace {
+    pageRef first;
+    pageRef last;
+};
 
-// Entry text -> the pages of the XE fields with that text.
-using indexPageTable = std::map<std::string, std::vector<pageRef>>;
+// Pages as an index or a table of authorities lists them: each page or range once, in page
+// order, as printed numbers, joined by `separator`, a range's ends by `rangeSeparator`
+// ("3, 5\u20137, xii").
+std::string formatPageList(std::vector<indexPlace> places, std::string_view separator,
+                           std::string_view rangeSeparator = "\u2013");
+
+// The same for single pages (a table of authorities' citations).
+std::string formatPageList(const std::vector<pageRef>& pages, std::string_view separator);
+
+// Entry text -> the places of the XE fields with that text.
+using indexPageTable = std::map<std::string, std::vector<indexPlace>>;
 
 // The lines of the index (see above); none for no entries.
 std::vector<generatedLine> indexLines(const std::vector<std::string>& entries,

@@ -304,6 +304,16 @@ std::string parseXEInstr(std::string_view instr) {
     return std::string(text::trimSpace(rest->substr(0, rest->find('\\'))));
 }
 
+std::string parseXERangeBookmark(std::string_view instr) {
+    const auto rest = afterCodePrefix(instr, "XE");
+    if (!rest) return {};
+    const auto words = tokenizeFieldArgs(*rest);
+    for (std::size_t i = 0; i + 1 < words.size(); ++i) {
+        if (text::asciiLower(words[i]) == "\\r") return std::string(trimQuotes(words[i + 1]));
+    }
+    return {};
+}
+
 std::optional<taEntry> parseTAInstr(std::string_view instr) {
     const auto rest = afterCodePrefix(instr, "TA");
     if (!rest) return std::nullopt;

@@ -101,6 +101,10 @@ std::optional<tocEntry> parseTCInstr(std::string_view instr);
 // in it). "Main:Sub" names a sub-entry. Empty when the instruction is no XE.
 std::string parseXEInstr(std::string_view instr);
 
+// The bookmark an XE instruction's "\r" switch names (the entry then spans that bookmark's
+// pages); empty when it has none or the instruction is no XE.
+std::string parseXERangeBookmark(std::string_view instr);
+
 // A TA instruction: "TA" (any letter case), then words (quoted words whole, quotes dropped):
 // "\l" and "\s" take the next word as the long and the short citation, "\c" a following
 // number as the category, "\b", "\i" and "\f" set their flags, and the first other word not

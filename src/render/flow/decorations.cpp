@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <limits>
+#include <map>
+#include <utility>
+#include <variant>
 #include <optional>
 
 #include "platform/base/limits.h"
@@ -242,6 +245,62 @@ void drawPageStory(renderer& r, const model::Blocks& blocks, double y) {
     drawAt(r, blocks, r.page.marL, y, r.page.contentW);
 }
 
+// Whether a story draws the same on every page of the same geometry: its paragraphs, those of
+// its tables' cells included, hold plain text (no field, note, picture, shape, equation or
+// form field), no bookmark (whose page the drawing records) and no list number or frame (a
+// list's counter moves on with every drawing; a frame stands where the page puts it).
+bool samePerPage(const model::Blocks& blocks) {
+    // Tables nest no deeper than the reader lets them (limits::kMaxTableNesting).
+    return std::all_of(blocks.begin(), blocks.end(), [](const auto& block) {
+        if (!block) return true;
+        if (const auto* p = std::get_if<model::Paragraph>(block.get())) {
+            return !p->List && !p->Frame && storyAtomCache::plainText(p->Runs) &&
+                   std::none_of(p->Runs.begin(), p->Runs.end(), [](const model::Run& run) {
+                       return !run.extra().Bookmark.empty();
+                   });
+        }
+        const auto& t = std::get<model::Table>(*block);
+        return std::all_of(t.Rows.begin(), t.Rows.end(), [](const auto& row) {
+            return !row || std::all_of(row->Cells.begin(), row->Cells.end(), [](const auto& cell) {
+                       return !cell || samePerPage(cell->Blocks);
+                   });
+        });
+    });
+}
+
+// The headers and footers of the pass that draw the same on every page, each drawn once per
+// page geometry into a writer form that every page showing it places: a header of a
+// thousand words over ten thousand pages is laid out and written once.
+class storyForms {
+public:
+    // Draws `blocks` at `y` on the current page: placed from its form when the story is the
+    // same on every page, else drawn with the page's own values.
+    void draw(renderer& r, const model::Blocks& blocks, double y, bool mirroredEven) {
+        if (blocks.empty()) return;
+        auto shared = same_.find(&blocks);
+        if (shared == same_.end()) shared = same_.emplace(&blocks, samePerPage(blocks)).first;
+        if (!shared->second) return drawPageStory(r, blocks, y);
+        const Key key{&blocks, mirroredEven};
+        if (const auto it = forms_.find(key); it != forms_.end()) {
+            return r.pdf.placeForm(it->second);
+        }
+        const int form = r.pdf.beginForm();
+        {
+            const scopeExit close([&] { r.pdf.endForm(); });
+            drawPageStory(r, blocks, y);
+        }
+        forms_.emplace(key, form);
+        r.pdf.placeForm(form);
+    }
+
+private:
+    // A story belongs to one section, whose page geometry differs only between the odd and
+    // even pages of mirrored margins.
+    using Key = std::pair<const model::Blocks*, bool>;
+    std::map<const model::Blocks*, bool> same_;
+    std::map<Key, int> forms_;
+};
+
 }  // namespace
 
 fieldVars pageFieldVars(const renderer& r, const std::vector<model::Section>& sections,
@@ -268,6 +327,7 @@ void stampPageDecorations(renderer& r, const std::vector<model::Section>& sectio
         }
     }
     const saved keptAtoms(r.para.storyAtoms, std::move(cache));
+    storyForms forms;
     // A page after the first one its section is in effect on shows the number after its
     // predecessor's: counted on here, so the pass costs a step per page, not per section.
     std::int64_t number = 0;
@@ -330,8 +390,9 @@ void stampPageDecorations(renderer& r, const std::vector<model::Section>& sectio
             header = &orDefault(s.HeaderEvenBlocks, s.HeaderBlocks);
             footer = &orDefault(s.FooterEvenBlocks, s.FooterBlocks);
         }
-        drawPageStory(r, *header, 0.35 * r.page.marT);
-        drawPageStory(r, *footer, r.page.pageH - r.page.marB + 6);
+        const bool mirroredEven = mirrored(r, s) && i % 2 == 0;
+        forms.draw(r, *header, 0.35 * r.page.marT, mirroredEven);
+        forms.draw(r, *footer, r.page.pageH - r.page.marB + 6, mirroredEven);
     }
 }
 

@@ -171,6 +171,13 @@ void AtomBuilder::run(const model::Run& run) {
         out_.push_back(std::move(a));
         return;
     }
+    if (!run.extra().BookmarkEnd.empty()) {
+        atom a;
+        a.kind = atomPageMark;
+        a.text = bookmarkEndMark(run.extra().BookmarkEnd);
+        out_.push_back(std::move(a));
+        return;
+    }
     if (run.Props.Vanish) return;
     // The one copy of the properties: adjusted in place, then shared by the run's atoms.
     auto adjusted = std::make_shared<model::RunProps>(run.Props);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/document.h"
@@ -26,10 +27,17 @@ enum atomKind : int {
     atomShape = 7,
     atomMath = 8,
     atomTwoLines = 9,
-    // Where an XE or TA field stands: no width, draws nothing; the line drawer records the page
-    // under the field's instruction (the atom's text).
+    // Where an XE or TA field stands, or where a bookmark ends: no width, draws nothing; the
+    // line drawer records the page under the atom's text (the field's instruction, or
+    // bookmarkEndMark of the bookmark's name).
     atomPageMark = 10,
 };
+
+// The page-mark key of the end of the bookmark `name`; no field instruction starts with this
+// control character, which XML text cannot hold.
+inline std::string bookmarkEndMark(std::string_view name) {
+    return "\x01" + std::string(name);
+}
 
 // A laid-out equation: width, ascent and descent in points and a drawing operation that puts
 // the equation's left edge at x and its baseline at the given y. A box without a draw

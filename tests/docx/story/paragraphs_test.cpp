@@ -31,7 +31,7 @@ TEST(DecodeParagraph, InlineChildrenBecomeOneRunList) {
          "'a' 'b'"},
         {"bookmark run", R"(<w:bookmarkStart w:id="0" w:name="here"/><w:r><w:t>a</w:t></w:r>)"
                          R"(<w:bookmarkEnd w:id="0"/>)",
-         "bm:here 'a'"},
+         "bm:here 'a' bm-end:here"},
         {"hidden bookmark gives no run", R"(<w:bookmarkStart w:id="0" w:name="_GoBack"/>)", ""},
         {"heading bookmark of a table of contents",
          R"(<w:bookmarkStart w:id="0" w:name="_Toc12"/>)", "bm:_Toc12"},
@@ -64,7 +64,7 @@ TEST(DecodeParagraph, SubDocumentNamesItsTarget) {
 }
 
 // Bookmarks gather the text of the runs decoded while they are open, across paragraphs of
-// the story; names beginning with "_" gather too but have no anchor run.
+// the story; names beginning with "_" gather too but have no anchor run nor end mark.
 TEST(DecodeParagraph, BookmarksGatherTextAcrossParagraphs) {
     auto doc = parseBody(
         R"(<w:bookmarkStart w:id="9" w:name="between"/>)"
@@ -73,7 +73,7 @@ TEST(DecodeParagraph, BookmarksGatherTextAcrossParagraphs) {
         R"(<w:p><w:r><w:t>B</w:t></w:r><w:bookmarkEnd w:id="1"/><w:bookmarkEnd w:id="77"/>)"
         R"(<w:r><w:t>C</w:t></w:r><w:bookmarkStart w:id="3" w:name="empty"/><w:bookmarkEnd w:id="3"/></w:p>)");
     EXPECT_EQ(describe(paragraphAt(*doc, 0).Runs), "bm:span 'A'");
-    EXPECT_EQ(describe(paragraphAt(*doc, 1).Runs), "'B' 'C' bm:empty");
+    EXPECT_EQ(describe(paragraphAt(*doc, 1).Runs), "'B' bm-end:span 'C' bm:empty bm-end:empty");
     std::map<std::string, std::string> expected{{"span", "AB"}, {"_Ref5", "A"}};
     EXPECT_EQ(doc->Bookmarks, expected);  // the body-level start and the empty one: no entry
 }

@@ -105,6 +105,26 @@ TEST(GeneratedFieldsInPdf, IndexPagesAsPrinted) {
     }
 }
 
+// An entry with "\r" lists the pages its bookmark spans, from its start to its end, whichever
+// page the XE field itself stands on; an unknown bookmark falls back to the field's page.
+TEST(GeneratedFieldsInPdf, IndexPageRangesOfBookmarks) {
+    auto xeRange = [](const std::string& entry, const std::string& bookmark) {
+        return field("XE \"" + entry + "\" \\r " + bookmark, "");
+    };
+    const std::string body =
+        para(R"(<w:bookmarkStart w:id="1" w:name="span"/>)" + run("Start") +
+             xeRange("Spanning", "span") + xeRange("Lost", "nowhere")) +
+        para(kPageBreak + run("Middle")) +
+        para(kPageBreak + run("End") + R"(<w:bookmarkEnd w:id="1"/>)") +
+        para(R"(<w:bookmarkStart w:id="2" w:name="short"/>)" + run("Short") +
+             R"(<w:bookmarkEnd w:id="2"/>)" + xeRange("Short", "short")) +
+        para(field("INDEX \\c \"1\" \\g \"-\"", "old index"));
+    const test::PdfReader pdf(renderPackage(test::DocxBuilder::withBody(body)));
+    ASSERT_EQ(pdf.pageCount(), 3);
+    EXPECT_EQ(pdf.lines(3), (std::vector<std::string>{"End", "Short", "Lost, 1", "Short, 3",
+                                                      "Spanning, 1-3"}));
+}
+
 TEST(GeneratedFieldsInPdf, TableOfAuthoritiesByCategory) {
     const std::string body =
         para(run("Cited") + field(R"(TA \l "Smith v. Jones" \s "Smith" \c 1)", "")) +

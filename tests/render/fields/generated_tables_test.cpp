@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "render/fields/bibliography.h"
@@ -31,6 +32,16 @@ std::vector<pageRef> pages(std::vector<int> physical) {
     return out;
 }
 
+std::vector<indexPlace> places(std::vector<int> physical) {
+    std::vector<indexPlace> out;
+    for (const pageRef& p : pages(std::move(physical))) out.push_back({p, {}});
+    return out;
+}
+
+indexPlace range(int first, int last) {
+    return {{first, std::to_string(first)}, {last, std::to_string(last)}};
+}
+
 TEST(IndexField, EntriesSortedWithSubEntriesAndPages) {
     const struct {
         std::vector<std::string> entries;
@@ -46,15 +57,15 @@ TEST(IndexField, EntriesSortedWithSubEntriesAndPages) {
          {"index 1|a|, |", "index 2|b:c|, |", "index 1|main|, |", "index 1|text|, |",
           "index 2|sub|, |"}},
         // Each page once, in page order, whatever order the fields were drawn in.
-        {{"Apple", "Pear"}, {{"Apple", pages({5, 3, 5})}}, {"index 1|Apple|, |3, 5", "index 1|Pear|, |"}},
-        {{"Apple"}, {{"Other", pages({2})}}, {"index 1|Apple|, |"}},
+        {{"Apple", "Pear"}, {{"Apple", places({5, 3, 5})}}, {"index 1|Apple|, |3, 5", "index 1|Pear|, |"}},
+        {{"Apple"}, {{"Other", places({2})}}, {"index 1|Apple|, |"}},
         {{"fruit:apple", "fruit:pear", "fruit"},
-         {{"fruit:apple", pages({4})}, {"fruit", pages({9, 1})}},
+         {{"fruit:apple", places({4})}, {"fruit", places({9, 1})}},
          {"index 1|fruit|, |1, 9", "index 2|apple|, |4", "index 2|pear|, |"}},
-        {{"fruit:apple"}, {{"fruit:apple", pages({2})}}, {"index 1|fruit|, |", "index 2|apple|, |2"}},
+        {{"fruit:apple"}, {{"fruit:apple", places({2})}}, {"index 1|fruit|, |", "index 2|apple|, |2"}},
         // Entry texts that name one line share its pages.
         {{"text:sub", "text : sub"},
-         {{"text:sub", pages({2})}, {"text : sub", pages({1, 2})}},
+         {{"text:sub", places({2})}, {"text : sub", places({1, 2})}},
          {"index 1|text|, |", "index 2|sub|, |1, 2"}},
         {{}, {}, {}},
     };
@@ -62,13 +73,13 @@ TEST(IndexField, EntriesSortedWithSubEntriesAndPages) {
         EXPECT_EQ(shown(indexLines(c.entries, c.pages, {})), c.want);
     }
     // Pages print as their sections number them, in the order of the pages in the file.
-    const indexPageTable roman = {{"Apple", {{12, "3"}, {2, "ii"}}}};
+    const indexPageTable roman = {{"Apple", {{{12, "3"}, {}}, {{2, "ii"}, {}}}}};
     EXPECT_EQ(shown(indexLines({"Apple"}, roman, {})),
               (std::vector<std::string>{"index 1|Apple|, |ii, 3"}));
 }
 
 TEST(IndexField, SeparatorSwitches) {
-    const indexPageTable table = {{"Apple", pages({1, 2})}};
+    const indexPageTable table = {{"Apple", places({1, 2})}};
     const struct {
         const char* instr;
         std::string want;
@@ -82,6 +93,27 @@ TEST(IndexField, SeparatorSwitches) {
         SCOPED_TRACE(c.instr);
         EXPECT_EQ(shown(indexLines({"Apple"}, table, parseIndexSwitches(c.instr))),
                   std::vector<std::string>{c.want});
+    }
+}
+
+// Page ranges (an entry spanning a bookmark): in page order among single pages, joined by an
+// en dash or the "\g" separator; a range that ends on its first page is that page.
+TEST(IndexField, PageRanges) {
+    const struct {
+        std::vector<indexPlace> places;
+        const char* instr;
+        std::string want;
+    } cases[] = {
+        {{range(3, 5)}, "INDEX", "3\u20135"},
+        {{places({9})[0], range(3, 5), places({1})[0]}, "INDEX", "1, 3\u20135, 9"},
+        {{range(3, 5)}, R"(INDEX \g " to ")", "3 to 5"},
+        {{range(4, 4), range(4, 2), places({4})[0]}, "INDEX", "4"},
+        {{range(2, 6), range(2, 6), range(2, 3)}, R"(INDEX \g "-" \l "; ")", "2-3; 2-6"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.want);
+        EXPECT_EQ(shown(indexLines({"Apple"}, {{"Apple", c.places}}, parseIndexSwitches(c.instr))),
+                  std::vector<std::string>{"index 1|Apple|, |" + c.want});
     }
 }
 

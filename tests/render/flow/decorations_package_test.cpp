@@ -2,6 +2,7 @@
 // margins, page numbers that restart, and stories holding page breaks, read back from the PDF.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -202,6 +203,53 @@ TEST(DecorationsPackage, PlainAndFieldParagraphsOfAHeaderOnEveryPage) {
         EXPECT_DOUBLE_EQ(head->Box.Y, firstHead->Box.Y);
         EXPECT_GT(tail->Box.Y, of->Box.Y);
     }
+}
+
+// A header that reads the same on every page is stored in the file once, however many pages
+// show it (its links still on each page), while a footer with a PAGE field shows each page's
+// own number.
+TEST(DecorationsPackage, SameHeaderOnManyPagesIsStoredOnce) {
+    std::string words;
+    for (int i = 0; i < 300; ++i) words += "w" + std::to_string(i) + " ";
+    const std::string header =
+        para(run(words)) +
+        para(R"(<w:hyperlink w:anchor="Target"><w:r><w:t>Jump</w:t></w:r></w:hyperlink>)");
+    const auto render = [&](int n, bool withHeader) {
+        const std::string refs = (withHeader ? reference("header", "default", "rH") : "") +
+                                 reference("footer", "default", "rT");
+        const std::string body =
+            para(R"(<w:bookmarkStart w:id="1" w:name="Target"/>)" + run("Aim") +
+                 R"(<w:bookmarkEnd w:id="1"/>)") +
+            pages(n) + sectPr(refs);
+        auto b = test::DocxBuilder::withBody(body)
+                     .part("word/header1.xml", storyPart("hdr", header))
+                     .part("word/footer1.xml", storyPart("ftr", para(run("Page ") + kPageField)))
+                     .rel("rH", test::relType("header"), "header1.xml")
+                     .rel("rT", test::relType("footer"), "footer1.xml");
+        return renderPackage(b);
+    };
+    const std::string many = render(40, true);
+    // What the header adds to the file on 40 pages, against what it adds on 2.
+    const auto added = [&](int n) {
+        return static_cast<double>(render(n, true).size()) -
+               static_cast<double>(render(n, false).size());
+    };
+    EXPECT_LT(added(40), 2 * added(2));
+
+    test::PdfReader pdf(many);
+    ASSERT_EQ(pdf.pageCount(), 40);
+    for (const int p : {1, 2, 39, 40}) {
+        SCOPED_TRACE(p);
+        const std::string text = pdf.text(p);
+        EXPECT_NE(text.find("w0 w1"), std::string::npos) << text;
+        EXPECT_NE(text.find("w299"), std::string::npos) << text;
+        const auto lines = pdf.lines(p);
+        EXPECT_NE(std::find(lines.begin(), lines.end(), "Page " + std::to_string(p)), lines.end())
+            << text;
+    }
+    int jumps = 0;
+    for (const auto& link : pdf.links()) jumps += link.Dest == "Target" ? 1 : 0;
+    EXPECT_EQ(jumps, 40);
 }
 
 TEST(DecorationsPackage, PageBreaksInHeadersAndFootersAddNoPages) {
