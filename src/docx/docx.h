@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/base/source.h"
+#include "platform/base/tally.h"
 
 namespace tessaro::model {
 struct Document;
@@ -47,16 +48,9 @@ public:
     long dropCount() const;
 
 private:
-    struct tally {
-        std::vector<std::string> order;
-        std::map<std::string, long> counts;
-        long total = 0;
-        void add(const std::string& what);
-        std::vector<std::string> lines() const;
-    };
     bool outer_ = false;
-    tally corrections_;
-    tally drops_;
+    LineTally corrections_;
+    LineTally drops_;
     friend void noteCorrection(const std::string& what);
     friend void noteDrop(const std::string& what, const std::string& why);
 };

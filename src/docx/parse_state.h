@@ -6,6 +6,7 @@
 // model:: qualification.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -57,6 +58,36 @@ struct embeddedContentBudget {
     }
 };
 
+// The rare run formatting (RunProps::rare) most recently read from runs' own properties. Runs
+// that give such formatting directly (a highlight, a border, an effect) each make a record of
+// their own; the runs of one passage usually give the same, so a record equal to a recent one
+// is replaced by it and the passage holds one record. A few records are kept, so the cost is
+// bounded however many distinct ones a document has.
+class recentRareRunProps {
+public:
+    // Points `props` at a kept record equal to its own; true when its record is new to the
+    // cache (it is then kept in place of the oldest), false when it holds none or a kept one.
+    bool share(RunProps& props) {
+        const SideRecord<RunRareProps>& own = props.rareRecord();
+        if (!own.held()) return false;
+        for (const SideRecord<RunRareProps>& k : kept_)
+            if (k.sharedWith(own)) return false;
+        for (const SideRecord<RunRareProps>& k : kept_) {
+            if (k.held() && k.get() == own.get()) {
+                props.setRareRecord(k);
+                return false;
+            }
+        }
+        kept_[next_] = own;
+        next_ = (next_ + 1) % kept_.size();
+        return true;
+    }
+
+private:
+    std::array<SideRecord<RunRareProps>, 8> kept_;
+    std::size_t next_ = 0;
+};
+
 // What every story of one package parse shares: the parsed custom XML parts with the
 // document-wide budgets of data-binding work, and the conversion's budget of embedded content
 // with the texts made for embedded objects. The loader owns it for the whole parse; a story
@@ -80,6 +111,8 @@ struct parseSession {
             throw Error("document too large: its paragraphs, runs and tables need more than " +
                         std::to_string(limits::kMaxModelBytes >> 20) + " MiB");
     }
+
+    recentRareRunProps rareRunProps;
 
     std::shared_ptr<embeddedContentBudget> embedded;  // null: nothing is counted
     // The text an embedded workbook or document shows, made once per content however many

@@ -16,6 +16,8 @@ struct BorderEdge {
 
     // True when the side was given at all.
     bool Has() const { return !Style.empty() || Sz != 0 || !Color.empty() || !Art.empty(); }
+
+    bool operator==(const BorderEdge&) const = default;
 };
 
 // Edges of a table cell, of a table-style condition and of a paragraph (w:pBdr). Left and

@@ -137,4 +137,8 @@ private:
     SideRecord<RunExtra> extra_;
 };
 
+// Paragraphs hold their runs by value and a large document holds millions of them: what few
+// runs use stays in the side records (RunExtra, RunRareProps) so that a run stays this small.
+static_assert(sizeof(Run) < 500, "a rarely used field was added to Run or RunProps in place");
+
 }  // namespace tessaro::model

@@ -4,10 +4,11 @@
 // layout then falls back to its own default.
 #pragma once
 
-#include <memory>
+#include <optional>
 #include <string>
 
 #include "model/borders.h"
+#include "model/side_record.h"
 
 namespace tessaro::model {
 
@@ -16,6 +17,8 @@ struct RunLang {
     std::string Latin;     // "val"
     std::string EastAsia;  // "eastAsia"
     std::string Bidi;      // "bidi"
+
+    bool operator==(const RunLang&) const = default;
 };
 
 // East Asian layout of w:eastAsianLayout ("id" is not read).
@@ -24,46 +27,19 @@ struct EALayoutInfo {
     std::string CombineBrackets;  // bracket kind as written
     bool Vert = false;            // horizontal-in-vertical text
     bool VertCompress = false;    // compress the rotated text to the line height
+
+    bool operator==(const EALayoutInfo&) const = default;
 };
 
-// A plain value, copied freely: every run, style and list level holds its own copy. The
-// one shared part is EALayout, which is never changed once made, so copies may share it.
-struct RunProps {
-    bool Bold = false;
-    bool Italic = false;
-    bool Underline = false;      // w:u with a non-empty "val" other than "none"
-    std::string UnderlineStyle;  // w:u "val" as written
-    bool Strike = false;
-    bool DStrike = false;
-    bool Caps = false;
-    bool SmallCaps = false;
-    double FontSize = 0;         // points (w:sz half-points / 2)
-    std::string FontFamily;      // w:rFonts eastAsia, else ascii, else hAnsi
-    std::string Color;           // six hex digits as written; never "auto"
+// The character formatting that few runs carry: shading and highlight, borders, text and
+// animation effects, emphasis marks, fit text, the w14 effects and East Asian layout. Held
+// out of line by RunProps (see RunProps::rare).
+struct RunRareProps {
     std::string Highlight;       // highlight colour name; never "none"
     std::string Shading;         // w:shd "fill"; never "auto"
-    std::string VertAlign;       // "superscript", "subscript" or "baseline"
-    std::string StyleID;         // w:rStyle
-    bool Vanish = false;         // w:vanish or w:specVanish
-    double PositionPt = 0;       // baseline shift in points, positive raises
-    double CharacterScale = 0;   // horizontal scale as a fraction (1 = 100 %)
-    std::string ThemeColor;      // w:color "themeColor" as written
-    double LumMod = 0;           // themeShade / 255
-    double LumOff = 0;           // (255 - themeTint) / 255
-    std::string ThemeFontRole;   // "majorAscii", "minorAscii", "majorEastAsia", "minorEastAsia"
-    double LetterSpacingPt = 0;  // w:spacing twips / 20
     std::string TextEffect;      // "emboss", "imprint" or "outline"
     std::string Em;              // emphasis mark as written; never "none"
-    RunLang Lang;
-    bool RTL = false;
-    bool CS = false;
-    bool BCs = false;
-    bool ICs = false;
-    double SzCs = 0;             // points
-    bool NoProof = false;
     std::string AnimationEffect;  // w:effect "val"; never "none"
-    bool WebHidden = false;
-    double KernThresholdPt = 0;  // points
     int FitTextID = 0;           // joins the runs of one fit-text region
     double FitTextWidthPt = 0;   // points
     BorderEdge TextBorder;       // w:bdr
@@ -75,11 +51,65 @@ struct RunProps {
     std::string W14GlowColor;
     double W14GlowRadiusPt = 0;    // EMU / 12700
     bool W14Reflection = false;
+    bool W14Has3D = false;         // w14:scene3d or w14:props3d present
     std::string W14NumForm;
     std::string W14NumSpacing;
     std::string W14CntxtAlts;      // "true" when the element has an empty "val"
-    bool W14Has3D = false;         // w14:scene3d or w14:props3d present
-    std::shared_ptr<const EALayoutInfo> EALayout;  // null when not given
+    std::optional<EALayoutInfo> EALayout;  // empty when not given
+
+    bool operator==(const RunRareProps&) const = default;
+};
+
+// A plain value, copied freely: every run, style and list level holds its own copy. The
+// formatting most runs carry is held in place; the rest is in a side record shared by the
+// copies until one of them changes it, read through rare() and written through editRare(),
+// so a plain run pays one pointer for it.
+struct RunProps {
+    bool Bold = false;
+    bool Italic = false;
+    bool Underline = false;      // w:u with a non-empty "val" other than "none"
+    bool Strike = false;
+    bool DStrike = false;
+    bool Caps = false;
+    bool SmallCaps = false;
+    bool Vanish = false;         // w:vanish or w:specVanish
+    bool RTL = false;
+    bool CS = false;
+    bool BCs = false;
+    bool ICs = false;
+    bool NoProof = false;
+    bool WebHidden = false;
+    std::string UnderlineStyle;  // w:u "val" as written
+    double FontSize = 0;         // points (w:sz half-points / 2)
+    std::string FontFamily;      // w:rFonts eastAsia, else ascii, else hAnsi
+    std::string Color;           // six hex digits as written; never "auto"
+    std::string VertAlign;       // "superscript", "subscript" or "baseline"
+    std::string StyleID;         // w:rStyle
+    double PositionPt = 0;       // baseline shift in points, positive raises
+    double CharacterScale = 0;   // horizontal scale as a fraction (1 = 100 %)
+    std::string ThemeColor;      // w:color "themeColor" as written
+    double LumMod = 0;           // themeShade / 255
+    double LumOff = 0;           // (255 - themeTint) / 255
+    std::string ThemeFontRole;   // "majorAscii", "minorAscii", "majorEastAsia", "minorEastAsia"
+    double LetterSpacingPt = 0;  // w:spacing twips / 20
+    RunLang Lang;
+    double SzCs = 0;             // points
+    double KernThresholdPt = 0;  // points
+
+    // The rarely given formatting; all "not given" when the run has none.
+    const RunRareProps& rare() const { return rare_.get(); }
+    // The rarely given formatting to write; made on first use, and copied first while
+    // another RunProps shares it.
+    RunRareProps& editRare() { return rare_.edit(); }
+
+    // The record behind rare(), and taking one, so that values with equal rare formatting can
+    // hold a single record (a record taken replaces all of this value's rare formatting).
+    const SideRecord<RunRareProps>& rareRecord() const { return rare_; }
+    void setRareRecord(const SideRecord<RunRareProps>& record) { rare_ = record; }
+
+private:
+    friend RunProps MergeRunProps(const RunProps& base, const RunProps& overlay);
+    SideRecord<RunRareProps> rare_;
 };
 
 // `base` with every property that `overlay` sets laid over it: a flag that is on, a text that

@@ -31,6 +31,9 @@ public:
     // True when fields were written (they may still equal the defaults).
     bool held() const { return held_ != nullptr; }
 
+    // True when both hold the same record (a copy not written since), or both hold none.
+    bool sharedWith(const SideRecord& other) const { return held_ == other.held_; }
+
 private:
     static const T& empty() {
         static const T defaults{};

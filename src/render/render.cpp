@@ -330,6 +330,7 @@ std::size_t renderPass(const model::Document& doc, std::ostream& out, const Opti
         addOutline(writer, *root, pdf::kNoOutlineParent);
     }
 
+    for (const std::string& line : r.clamps.lines()) r.log("render pdf: " + line);
     if (!opts.skipWrite) withPrefix("write pdf", [&] { writer.write(out); });
     return r.drops;
 }

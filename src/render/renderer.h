@@ -30,6 +30,7 @@
 
 #include "model/document.h"
 #include "pdf/writer.h"
+#include "platform/base/tally.h"
 #include "render/fields/field_state.h"
 #include "render/options.h"
 #include "render/text/font_choice.h"
@@ -339,6 +340,11 @@ struct renderer {
     // says how many there were, so a degraded conversion is not taken for a clean one.
     void dropped(const std::string& line);
     std::size_t drops = 0;
+    // Notes that a value of the document was taken in bounds rather than as written (`what`
+    // says which and how). Each kind is logged once at the end of the pass, with how often it
+    // came up, as the reader logs its corrections.
+    void clamped(const std::string& what) { clamps.add(what); }
+    LineTally clamps;
 
     pageFrame page;
     columnLayout cols;

@@ -1,7 +1,8 @@
 // One value beyond what can be drawn (a run of a billion points or of a negative size, a page
 // or a picture taller than any page, a page or a picture too small to hold anything) is taken
 // as the nearest size that can be drawn, or not at all, the rest of the document converts,
-// and the correction is logged once however often it was made.
+// and the correction is logged once however often it was made; likewise a value the layout
+// takes in bounds.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -55,6 +56,16 @@ std::string pageDocx(const std::string& w, const std::string& h) {
         .bytes();
 }
 
+// A page of text under the given section properties.
+std::string sectionDocx(const std::string& sectPrInner) {
+    return test::DocxBuilder::withBody(kAfter + "<w:sectPr>" + sectPrInner + "</w:sectPr>").bytes();
+}
+
+// A line about a corrected value, from the reader or the renderer.
+bool corrected(const std::string& line) {
+    return line.starts_with("parse docx:") || line.starts_with("render pdf:");
+}
+
 struct correctionCase {
     const char* name;
     std::string bytes;
@@ -81,6 +92,9 @@ TEST(CorrectedValues, ConvertAndAreLoggedOnce) {
          "parse docx: drawing side above 14400 pt taken as that size"},
         {"picture 1 EMU wide", pictureDocx("1", "914400"),
          "parse docx: drawing side below 0.01 pt taken as that size"},
+        // Values the layout takes in bounds: logged by the renderer, once per kind.
+        {"column separators", sectionDocx(R"(<w:cols w:num="60" w:space="0" w:sep="1"/>)"),
+         "render pdf: column separators beyond the first 45 not drawn", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -100,7 +114,7 @@ TEST(CorrectedValues, ConvertAndAreLoggedOnce) {
         }
         EXPECT_EQ(std::count(lines.begin(), lines.end(), c.line), 1);
         for (const auto& line : lines)
-            EXPECT_TRUE(line == c.line || !line.starts_with("parse docx:")) << line;
+            EXPECT_TRUE(line == c.line || !corrected(line)) << line;
     }
 }
 
@@ -112,7 +126,7 @@ TEST(CorrectedValues, NothingIsLoggedForOrdinaryValues) {
     options.Logger = [&](const std::string& line) { lines.push_back(line); };
     std::ostringstream out;
     convert::ConvertReader(source, static_cast<std::int64_t>(bytes.size()), out, options);
-    for (const auto& line : lines) EXPECT_FALSE(line.starts_with("parse docx:")) << line;
+    for (const auto& line : lines) EXPECT_FALSE(corrected(line)) << line;
 }
 
 }  // namespace

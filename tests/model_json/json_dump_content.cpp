@@ -97,6 +97,8 @@ void put(Json& j, const EALayoutInfo& v) {
 }
 
 void put(Json& j, const RunProps& v) {
+    // The side record's fields, named as the properties' own.
+#define R(name) ::tessaro::model::json::field(j, #name, v.rare().name)
     j.beginObject();
     F(Bold);
     F(Italic);
@@ -109,8 +111,8 @@ void put(Json& j, const RunProps& v) {
     F(FontSize);
     F(FontFamily);
     F(Color);
-    F(Highlight);
-    F(Shading);
+    R(Highlight);
+    R(Shading);
     F(VertAlign);
     F(StyleID);
     F(Vanish);
@@ -121,8 +123,8 @@ void put(Json& j, const RunProps& v) {
     F(LumOff);
     F(ThemeFontRole);
     F(LetterSpacingPt);
-    F(TextEffect);
-    F(Em);
+    R(TextEffect);
+    R(Em);
     F(Lang);
     F(RTL);
     F(CS);
@@ -130,26 +132,27 @@ void put(Json& j, const RunProps& v) {
     F(ICs);
     F(SzCs);
     F(NoProof);
-    F(AnimationEffect);
+    R(AnimationEffect);
     F(WebHidden);
     F(KernThresholdPt);
-    F(FitTextID);
-    F(FitTextWidthPt);
-    F(TextBorder);
-    F(W14Ligatures);
-    F(W14ShadowColor);
-    F(W14OutlineColor);
-    F(W14OutlineWidthPt);
-    F(W14TextFillColor);
-    F(W14GlowColor);
-    F(W14GlowRadiusPt);
-    F(W14Reflection);
-    F(W14NumForm);
-    F(W14NumSpacing);
-    F(W14CntxtAlts);
-    F(W14Has3D);
-    F(EALayout);
+    R(FitTextID);
+    R(FitTextWidthPt);
+    R(TextBorder);
+    R(W14Ligatures);
+    R(W14ShadowColor);
+    R(W14OutlineColor);
+    R(W14OutlineWidthPt);
+    R(W14TextFillColor);
+    R(W14GlowColor);
+    R(W14GlowRadiusPt);
+    R(W14Reflection);
+    R(W14NumForm);
+    R(W14NumSpacing);
+    R(W14CntxtAlts);
+    R(W14Has3D);
+    R(EALayout);
     j.endObject();
+#undef R
 }
 
 void put(Json& j, const ListInfo& v) {

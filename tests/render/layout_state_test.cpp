@@ -419,15 +419,15 @@ TEST(LayoutState, WordsOfOneLineDrawAsIfEachAppliedItsFont) {
     };
     const Case cases[] = {
         {"plain", [](model::RunProps&) {}},
-        {"emboss", [](model::RunProps& p) { p.TextEffect = "emboss"; }},
-        {"glow", [](model::RunProps& p) { p.W14GlowColor = "FF0000"; }},
+        {"emboss", [](model::RunProps& p) { p.editRare().TextEffect = "emboss"; }},
+        {"glow", [](model::RunProps& p) { p.editRare().W14GlowColor = "FF0000"; }},
         {"outline",
          [](model::RunProps& p) {
-             p.W14OutlineColor = "00FF00";
-             p.W14OutlineWidthPt = 1;
+             p.editRare().W14OutlineColor = "00FF00";
+             p.editRare().W14OutlineWidthPt = 1;
          }},
-        {"reflection", [](model::RunProps& p) { p.W14Reflection = true; }},
-        {"3d", [](model::RunProps& p) { p.W14Has3D = true; }},
+        {"reflection", [](model::RunProps& p) { p.editRare().W14Reflection = true; }},
+        {"3d", [](model::RunProps& p) { p.editRare().W14Has3D = true; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

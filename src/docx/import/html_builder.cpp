@@ -444,9 +444,9 @@ private:
         std::string fill = normalizeColorWord(attr(attrs, "bgcolor"));
         if (std::string_view style = attr(attrs, "style"); !style.empty()) {
             RunProps probe;
-            probe.Shading = fill;
+            probe.editRare().Shading = fill;
             applyHTMLStyle(style, probe);
-            fill = std::move(probe.Shading);
+            fill = probe.rare().Shading;
         }
         return fill;
     }
@@ -472,9 +472,10 @@ private:
             return;
         scopes_.push_back({tagName(name), cur_, propStack_.size(), pushesPastNesting_});
         if (header) cur_.Bold = true;
-        const std::string shading = cur_.Shading;
+        const std::string shading = cur_.rare().Shading;
         applyStyleAttrs(attrs, cur_);
-        cur_.Shading = shading;  // a cell's background fills the cell, not its text
+        // A cell's background fills the cell, not its text.
+        if (cur_.rare().Shading != shading) cur_.editRare().Shading = shading;
     }
 
     void endCell() {
@@ -602,7 +603,7 @@ void applyHTMLStyle(std::string_view css, RunProps& props) {
         if (property == "color") {
             props.Color = normalizeColorWord(value);
         } else if (property == "background" || property == "background-color") {
-            props.Shading = normalizeColorWord(value);
+            props.editRare().Shading = normalizeColorWord(value);
         } else if (property == "font-style") {
             if (value == "italic" || value == "oblique") props.Italic = true;
         } else if (property == "font-weight") {

@@ -185,12 +185,11 @@ std::optional<double> fontSizeOf(double pt) {
     return limits::kMaxFontSizePt;
 }
 
-void setIfNotEmpty(std::string& field, std::string_view v) {
-    if (!v.empty()) field = v;
-}
-
-void setIfNotEmptyExcept(std::string& field, std::string_view v, std::string_view except) {
-    if (!v.empty() && v != except) field = v;
+// A value that sets its property: one that is not empty and not `except` (the word that
+// stands for "none").
+std::optional<std::string_view> given(std::string_view v, std::string_view except = {}) {
+    if (v.empty() || v == except) return std::nullopt;
+    return v;
 }
 
 }  // namespace
@@ -225,9 +224,12 @@ RunProps rPrToProps(pugi::xml_node rPr, const RunProps& base) {
             p.UnderlineStyle = v;
         }
     }
-    if (r.has(El::rStyle)) setIfNotEmpty(p.StyleID, r.val(El::rStyle));
-    if (r.has(El::highlight)) setIfNotEmptyExcept(p.Highlight, r.val(El::highlight), "none");
-    if (r.has(El::shd)) setIfNotEmptyExcept(p.Shading, r.val(El::shd, "fill"), "auto");
+    if (r.has(El::rStyle))
+        if (auto v = given(r.val(El::rStyle))) p.StyleID = *v;
+    if (r.has(El::highlight))
+        if (auto v = given(r.val(El::highlight), "none")) p.editRare().Highlight = *v;
+    if (r.has(El::shd))
+        if (auto v = given(r.val(El::shd, "fill"), "auto")) p.editRare().Shading = *v;
     if (r.has(El::vertAlign)) p.VertAlign = r.val(El::vertAlign);
 
     if (r.has(El::position))
@@ -249,30 +251,32 @@ RunProps rPrToProps(pugi::xml_node rPr, const RunProps& base) {
         if (auto v = xml::parseFloat(r.val(El::kern))) p.KernThresholdPt = *v * 0.5;
 
     if (r.has(El::color)) {
-        setIfNotEmptyExcept(p.Color, r.val(El::color), "auto");
-        setIfNotEmpty(p.ThemeColor, r.val(El::color, "themeColor"));
+        if (auto v = given(r.val(El::color), "auto")) p.Color = *v;
+        if (auto v = given(r.val(El::color, "themeColor"))) p.ThemeColor = *v;
         if (auto shade = hexByte(r.val(El::color, "themeShade"))) p.LumMod = *shade / 255.0;
         if (auto tint = hexByte(r.val(El::color, "themeTint"))) p.LumOff = (255 - *tint) / 255.0;
     }
 
-    if (r.has(El::scene3d) || r.has(El::props3d)) p.W14Has3D = true;
+    if (r.has(El::scene3d) || r.has(El::props3d)) p.editRare().W14Has3D = true;
 
     // emboss, imprint, outline in this order: the last one on wins.
     static constexpr std::pair<El, std::string_view> kEffects[] = {
         {El::emboss, "emboss"}, {El::imprint, "imprint"}, {El::outline, "outline"}};
     for (const auto& [el, name] : kEffects) {
         if (!r.has(el)) continue;
-        if (r.toggleOn(el)) p.TextEffect = name;
-        else if (p.TextEffect == name) p.TextEffect.clear();
+        if (r.toggleOn(el)) p.editRare().TextEffect = name;
+        else if (p.rare().TextEffect == name) p.editRare().TextEffect.clear();
     }
 
-    if (r.has(El::em)) setIfNotEmptyExcept(p.Em, r.val(El::em), "none");
-    if (r.has(El::effect)) setIfNotEmptyExcept(p.AnimationEffect, r.val(El::effect), "none");
+    if (r.has(El::em))
+        if (auto v = given(r.val(El::em), "none")) p.editRare().Em = *v;
+    if (r.has(El::effect))
+        if (auto v = given(r.val(El::effect), "none")) p.editRare().AnimationEffect = *v;
 
     if (r.has(El::fitText) && !r.val(El::fitText).empty()) {
         if (auto v = xml::parseInt(r.val(El::fitText)))
-            p.FitTextWidthPt = static_cast<double>(*v) / 20.0;
-        if (auto id = parseInt32(r.val(El::fitText, "id"))) p.FitTextID = *id;
+            p.editRare().FitTextWidthPt = static_cast<double>(*v) / 20.0;
+        if (auto id = parseInt32(r.val(El::fitText, "id"))) p.editRare().FitTextID = *id;
     }
 
     if (r.has(El::bdr)) {
@@ -282,7 +286,7 @@ RunProps rPrToProps(pugi::xml_node rPr, const RunProps& base) {
             e.Style = style;
             e.Color = r.val(El::bdr, "color");
             e.Sz = borderEighthsToPt(r.val(El::bdr, "sz"));
-            p.TextBorder = std::move(e);
+            p.editRare().TextBorder = std::move(e);
         }
     }
 
@@ -308,22 +312,25 @@ RunProps rPrToProps(pugi::xml_node rPr, const RunProps& base) {
     }
 
     if (r.has(El::eastAsianLayout)) {
-        auto ea = std::make_shared<EALayoutInfo>();
+        EALayoutInfo ea;
         std::string_view combine = r.val(El::eastAsianLayout, "combine");
-        ea->Combine = !combine.empty() && combine != "0" && combine != "none";
-        ea->CombineBrackets = r.val(El::eastAsianLayout, "combineBrackets");
+        ea.Combine = !combine.empty() && combine != "0" && combine != "none";
+        ea.CombineBrackets = r.val(El::eastAsianLayout, "combineBrackets");
         auto isTrue = [](std::string_view v) { return v == "1" || v == "true"; };
-        ea->Vert = isTrue(r.val(El::eastAsianLayout, "vert"));
-        ea->VertCompress = isTrue(r.val(El::eastAsianLayout, "vertCompress"));
-        p.EALayout = std::move(ea);
+        ea.Vert = isTrue(r.val(El::eastAsianLayout, "vert"));
+        ea.VertCompress = isTrue(r.val(El::eastAsianLayout, "vertCompress"));
+        p.editRare().EALayout = std::move(ea);
     }
 
-    if (r.has(El::ligatures)) setIfNotEmpty(p.W14Ligatures, r.val(El::ligatures));
-    if (r.has(El::numForm)) setIfNotEmpty(p.W14NumForm, r.val(El::numForm));
-    if (r.has(El::numSpacing)) setIfNotEmpty(p.W14NumSpacing, r.val(El::numSpacing));
+    if (r.has(El::ligatures))
+        if (auto v = given(r.val(El::ligatures))) p.editRare().W14Ligatures = *v;
+    if (r.has(El::numForm))
+        if (auto v = given(r.val(El::numForm))) p.editRare().W14NumForm = *v;
+    if (r.has(El::numSpacing))
+        if (auto v = given(r.val(El::numSpacing))) p.editRare().W14NumSpacing = *v;
     if (r.has(El::cntxtAlts)) {
         std::string_view v = r.val(El::cntxtAlts);
-        p.W14CntxtAlts = v.empty() ? std::string("true") : std::string(v);
+        p.editRare().W14CntxtAlts = v.empty() ? std::string("true") : std::string(v);
     }
 
     // w:shadow (the legacy toggle) and w14:shadow (the text effect) share the local name. The
@@ -332,26 +339,30 @@ RunProps rPrToProps(pugi::xml_node rPr, const RunProps& base) {
     if (r.has(El::shadow)) {
         if (r.toggleOn(El::shadow)) {
             std::string c = fillColor(r.node(El::shadow));
-            p.W14ShadowColor = c.empty() ? "808080" : c;
-        } else {
-            p.W14ShadowColor.clear();
+            p.editRare().W14ShadowColor = c.empty() ? "808080" : c;
+        } else if (!p.rare().W14ShadowColor.empty()) {
+            p.editRare().W14ShadowColor.clear();
         }
     }
     if (r.has(El::textOutline)) {
         std::string c = fillOrGradientColor(r.node(El::textOutline));
-        p.W14OutlineColor = c.empty() ? "000000" : c;
+        RunRareProps& rare = p.editRare();
+        rare.W14OutlineColor = c.empty() ? "000000" : c;
         if (auto w = xml::parseInt(r.val(El::textOutline, "w")))
-            p.W14OutlineWidthPt = static_cast<double>(*w) / 12700.0;
+            rare.W14OutlineWidthPt = static_cast<double>(*w) / 12700.0;
     }
-    if (r.has(El::textFill)) setIfNotEmpty(p.W14TextFillColor, fillOrGradientColor(r.node(El::textFill)));
+    if (r.has(El::textFill))
+        if (std::string c = fillOrGradientColor(r.node(El::textFill)); !c.empty())
+            p.editRare().W14TextFillColor = std::move(c);
     if (r.has(El::glow)) {
         std::string c = fillColor(r.node(El::glow));
-        p.W14GlowColor = c.empty() ? "FFFF00" : c;
+        RunRareProps& rare = p.editRare();
+        rare.W14GlowColor = c.empty() ? "FFFF00" : c;
         if (auto rad = xml::parseInt(r.val(El::glow, "rad")))
-            p.W14GlowRadiusPt = static_cast<double>(*rad) / 12700.0;
-        if (p.W14GlowRadiusPt == 0) p.W14GlowRadiusPt = 3;
+            rare.W14GlowRadiusPt = static_cast<double>(*rad) / 12700.0;
+        if (rare.W14GlowRadiusPt == 0) rare.W14GlowRadiusPt = 3;
     }
-    if (r.has(El::reflection)) p.W14Reflection = true;
+    if (r.has(El::reflection)) p.editRare().W14Reflection = true;
     return p;
 }
 

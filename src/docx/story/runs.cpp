@@ -81,6 +81,10 @@ private:
             if (it != doc_->CharStyles.end()) charStyle = &it->second;
         }
         own_ = rPrToProps(el, charStyle ? MergeRunProps(base_, *charStyle) : base_);
+        // A record of rare formatting is shared by the runs that hold it, so it is charged once,
+        // when first met, rather than with each run.
+        if (session_ && session_->rareRunProps.share(*own_))
+            session_->chargeModel(sizeof(RunRareProps));
         if (pugi::xml_node ch = xml::child(el, "rPrChange")) {
             change_ = PrChange{"rPr", std::string(xml::attrValue(ch, "id")),
                                std::string(xml::attrValue(ch, "author")),

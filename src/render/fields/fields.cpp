@@ -57,7 +57,7 @@ model::Run formFieldRun(std::string text, const std::string& code, const model::
     model::Run run;
     run.Text = std::move(text);
     run.Props = props;
-    run.Props.TextBorder =
+    run.Props.editRare().TextBorder =
         model::BorderEdge{"single", 0.5, code == "FORMTEXT" ? "B0B0B0" : "808080", ""};
     return run;
 }

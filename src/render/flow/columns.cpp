@@ -71,6 +71,9 @@ void drawColumnSeparators(renderer& r, const model::Section& s) {
     // width) get no separators, and the loop is bounded and ends at the page edge.
     if (!(r.cols.colW > 0)) return;
     const double step = r.cols.colW + r.cols.colGap;
+    if (r.cols.numColumns - 1 > limits::kMaxColumnSeparators)
+        r.clamped("column separators beyond the first " +
+                  std::to_string(limits::kMaxColumnSeparators) + " not drawn");
     for (int i = 1; i < r.cols.numColumns && i <= limits::kMaxColumnSeparators; ++i) {
         const double x = r.cols.colBaseX + i * step - r.cols.colGap / 2;
         if (x > r.page.pageW) break;

@@ -103,7 +103,9 @@ void drawArtBorder(renderer& r, const model::BorderEdge& edge, double x0, double
     } else if (!g.colour.empty()) {
         colour = g.colour;
     }
-    const double s = std::clamp(edge.Sz > 0 ? edge.Sz : 10, 4.0, 36.0);
+    const double given = edge.Sz > 0 ? edge.Sz : 10;
+    const double s = std::clamp(given, 4.0, 36.0);
+    if (s != given) r.clamped("page border art size outside 4 to 36 pt taken as the nearest");
     try {
         r.pdf.setFont(std::string(kFontRegular), s);
     } catch (const Error& e) {

@@ -100,7 +100,13 @@ double autoFitHeight(renderer& r, const model::VMLShape& shape, double w, double
     const double needed = content + insetOr(shape.TextTopInsetPt, kTopInset) +
                           insetOr(shape.TextBottomInsetPt, kBottomInset);
     // No taller than the largest page: the layout places the box whole.
-    return std::min(needed, limits::kMaxDrawingSidePt);
+    if (needed > limits::kMaxDrawingSidePt) {
+        r.clamped("text box taller than " +
+                  std::to_string(static_cast<int>(limits::kMaxDrawingSidePt)) +
+                  " pt taken at that height");
+        return limits::kMaxDrawingSidePt;
+    }
+    return needed;
 }
 
 void drawShapeBoxContent(renderer& r, const model::VMLShape& shape, const shapeBox& b) {

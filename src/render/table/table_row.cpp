@@ -240,7 +240,12 @@ void drawRowWith(renderer& r, const std::vector<double>& widths, const model::Ta
         const double bottom = drawCellContent(r, layout, pc, top, h);
         if (!layout.exact && std::isfinite(bottom)) drawn = std::max(drawn, bottom - top);
     }
-    drawn = std::min(drawn, limits::kMaxTableLengthPt);
+    if (drawn > limits::kMaxTableLengthPt) {
+        r.clamped("table row taller than " +
+                  std::to_string(static_cast<int>(limits::kMaxTableLengthPt)) +
+                  " pt drawn at that height");
+        drawn = limits::kMaxTableLengthPt;
+    }
     if (drawn > h) {
         // The content came out taller than predicted: the backgrounds grow beneath it.
         r.pdf.beginBackground();

@@ -188,7 +188,7 @@ void AtomBuilder::run(const model::Run& run) {
         if (props.SzCs > 0) props.FontSize = props.SzCs;
     }
     props_ = std::move(adjusted);
-    if (props.EALayout && props.EALayout->Combine && !run.Text.empty()) {
+    if (const auto& ea = props.rare().EALayout; ea && ea->Combine && !run.Text.empty()) {
         twoLines(run, props);
         return;
     }
@@ -251,7 +251,7 @@ void AtomBuilder::run(const model::Run& run) {
 }
 
 void AtomBuilder::twoLines(const model::Run& run, const model::RunProps& props) {
-    const std::string& kind = props.EALayout->CombineBrackets;
+    const std::string& kind = props.rare().EALayout->CombineBrackets;
     auto e = std::make_shared<atomExtra>();
     if (kind == "angle") {
         e->eaOpenBracket = "\u3008";
@@ -552,11 +552,11 @@ void AtomBuilder::text(const model::Run& run, std::string_view runText,
     flushWord(props);
     wordExtra_.reset();
 
-    if (props.FitTextWidthPt > 0) {
+    if (const double fitWidth = props.rare().FitTextWidthPt; fitWidth > 0) {
         double s = 0;
         for (std::size_t k = first; k < out_.size(); ++k) s += out_[k].width;
         if (s > 0) {
-            const double f = props.FitTextWidthPt / s;
+            const double f = fitWidth / s;
             if (f > 0 && f != 1) {
                 for (std::size_t k = first; k < out_.size(); ++k) {
                     out_[k].width *= f;

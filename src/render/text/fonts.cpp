@@ -113,7 +113,7 @@ void applyFontFamily(renderer& r, const std::string& key, const model::RunProps&
 }
 
 pdf::Rgb runInk(const renderer& r, const model::RunProps& props) {
-    std::optional<Rgb> behind = runBackgroundRGB(props.Highlight, props.Shading);
+    std::optional<Rgb> behind = runBackgroundRGB(props.rare().Highlight, props.rare().Shading);
     if (!behind) behind = r.drawing.backdrop;
     return runTextColor(props.Color, props.ThemeColor, props.LumMod, props.LumOff,
                         r.doc.Theme.Colors, behind);

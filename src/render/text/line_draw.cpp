@@ -124,6 +124,7 @@ bool drawWord(renderer& r, const atom& a, double x, double baseline, bool fontAp
         r.drawing.fitTextScale = scale.kept() > 0 ? a.fitScale * scale.kept() : a.fitScale;
     }
     const auto& p = *a.props;
+    const model::RunRareProps& rare = p.rare();
     if (!fontApplied) applyFontFamily(r, a.fontFamily, p);
 
     const double size = p.FontSize != 0 ? p.FontSize : r.opts.DefaultFontSize;
@@ -133,7 +134,7 @@ bool drawWord(renderer& r, const atom& a, double x, double baseline, bool fontAp
     if (p.VertAlign == "superscript") top -= 0.4 * asc;
     if (p.PositionPt != 0) top -= p.PositionPt;
 
-    if (const auto bg = runBackgroundRGB(p.Highlight, p.Shading)) {
+    if (const auto bg = runBackgroundRGB(rare.Highlight, rare.Shading)) {
         pdf.setFillColor(*bg);
         pdf.rect(x, top, a.width, baseline + 1 - top, pdf::Paint::Fill);
     }
@@ -142,7 +143,7 @@ bool drawWord(renderer& r, const atom& a, double x, double baseline, bool fontAp
     const bool hasText = !a.text.empty();
     const pdf::Rgb own = runInk(r, p);
 
-    if (p.W14Has3D && hasText) {
+    if (rare.W14Has3D && hasText) {
         keepsFont = false;
         const pdf::Rgb base = colourOr(p.Color, pdf::Rgb{64, 64, 64});
         for (int n = 3; n >= 1; --n) {
@@ -157,51 +158,51 @@ bool drawWord(renderer& r, const atom& a, double x, double baseline, bool fontAp
         pdf.setX(x);
         pdf.setY(top);
     }
-    if (p.TextEffect == "emboss" || p.TextEffect == "imprint" || p.TextEffect == "outline") {
+    if (rare.TextEffect == "emboss" || rare.TextEffect == "imprint" || rare.TextEffect == "outline") {
         keepsFont = false;
     }
-    if (p.TextEffect == "emboss") {
+    if (rare.TextEffect == "emboss") {
         pdf.setTextColor({220, 220, 220});
         copyAt(pdf, a.text, x + 0.5, top + 0.5);
         pdf.setTextColor(own);
         pdf.setX(x);
         pdf.setY(top);
-    } else if (p.TextEffect == "imprint") {
+    } else if (rare.TextEffect == "imprint") {
         pdf.setTextColor({140, 140, 140});
         copyAt(pdf, a.text, x, top + 0.5);
         pdf.setX(x);
         pdf.setY(top);
-    } else if (p.TextEffect == "outline") {
+    } else if (rare.TextEffect == "outline") {
         pdf.setTextColor({160, 160, 160});
     }
-    if (!p.W14GlowColor.empty() && hasText) {
+    if (!rare.W14GlowColor.empty() && hasText) {
         keepsFont = false;
-        double radius = p.W14GlowRadiusPt > 0 ? p.W14GlowRadiusPt : 2;
+        double radius = rare.W14GlowRadiusPt > 0 ? rare.W14GlowRadiusPt : 2;
         radius = std::min(radius, 6.0);
-        pdf.setTextColor(parseHexColor(p.W14GlowColor));
+        pdf.setTextColor(parseHexColor(rare.W14GlowColor));
         for (const auto& [dx, dy] : kEightWays)
             copyAt(pdf, a.text, x + dx * radius, top + dy * radius);
         pdf.setTextColor(own);
         pdf.setX(x);
         pdf.setY(top);
     }
-    if (!p.W14OutlineColor.empty() && p.W14OutlineWidthPt > 0 && hasText) {
+    if (!rare.W14OutlineColor.empty() && rare.W14OutlineWidthPt > 0 && hasText) {
         keepsFont = false;
-        const double d = std::min(p.W14OutlineWidthPt, 1.5);
-        pdf.setTextColor(parseHexColor(p.W14OutlineColor));
+        const double d = std::min(rare.W14OutlineWidthPt, 1.5);
+        pdf.setTextColor(parseHexColor(rare.W14OutlineColor));
         for (const auto& [dx, dy] : kEightWays) copyAt(pdf, a.text, x + dx * d, top + dy * d);
         pdf.setTextColor(own);
         pdf.setX(x);
         pdf.setY(top);
     }
-    if (!p.W14TextFillColor.empty()) {
+    if (!rare.W14TextFillColor.empty()) {
         keepsFont = false;
-        pdf.setTextColor(parseHexColor(p.W14TextFillColor));
+        pdf.setTextColor(parseHexColor(rare.W14TextFillColor));
     }
 
     pdf.textCell(a.text);
 
-    if (p.W14Reflection && hasText) {
+    if (rare.W14Reflection && hasText) {
         keepsFont = false;
         pdf.setTextColor({200, 200, 200});
         copyAt(pdf, a.text, x, baseline + 0.05 * asc);
@@ -234,14 +235,14 @@ bool drawWord(renderer& r, const atom& a, double x, double baseline, bool fontAp
     }
     // A word without a side record has no link (most words): no call for it.
     if (a.extraRef) addLink(r, a, x, top, a.width, 0.8 * size * 1.1);
-    if (!p.Em.empty() && hasText) {
+    if (!rare.Em.empty() && hasText) {
         keepsFont = false;
         drawEmphasisMark(r, x, baseline, a);
     }
-    if (p.TextBorder.Has() && hasText) {
+    if (rare.TextBorder.Has() && hasText) {
         keepsFont = false;
-        drawRunTextBorder(r, p.TextBorder.Style, p.TextBorder.Color, p.TextBorder.Art,
-                          p.TextBorder.Sz, x, top, a.width, 1.15 * asc);
+        drawRunTextBorder(r, rare.TextBorder.Style, rare.TextBorder.Color, rare.TextBorder.Art,
+                          rare.TextBorder.Sz, x, top, a.width, 1.15 * asc);
     }
     return keepsFont;
 }

@@ -165,26 +165,27 @@ void drawWaveHLine(renderer& r, double x1, double x2, double y, double amplitude
 
 void drawEmphasisMark(renderer& r, double x, double baseline, const atom& a) {
     const model::RunProps& p = *a.props;
+    const std::string& em = p.rare().Em;
     const double size = p.FontSize != 0 ? p.FontSize : r.opts.DefaultFontSize;
     const double ascent = 0.8 * size;
-    const double centre = p.Em == "underDot" ? baseline + 1.5 : baseline - ascent - 0.5;
+    const double centre = em == "underDot" ? baseline + 1.5 : baseline - ascent - 0.5;
     std::size_t n = 0;
     for (std::size_t i = 0; i < a.text.size(); i += text::decodeUtf8At(a.text, i).second) ++n;
     if (n == 0) return;
     const double radius = std::max(0.06 * ascent, 0.4);
     r.pdf.setLineWidth(0.4);
-    if (p.Em == "comma") {
+    if (em == "comma") {
         try {
             r.pdf.setFontSize(0.55 * ascent);
         } catch (const Error&) {
             // Loses nothing: the marks are drawn at the size in use.
         }
-    } else if (p.Em != "circle") {
+    } else if (em != "circle") {
         r.pdf.setFillColor(kBlack);
     }
     for (std::size_t i = 0; i < n; ++i) {
         const double cx = x + (static_cast<double>(i) + 0.5) * a.width / static_cast<double>(n);
-        if (p.Em == "comma") {
+        if (em == "comma") {
             try {
                 r.pdf.setX(cx - radius);
                 r.pdf.setY(centre - radius);
@@ -192,7 +193,7 @@ void drawEmphasisMark(renderer& r, double x, double baseline, const atom& a) {
             } catch (const Error& e) {
                 r.dropped("emphasis mark: " + std::string(e.what()));
             }
-        } else if (p.Em == "circle") {
+        } else if (em == "circle") {
             const double c = 1.4 * radius;
             r.pdf.ellipse(cx - c, centre - c, 2 * c, 2 * c, pdf::Paint::Stroke);
         } else {

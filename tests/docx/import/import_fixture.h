@@ -21,7 +21,7 @@ inline std::string showRun(const Run& r, const RunProps& base) {
     if (p.Strike && !base.Strike) s += "+s";
     if (p.FontSize != base.FontSize) s += fmt::format("@{:g}", p.FontSize);
     if (p.Color != base.Color) s += "#" + p.Color;
-    if (p.Shading != base.Shading) s += "bg:" + p.Shading;
+    if (p.rare().Shading != base.rare().Shading) s += "bg:" + p.rare().Shading;
     if (p.VertAlign == "superscript") s += "^sup";
     if (p.VertAlign == "subscript") s += "_sub";
     if (p.FontFamily != base.FontFamily) s += p.FontFamily == "Courier" ? "+mono" : "+" + p.FontFamily;

@@ -26,8 +26,8 @@ TEST(RPrToProps, AppliesEachPropertyOverTheBase) {
     styled.CharacterScale = 0.9;
     styled.ThemeFontRole = "majorAscii";
     styled.Lang = {"en-US", "ja-JP", "ar-SA"};
-    styled.TextBorder = {"single", 1, "FF0000", ""};
-    styled.W14ShadowColor = "123456";
+    styled.editRare().TextBorder = {"single", 1, "FF0000", ""};
+    styled.editRare().W14ShadowColor = "123456";
 
     struct Case {
         const char* name;
@@ -90,50 +90,50 @@ TEST(RPrToProps, AppliesEachPropertyOverTheBase) {
              EXPECT_EQ(p.Lang.Bidi, "");
          }},
         {"border none keeps the base", R"(<w:bdr w:val="none"/>)",
-         [](auto& p) { EXPECT_EQ(p.TextBorder.Style, "single"); }},
+         [](auto& p) { EXPECT_EQ(p.rare().TextBorder.Style, "single"); }},
         {"border without size", R"(<w:bdr w:val="dotted" w:color="auto"/>)",
          [](auto& p) {
-             EXPECT_EQ(p.TextBorder.Style, "dotted");
-             EXPECT_EQ(p.TextBorder.Sz, 0);
-             EXPECT_EQ(p.TextBorder.Color, "auto");
+             EXPECT_EQ(p.rare().TextBorder.Style, "dotted");
+             EXPECT_EQ(p.rare().TextBorder.Sz, 0);
+             EXPECT_EQ(p.rare().TextBorder.Color, "auto");
          }},
         {"border in eighths", R"(<w:bdr w:val="single" w:sz="4"/>)",
-         [](auto& p) { EXPECT_EQ(p.TextBorder.Sz, 0.5); }},
+         [](auto& p) { EXPECT_EQ(p.rare().TextBorder.Sz, 0.5); }},
         {"glow defaults", R"(<w14:glow/>)",
          [](auto& p) {
-             EXPECT_EQ(p.W14GlowColor, "FFFF00");
-             EXPECT_EQ(p.W14GlowRadiusPt, 3);
+             EXPECT_EQ(p.rare().W14GlowColor, "FFFF00");
+             EXPECT_EQ(p.rare().W14GlowRadiusPt, 3);
          }},
         {"glow with radius and colour",
          R"(<w14:glow w14:rad="63500"><w14:solidFill><w14:srgbClr w14:val="#a0b0c0"/></w14:solidFill></w14:glow>)",
          [](auto& p) {
-             EXPECT_EQ(p.W14GlowColor, "A0B0C0");
-             EXPECT_EQ(p.W14GlowRadiusPt, 5);
+             EXPECT_EQ(p.rare().W14GlowColor, "A0B0C0");
+             EXPECT_EQ(p.rare().W14GlowRadiusPt, 5);
          }},
-        {"legacy shadow", R"(<w:shadow/>)", [](auto& p) { EXPECT_EQ(p.W14ShadowColor, "808080"); }},
+        {"legacy shadow", R"(<w:shadow/>)", [](auto& p) { EXPECT_EQ(p.rare().W14ShadowColor, "808080"); }},
         {"shadow turned off", R"(<w:shadow w:val="0"/>)",
-         [](auto& p) { EXPECT_EQ(p.W14ShadowColor, ""); }},
+         [](auto& p) { EXPECT_EQ(p.rare().W14ShadowColor, ""); }},
         {"text outline from the first gradient stop with a colour",
          R"(<w14:textOutline w14:w="25400"><w14:gradFill><w14:gsLst><w14:gs w14:pos="0"><w14:schemeClr w14:val="accent1"/></w14:gs>)"
          R"(<w14:gs w14:pos="1"><w14:srgbClr w14:val="00ff00"/></w14:gs></w14:gsLst></w14:gradFill></w14:textOutline>)",
          [](auto& p) {
-             EXPECT_EQ(p.W14OutlineColor, "00FF00");
-             EXPECT_EQ(p.W14OutlineWidthPt, 2);
+             EXPECT_EQ(p.rare().W14OutlineColor, "00FF00");
+             EXPECT_EQ(p.rare().W14OutlineWidthPt, 2);
          }},
         {"text fill with a theme colour gives none", R"(<w14:textFill><w14:solidFill><w14:schemeClr w14:val="accent1"/></w14:solidFill></w14:textFill>)",
-         [](auto& p) { EXPECT_EQ(p.W14TextFillColor, ""); }},
+         [](auto& p) { EXPECT_EQ(p.rare().W14TextFillColor, ""); }},
         {"fit text needs a width", R"(<w:fitText w:id="7"/>)",
          [](auto& p) {
-             EXPECT_EQ(p.FitTextID, 0);
-             EXPECT_EQ(p.FitTextWidthPt, 0);
+             EXPECT_EQ(p.rare().FitTextID, 0);
+             EXPECT_EQ(p.rare().FitTextWidthPt, 0);
          }},
         {"fit text", R"(<w:fitText w:val="1440" w:id="7"/>)",
          [](auto& p) {
-             EXPECT_EQ(p.FitTextID, 7);
-             EXPECT_EQ(p.FitTextWidthPt, 72);
+             EXPECT_EQ(p.rare().FitTextID, 7);
+             EXPECT_EQ(p.rare().FitTextWidthPt, 72);
          }},
         {"the later text effect wins", R"(<w:outline/><w:emboss/>)",
-         [](auto& p) { EXPECT_EQ(p.TextEffect, "outline"); }},
+         [](auto& p) { EXPECT_EQ(p.rare().TextEffect, "outline"); }},
         {"vanish by either element", R"(<w:vanish w:val="0"/><w:specVanish/>)",
          [](auto& p) { EXPECT_TRUE(p.Vanish); }},
         {"a repeated vertAlign without val keeps the earlier value", R"(<w:vertAlign w:val="superscript"/><w:vertAlign/>)",
@@ -146,18 +146,18 @@ TEST(RPrToProps, AppliesEachPropertyOverTheBase) {
          }},
         {"east Asian layout", R"(<w:eastAsianLayout w:combine="1" w:combineBrackets="round" w:vert="on"/>)",
          [](auto& p) {
-             ASSERT_TRUE(p.EALayout);
-             EXPECT_TRUE(p.EALayout->Combine);
-             EXPECT_EQ(p.EALayout->CombineBrackets, "round");
-             EXPECT_FALSE(p.EALayout->Vert);
+             ASSERT_TRUE(p.rare().EALayout);
+             EXPECT_TRUE(p.rare().EALayout->Combine);
+             EXPECT_EQ(p.rare().EALayout->CombineBrackets, "round");
+             EXPECT_FALSE(p.rare().EALayout->Vert);
          }},
         {"highlight none and shading auto change nothing", R"(<w:highlight w:val="none"/><w:shd w:fill="auto"/>)",
          [](auto& p) {
-             EXPECT_EQ(p.Highlight, "");
-             EXPECT_EQ(p.Shading, "");
+             EXPECT_EQ(p.rare().Highlight, "");
+             EXPECT_EQ(p.rare().Shading, "");
          }},
         {"contextual alternates default to true", R"(<w14:cntxtAlts/>)",
-         [](auto& p) { EXPECT_EQ(p.W14CntxtAlts, "true"); }},
+         [](auto& p) { EXPECT_EQ(p.rare().W14CntxtAlts, "true"); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -179,14 +179,14 @@ TEST(MergeRunProps, OverlayAddsButNeverClears) {
     base.FontSize = 12;
     base.Color = "0000FF";
     base.Lang.Latin = "en-US";
-    base.TextBorder = {"single", 0.5, "", ""};
+    base.editRare().TextBorder = {"single", 0.5, "", ""};
     RunProps overlay;
     overlay.Italic = true;
     overlay.Lang.EastAsia = "zh-CN";
     overlay.Color = "FF0000";
     overlay.UnderlineStyle = "wave";  // taken independently of Underline
-    auto ea = std::make_shared<EALayoutInfo>();
-    overlay.EALayout = ea;
+    const EALayoutInfo ea{true, "round", false, false};
+    overlay.editRare().EALayout = ea;
 
     RunProps m = MergeRunProps(base, overlay);
     EXPECT_TRUE(m.Bold);
@@ -195,13 +195,56 @@ TEST(MergeRunProps, OverlayAddsButNeverClears) {
     EXPECT_EQ(m.Color, "FF0000");
     EXPECT_EQ(m.Lang.Latin, "en-US");
     EXPECT_EQ(m.Lang.EastAsia, "zh-CN");
-    EXPECT_EQ(m.TextBorder.Style, "single");
+    EXPECT_EQ(m.rare().TextBorder.Style, "single");
     EXPECT_FALSE(m.Underline);
     EXPECT_EQ(m.UnderlineStyle, "wave");
-    EXPECT_EQ(m.EALayout, ea);
+    EXPECT_EQ(m.rare().EALayout, ea);
 
-    overlay.TextBorder = {"none", 0, "", ""};  // an explicit "none" replaces the edge
-    EXPECT_EQ(MergeRunProps(base, overlay).TextBorder.Style, "none");
+    overlay.editRare().TextBorder = {"none", 0, "", ""};  // an explicit "none" replaces the edge
+    EXPECT_EQ(MergeRunProps(base, overlay).rare().TextBorder.Style, "none");
+}
+
+// Rare formatting merges as the rest does whichever side holds a record of it, and a side
+// without one leaves the other's record shared, not copied.
+TEST(MergeRunProps, RareFormattingFromEitherSide) {
+    RunProps none;
+    RunProps shaded;
+    shaded.editRare().Shading = "FFFF00";
+    RunProps bordered;
+    bordered.editRare().Shading = "00FF00";
+    bordered.editRare().TextBorder = {"single", 1, "", ""};
+
+    struct Case {
+        const char* name;
+        const RunProps& base;
+        const RunProps& overlay;
+        const char* shading;
+        const char* border;
+        const RunProps* sharesRecordWith;  // null: a merged record of its own
+    };
+    const Case cases[] = {
+        {"neither", none, none, "", "", &none},
+        {"base only", shaded, none, "FFFF00", "", &shaded},
+        {"overlay only", none, shaded, "FFFF00", "", &shaded},
+        {"both, the overlay's shading wins", shaded, bordered, "00FF00", "single", nullptr},
+        {"both, the base's border stays", bordered, shaded, "FFFF00", "single", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RunProps m = MergeRunProps(c.base, c.overlay);
+        EXPECT_EQ(m.rare().Shading, c.shading);
+        EXPECT_EQ(m.rare().TextBorder.Style, c.border);
+        if (c.sharesRecordWith) {
+            EXPECT_TRUE(m.rareRecord().sharedWith(c.sharesRecordWith->rareRecord()));
+        } else {
+            EXPECT_FALSE(m.rareRecord().sharedWith(c.base.rareRecord()));
+            EXPECT_FALSE(m.rareRecord().sharedWith(c.overlay.rareRecord()));
+        }
+    }
+    // Neither input changed.
+    EXPECT_EQ(shaded.rare().Shading, "FFFF00");
+    EXPECT_EQ(bordered.rare().Shading, "00FF00");
+    EXPECT_FALSE(shaded.rare().TextBorder.Has());
 }
 
 // The layers a run goes through: document defaults, paragraph style, character style, own

@@ -1,5 +1,6 @@
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,35 @@ using readertest::describe;
 using readertest::fragment;
 using readertest::paragraphAt;
 using readertest::parseBody;
+
+// Runs that give the same rare formatting directly hold one record of it, whatever else they
+// give; a run giving other rare formatting holds its own, one giving none holds none; and a
+// change made through one run is not seen by the runs sharing its record.
+TEST(DecodeRun, EqualRareFormattingIsHeldOnce) {
+    auto doc = parseBody(
+        R"(<w:p><w:r><w:rPr><w:highlight w:val="yellow"/></w:rPr><w:t>a</w:t></w:r>)"
+        R"(<w:r><w:rPr><w:b/><w:highlight w:val="yellow"/></w:rPr><w:t>b</w:t></w:r>)"
+        R"(<w:r><w:rPr><w:highlight w:val="green"/></w:rPr><w:t>c</w:t></w:r>)"
+        R"(<w:r><w:t>d</w:t></w:r>)"
+        R"(<w:r><w:rPr><w:highlight w:val="yellow"/></w:rPr><w:t>e</w:t></w:r></w:p>)");
+    std::vector<model::Run> runs = paragraphAt(*doc, 0).Runs;
+    ASSERT_EQ(runs.size(), 5u);
+    auto shared = [&](std::size_t i, std::size_t j) {
+        return runs[i].Props.rareRecord().sharedWith(runs[j].Props.rareRecord());
+    };
+    EXPECT_EQ(runs[0].Props.rare().Highlight, "yellow");
+    EXPECT_TRUE(runs[1].Props.Bold);
+    EXPECT_TRUE(shared(0, 1));
+    EXPECT_TRUE(shared(0, 4));
+    EXPECT_EQ(runs[2].Props.rare().Highlight, "green");
+    EXPECT_FALSE(shared(0, 2));
+    EXPECT_FALSE(runs[3].Props.rareRecord().held());
+
+    runs[1].Props.editRare().Highlight = "red";
+    EXPECT_EQ(runs[1].Props.rare().Highlight, "red");
+    EXPECT_EQ(runs[0].Props.rare().Highlight, "yellow");
+    EXPECT_EQ(runs[4].Props.rare().Highlight, "yellow");
+}
 
 // Run content read from a whole package: the paragraph's children are given, the runs
 // described one token each (see describe()).

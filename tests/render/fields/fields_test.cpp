@@ -246,10 +246,10 @@ TEST(FlattenFields, FormFields) {
     const Runs out = flattenFields(runs, fieldVars{});
     ASSERT_EQ(out.size(), 3u);
     EXPECT_EQ(out[0].Text, "MM/DD/YYYY");
-    EXPECT_EQ(out[0].Props.TextBorder.Color, "B0B0B0");
-    EXPECT_EQ(out[0].Props.TextBorder.Sz, 0.5);
+    EXPECT_EQ(out[0].Props.rare().TextBorder.Color, "B0B0B0");
+    EXPECT_EQ(out[0].Props.rare().TextBorder.Sz, 0.5);
     EXPECT_EQ(out[1].Text, "☒");
-    EXPECT_EQ(out[1].Props.TextBorder.Color, "808080");
+    EXPECT_EQ(out[1].Props.rare().TextBorder.Color, "808080");
     EXPECT_EQ(out[2].Text, "Red ▾");
     // A form field without a separator shows its output at the end run.
     checked.Checked = false;

@@ -27,20 +27,20 @@ TEST(LineDraw, EffectCopiesLeaveEachWordInTheTextOnce) {
     };
     const Case cases[] = {
         {"synthetic bold", [](model::RunProps& p) { p.Bold = true; }},
-        {"3D", [](model::RunProps& p) { p.W14Has3D = true; }},
-        {"emboss", [](model::RunProps& p) { p.TextEffect = "emboss"; }},
-        {"imprint", [](model::RunProps& p) { p.TextEffect = "imprint"; }},
+        {"3D", [](model::RunProps& p) { p.editRare().W14Has3D = true; }},
+        {"emboss", [](model::RunProps& p) { p.editRare().TextEffect = "emboss"; }},
+        {"imprint", [](model::RunProps& p) { p.editRare().TextEffect = "imprint"; }},
         {"glow",
          [](model::RunProps& p) {
-             p.W14GlowColor = "FF0000";
-             p.W14GlowRadiusPt = 3;
+             p.editRare().W14GlowColor = "FF0000";
+             p.editRare().W14GlowRadiusPt = 3;
          }},
         {"outline",
          [](model::RunProps& p) {
-             p.W14OutlineColor = "0000FF";
-             p.W14OutlineWidthPt = 1;
+             p.editRare().W14OutlineColor = "0000FF";
+             p.editRare().W14OutlineWidthPt = 1;
          }},
-        {"reflection", [](model::RunProps& p) { p.W14Reflection = true; }},
+        {"reflection", [](model::RunProps& p) { p.editRare().W14Reflection = true; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -131,7 +131,7 @@ TEST(RunDecorations, EmphasisDotsSitOverEachCharacter) {
     Harness h;
     atom a = wordAtom(30, "");
     auto p = std::make_shared<model::RunProps>();
-    p->Em = "dot";
+    p->editRare().Em = "dot";
     p->FontSize = 10;
     a.props = p;
     drawEmphasisMark(*h.r, 0, 100, a);

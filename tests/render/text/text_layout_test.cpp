@@ -275,7 +275,7 @@ TEST(TextLayout, LinksCoverTheirWordsAndPointWhereTheyShould) {
 
 TEST(TextLayout, ParagraphBordersAndRunShadingArePainted) {
     model::RunProps shaded;
-    shaded.Shading = "00FF00";
+    shaded.editRare().Shading = "00FF00";
     auto b = para("aaaa aaaa", shaded);
     model::BorderEdge red{"single", 1, "FF0000", ""};
     auto& p = paraOf(b);
