@@ -8,9 +8,9 @@
 #include <cstddef>
 #include <limits>
 #include <map>
+#include <optional>
 #include <utility>
 #include <variant>
-#include <optional>
 
 #include "platform/base/limits.h"
 #include "render/fields/number_format.h"
