@@ -2,12 +2,14 @@
 #pragma once
 
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "model/run.h"
+#include "render/fields/field_state.h"
 
 namespace tessaro::render::fieldruns {
 
@@ -49,6 +51,23 @@ inline Runs join(std::initializer_list<Runs> parts) {
     Runs out;
     for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
     return out;
+}
+
+// Field values with two headings for tables of contents: "Intro" (level 1, bookmark "_Toc1"
+// on page `introPage`) and "Scope" (level 2, no bookmark).
+inline fieldVars twoHeadings(int introPage) {
+    fieldVars fv;
+    tocEntry intro;
+    intro.Level = 1;
+    intro.Text = "Intro";
+    intro.Bookmark = "_Toc1";
+    tocEntry scope = intro;
+    scope.Level = 2;
+    scope.Text = "Scope";
+    scope.Bookmark.clear();
+    fv.headings = std::make_shared<const std::vector<tocEntry>>(std::vector<tocEntry>{intro, scope});
+    (*fv.bookmarkPages)["_Toc1"] = introPage;
+    return fv;
 }
 
 }  // namespace tessaro::render::fieldruns

@@ -75,17 +75,7 @@ TEST(FlattenFields, GeneralFormatSwitch) {
 // pages right-aligned at the margin, each line linking to its heading with "\h"; a table whose
 // cached result runs on into later paragraphs keeps it.
 TEST(FlattenFields, TablesOfContents) {
-    fieldVars fv;
-    tocEntry intro;
-    intro.Level = 1;
-    intro.Text = "Intro";
-    intro.Bookmark = "_Toc1";
-    tocEntry scope = intro;
-    scope.Level = 2;
-    scope.Text = "Scope";
-    scope.Bookmark.clear();
-    fv.headings = std::make_shared<const std::vector<tocEntry>>(std::vector<tocEntry>{intro, scope});
-    (*fv.bookmarkPages)["_Toc1"] = 2;
+    const fieldVars fv = twoHeadings(2);
 
     model::Run storedEntry = text("Stored entry");
     storedEntry.Props.Bold = true;

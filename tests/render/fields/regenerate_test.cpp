@@ -62,17 +62,7 @@ std::vector<std::string> shown(const model::Blocks& blocks) {
 }
 
 fieldVars headings() {
-    fieldVars fv;
-    tocEntry intro;
-    intro.Level = 1;
-    intro.Text = "Intro";
-    intro.Bookmark = "_Toc1";
-    tocEntry scope = intro;
-    scope.Level = 2;
-    scope.Text = "Scope";
-    scope.Bookmark.clear();
-    fv.headings = std::make_shared<const std::vector<tocEntry>>(std::vector<tocEntry>{intro, scope});
-    (*fv.bookmarkPages)["_Toc1"] = 3;
+    fieldVars fv = twoHeadings(3);
     fv.xeEntries = std::make_shared<const std::vector<std::string>>(
         std::vector<std::string>{"apple"});
     return fv;
