@@ -70,9 +70,9 @@ public:
     bool share(RunProps& props) {
         const SideRecord<RunRareProps>& own = props.rareRecord();
         if (!own.held()) return false;
-        for (const SideRecord<RunRareProps>& k : kept_)
-            if (k.sharedWith(own)) return false;
+        // Kept records are pairwise unequal, so the first match is the only one.
         for (const SideRecord<RunRareProps>& k : kept_) {
+            if (k.sharedWith(own)) return false;
             if (k.held() && k.get() == own.get()) {
                 props.setRareRecord(k);
                 return false;
