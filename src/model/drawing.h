@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model/block.h"
+#include "model/placement.h"
 
 namespace tessaro::model {
 

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "model/placement.h"
+
 namespace tessaro::model {
 
 // Horizontal alignment of a paragraph. Start and every unlisted value read as Left, end as
@@ -36,12 +38,12 @@ struct FrameInfo {
     int HeightTwips = 0;  // "h"
     int XTwips = 0;       // "x"
     int YTwips = 0;       // "y"
-    std::string HAnchor;
-    std::string VAnchor;
-    std::string XAlign;
-    std::string YAlign;
-    std::string Wrap;
-    std::string HRule;  // how "h" is to be taken
+    FrameAnchor HAnchor = FrameAnchor::Unset;  // a name not known reads as the margin
+    FrameAnchor VAnchor = FrameAnchor::Unset;  // a name not known reads as the page
+    AnchorAlign XAlign = AnchorAlign::Offset;
+    AnchorAlign YAlign = AnchorAlign::Offset;
+    FrameWrap Wrap = FrameWrap::Unset;  // a name not known reads as none
+    HeightRule HRule = HeightRule::Unset;  // how "h" is to be taken
 };
 
 }  // namespace tessaro::model

@@ -71,28 +71,24 @@ struct RunExtra {
     std::string ChromaKey;  // upper case, no "#"
     std::vector<ImageEffect> ImageEffects;
     bool ImageAnchored = false;
-    std::string AnchorAlignH;
-    std::string AnchorAlignV;
-    // What the offsets and aligns are measured from, as DrawingML names it: horizontally
-    // "page", "margin", "column", "character", "leftMargin", "rightMargin", "insideMargin",
-    // "outsideMargin"; vertically "page", "margin", "paragraph", "line", "topMargin",
-    // "bottomMargin", "insideMargin", "outsideMargin". Empty = not given.
-    std::string AnchorRelFromH;
-    std::string AnchorRelFromV;
+    AnchorAlign AnchorAlignH = AnchorAlign::Offset;
+    AnchorAlign AnchorAlignV = AnchorAlign::Offset;
+    // What the offsets and aligns are measured from. A name not known reads as the column
+    // horizontally and the paragraph vertically.
+    AnchorFrom AnchorRelFromH = AnchorFrom::Unset;
+    AnchorFrom AnchorRelFromV = AnchorFrom::Unset;
     double AnchorOffsetXPt = 0;
     double AnchorOffsetYPt = 0;
-    std::string AnchorWrap;  // "", "none", "square", "tight", "through", "topAndBottom", "behind"
-    // The sides of a wrapped object that text may take: "bothSides", "left", "right",
-    // "largest"; empty = both.
-    std::string AnchorWrapText;
+    WrapKind AnchorWrap = WrapKind::None;
+    WrapSide AnchorWrapText = WrapSide::Both;
     std::vector<WrapPathPoint> AnchorWrapPolygon;
     bool AnchorSimplePosUsed = false;
     double AnchorSimplePosXPt = 0;
     double AnchorSimplePosYPt = 0;
     std::uint32_t ImagePctWidth = 0;  // thousandths of a percent; 0 = none
     std::uint32_t ImagePctHeight = 0;
-    std::string ImagePctRelFromH;
-    std::string ImagePctRelFromV;
+    AnchorFrom ImagePctRelFromH = AnchorFrom::Unset;  // a name not known reads as the page
+    AnchorFrom ImagePctRelFromV = AnchorFrom::Unset;
     std::string FootnoteID;
     // "custom" when a custom mark follows the reference; Text is then that mark.
     std::string CustomRefMark;

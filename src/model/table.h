@@ -9,11 +9,14 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "model/block.h"
 #include "model/borders.h"
+#include "model/para_props.h"
+#include "model/placement.h"
 #include "model/revision.h"
 
 namespace tessaro::model {
@@ -65,12 +68,36 @@ struct TblPrEx {
     bool HasLook = false;
 };
 
+// The unit of a preferred table or cell width. Unset: none given; a unit not known reads as Nil
+// (no preferred width).
+enum class WidthType : std::uint8_t { Unset, Auto, Dxa, Pct, Nil };
+inline constexpr XmlName<WidthType> kWidthTypeNames[] = {{WidthType::Auto, "auto"},
+                                                         {WidthType::Dxa, "dxa"},
+                                                         {WidthType::Pct, "pct"},
+                                                         {WidthType::Nil, "nil"}};
+constexpr std::span<const XmlName<WidthType>> xmlNames(WidthType) { return kWidthTypeNames; }
+
+// A cell's part in a vertical or horizontal merge. None: not merged (also for a value not
+// known); an element without a value continues the merge.
+enum class CellMerge : std::uint8_t { None, Restart, Continue };
+inline constexpr XmlName<CellMerge> kCellMergeNames[] = {{CellMerge::Restart, "restart"},
+                                                         {CellMerge::Continue, "continue"}};
+constexpr std::span<const XmlName<CellMerge>> xmlNames(CellMerge) { return kCellMergeNames; }
+
+// Where a cell's content stands in its height; a value not known reads as the top.
+enum class CellVAlign : std::uint8_t { Top, Center, Bottom, Both };
+inline constexpr XmlName<CellVAlign> kCellVAlignNames[] = {{CellVAlign::Top, "top"},
+                                                           {CellVAlign::Center, "center"},
+                                                           {CellVAlign::Bottom, "bottom"},
+                                                           {CellVAlign::Both, "both"}};
+constexpr std::span<const XmlName<CellVAlign>> xmlNames(CellVAlign) { return kCellVAlignNames; }
+
 // Position of a floating table (w:tblpPr).
 struct TableFloatPos {
-    std::string HAnchor;  // "margin", "page" or "text"
-    std::string VAnchor;
-    std::string XAlign;   // empty when the absolute offset applies
-    std::string YAlign;
+    FrameAnchor HAnchor = FrameAnchor::Unset;  // a name not known reads as the text
+    FrameAnchor VAnchor = FrameAnchor::Unset;  // a name not known reads as the margin
+    AnchorAlign XAlign = AnchorAlign::Offset;  // Offset: the absolute offset applies
+    AnchorAlign YAlign = AnchorAlign::Offset;
     std::int64_t XTwips = 0;  // may be negative
     std::int64_t YTwips = 0;
     std::int64_t LeftFromTextTwips = 0;
@@ -91,15 +118,15 @@ struct CellRevision {
 struct TableCell {
     model::Blocks Blocks;
     std::int64_t GridSpan = 0;  // 0 = not given, read as 1
-    std::string VMerge;         // "", "restart", "continue" or another value as written
-    std::string HMerge;
+    CellMerge VMerge = CellMerge::None;
+    CellMerge HMerge = CellMerge::None;
     std::string Shading;  // never "auto"
-    std::string VAlign;
+    CellVAlign VAlign = CellVAlign::Top;
     std::string TextDirection;
     bool NoWrap = false;
     bool HideMark = false;
     bool FitText = false;
-    std::string CellWidthType;  // "dxa", "pct", "auto", "nil" or empty
+    WidthType CellWidthType = WidthType::Unset;
     std::int64_t CellWidthTwips = 0;  // in the unit of CellWidthType
     CellBorders Borders;  // own edges, then the table's or row exception's where left empty
     double MarginTopPt = 0;
@@ -116,14 +143,14 @@ struct TableRow {
     bool IsHeader = false;
     std::int64_t HeightTwips = 0;
     bool HeightRuleExact = false;
-    std::string HeightRule;  // "exact", "atLeast", "auto" or empty
+    model::HeightRule HeightRule = model::HeightRule::Unset;  // a name not known reads as unset
     bool CantSplit = false;
     std::int64_t WBeforeTwips = 0;
     std::int64_t WAfterTwips = 0;
     std::int64_t GridBefore = 0;
     std::int64_t GridAfter = 0;
     std::int64_t CellSpacingTwips = 0;  // 0 = the table's
-    std::string Alignment;
+    model::Alignment Alignment = model::Alignment::Left;  // w:jc, read as a paragraph's
     bool Hidden = false;
     model::CnfStyle CnfStyle;
     std::optional<model::PrChange> PrChange;  // Kind "trPr" or "trPrEx"
@@ -141,7 +168,7 @@ struct Table {
     TableBorders Borders;  // own borders with the style's filled in under them
     std::string Layout;    // "fixed" stops the width adjustments
     std::int64_t TableWidthTwips = 0;  // in the unit of TableWidthType
-    std::string TableWidthType;  // "dxa", "pct" (fiftieths of a percent), "auto", "nil" or empty
+    WidthType TableWidthType = WidthType::Unset;  // Pct: fiftieths of a percent
     std::optional<TableFloatPos> FloatPos;  // present only for a floating table
     std::string Overlap;
     std::string Caption;
@@ -149,7 +176,7 @@ struct Table {
     CellMargins DefaultCellMargins;
     std::int64_t CellSpacingTwips = 0;
     std::int64_t IndentTwips = 0;
-    std::string Alignment;
+    model::Alignment Alignment = model::Alignment::Left;  // w:jc, read as a paragraph's
     bool BidiVisual = false;
     std::string Shading;  // never "auto"
     std::int64_t RowBandSize = 0;

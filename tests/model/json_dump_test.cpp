@@ -62,6 +62,7 @@ Document sampleDocument() {
     auto cell = std::make_shared<TableCell>();
     cell->Blocks.push_back(paragraphWithText("in-cell"));
     cell->GridSpan = 2;
+    cell->VMerge = CellMerge::Continue;
     row->Cells.push_back(cell);
     table.Rows.push_back(row);
     doc.Body.push_back(std::make_shared<Block>(std::move(table)));
@@ -118,6 +119,8 @@ TEST(JsonDump, WritesCanonicalFormOfEachKindOfValue) {
         {"absent optional record", R"("List":null,)"},
         {"absent three-state flag", R"("WidowControl":null,)"},
         {"alignment as its number", R"("Alignment":0,)"},
+        {"enumerated values as their names, none for not given",
+         R"("VMerge":"continue","HMerge":"",)"},
         {"empty list and map", R"("Tabs":[],)"},
         {"empty map", R"("Footnotes":{},)"},
         {"default geometry", R"("PageSize":{"WidthTwips":11906,"HeightTwips":16838})"},

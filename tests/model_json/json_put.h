@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "model/document.h"
@@ -26,6 +27,12 @@ inline void put(Json& j, std::uint32_t v) { j.integer(v); }
 inline void put(Json& j, double v) { j.number(v); }
 inline void put(Json& j, const std::string& v) { j.text(v); }
 inline void put(Json& j, Alignment v) { j.integer(static_cast<int>(v)); }
+// An enumerated value with names in the package, written as its name.
+template <class E>
+    requires std::is_enum_v<E> && requires(E e) { xmlNames(e); }
+void put(Json& j, E v) {
+    j.text(xmlName(v));
+}
 
 void put(Json& j, const image::Picture& v);
 void put(Json& j, const Block& v);

@@ -170,12 +170,15 @@ void decodeFramePr(pugi::xml_node framePr, Paragraph& para) {
     f.HeightTwips = int32Attr(framePr, "h").value_or(0);
     f.XTwips = int32Attr(framePr, "x").value_or(0);
     f.YTwips = int32Attr(framePr, "y").value_or(0);
-    f.HAnchor = xml::attrValue(framePr, "hAnchor");
-    f.VAnchor = xml::attrValue(framePr, "vAnchor");
-    f.XAlign = xml::attrValue(framePr, "xAlign");
-    f.YAlign = xml::attrValue(framePr, "yAlign");
-    f.Wrap = xml::attrValue(framePr, "wrap");
-    f.HRule = xml::attrValue(framePr, "hRule");
+    auto named = [&](const char* attr, auto unknown) {
+        return model::fromXmlGiven(xml::attrValue(framePr, attr), unknown);
+    };
+    f.HAnchor = named("hAnchor", model::FrameAnchor::Margin);
+    f.VAnchor = named("vAnchor", model::FrameAnchor::Page);
+    f.XAlign = named("xAlign", model::AnchorAlign::Offset);
+    f.YAlign = named("yAlign", model::AnchorAlign::Offset);
+    f.Wrap = named("wrap", model::FrameWrap::None);
+    f.HRule = named("hRule", model::HeightRule::Unset);
     para.Frame = std::move(f);
 }
 

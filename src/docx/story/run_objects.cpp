@@ -75,6 +75,18 @@ std::pair<std::string_view, bool> firstCodePoints(std::string_view s, std::size_
     return {s, false};
 }
 
+// The enumerated anchor fields, from their names as DrawingML writes them.
+void setAnchorNames(Run& r, std::string_view alignH, std::string_view alignV,
+                    std::string_view relFromH, std::string_view relFromV, std::string_view wrap,
+                    std::string_view wrapText) {
+    r.editExtra().AnchorAlignH = model::fromXml(alignH, model::AnchorAlign::Offset);
+    r.editExtra().AnchorAlignV = model::fromXml(alignV, model::AnchorAlign::Offset);
+    r.editExtra().AnchorRelFromH = model::fromXmlGiven(relFromH, model::AnchorFrom::Column);
+    r.editExtra().AnchorRelFromV = model::fromXmlGiven(relFromV, model::AnchorFrom::Paragraph);
+    r.editExtra().AnchorWrap = model::fromXml(wrap, model::WrapKind::None);
+    r.editExtra().AnchorWrapText = model::fromXml(wrapText, model::WrapSide::Both);
+}
+
 // The anchor fields that pictures, groups and shapes share. An object without wrapping that
 // lies behind the text (behindDoc) wraps as "behind".
 void setAnchor(Run& r, const drawingInfo& d) {
@@ -82,14 +94,9 @@ void setAnchor(Run& r, const drawingInfo& d) {
     if (d.behindDoc && (wrap.empty() || wrap == "none")) wrap = "behind";
     r.editExtra().AltText = d.altText;
     r.editExtra().ImageAnchored = d.anchored;
-    r.editExtra().AnchorAlignH = d.alignH;
-    r.editExtra().AnchorAlignV = d.alignV;
-    r.editExtra().AnchorRelFromH = d.relFromH;
-    r.editExtra().AnchorRelFromV = d.relFromV;
     r.editExtra().AnchorOffsetXPt = static_cast<double>(d.offsetHEMU) / kEmuPerPt;
     r.editExtra().AnchorOffsetYPt = static_cast<double>(d.offsetVEMU) / kEmuPerPt;
-    r.editExtra().AnchorWrap = std::move(wrap);
-    r.editExtra().AnchorWrapText = d.wrapText;
+    setAnchorNames(r, d.alignH, d.alignV, d.relFromH, d.relFromV, wrap, d.wrapText);
 }
 
 void setPlacement(Run& r, const drawingInfo& d) {
@@ -105,14 +112,9 @@ void setPlacement(Run& r, const drawingInfo& d) {
 // The anchor of a floating VML picture or shape.
 void setVMLAnchor(Run& r, const anchorPlacement& a) {
     r.editExtra().ImageAnchored = true;
-    r.editExtra().AnchorAlignH = a.alignH;
-    r.editExtra().AnchorAlignV = a.alignV;
-    r.editExtra().AnchorRelFromH = a.relFromH;
-    r.editExtra().AnchorRelFromV = a.relFromV;
     r.editExtra().AnchorOffsetXPt = a.offsetXPt;
     r.editExtra().AnchorOffsetYPt = a.offsetYPt;
-    r.editExtra().AnchorWrap = a.wrap;
-    r.editExtra().AnchorWrapText = a.wrapText;
+    setAnchorNames(r, a.alignH, a.alignV, a.relFromH, a.relFromV, a.wrap, a.wrapText);
 }
 
 Run pictureRun(const drawingInfo& d, const RunProps& props) {
@@ -133,8 +135,8 @@ Run pictureRun(const drawingInfo& d, const RunProps& props) {
     setPlacement(r, d);
     r.editExtra().ImagePctWidth = d.pctWidth;
     r.editExtra().ImagePctHeight = d.pctHeight;
-    r.editExtra().ImagePctRelFromH = d.pctRelFromH;
-    r.editExtra().ImagePctRelFromV = d.pctRelFromV;
+    r.editExtra().ImagePctRelFromH = model::fromXmlGiven(d.pctRelFromH, model::AnchorFrom::Page);
+    r.editExtra().ImagePctRelFromV = model::fromXmlGiven(d.pctRelFromV, model::AnchorFrom::Page);
     return r;
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "docx/story/borders.h"
+#include "docx/story/prop_values.h"
 #include "platform/base/strings.h"
 #include "platform/xml/xml.h"
 
@@ -94,10 +95,13 @@ void decodeLook(pugi::xml_node el, TableLook& look) {
 
 TableFloatPos decodeFloatPos(pugi::xml_node el) {
     TableFloatPos p;
-    p.HAnchor = text(el, "horzAnchor");
-    p.VAnchor = text(el, "vertAnchor");
-    p.XAlign = text(el, "tblpXSpec");
-    p.YAlign = text(el, "tblpYSpec");
+    auto named = [&](const char* attr, auto unknown) {
+        return model::fromXmlGiven(text(el, attr), unknown);
+    };
+    p.HAnchor = named("horzAnchor", model::FrameAnchor::Text);
+    p.VAnchor = named("vertAnchor", model::FrameAnchor::Margin);
+    p.XAlign = named("tblpXSpec", model::AnchorAlign::Offset);
+    p.YAlign = named("tblpYSpec", model::AnchorAlign::Offset);
     p.XTwips = intOrZero(el, "tblpX");
     p.YTwips = intOrZero(el, "tblpY");
     p.LeftFromTextTwips = intOrZero(el, "leftFromText");
@@ -117,10 +121,10 @@ CellRevision cellRevision(pugi::xml_node el, std::string kind) {
     return rev;
 }
 
-// "val" of w:vMerge and w:hMerge: as written, "continue" when absent or empty.
-std::string mergeValue(pugi::xml_node el) {
-    std::string v = text(el, "val");
-    return v.empty() ? std::string("continue") : v;
+// "val" of w:vMerge and w:hMerge: "continue" when absent or empty.
+model::CellMerge mergeValue(pugi::xml_node el) {
+    const std::string v = text(el, "val");
+    return v.empty() ? model::CellMerge::Continue : model::fromXml(v, model::CellMerge::None);
 }
 
 }  // namespace
@@ -128,11 +132,11 @@ std::string mergeValue(pugi::xml_node el) {
 void decodeTblPr(pugi::xml_node tblPr, Table& t) {
     eachChild(tblPr, [&t](pugi::xml_node c, std::string_view name) {
         if (name == "jc") {
-            t.Alignment = text(c, "val");
+            t.Alignment = alignmentFromJc(text(c, "val"));
         } else if (name == "shd") {
             shading(c, t.Shading);
         } else if (name == "tblW") {
-            t.TableWidthType = text(c, "type");
+            t.TableWidthType = model::fromXmlGiven(text(c, "type"), model::WidthType::Nil);
             intWhenParses(c, "w", t.TableWidthTwips);
         } else if (name == "tblInd") {
             intWhenParses(c, "w", t.IndentTwips);
@@ -202,7 +206,7 @@ void decodeTcMar(pugi::xml_node tcMar, TableCell& cell) {
 void decodeTrPr(pugi::xml_node trPr, TableRow& row) {
     eachChild(trPr, [&row](pugi::xml_node c, std::string_view name) {
         if (name == "jc") {
-            row.Alignment = text(c, "val");
+            row.Alignment = alignmentFromJc(text(c, "val"));
         } else if (name == "hidden") {
             if (onForBidiOrHidden(c)) row.Hidden = true;
         } else if (name == "wBefore") {
@@ -213,8 +217,8 @@ void decodeTrPr(pugi::xml_node trPr, TableRow& row) {
             row.CnfStyle = parseCnfStyle(c);
         } else if (name == "trHeight") {
             intWhenParses(c, "val", row.HeightTwips);
-            row.HeightRule = text(c, "hRule");
-            if (row.HeightRule == "exact") row.HeightRuleExact = true;
+            row.HeightRule = model::fromXml(text(c, "hRule"), model::HeightRule::Unset);
+            if (row.HeightRule == model::HeightRule::Exact) row.HeightRuleExact = true;
         } else if (name == "cantSplit") {
             if (onForRowSwitch(c)) row.CantSplit = true;
         } else if (name == "tblHeader") {
@@ -263,12 +267,12 @@ void decodeTcPr(pugi::xml_node tcPr, TableCell& cell) {
         if (name == "shd") {
             shading(c, cell.Shading);
         } else if (name == "tcW") {
-            cell.CellWidthType = text(c, "type");
+            cell.CellWidthType = model::fromXmlGiven(text(c, "type"), model::WidthType::Nil);
             intWhenParses(c, "w", cell.CellWidthTwips);
         } else if (name == "tcMar") {
             decodeTcMar(c, cell);
         } else if (name == "vAlign") {
-            cell.VAlign = text(c, "val");
+            cell.VAlign = model::fromXml(text(c, "val"), model::CellVAlign::Top);
         } else if (name == "vMerge") {
             cell.VMerge = mergeValue(c);
         } else if (name == "hMerge") {

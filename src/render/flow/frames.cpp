@@ -25,9 +25,10 @@ constexpr double kWrapGapPt = 6;  // kept between a wrapped object and the text 
 
 // A frame whose text wraps: w:wrap not given, "auto", "around", "tight" or "through". "none"
 // and "notBeside" keep the text off its sides only by where it is.
-bool frameWraps(const std::string& wrap) {
-    return wrap.empty() || wrap == "auto" || wrap == "around" || wrap == "tight" ||
-           wrap == "through";
+bool frameWraps(model::FrameWrap wrap) {
+    using model::FrameWrap;
+    return wrap == FrameWrap::Unset || wrap == FrameWrap::Auto || wrap == FrameWrap::Around ||
+           wrap == FrameWrap::Tight || wrap == FrameWrap::Through;
 }
 
 bool sameFrame(const model::FrameInfo& a, const model::FrameInfo& b) {
@@ -107,7 +108,9 @@ void drawBehindText(renderer& r, const atom& a, double x, double y) {
     drawObject(r, a, x, y);
 }
 
-bool alignsRight(const std::string& alignH) { return alignH == "right" || alignH == "outside"; }
+bool alignsRight(model::AnchorAlign alignH) {
+    return alignH == model::AnchorAlign::Right || alignH == model::AnchorAlign::Outside;
+}
 
 // A stretch of one axis: where it starts and how long it is.
 struct reach {
@@ -127,49 +130,52 @@ reach columnReach(const renderer& r) {
 
 // The horizontal frame of reference named `from`. The inside margin is the left one on odd
 // pages and the right one on even pages; the outside margin the other way round.
-reach horizontalReach(const renderer& r, const std::string& from, double characterX) {
+reach horizontalReach(const renderer& r, model::AnchorFrom from, double characterX) {
+    using model::AnchorFrom;
     const double areaR = r.page.pageW - r.page.marR;
     const reach leftMargin{0, r.page.areaL};
     const reach rightMargin{areaR, r.page.marR};
-    if (from == "page") return {0, r.page.pageW};
-    if (from == "margin") return {r.page.areaL, areaR - r.page.areaL};
-    if (from == "leftMargin") return leftMargin;
-    if (from == "rightMargin") return rightMargin;
-    if (from == "insideMargin") return oddPage(r) ? leftMargin : rightMargin;
-    if (from == "outsideMargin") return oddPage(r) ? rightMargin : leftMargin;
-    if (from == "character") return {characterX, 0};
+    if (from == AnchorFrom::Page) return {0, r.page.pageW};
+    if (from == AnchorFrom::Margin) return {r.page.areaL, areaR - r.page.areaL};
+    if (from == AnchorFrom::LeftMargin) return leftMargin;
+    if (from == AnchorFrom::RightMargin) return rightMargin;
+    if (from == AnchorFrom::InsideMargin) return oddPage(r) ? leftMargin : rightMargin;
+    if (from == AnchorFrom::OutsideMargin) return oddPage(r) ? rightMargin : leftMargin;
+    if (from == AnchorFrom::Character) return {characterX, 0};
     return columnReach(r);
 }
 
 // The vertical frame of reference named `from`. The inside margin is the top one, the
 // outside margin the bottom one; a line reaches one default line down from its top.
-reach verticalReach(const renderer& r, const std::string& from, const anchorOrigin& at) {
+reach verticalReach(const renderer& r, model::AnchorFrom from, const anchorOrigin& at) {
+    using model::AnchorFrom;
     const reach topMargin{0, r.page.marT};
     const reach bottomMargin{r.page.pageH - r.page.marB, r.page.marB};
-    if (from == "page") return {0, r.page.pageH};
-    if (from == "margin") return {r.page.marT, r.page.pageH - r.page.marT - r.page.marB};
-    if (from == "topMargin" || from == "insideMargin") return topMargin;
-    if (from == "bottomMargin" || from == "outsideMargin") return bottomMargin;
-    if (from == "line") return {at.lineTop, 1.2 * r.opts.DefaultFontSize};
+    if (from == AnchorFrom::Page) return {0, r.page.pageH};
+    if (from == AnchorFrom::Margin) return {r.page.marT, r.page.pageH - r.page.marT - r.page.marB};
+    if (from == AnchorFrom::TopMargin || from == AnchorFrom::InsideMargin) return topMargin;
+    if (from == AnchorFrom::BottomMargin || from == AnchorFrom::OutsideMargin) return bottomMargin;
+    if (from == AnchorFrom::Line) return {at.lineTop, 1.2 * r.opts.DefaultFontSize};
     return {at.paragraphTop, 0};
 }
 
 // Where an object of `size` starts within `ref`: at its start ("left", "top"), its end
 // ("right", "bottom"), its middle ("center"), else `offset` from its start. `inside` and
 // `outside` arrive already turned into the start or the end.
-double alignedStart(const reach& ref, const std::string& align, double size, double offset) {
-    if (align == "left" || align == "top") return ref.origin;
-    if (align == "right" || align == "bottom") return ref.origin + ref.length - size;
-    if (align == "center") return ref.origin + (ref.length - size) / 2;
+double alignedStart(const reach& ref, model::AnchorAlign align, double size, double offset) {
+    using model::AnchorAlign;
+    if (align == AnchorAlign::Left || align == AnchorAlign::Top) return ref.origin;
+    if (align == AnchorAlign::Right || align == AnchorAlign::Bottom) return ref.origin + ref.length - size;
+    if (align == AnchorAlign::Center) return ref.origin + (ref.length - size) / 2;
     return ref.origin + offset;
 }
 
 // The side a wrapped object at x..x + w takes against the column: the text goes where its
 // wrap text sends it, else to the wider side (one side only: the lines are not split around
 // the object).
-std::string bandSide(const renderer& r, const std::string& wrapText, double x, double w) {
-    if (wrapText == "left") return "right";
-    if (wrapText == "right") return "left";
+std::string bandSide(const renderer& r, model::WrapSide wrapText, double x, double w) {
+    if (wrapText == model::WrapSide::Left) return "right";
+    if (wrapText == model::WrapSide::Right) return "left";
     const reach column = columnReach(r);
     const double roomLeft = x - column.origin;
     const double roomRight = column.origin + column.length - (x + w);
@@ -182,23 +188,25 @@ bool placedByReference(const atom& a) {
     if (a.kind != atomImage && a.kind != atomShape) return false;
     const atomExtra& e = a.extra();
     return e.anchored && !e.anchorSimplePosUsed &&
-           (!e.anchorRelFromH.empty() || !e.anchorRelFromV.empty());
+           (e.anchorRelFromH != model::AnchorFrom::Unset ||
+            e.anchorRelFromV != model::AnchorFrom::Unset);
 }
 
 bool placedBeforeLines(const atom& a) {
-    return placedByReference(a) && a.extra().anchorRelFromV != "line" &&
-           a.extra().anchorRelFromH != "character";
+    return placedByReference(a) && a.extra().anchorRelFromV != model::AnchorFrom::Line &&
+           a.extra().anchorRelFromH != model::AnchorFrom::Character;
 }
 
 pdf::Point resolveAnchorPlace(const renderer& r, const atom& a, const anchorOrigin& at) {
     const atomExtra& e = a.extra();
     const bool odd = oddPage(r);
-    std::string alignH = e.anchorAlignH;
-    if (alignH == "inside") alignH = odd ? "left" : "right";
-    if (alignH == "outside") alignH = odd ? "right" : "left";
-    std::string alignV = e.anchorAlignV;
-    if (alignV == "inside") alignV = "top";
-    if (alignV == "outside") alignV = "bottom";
+    using model::AnchorAlign;
+    AnchorAlign alignH = e.anchorAlignH;
+    if (alignH == AnchorAlign::Inside) alignH = odd ? AnchorAlign::Left : AnchorAlign::Right;
+    if (alignH == AnchorAlign::Outside) alignH = odd ? AnchorAlign::Right : AnchorAlign::Left;
+    AnchorAlign alignV = e.anchorAlignV;
+    if (alignV == AnchorAlign::Inside) alignV = AnchorAlign::Top;
+    if (alignV == AnchorAlign::Outside) alignV = AnchorAlign::Bottom;
     return {alignedStart(horizontalReach(r, e.anchorRelFromH, at.characterX), alignH, a.width,
                          e.anchorOffsetXPt),
             alignedStart(verticalReach(r, e.anchorRelFromV, at), alignV, a.height,
@@ -210,15 +218,17 @@ void placeAnchoredObject(renderer& r, const atom& a, const anchorOrigin& at) {
     const atomExtra& e = a.extra();
     const pdf::Point place = resolveAnchorPlace(r, a, at);
     const double x = place.X, y = place.Y;
-    const std::string& wrap = e.anchorWrap;
-    if (wrap == "behind") {
+    using model::WrapKind;
+    const WrapKind wrap = e.anchorWrap;
+    if (wrap == WrapKind::Behind) {
         drawBehindText(r, a, x, y);
         return;
     }
     drawObject(r, a, x, y);
 
-    const bool beside = wrap == "square" || wrap == "tight" || wrap == "through";
-    if (!beside && wrap != "topAndBottom") return;  // the text runs over it
+    const bool beside =
+        wrap == WrapKind::Square || wrap == WrapKind::Tight || wrap == WrapKind::Through;
+    if (!beside && wrap != WrapKind::TopAndBottom) return;  // the text runs over it
     // An object above the text still to come keeps the band of one beside it.
     if (!(y + a.height > r.page.cursorY)) return;
     floatWrapBand band;
@@ -228,7 +238,7 @@ void placeAnchoredObject(renderer& r, const atom& a, const anchorOrigin& at) {
     band.bottomY = y + a.height;
     band.side = beside ? bandSide(r, e.anchorWrapText, x, a.width) : "both";
     band.gapPt = kWrapGapPt;
-    if (wrap == "tight" || wrap == "through") {
+    if (wrap == WrapKind::Tight || wrap == WrapKind::Through) {
         wrapOutline outline = buildWrapPolygon(e.anchorWrapPolygon, x, y, a.width, a.height);
         band.polygon = std::move(outline.vertices);
         band.polyMinY = outline.minY;
@@ -240,37 +250,41 @@ void placeAnchoredObject(renderer& r, const atom& a, const anchorOrigin& at) {
 double resolveFrameX(const renderer& r, const model::FrameInfo& frame, double w) {
     double origin = r.page.marL;
     double span = r.page.pageW - r.page.marL - r.page.marR;
-    if (frame.HAnchor == "page") {
+    using model::AnchorAlign, model::FrameAnchor;
+    if (frame.HAnchor == FrameAnchor::Page) {
         origin = 0;
         span = r.page.pageW;
-    } else if (frame.HAnchor == "text") {
+    } else if (frame.HAnchor == FrameAnchor::Text) {
         span = r.page.contentW;
     }
-    const std::string& align = frame.XAlign;
-    if (align == "left" || align == "inside") return origin;
-    if (align == "right" || align == "outside") return origin + span - w;
-    if (align == "center") return origin + (span - w) / 2;
+    const AnchorAlign align = frame.XAlign;
+    if (align == AnchorAlign::Left || align == AnchorAlign::Inside) return origin;
+    if (align == AnchorAlign::Right || align == AnchorAlign::Outside) return origin + span - w;
+    if (align == AnchorAlign::Center) return origin + (span - w) / 2;
     return origin + frame.XTwips / 20.0;
 }
 
 double resolveFrameY(const renderer& r, const model::FrameInfo& frame) {
     // A frame that states no vertical place at all (a text frame of a template, a footer's
     // frame) stays where its paragraph is, rather than going to the top edge of the page.
-    if (frame.VAnchor.empty() && frame.YAlign.empty() && frame.YTwips == 0) return r.page.cursorY;
+    using model::AnchorAlign, model::FrameAnchor;
+    if (frame.VAnchor == FrameAnchor::Unset && frame.YAlign == AnchorAlign::Offset &&
+        frame.YTwips == 0)
+        return r.page.cursorY;
     double origin = 0;
     double span = r.page.pageH;
-    if (frame.VAnchor == "text") {
+    if (frame.VAnchor == FrameAnchor::Text) {
         origin = r.page.cursorY;
         span = r.page.pageH - r.page.cursorY - r.page.marB;
-    } else if (frame.VAnchor == "margin") {
+    } else if (frame.VAnchor == FrameAnchor::Margin) {
         origin = r.page.marT;
         span = r.page.pageH - r.page.marT - r.page.marB;
     }
     const double h = frame.HeightTwips / 20.0;
-    const std::string& align = frame.YAlign;
-    if (align == "top" || align == "inside") return origin;
-    if (align == "bottom" || align == "outside") return origin + span - h;
-    if (align == "center") return origin + (span - h) / 2;
+    const AnchorAlign align = frame.YAlign;
+    if (align == AnchorAlign::Top || align == AnchorAlign::Inside) return origin;
+    if (align == AnchorAlign::Bottom || align == AnchorAlign::Outside) return origin + span - h;
+    if (align == AnchorAlign::Center) return origin + (span - h) / 2;
     return origin + frame.YTwips / 20.0;
 }
 
@@ -341,18 +355,18 @@ void drawFloatingShapeBehind(renderer& r, const atom& a) {
         y = e.anchorSimplePosYPt;
     } else {
         y = r.page.cursorY + e.anchorOffsetYPt;
-        const std::string& align = e.anchorAlignH;
-        if (align == "left" || align == "inside") {
+        const model::AnchorAlign align = e.anchorAlignH;
+        if (align == model::AnchorAlign::Left || align == model::AnchorAlign::Inside) {
             x = r.page.marL;
         } else if (alignsRight(align)) {
             x = r.page.marL + r.page.contentW - a.width;
-        } else if (align == "center") {
+        } else if (align == model::AnchorAlign::Center) {
             x = r.page.marL + (r.page.contentW - a.width) / 2;
         } else {
             x = r.page.marL + e.anchorOffsetXPt;
         }
     }
-    if (e.anchorWrap == "behind") {
+    if (e.anchorWrap == model::WrapKind::Behind) {
         drawBehindText(r, a, x, y);
     } else {
         drawObject(r, a, x, y);
@@ -390,7 +404,7 @@ void drawFloatingShapeWithWrap(renderer& r, const atom& a) {
     band.bottomY = y + a.height;
     band.side = std::move(side);
     band.gapPt = kWrapGapPt;
-    if (e.anchorWrap == "tight") {
+    if (e.anchorWrap == model::WrapKind::Tight) {
         wrapOutline outline = buildWrapPolygon(e.anchorWrapPolygon, x, y, a.width, a.height);
         band.polygon = std::move(outline.vertices);
         band.polyMinY = outline.minY;

@@ -137,20 +137,21 @@ PicturePtr cropView(const PicturePtr& pic, double top, double bottom, double lef
     return out;
 }
 
-double resolvePctSize(const renderer& r, std::uint32_t pct, const std::string& relativeFrom,
+double resolvePctSize(const renderer& r, std::uint32_t pct, model::AnchorFrom relativeFrom,
                       bool horizontal) {
+    using model::AnchorFrom;
     if (pct == 0) return 0;
     double ref = 0;
-    if (relativeFrom == "margin" || relativeFrom == "insideMargin" ||
-        relativeFrom == "outsideMargin") {
+    if (relativeFrom == AnchorFrom::Margin || relativeFrom == AnchorFrom::InsideMargin ||
+        relativeFrom == AnchorFrom::OutsideMargin) {
         ref = horizontal ? r.page.contentW : r.page.pageH - r.page.marT - r.page.marB;
-    } else if (relativeFrom == "topMargin") {
+    } else if (relativeFrom == AnchorFrom::TopMargin) {
         ref = r.page.marT;
-    } else if (relativeFrom == "leftMargin") {
+    } else if (relativeFrom == AnchorFrom::LeftMargin) {
         ref = r.page.marL;
-    } else if (relativeFrom == "rightMargin") {
+    } else if (relativeFrom == AnchorFrom::RightMargin) {
         ref = r.page.marR;
-    } else if (relativeFrom == "bottomMargin") {
+    } else if (relativeFrom == AnchorFrom::BottomMargin) {
         ref = r.page.marB;
     } else {
         ref = horizontal ? r.page.pageW : r.page.pageH;

@@ -48,7 +48,7 @@ PicturePtr copyRect(const image::Picture& src, int x0, int y0, int w, int h);
 // height less the top and bottom margins (vertical); "topMargin", "leftMargin", "rightMargin",
 // "bottomMargin" that margin; "page" and anything else the page width or height. Points; 0
 // when pct is 0.
-double resolvePctSize(const renderer& r, std::uint32_t pct, const std::string& relativeFrom,
+double resolvePctSize(const renderer& r, std::uint32_t pct, model::AnchorFrom relativeFrom,
                       bool horizontal);
 
 struct SizePt {

@@ -24,7 +24,7 @@ void scale(std::vector<double>& w, double f) {
 }
 
 bool automatic(const model::Table& t) {
-    return t.TableWidthType.empty() || t.TableWidthType == "auto";
+    return t.TableWidthType == model::WidthType::Unset || t.TableWidthType == model::WidthType::Auto;
 }
 
 // Per column, the largest minimum and maximum content width of the cells that start there and
@@ -155,8 +155,8 @@ std::vector<double> startingWidths(const model::Table& t, std::size_t n, double 
             const auto pref = static_cast<double>(cell->CellWidthTwips);
             const auto spanned = static_cast<double>(span);
             double each = 0;  // what the cell gives each column it covers; 0 sets nothing
-            if (cell->CellWidthTwips > 0 && cell->CellWidthType == "dxa") each = pref / 20.0 / spanned;
-            if (cell->CellWidthTwips > 0 && cell->CellWidthType == "pct")
+            if (cell->CellWidthTwips > 0 && cell->CellWidthType == model::WidthType::Dxa) each = pref / 20.0 / spanned;
+            if (cell->CellWidthTwips > 0 && cell->CellWidthType == model::WidthType::Pct)
                 each = pref / 5000.0 * contentW / spanned;
             if (each != 0) {
                 const std::int64_t end = std::min(cols, addColumns(g, span));
@@ -204,13 +204,13 @@ std::vector<double> resolveColumnWidths(renderer& r, int count, const model::Tab
     widthSource source{};
     std::vector<double> w = startingWidths(t, n, c, source);
 
-    if (t.TableWidthType == "pct" && t.TableWidthTwips > 0) {
+    if (t.TableWidthType == model::WidthType::Pct && t.TableWidthTwips > 0) {
         const double s = sum(w);
         if (s > 0) scale(w, static_cast<double>(t.TableWidthTwips) / 5000.0 * c / s);
     }
     // Without a grid that fits, a width given in twips is the table's width: the columns keep
     // the proportions the cells' own widths (or the equal split) gave them.
-    if (t.TableWidthType == "dxa" && t.TableWidthTwips > 0 && source != widthSource::grid) {
+    if (t.TableWidthType == model::WidthType::Dxa && t.TableWidthTwips > 0 && source != widthSource::grid) {
         const double s = sum(w);
         if (s > 0) scale(w, static_cast<double>(t.TableWidthTwips) / 20.0 / s);
     }

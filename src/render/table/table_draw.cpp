@@ -84,6 +84,12 @@ revisionMarks revisionMarksOf(const renderer& r, const model::Table& t) {
     return m;
 }
 
+using model::AnchorAlign, model::FrameAnchor;
+
+bool alignsBottom(const model::TableFloatPos& p) {
+    return p.YAlign == AnchorAlign::Bottom || p.YAlign == AnchorAlign::Outside;
+}
+
 // A floating table's place (w:tblpPr) and what it leaves behind.
 //
 // x: from the horizontal anchor (the page, else the text box) by the alignment or the offset.
@@ -103,25 +109,25 @@ public:
         : r_(r), noBreak_(r.page.noPageBreak) {
         width_ = sum(widths);
         double left = r.page.marL, room = r.page.contentW;
-        if (p.HAnchor == "page") {
+        if (p.HAnchor == FrameAnchor::Page) {
             left = 0;
             room = r.page.pageW;
         }
         double offset = 0;
-        if (p.XAlign == "right" || p.XAlign == "outside") offset = room - width_;
-        else if (p.XAlign == "center") offset = (room - width_) / 2;
-        else if (p.XAlign != "left" && p.XAlign != "inside")
+        right_ = p.XAlign == AnchorAlign::Right || p.XAlign == AnchorAlign::Outside;
+        if (right_) offset = room - width_;
+        else if (p.XAlign == AnchorAlign::Center) offset = (room - width_) / 2;
+        else if (p.XAlign != AnchorAlign::Left && p.XAlign != AnchorAlign::Inside)
             offset = boundedLength(static_cast<double>(p.XTwips) / 20.0);
         // Never left of the page, and never starting beyond its right edge.
         x_ = std::min(std::max(left + offset, 0.0), r.page.pageW);
-        right_ = p.XAlign == "right" || p.XAlign == "outside";
 
         double total = 0;
         for (const auto& row : t.Rows) {
             if (row) total += predictRowHeight(r, widths, *row);
         }
         const double textBottom = r.page.pageH - r.page.marB;
-        const bool bottom = p.VAnchor != "text" && (p.YAlign == "bottom" || p.YAlign == "outside");
+        const bool bottom = p.VAnchor != FrameAnchor::Text && alignsBottom(p);
         double y = placeY(p, total);
         // Text already drawn where a table at the page bottom goes: the table, and the text
         // that follows it, go to the next page rather than over that text.
@@ -139,7 +145,7 @@ public:
         // The room below its place: a table anchored to the text keeps to the text area, one
         // placed on the page may stand in its margins. Half a point of rounding between the
         // prediction and the drawn rows.
-        const double below = (p.VAnchor == "text" ? textBottom : r.page.pageH) - y;
+        const double below = (p.VAnchor == FrameAnchor::Text ? textBottom : r.page.pageH) - y;
         if (total <= below + 0.5) r.page.noPageBreak = true;
         r.page.marL = x_;
         r.page.contentW = width_;
@@ -161,20 +167,20 @@ private:
     // The table's top for the anchor and alignment, `total` being its predicted height.
     double placeY(const model::TableFloatPos& p, double total) const {
         const pageFrame& pg = r_.page;
-        if (p.VAnchor == "text")
+        if (p.VAnchor == FrameAnchor::Text)
             return std::max(pg.cursorY + boundedLength(static_cast<double>(p.YTwips) / 20.0), pg.marT);
         double areaTop = pg.marT, areaBottom = pg.pageH - pg.marB;
-        if (p.VAnchor == "page") {
+        if (p.VAnchor == FrameAnchor::Page) {
             areaTop = 0;
             areaBottom = pg.pageH;
         }
         double y = pg.cursorY;
-        if (p.YAlign == "top" || p.YAlign == "inside") y = areaTop;
-        else if (p.YAlign == "bottom" || p.YAlign == "outside") y = areaBottom - total;
-        else if (p.YAlign == "center") y = (areaTop + areaBottom) / 2 - total / 2;
+        if (p.YAlign == AnchorAlign::Top || p.YAlign == AnchorAlign::Inside) y = areaTop;
+        else if (alignsBottom(p)) y = areaBottom - total;
+        else if (p.YAlign == AnchorAlign::Center) y = (areaTop + areaBottom) / 2 - total / 2;
         else if (p.YTwips != 0) y = areaTop + boundedLength(static_cast<double>(p.YTwips) / 20.0);
         // At the bottom of the page, it stands on the bottom margin, not in it.
-        if (p.YAlign == "bottom" || p.YAlign == "outside") y = std::min(y, pg.pageH - pg.marB - total);
+        if (alignsBottom(p)) y = std::min(y, pg.pageH - pg.marB - total);
         return std::max(y, pg.marT);
     }
 
@@ -211,10 +217,10 @@ private:
 // Alignment or indent of a table in the flow. The caller puts marL and contentW back.
 void placeInFlow(renderer& r, const model::Table& t, const std::vector<double>& widths) {
     const double total = sum(widths);
-    if (t.Alignment == "center" || t.Alignment == "right" || t.Alignment == "end") {
+    if (t.Alignment == model::Alignment::Center || t.Alignment == model::Alignment::Right) {
         const double free = r.page.contentW - total;
         if (free > 0) {
-            r.page.marL += t.Alignment == "center" ? free / 2 : free;
+            r.page.marL += t.Alignment == model::Alignment::Center ? free / 2 : free;
             r.page.contentW = total;
             return;
         }

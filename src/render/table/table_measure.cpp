@@ -85,8 +85,8 @@ double rowMinimumHeight(const renderer& r, const model::TableRow& row) {
 double applyRowHeightRule(const model::TableRow& row, double h) {
     if (row.HeightTwips <= 0) return h;
     const double d = static_cast<double>(row.HeightTwips) / 20.0;
-    if (row.HeightRule == "exact" || row.HeightRuleExact) return d;
-    if (row.HeightRule == "auto") return h;
+    if (row.HeightRule == model::HeightRule::Exact || row.HeightRuleExact) return d;
+    if (row.HeightRule == model::HeightRule::Auto) return h;
     return std::max(h, d);
 }
 

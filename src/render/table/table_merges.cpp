@@ -44,12 +44,12 @@ void resolveHMerge(model::Table& t) {
     for (const auto& row : t.Rows) {
         if (!row) continue;
         bool any = false;
-        for (const auto& cell : row->Cells) any = any || (cell && cell->HMerge == "continue");
+        for (const auto& cell : row->Cells) any = any || (cell && cell->HMerge == model::CellMerge::Continue);
         if (!any) continue;
         std::vector<std::shared_ptr<model::TableCell>> folded;
         folded.reserve(row->Cells.size());
         for (auto& cell : row->Cells) {
-            if (cell && cell->HMerge == "continue" && !folded.empty() && folded.back()) {
+            if (cell && cell->HMerge == model::CellMerge::Continue && !folded.empty() && folded.back()) {
                 model::TableCell& into = *folded.back();
                 into.GridSpan = addColumns(cellSpan(into), cellSpan(*cell));
                 continue;
@@ -105,7 +105,7 @@ std::set<const model::TableCell*> resolveVMerge(const model::Table& t) {
         const std::vector<std::int64_t> starts = startColumns(*t.Rows[i]);
         for (std::size_t j = 0; j < t.Rows[i]->Cells.size(); ++j) {
             const auto* cell = t.Rows[i]->Cells[j].get();
-            if (!cell || (cell->VMerge != "restart" && cell->VMerge != "continue")) continue;
+            if (!cell || cell->VMerge == model::CellMerge::None) continue;
             const auto it = below.find(starts[j]);
             if (it != below.end() && continuesVMerge(*it->second)) out.insert(cell);
         }
@@ -120,7 +120,7 @@ std::map<const model::TableCell*, double> mergedHeights(renderer& r, const model
     bool merges = false;
     for (const auto& row : t.Rows) {
         if (!row) continue;
-        for (const auto& cell : row->Cells) merges = merges || (cell && cell->VMerge == "restart");
+        for (const auto& cell : row->Cells) merges = merges || (cell && cell->VMerge == model::CellMerge::Restart);
     }
     if (!merges) return out;
 
@@ -136,7 +136,7 @@ std::map<const model::TableCell*, double> mergedHeights(renderer& r, const model
         const std::vector<std::int64_t> starts = startColumns(*t.Rows[i]);
         for (std::size_t j = 0; j < t.Rows[i]->Cells.size(); ++j) {
             const auto* cell = t.Rows[i]->Cells[j].get();
-            if (!cell || cell->VMerge != "restart") continue;
+            if (!cell || cell->VMerge != model::CellMerge::Restart) continue;
             double h = heights[i];
             for (std::size_t k = i + 1; k < t.Rows.size(); ++k) {
                 const auto it = byStart[k].find(starts[j]);
@@ -154,7 +154,7 @@ bool bottomInsideMerge(const renderer& r, const model::TableCell& cell) {
 }
 
 double mergedBlockHeight(const renderer& r, const model::TableCell& cell, double h) {
-    if (!r.drawing.merges || cell.VMerge != "restart") return h;
+    if (!r.drawing.merges || cell.VMerge != model::CellMerge::Restart) return h;
     const auto it = r.drawing.merges->blockHeight.find(&cell);
     return it == r.drawing.merges->blockHeight.end() ? h : std::max(it->second, h);
 }

@@ -31,7 +31,7 @@ namespace {
 constexpr double kNoBottom = std::numeric_limits<double>::quiet_NaN();
 
 bool isExact(const model::TableRow& row) {
-    return (row.HeightRuleExact || row.HeightRule == "exact") && row.HeightTwips > 0;
+    return (row.HeightRuleExact || row.HeightRule == model::HeightRule::Exact) && row.HeightTwips > 0;
 }
 
 // Lays the cell's content out from the row's top T at the row height h, and returns where its
@@ -69,8 +69,8 @@ double drawCellContent(renderer& r, const rowLayout& layout, const placedCell& p
     }
     const double slack = room - std::max(content, 0.0);
     double y = top;
-    if (slack > 0 && cell.VAlign == "bottom") y += slack;
-    if (slack > 0 && cell.VAlign == "center") y += slack / 2;
+    if (slack > 0 && cell.VAlign == model::CellVAlign::Bottom) y += slack;
+    if (slack > 0 && cell.VAlign == model::CellVAlign::Center) y += slack / 2;
     r.page.cursorY = y;
 
     // The clip is the cell box itself, so it is set before the content is turned.
@@ -93,7 +93,7 @@ double drawCellContent(renderer& r, const rowLayout& layout, const placedCell& p
     enterCell(r, pc);
     applyFitText(r, cell);
     drawCellBlocks(r, cell);
-    if (angle != 0 || cell.VMerge == "restart") return kNoBottom;
+    if (angle != 0 || cell.VMerge == model::CellMerge::Restart) return kNoBottom;
     return r.page.cursorY + m.bottom;
 }
 
@@ -142,8 +142,8 @@ void placeRow(const renderer& r, const std::vector<double>& widths, const model:
     for (double w : widths) total += w;
     double x = r.page.marL;
     const double free = r.page.contentW - total;
-    if (free > 0 && row.Alignment == "center") x += free / 2;
-    if (free > 0 && (row.Alignment == "right" || row.Alignment == "end")) x += free;
+    if (free > 0 && row.Alignment == model::Alignment::Center) x += free / 2;
+    if (free > 0 && row.Alignment == model::Alignment::Right) x += free;
 
     static const model::CellBorders kNoEdges;
     const model::CellBorders& firstEdges =

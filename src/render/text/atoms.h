@@ -65,12 +65,12 @@ struct atomExtra {
     std::string linkRID;     // the run's LinkURL
     std::string linkAnchor;  // bookmark name of an internal link
     bool anchored = false;
-    std::string anchorAlignH;
-    std::string anchorAlignV;
-    std::string anchorRelFromH;  // what the place is measured from (model::RunExtra)
-    std::string anchorRelFromV;
-    std::string anchorWrap;
-    std::string anchorWrapText;
+    model::AnchorAlign anchorAlignH = model::AnchorAlign::Offset;
+    model::AnchorAlign anchorAlignV = model::AnchorAlign::Offset;
+    model::AnchorFrom anchorRelFromH = model::AnchorFrom::Unset;  // as model::RunExtra
+    model::AnchorFrom anchorRelFromV = model::AnchorFrom::Unset;
+    model::WrapKind anchorWrap = model::WrapKind::None;
+    model::WrapSide anchorWrapText = model::WrapSide::Both;
     double anchorOffsetXPt = 0;
     double anchorOffsetYPt = 0;
     std::vector<model::WrapPathPoint> anchorWrapPolygon;

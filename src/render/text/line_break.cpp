@@ -436,19 +436,21 @@ void LineBreaker::run(std::vector<atom>& atoms) {
             continue;
         }
         if ((a.kind == atomImage || a.kind == atomShape) && a.extra().anchored) {
-            const std::string& wrap = a.extra().anchorWrap;
-            const std::string& alignH = a.extra().anchorAlignH;
-            const bool sideAlign =
-                alignH == "left" || alignH == "right" || alignH == "inside" || alignH == "outside";
-            if (wrap.empty() || wrap == "none" || wrap == "behind" || wrap == "through") {
+            using model::AnchorAlign, model::WrapKind;
+            const WrapKind wrap = a.extra().anchorWrap;
+            const AnchorAlign alignH = a.extra().anchorAlignH;
+            const bool sideAlign = alignH == AnchorAlign::Left || alignH == AnchorAlign::Right ||
+                                   alignH == AnchorAlign::Inside || alignH == AnchorAlign::Outside;
+            if (wrap == WrapKind::None || wrap == WrapKind::Behind || wrap == WrapKind::Through) {
                 drawFloatingShapeBehind(r_, a);
                 continue;
             }
-            if ((wrap == "square" || wrap == "tight") && sideAlign) {
+            if ((wrap == WrapKind::Square || wrap == WrapKind::Tight) && sideAlign) {
                 drawFloatingShapeWithWrap(r_, a);
                 continue;
             }
-            if (wrap == "topAndBottom" || wrap == "square" || wrap == "tight") {
+            if (wrap == WrapKind::TopAndBottom || wrap == WrapKind::Square ||
+                wrap == WrapKind::Tight) {
                 if (!line_.empty()) flush(false);
                 line_.take(a, 0);
                 line_.height = a.height;

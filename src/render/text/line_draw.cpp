@@ -93,11 +93,12 @@ void drawMarker(renderer& r, double baseline) {
 // Where an anchored picture or shape on a line of its own (top-and-bottom wrap) starts: by its
 // horizontal alignment in the text box, else at the line's start `x`.
 double anchoredLeft(const renderer& r, const atomExtra& e, double x, double w) {
-    if (e.anchorAlignH == "left" || e.anchorAlignH == "inside") return r.page.marL;
-    if (e.anchorAlignH == "right" || e.anchorAlignH == "outside") {
+    using model::AnchorAlign;
+    if (e.anchorAlignH == AnchorAlign::Left || e.anchorAlignH == AnchorAlign::Inside) return r.page.marL;
+    if (e.anchorAlignH == AnchorAlign::Right || e.anchorAlignH == AnchorAlign::Outside) {
         return r.page.marL + r.page.contentW - w;
     }
-    if (e.anchorAlignH == "center") return r.page.marL + (r.page.contentW - w) * 0.5;
+    if (e.anchorAlignH == AnchorAlign::Center) return r.page.marL + (r.page.contentW - w) * 0.5;
     return x;
 }
 

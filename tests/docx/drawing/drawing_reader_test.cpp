@@ -95,7 +95,7 @@ TEST(DrawingReader, PictureRuns) {
         EXPECT_EQ(r.extra().ImageFlipH, c.flipH);
         EXPECT_EQ(r.extra().ImageFlipV, c.flipV);
         EXPECT_FALSE(r.extra().ImageAnchored);
-        EXPECT_EQ(r.extra().AnchorWrap, "");
+        EXPECT_EQ(r.extra().AnchorWrap, model::WrapKind::None);
         EXPECT_FALSE(r.extra().VMLShape);
     }
 }
@@ -426,17 +426,73 @@ TEST(DrawingReader, AnchoredShapeWithWrapPolygonAndTextBox) {
     EXPECT_DOUBLE_EQ(s.WidthPt, 100);
     EXPECT_DOUBLE_EQ(s.HeightPt, 50);
     EXPECT_TRUE(r.extra().ImageAnchored);
-    EXPECT_EQ(r.extra().AnchorWrap, "tight");  // the behind rule is for pictures only
+    EXPECT_EQ(r.extra().AnchorWrap, model::WrapKind::Tight);  // the behind rule is for pictures only
     EXPECT_DOUBLE_EQ(r.extra().AnchorOffsetXPt, 10);
-    EXPECT_EQ(r.extra().AnchorAlignV, "top");
-    EXPECT_EQ(r.extra().AnchorRelFromH, "column");
-    EXPECT_EQ(r.extra().AnchorRelFromV, "paragraph");
-    EXPECT_EQ(r.extra().AnchorWrapText, "bothSides");
+    EXPECT_EQ(r.extra().AnchorAlignV, model::AnchorAlign::Top);
+    EXPECT_EQ(r.extra().AnchorRelFromH, model::AnchorFrom::Column);
+    EXPECT_EQ(r.extra().AnchorRelFromV, model::AnchorFrom::Paragraph);
+    EXPECT_EQ(r.extra().AnchorWrapText, model::WrapSide::Both);
     EXPECT_EQ(r.extra().AltText, "Caption");
     ASSERT_EQ(r.extra().AnchorWrapPolygon.size(), 3u);
     EXPECT_EQ(r.extra().AnchorWrapPolygon[2].X, 21600);
     EXPECT_EQ(r.extra().AnchorWrapPolygon[2].Y, 21600);
     EXPECT_EQ(runs[1].Text, "after");
+}
+
+// Each anchor name reads as its value; a name not known reads as what the layout takes it
+// for: no alignment (the offset), the column or the paragraph, and no wrapping.
+TEST(DrawingReader, AnchorNamesReadAsValues) {
+    struct Case {
+        const char* name;
+        const char* hFrom;
+        const char* hAlign;
+        const char* vFrom;
+        const char* wrap;
+        model::AnchorFrom wantHFrom;
+        model::AnchorAlign wantHAlign;
+        model::AnchorFrom wantVFrom;
+        model::WrapKind wantWrap;
+        model::WrapSide wantSide;
+    };
+    using model::AnchorAlign, model::AnchorFrom, model::WrapKind, model::WrapSide;
+    const Case cases[] = {
+        {"margins", "insideMargin", "outside", "bottomMargin",
+         "<wp:wrapSquare wrapText=\"largest\"/>", AnchorFrom::InsideMargin, AnchorAlign::Outside,
+         AnchorFrom::BottomMargin, WrapKind::Square, WrapSide::Largest},
+        {"character and line", "character", "center", "line",
+         "<wp:wrapThrough wrapText=\"left\"/>", AnchorFrom::Character, AnchorAlign::Center,
+         AnchorFrom::Line, WrapKind::Through, WrapSide::Left},
+        {"names not known", "gutter", "middle", "sky", "<wp:wrapTopAndBottom/>",
+         AnchorFrom::Column, AnchorAlign::Offset, AnchorFrom::Paragraph, WrapKind::TopAndBottom,
+         WrapSide::Both},
+        {"nothing given", "", "", "", "", AnchorFrom::Unset, AnchorAlign::Offset,
+         AnchorFrom::Unset, WrapKind::None, WrapSide::Both},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto from = [](const char* name) {
+            return *name ? std::string(" relativeFrom=\"") + name + "\"" : std::string();
+        };
+        const std::string align =
+            *c.hAlign ? std::string("<wp:align>") + c.hAlign + "</wp:align>"
+                      : std::string("<wp:posOffset>0</wp:posOffset>");
+        const std::string drawing =
+            std::string("<w:r><w:drawing><wp:anchor") + kWpNamespaces +
+            "><wp:positionH" + from(c.hFrom) + ">" + align + "</wp:positionH><wp:positionV" +
+            from(c.vFrom) + "><wp:posOffset>0</wp:posOffset></wp:positionV>"
+            "<wp:extent cx=\"127000\" cy=\"127000\"/>" + c.wrap +
+            "<wp:docPr id=\"1\" name=\"s\"/><a:graphic><a:graphicData>" +
+            shape("<a:prstGeom prst=\"rect\"/>") + "</a:graphicData></a:graphic></wp:anchor>"
+            "</w:drawing></w:r>";
+        const auto runs = runsOf(drawing);
+        ASSERT_FALSE(runs.empty());
+        const auto& e = runs[0].extra();
+        EXPECT_EQ(e.AnchorRelFromH, c.wantHFrom);
+        EXPECT_EQ(e.AnchorAlignH, c.wantHAlign);
+        EXPECT_EQ(e.AnchorRelFromV, c.wantVFrom);
+        EXPECT_EQ(e.AnchorWrap, c.wantWrap);
+        EXPECT_EQ(e.AnchorWrapText, c.wantSide);
+    }
 }
 
 TEST(DrawingReader, TextBoxOfAShapelessDrawingIsAnItalicRun) {

@@ -143,11 +143,11 @@ TEST(VmlRuns, AbsolutePicturesAndShapesFloat) {
         EXPECT_EQ(bool(e.VMLShape), !c.picture);
         EXPECT_EQ(e.ImageAnchored, c.anchored);
         if (!c.anchored) continue;
-        EXPECT_EQ(e.AnchorRelFromH, "page");
-        EXPECT_EQ(e.AnchorRelFromV, "page");
+        EXPECT_EQ(e.AnchorRelFromH, model::AnchorFrom::Page);
+        EXPECT_EQ(e.AnchorRelFromV, model::AnchorFrom::Page);
         EXPECT_DOUBLE_EQ(e.AnchorOffsetXPt, 100);
         EXPECT_DOUBLE_EQ(e.AnchorOffsetYPt, 50);
-        EXPECT_EQ(e.AnchorWrap, "square");
+        EXPECT_EQ(e.AnchorWrap, model::WrapKind::Square);
     }
 }
 
@@ -171,7 +171,7 @@ TEST(DrawingRuns, DrawingWithAPictureRelationshipIsAPictureRun) {
     EXPECT_DOUBLE_EQ(r.extra().ImageRotationDeg, 90);
     EXPECT_TRUE(r.extra().ImageFlipH);
     EXPECT_FALSE(r.extra().ImageAnchored);
-    EXPECT_EQ(r.extra().AnchorWrap, "");
+    EXPECT_EQ(r.extra().AnchorWrap, model::WrapKind::None);
     EXPECT_EQ(r.extra().AltText, "T");
 }
 

@@ -318,12 +318,12 @@ TEST(ParagraphProps, FramesAndDropCaps) {
     EXPECT_EQ(p.Frame->HeightTwips, 0);
     EXPECT_EQ(p.Frame->XTwips, 100);
     EXPECT_EQ(p.Frame->YTwips, -200);
-    EXPECT_EQ(p.Frame->HAnchor, "page");
-    EXPECT_EQ(p.Frame->VAnchor, "margin");
-    EXPECT_EQ(p.Frame->XAlign, "center");
-    EXPECT_EQ(p.Frame->YAlign, "top");
-    EXPECT_EQ(p.Frame->Wrap, "none");
-    EXPECT_EQ(p.Frame->HRule, "exact");
+    EXPECT_EQ(p.Frame->HAnchor, model::FrameAnchor::Page);
+    EXPECT_EQ(p.Frame->VAnchor, model::FrameAnchor::Margin);
+    EXPECT_EQ(p.Frame->XAlign, model::AnchorAlign::Center);
+    EXPECT_EQ(p.Frame->YAlign, model::AnchorAlign::Top);
+    EXPECT_EQ(p.Frame->Wrap, model::FrameWrap::None);
+    EXPECT_EQ(p.Frame->HRule, model::HeightRule::Exact);
     EXPECT_TRUE(p.DropCap.empty());
 }
 

@@ -320,7 +320,7 @@ TEST(DrawingRuns, PictureAnchoringAndPlaceholders) {
     appendDrawingRuns(pic, nullptr, {}, out);
     ASSERT_EQ(out.size(), 1u) << "no line break before a picture wrapped top and bottom";
     EXPECT_EQ(out[0].extra().ImageID, "rId1");
-    EXPECT_EQ(out[0].extra().AnchorWrap, "topAndBottom");
+    EXPECT_EQ(out[0].extra().AnchorWrap, model::WrapKind::TopAndBottom);
     EXPECT_EQ(out[0].extra().AnchorOffsetXPt, 10);
 
     drawingInfo behind;
@@ -329,7 +329,7 @@ TEST(DrawingRuns, PictureAnchoringAndPlaceholders) {
     out.clear();
     appendDrawingRuns(behind, nullptr, {}, out);
     ASSERT_EQ(out.size(), 1u);
-    EXPECT_EQ(out[0].extra().AnchorWrap, "behind");
+    EXPECT_EQ(out[0].extra().AnchorWrap, model::WrapKind::Behind);
 
     // A shape behind the text wraps as "behind" too; one with a wrap of its own keeps it.
     for (const char* wrap : {"", "none", "square"}) {
@@ -341,7 +341,8 @@ TEST(DrawingRuns, PictureAnchoringAndPlaceholders) {
         out.clear();
         appendDrawingRuns(shape, nullptr, {}, out);
         ASSERT_EQ(out.size(), 1u);
-        EXPECT_EQ(out[0].extra().AnchorWrap, std::string(wrap) == "square" ? "square" : "behind")
+        EXPECT_EQ(out[0].extra().AnchorWrap,
+                  std::string(wrap) == "square" ? model::WrapKind::Square : model::WrapKind::Behind)
             << wrap;
     }
 

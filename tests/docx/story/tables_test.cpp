@@ -90,15 +90,15 @@ TEST(TableReader, PropertiesAsWritten) {
          }},
         {"merges and span", oneCell("", "", R"(<w:vMerge/><w:hMerge w:val="Restart"/><w:gridSpan w:val="0"/>)"),
          [](const Table& t) {
-             EXPECT_EQ(cell0(t).VMerge, "continue");
-             EXPECT_EQ(cell0(t).HMerge, "Restart");
+             EXPECT_EQ(cell0(t).VMerge, model::CellMerge::Continue);
+             EXPECT_EQ(cell0(t).HMerge, model::CellMerge::None);  // names are case-sensitive
              EXPECT_EQ(cell0(t).GridSpan, 0);
          }},
         {"exact height without value", oneCell("", R"(<w:trHeight w:hRule="exact"/>)", ""),
          [](const Table& t) {
              EXPECT_EQ(row0(t).HeightTwips, 0);
              EXPECT_TRUE(row0(t).HeightRuleExact);
-             EXPECT_EQ(row0(t).HeightRule, "exact");
+             EXPECT_EQ(row0(t).HeightRule, model::HeightRule::Exact);
          }},
         {"shading auto", oneCell(R"(<w:shd w:fill="auto"/>)", "", R"(<w:shd w:val="clear" w:fill="AUTO"/>)"),
          [](const Table& t) {
@@ -112,15 +112,16 @@ TEST(TableReader, PropertiesAsWritten) {
          }},
         {"percentage width with a sign", oneCell(R"(<w:tblW w:w="50%" w:type="pct"/>)", "", R"(<w:tcW w:w="2500" w:type="pct"/>)"),
          [](const Table& t) {
-             EXPECT_EQ(t.TableWidthType, "pct");
+             EXPECT_EQ(t.TableWidthType, model::WidthType::Pct);
              EXPECT_EQ(t.TableWidthTwips, 0);
              EXPECT_EQ(cell0(t).CellWidthTwips, 2500);
          }},
         {"floating position", oneCell(R"(<w:tblpPr w:horzAnchor="page" w:tblpXSpec="center" w:tblpY="-120" w:leftFromText="x"/>)", "", ""),
          [](const Table& t) {
              ASSERT_TRUE(t.FloatPos);
-             EXPECT_EQ(t.FloatPos->HAnchor, "page");
-             EXPECT_EQ(t.FloatPos->XAlign, "center");
+             EXPECT_EQ(t.FloatPos->HAnchor, model::FrameAnchor::Page);
+             EXPECT_EQ(t.FloatPos->VAnchor, model::FrameAnchor::Unset);
+             EXPECT_EQ(t.FloatPos->XAlign, model::AnchorAlign::Center);
              EXPECT_EQ(t.FloatPos->YTwips, -120);
              EXPECT_EQ(t.FloatPos->LeftFromTextTwips, 0);
          }},

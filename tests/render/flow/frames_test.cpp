@@ -606,8 +606,8 @@ TEST(Frames, AnchoredShapesWrapLikePictures) {
         }
         object.editExtra().ImageWidthPt = object.editExtra().ImageHeightPt = 100;
         object.editExtra().ImageAnchored = true;
-        object.editExtra().AnchorWrap = "square";
-        object.editExtra().AnchorAlignH = "right";
+        object.editExtra().AnchorWrap = model::WrapKind::Square;
+        object.editExtra().AnchorAlignH = model::AnchorAlign::Right;
         p.Runs.push_back(std::move(object));
         model::Run text;
         text.Text = words("w", 200);
@@ -635,14 +635,14 @@ TEST(Frames, TopAndBottomObjectsTakeTheirAlignment) {
     struct Case {
         const char* name;
         bool picture;
-        const char* align;
+        model::AnchorAlign align;
         double wantLeft;  // relative to the text box's left edge; < 0: its right end
     };
     const double boxW = model::DefaultPageSize.WidthTwips / 20.0 - 144;
     const Case cases[] = {
-        {"centred shape", false, "center", (boxW - 100) / 2},
-        {"shape at the right", false, "right", boxW - 100},
-        {"centred picture", true, "center", (boxW - 100) / 2},
+        {"centred shape", false, model::AnchorAlign::Center, (boxW - 100) / 2},
+        {"shape at the right", false, model::AnchorAlign::Right, boxW - 100},
+        {"centred picture", true, model::AnchorAlign::Center, (boxW - 100) / 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -660,7 +660,7 @@ TEST(Frames, TopAndBottomObjectsTakeTheirAlignment) {
         }
         object.editExtra().ImageWidthPt = object.editExtra().ImageHeightPt = 100;
         object.editExtra().ImageAnchored = true;
-        object.editExtra().AnchorWrap = "topAndBottom";
+        object.editExtra().AnchorWrap = model::WrapKind::TopAndBottom;
         object.editExtra().AnchorAlignH = c.align;
         p.Runs.push_back(std::move(object));
         model::Run text;
@@ -842,11 +842,11 @@ TEST(Frames, ResolveFramePosition) {
     auto frame = [](const char* hAnchor, const char* xAlign, int x, const char* vAnchor,
                     const char* yAlign, int y, int height = 0) {
         model::FrameInfo f;
-        f.HAnchor = hAnchor;
-        f.XAlign = xAlign;
+        f.HAnchor = model::fromXmlGiven(hAnchor, model::FrameAnchor::Margin);
+        f.XAlign = model::fromXmlGiven(xAlign, model::AnchorAlign::Offset);
         f.XTwips = x;
-        f.VAnchor = vAnchor;
-        f.YAlign = yAlign;
+        f.VAnchor = model::fromXmlGiven(vAnchor, model::FrameAnchor::Page);
+        f.YAlign = model::fromXmlGiven(yAlign, model::AnchorAlign::Offset);
         f.YTwips = y;
         f.HeightTwips = height;
         return f;
@@ -964,8 +964,8 @@ TEST(Frames, SecondWrappedPictureGoesBelowTheFirst) {
     a.height = 50;
     auto e = std::make_shared<atomExtra>();
     e->anchored = true;
-    e->anchorWrap = "square";
-    e->anchorAlignH = "left";
+    e->anchorWrap = model::WrapKind::Square;
+    e->anchorAlignH = model::AnchorAlign::Left;
     e->imageID = "missing";  // not drawn, but it still makes its band
     a.extraRef = e;
     drawFloatingShapeWithWrap(r, a);

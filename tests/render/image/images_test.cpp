@@ -254,10 +254,11 @@ TEST(PictureSizes, RelativeSizesFollowTheirReference) {
         {"column", true, 297.65},    {"", false, 420.95},
     };
     for (const Case& c : cases) {
-        EXPECT_NEAR(resolvePctSize(r, 50000, c.from, c.horizontal), c.expect, 1e-9)
+        const auto from = model::fromXml(c.from, model::AnchorFrom::Unset);
+        EXPECT_NEAR(resolvePctSize(r, 50000, from, c.horizontal), c.expect, 1e-9)
             << c.from << (c.horizontal ? " horizontal" : " vertical");
     }
-    EXPECT_EQ(resolvePctSize(r, 0, "page", true), 0);
+    EXPECT_EQ(resolvePctSize(r, 0, model::AnchorFrom::Page, true), 0);
 
     const auto small = picture(96, 48, [](int, int) { return 0u; });
     const SizePt s = fitImage(r, *small);

@@ -68,7 +68,7 @@ TEST(ColumnWidths, FromGridFirstRowAndAdjustments) {
         {"first row dxa, one without", 400, 2,
          [&] {
              auto t = fixed(tableOf({}, 1, 2));
-             t.Rows[0]->Cells[0]->CellWidthType = "dxa";
+             t.Rows[0]->Cells[0]->CellWidthType = model::WidthType::Dxa;
              t.Rows[0]->Cells[0]->CellWidthTwips = 2000;
              return t;
          },
@@ -77,7 +77,7 @@ TEST(ColumnWidths, FromGridFirstRowAndAdjustments) {
          [&] {
              auto t = fixed(tableOf({}, 1, 1));
              auto& c = *t.Rows[0]->Cells[0];
-             c.CellWidthType = "pct";
+             c.CellWidthType = model::WidthType::Pct;
              c.CellWidthTwips = 2500;
              c.GridSpan = 2;
              return t;
@@ -86,7 +86,7 @@ TEST(ColumnWidths, FromGridFirstRowAndAdjustments) {
         {"pct table doubles", 400, 2,
          [&] {
              auto t = fixed(tableOf({2000, 2000}, 1, 2));
-             t.TableWidthType = "pct";
+             t.TableWidthType = model::WidthType::Pct;
              t.TableWidthTwips = 5000;
              return t;
          },
@@ -95,14 +95,14 @@ TEST(ColumnWidths, FromGridFirstRowAndAdjustments) {
         {"1.04 of the width stays", 400, 2,
          [&] {
              auto t = tableOf({4160, 4160}, 1, 2);
-             t.TableWidthType = "dxa";
+             t.TableWidthType = model::WidthType::Dxa;
              return t;
          },
          {208, 208}},
         {"1.06 of the width shrinks", 400, 2,
          [&] {
              auto t = tableOf({4240, 4240}, 1, 2);
-             t.TableWidthType = "dxa";
+             t.TableWidthType = model::WidthType::Dxa;
              return t;
          },
          {200, 200}},
@@ -118,7 +118,7 @@ TEST(ColumnWidths, FromGridFirstRowAndAdjustments) {
         {"slack to the column of a long word", 200, 2,
          [&] {
              auto t = tableOf({1000, 3000}, 1, 2);
-             t.TableWidthType = "dxa";
+             t.TableWidthType = model::WidthType::Dxa;
              t.Rows[0]->Cells[0] = cellOf("MMMMMMMM");
              return t;
          },
@@ -180,7 +180,7 @@ TEST(CellMeasuring, CellsAndRows) {
         {"only a continuation",
          [](model::TableRow& row) {
              row.Cells.resize(1);
-             row.Cells[0]->VMerge = "continue";
+             row.Cells[0]->VMerge = model::CellMerge::Continue;
          },
          0},
         {"hidden marks", [](model::TableRow& row) { for (auto& c : row.Cells) c->HideMark = true; }, 8},
@@ -189,7 +189,7 @@ TEST(CellMeasuring, CellsAndRows) {
          [](model::TableRow& row) {
              row.HeightTwips = 400;
              row.HeightRuleExact = true;
-             row.HeightRule = "exact";
+             row.HeightRule = model::HeightRule::Exact;
          },
          20},
         {"at least, taller content",
@@ -202,7 +202,7 @@ TEST(CellMeasuring, CellsAndRows) {
         {"auto rule",
          [](model::TableRow& row) {
              row.HeightTwips = 1000;
-             row.HeightRule = "auto";
+             row.HeightRule = model::HeightRule::Auto;
          },
          1.4 * 11},
     };
@@ -241,11 +241,11 @@ TEST(Merges, HorizontalAndVerticalMerges) {
     Harness h;
     model::Table t = tableOf({}, 3, 3);
     // Row 0: cells 1 and 2 continue cell 0. Column 2 of rows 0-2 merges vertically.
-    t.Rows[0]->Cells[1]->HMerge = "continue";
-    t.Rows[0]->Cells[2]->HMerge = "continue";
-    t.Rows[1]->Cells[0]->HMerge = "continue";  // a row's first cell stays a cell
-    t.Rows[1]->Cells[2]->VMerge = "restart";
-    t.Rows[2]->Cells[2]->VMerge = "continue";
+    t.Rows[0]->Cells[1]->HMerge = model::CellMerge::Continue;
+    t.Rows[0]->Cells[2]->HMerge = model::CellMerge::Continue;
+    t.Rows[1]->Cells[0]->HMerge = model::CellMerge::Continue;  // a row's first cell stays a cell
+    t.Rows[1]->Cells[2]->VMerge = model::CellMerge::Restart;
+    t.Rows[2]->Cells[2]->VMerge = model::CellMerge::Continue;
     resolveHMerge(t);
     ASSERT_EQ(t.Rows[0]->Cells.size(), 1u);
     EXPECT_EQ(t.Rows[0]->Cells[0]->GridSpan, 3);
