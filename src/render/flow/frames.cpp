@@ -165,7 +165,8 @@ reach verticalReach(const renderer& r, model::AnchorFrom from, const anchorOrigi
 double alignedStart(const reach& ref, model::AnchorAlign align, double size, double offset) {
     using model::AnchorAlign;
     if (align == AnchorAlign::Left || align == AnchorAlign::Top) return ref.origin;
-    if (align == AnchorAlign::Right || align == AnchorAlign::Bottom) return ref.origin + ref.length - size;
+    if (align == AnchorAlign::Right || align == AnchorAlign::Bottom)
+        return ref.origin + ref.length - size;
     if (align == AnchorAlign::Center) return ref.origin + (ref.length - size) / 2;
     return ref.origin + offset;
 }

@@ -24,7 +24,8 @@ void scale(std::vector<double>& w, double f) {
 }
 
 bool automatic(const model::Table& t) {
-    return t.TableWidthType == model::WidthType::Unset || t.TableWidthType == model::WidthType::Auto;
+    using model::WidthType;
+    return t.TableWidthType == WidthType::Unset || t.TableWidthType == WidthType::Auto;
 }
 
 // Per column, the largest minimum and maximum content width of the cells that start there and

@@ -44,7 +44,8 @@ void resolveHMerge(model::Table& t) {
     for (const auto& row : t.Rows) {
         if (!row) continue;
         bool any = false;
-        for (const auto& cell : row->Cells) any = any || (cell && cell->HMerge == model::CellMerge::Continue);
+        for (const auto& cell : row->Cells)
+            any = any || (cell && cell->HMerge == model::CellMerge::Continue);
         if (!any) continue;
         std::vector<std::shared_ptr<model::TableCell>> folded;
         folded.reserve(row->Cells.size());
@@ -120,7 +121,8 @@ std::map<const model::TableCell*, double> mergedHeights(renderer& r, const model
     bool merges = false;
     for (const auto& row : t.Rows) {
         if (!row) continue;
-        for (const auto& cell : row->Cells) merges = merges || (cell && cell->VMerge == model::CellMerge::Restart);
+        for (const auto& cell : row->Cells)
+            merges = merges || (cell && cell->VMerge == model::CellMerge::Restart);
     }
     if (!merges) return out;
 

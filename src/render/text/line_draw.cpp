@@ -94,7 +94,8 @@ void drawMarker(renderer& r, double baseline) {
 // horizontal alignment in the text box, else at the line's start `x`.
 double anchoredLeft(const renderer& r, const atomExtra& e, double x, double w) {
     using model::AnchorAlign;
-    if (e.anchorAlignH == AnchorAlign::Left || e.anchorAlignH == AnchorAlign::Inside) return r.page.marL;
+    if (e.anchorAlignH == AnchorAlign::Left || e.anchorAlignH == AnchorAlign::Inside)
+        return r.page.marL;
     if (e.anchorAlignH == AnchorAlign::Right || e.anchorAlignH == AnchorAlign::Outside) {
         return r.page.marL + r.page.contentW - w;
     }
