@@ -1,16 +1,14 @@
-// Block measuring (for keep-with-next and vertical alignment) and placement
-// of blocks at a fixed position outside the body flow (headers, footers, note separators).
-// Tables are measured by the table code (render/table/table_measure.cpp).
+// Block measuring (for keep-with-next and vertical alignment) and placement of blocks at a
+// fixed position outside the body flow (headers, footers, note separators). Paragraphs are
+// measured by the paragraph layout (measureParagraphIn), tables by the table code
+// (render/table/table_measure.cpp).
 #include "render/layout.h"
 
-#include <algorithm>
 #include <variant>
 
-#include "render/flow/frames.h"
-#include "render/flow/revisions.h"
+#include "render/fields/field_state.h"
 #include "render/scope_guard.h"
 #include "render/table/table.h"
-#include "render/text/atoms.h"
 
 namespace tessaro::render {
 
