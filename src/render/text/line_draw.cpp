@@ -112,37 +112,24 @@ void addLink(renderer& r, const atom& a, double x, double y, double w, double h)
     }
 }
 
-// Draws a word atom. `fontApplied`: the writer already holds exactly what applyFontFamily
-// would set for this atom (its font, size, spacing and text colour), so it is not applied
-// again. Returns whether the writer still holds that afterwards: false once any effect below
-// changed the text state or a decoration service was called that may.
-bool drawWord(renderer& r, const atom& a, double x, double baseline, bool fontApplied) {
-    auto& pdf = r.pdf;
-    bool keepsFont = true;
-    const saved scale(r.drawing.fitTextScale);
-    if (a.fitScale > 0 && a.fitScale != 1) {
-        r.drawing.fitTextScale = scale.kept() > 0 ? a.fitScale * scale.kept() : a.fitScale;
-    }
-    const auto& p = *a.props;
-    const model::RunRareProps& rare = p.rare();
-    if (!fontApplied) applyFontFamily(r, a.fontFamily, p);
-
-    const double size = p.FontSize != 0 ? p.FontSize : r.opts.DefaultFontSize;
-    const double asc = 0.8 * size;
+// The top of a word's text cell: raised or lowered for sub- and superscript and a position.
+double wordTop(const model::RunProps& p, double baseline, double asc) {
     double top = baseline - asc;
     if (p.VertAlign == "subscript") top += 0.25 * asc;
     if (p.VertAlign == "superscript") top -= 0.4 * asc;
     if (p.PositionPt != 0) top -= p.PositionPt;
+    return top;
+}
 
-    if (const auto bg = runBackgroundRGB(rare.Highlight, rare.Shading)) {
-        pdf.setFillColor(*bg);
-        pdf.rect(x, top, a.width, baseline + 1 - top, pdf::Paint::Fill);
-    }
-    pdf.setX(x);
-    pdf.setY(top);
+// The copies drawn under a word before its text: 3D depth, emboss and imprint, glow and
+// outline; then the text colour the word itself is drawn in. Returns whether the text state
+// is still what applyFontFamily set.
+bool drawEffectsUnder(renderer& r, const atom& a, double x, double top, pdf::Rgb own) {
+    auto& pdf = r.pdf;
+    const auto& p = *a.props;
+    const model::RunRareProps& rare = p.rare();
     const bool hasText = !a.text.empty();
-    const pdf::Rgb own = runInk(r, p);
-
+    bool keepsFont = true;
     if (rare.W14Has3D && hasText) {
         keepsFont = false;
         const pdf::Rgb base = colourOr(p.Color, pdf::Rgb{64, 64, 64});
@@ -199,10 +186,18 @@ bool drawWord(renderer& r, const atom& a, double x, double baseline, bool fontAp
         keepsFont = false;
         pdf.setTextColor(parseHexColor(rare.W14TextFillColor));
     }
+    return keepsFont;
+}
 
-    pdf.textCell(a.text);
-
-    if (rare.W14Reflection && hasText) {
+// What is drawn after a word's text: its reflection, its ruby text and the synthetic bold
+// copy. Returns whether the text state is still what applyFontFamily set.
+bool drawEffectsOver(renderer& r, const atom& a, double x, double top, double baseline,
+                     double asc, pdf::Rgb own) {
+    auto& pdf = r.pdf;
+    const auto& p = *a.props;
+    const bool hasText = !a.text.empty();
+    bool keepsFont = true;
+    if (p.rare().W14Reflection && hasText) {
         keepsFont = false;
         pdf.setTextColor({200, 200, 200});
         copyAt(pdf, a.text, x, baseline + 0.05 * asc);
@@ -224,9 +219,20 @@ bool drawWord(renderer& r, const atom& a, double x, double baseline, bool fontAp
         }
     }
     if (p.Bold && hasText && !r.res.fonts.has(kFontBold)) copyAt(pdf, a.text, x + 0.3, top);
+    return keepsFont;
+}
 
+// The lines and marks around a word: underline and strikethrough, its link area, emphasis
+// marks and its text border. Returns whether the text state is still what applyFontFamily set.
+bool drawWordDecorations(renderer& r, const atom& a, double x, double top, double baseline,
+                         double size, pdf::Rgb own) {
+    const auto& p = *a.props;
+    const model::RunRareProps& rare = p.rare();
+    const bool hasText = !a.text.empty();
+    const double asc = 0.8 * size;
+    bool keepsFont = true;
     if (p.Underline || p.Strike || p.DStrike) {
-        pdf.setStrokeColor(own);
+        r.pdf.setStrokeColor(own);
         if (p.Underline) {
             keepsFont = false;
             drawUnderline(r, x, baseline, a);
@@ -244,6 +250,39 @@ bool drawWord(renderer& r, const atom& a, double x, double baseline, bool fontAp
         drawRunTextBorder(r, rare.TextBorder.Style, rare.TextBorder.Color, rare.TextBorder.Art,
                           rare.TextBorder.Sz, x, top, a.width, 1.15 * asc);
     }
+    return keepsFont;
+}
+
+// Draws a word atom. `fontApplied`: the writer already holds exactly what applyFontFamily
+// would set for this atom (its font, size, spacing and text colour), so it is not applied
+// again. Returns whether the writer still holds that afterwards: false once any effect below
+// changed the text state or a decoration service was called that may.
+bool drawWord(renderer& r, const atom& a, double x, double baseline, bool fontApplied) {
+    auto& pdf = r.pdf;
+    const saved scale(r.drawing.fitTextScale);
+    if (a.fitScale > 0 && a.fitScale != 1) {
+        r.drawing.fitTextScale = scale.kept() > 0 ? a.fitScale * scale.kept() : a.fitScale;
+    }
+    const auto& p = *a.props;
+    const model::RunRareProps& rare = p.rare();
+    if (!fontApplied) applyFontFamily(r, a.fontFamily, p);
+
+    const double size = p.FontSize != 0 ? p.FontSize : r.opts.DefaultFontSize;
+    const double asc = 0.8 * size;
+    const double top = wordTop(p, baseline, asc);
+
+    if (const auto bg = runBackgroundRGB(rare.Highlight, rare.Shading)) {
+        pdf.setFillColor(*bg);
+        pdf.rect(x, top, a.width, baseline + 1 - top, pdf::Paint::Fill);
+    }
+    pdf.setX(x);
+    pdf.setY(top);
+    const pdf::Rgb own = runInk(r, p);
+
+    bool keepsFont = drawEffectsUnder(r, a, x, top, own);
+    pdf.textCell(a.text);
+    keepsFont = drawEffectsOver(r, a, x, top, baseline, asc, own) && keepsFont;
+    keepsFont = drawWordDecorations(r, a, x, top, baseline, size, own) && keepsFont;
     return keepsFont;
 }
 
