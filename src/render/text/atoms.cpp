@@ -234,6 +234,10 @@ private:
     bool metafilePicture(const model::Run& run);
     void missingPicture(const model::Run& run);
     void text(const model::Run& run, std::string_view runText, const model::RunProps& props);
+    void spaceOrTab(char32_t c, const std::string& runKey, const model::RunProps& props,
+                    const std::shared_ptr<const atomExtra>& tabs);
+    void ownFontCharacter(char32_t c, std::string_view piece, const model::RunProps& props);
+    void fitToWidth(std::size_t first, double fitWidth);
     void flushWord(const model::RunProps& props);
     void endWordAtBreak(const model::RunProps& props);
     void softHyphen();
@@ -561,34 +565,9 @@ void AtomBuilder::text(const model::Run& run, std::string_view runText,
             a.props = props_;
             out_.push_back(std::move(a));
         } else if (c == U'\t' || c == U' ') {
-            endWordAtBreak(props);
-            apply(runKey, props);
-            // Only apply() changes the writer's font while a run is built, so one
-            // measurement serves every space and tab until the next key is applied.
-            if (spaceWidth_ < 0) spaceWidth_ = r_.pdf.textAdvance(" ");
-            const double space = spaceWidth_;
-            atom& a = out_.emplace_back(c == U'\t' ? atomTab : atomSpace, props_);
-            a.fontFamily = runKey;
-            if (c == U'\t') {
-                a.width = 4 * space;  // the jump to the stop is made when the line is drawn
-                a.extraRef = tabs;
-            } else {
-                a.text.push_back(' ');  // cheaper than assigning a literal
-                a.width = space;
-            }
+            spaceOrTab(c, runKey, props, tabs);
         } else if (isCJK(c) || isSymbolGlyph(c) || isPrivateUse(c)) {
-            flushWord(props);
-            const std::string key = chooseFamily(r_, c, props);
-            apply(key, props);
-            atom a;
-            a.kind = atomWord;
-            a.text = std::string(piece);
-            a.width = r_.pdf.textAdvance(piece);
-            if (isCJK(c)) a.width += activeCharSpacePt(r_);
-            a.props = props_;
-            a.fontFamily = key;
-            a.extraRef = wordExtra_;
-            out_.push_back(std::move(a));
+            ownFontCharacter(c, piece, props);
         } else {
             if (!word_.empty() && wordKey_ != runKey) flushWord(props);
             if (word_.empty()) wordKey_ = runKey;
@@ -599,16 +578,58 @@ void AtomBuilder::text(const model::Run& run, std::string_view runText,
     flushWord(props);
     wordExtra_.reset();
 
-    if (const double fitWidth = props.rare().FitTextWidthPt; fitWidth > 0) {
-        double s = 0;
-        for (std::size_t k = first; k < out_.size(); ++k) s += out_[k].width;
-        if (s > 0) {
-            const double f = fitWidth / s;
-            if (f > 0 && f != 1) {
-                for (std::size_t k = first; k < out_.size(); ++k) {
-                    out_[k].width *= f;
-                    out_[k].fitScale = f;
-                }
+    if (const double fitWidth = props.rare().FitTextWidthPt; fitWidth > 0)
+        fitToWidth(first, fitWidth);
+}
+
+// A space or a tab: the end of the word before it, measured in the run's font.
+void AtomBuilder::spaceOrTab(char32_t c, const std::string& runKey, const model::RunProps& props,
+                             const std::shared_ptr<const atomExtra>& tabs) {
+    endWordAtBreak(props);
+    apply(runKey, props);
+    // Only apply() changes the writer's font while a run is built, so one
+    // measurement serves every space and tab until the next key is applied.
+    if (spaceWidth_ < 0) spaceWidth_ = r_.pdf.textAdvance(" ");
+    const double space = spaceWidth_;
+    atom& a = out_.emplace_back(c == U'\t' ? atomTab : atomSpace, props_);
+    a.fontFamily = runKey;
+    if (c == U'\t') {
+        a.width = 4 * space;  // the jump to the stop is made when the line is drawn
+        a.extraRef = tabs;
+    } else {
+        a.text.push_back(' ');  // cheaper than assigning a literal
+        a.width = space;
+    }
+}
+
+// An East Asian, symbol or private-use character: a word of its own, in the font chosen for
+// it (East Asian characters take the document grid's character spacing).
+void AtomBuilder::ownFontCharacter(char32_t c, std::string_view piece,
+                                   const model::RunProps& props) {
+    flushWord(props);
+    const std::string key = chooseFamily(r_, c, props);
+    apply(key, props);
+    atom a;
+    a.kind = atomWord;
+    a.text = std::string(piece);
+    a.width = r_.pdf.textAdvance(piece);
+    if (isCJK(c)) a.width += activeCharSpacePt(r_);
+    a.props = props_;
+    a.fontFamily = key;
+    a.extraRef = wordExtra_;
+    out_.push_back(std::move(a));
+}
+
+// Fitted text: the atoms from `first` on scaled together to `fitWidth`.
+void AtomBuilder::fitToWidth(std::size_t first, double fitWidth) {
+    double s = 0;
+    for (std::size_t k = first; k < out_.size(); ++k) s += out_[k].width;
+    if (s > 0) {
+        const double f = fitWidth / s;
+        if (f > 0 && f != 1) {
+            for (std::size_t k = first; k < out_.size(); ++k) {
+                out_[k].width *= f;
+                out_[k].fitScale = f;
             }
         }
     }
