@@ -36,7 +36,16 @@ inline double spanWidth(const std::vector<double>& widths, std::int64_t c, std::
     return w;
 }
 
-inline bool continuesVMerge(const model::TableCell& c) { return c.VMerge == model::CellMerge::Continue; }
+// The sum of all the widths.
+inline double totalWidth(const std::vector<double>& widths) {
+    double w = 0;
+    for (double v : widths) w += v;
+    return w;
+}
+
+inline bool continuesVMerge(const model::TableCell& c) {
+    return c.VMerge == model::CellMerge::Continue;
+}
 
 // Each cell's start column: the spans of the cells before it, GridBefore not counted.
 inline std::vector<std::int64_t> startColumns(const model::TableRow& row) {
