@@ -158,8 +158,8 @@ void BM_WrapBesideTightOutline(benchmark::State& state) {
         add(p, [&](model::Run& r) {
             r.editExtra().VMLShape = shape;
             r.editExtra().ImageAnchored = true;
-            r.editExtra().AnchorWrap = "tight";
-            r.editExtra().AnchorAlignH = i % 2 ? "right" : "left";
+            r.editExtra().AnchorWrap = model::WrapKind::Tight;
+            r.editExtra().AnchorAlignH = i % 2 ? model::AnchorAlign::Right : model::AnchorAlign::Left;
             r.editExtra().AnchorWrapPolygon = diamond(64);
         });
         add(p, [&](model::Run& r) { r.Text = text; });
