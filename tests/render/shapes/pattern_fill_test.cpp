@@ -189,8 +189,9 @@ TEST(PatternFill, HugeBoxesEndQuickly) {
     spent += std::chrono::steady_clock::now() - start;
     EXPECT_LT(spent, tessaro::test::timeBudget(20));
     // Each fill cut at the cap is logged, in one line.
-    EXPECT_EQ(p.r->clamps.lines(), std::vector<std::string>{
-                                       "pattern fill past 200000 marks: the rest left out (2 times)"});
+    const std::vector<std::string> logged{
+        "pattern fill past 200000 marks: the rest left out (2 times)"};
+    EXPECT_EQ(p.r->clamps.lines(), logged);
 }
 
 }  // namespace
