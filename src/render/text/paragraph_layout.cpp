@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "render/fields/field_state.h"
 #include "render/fields/prescan.h"
 #include "render/flow/frames.h"
 #include "render/flow/outline.h"
@@ -43,59 +44,33 @@ bool isTrackedRevision(const std::string& kind) {
     return kind == "ins" || kind == "del" || kind == "moveTo" || kind == "moveFrom";
 }
 
-// Lays out and draws the paragraph's lines in the text box narrowed by its left indent (the
-// list marker's when it has none) and its right indent. The line rule, the text box, the
-// pending marker and the first-line hang are put back on every way out: the box as it was when
-// the lines stayed in their column, else as the box of the column they ended in.
-void drawParagraphLines(renderer& r, const model::Paragraph& p, const listMarker& marker,
-                        int alignment) {
-    const double d = r.opts.DefaultFontSize;
-    const double leftIndent = p.IndentLeftPt > 0 ? p.IndentLeftPt : marker.leftIndent;
+// The left indent of the paragraph's text: its own, else its list marker's.
+double textIndent(const model::Paragraph& p, const listMarker& marker) {
+    return p.IndentLeftPt > 0 ? p.IndentLeftPt : marker.leftIndent;
+}
 
-    const int startCol = r.cols.colIdx;
-    const double startL = r.page.marL;
-    const double startW = r.page.contentW;
-    const saved box(r.para.box, paragraphBox{startL, startW, startCol});
-    const scopeExit restoreBox([&r, startCol, startL, startW] {
-        if (r.cols.colIdx == startCol) {
-            r.page.marL = startL;
-            r.page.contentW = startW;
-        } else {
-            moveToColumn(r, r.cols.colIdx);
-        }
-        r.para.pendingMarker.reset();
-        r.para.firstLineHangPt = 0;
-    });
+// The marker drawn with the first line of a list paragraph whose text box (before its indents)
+// starts at `left`; nothing when the paragraph shows none.
+std::optional<pendingMarker> markerToDraw(const model::Paragraph& p, const listMarker& marker,
+                                          double left) {
+    if (!p.List || (marker.text.empty() && !marker.image)) return std::nullopt;
+    pendingMarker pm;
+    pm.text = marker.text;
+    pm.image = marker.image;
+    pm.x = std::max(left, left + textIndent(p, marker) - marker.hanging);
+    pm.props = marker.props;
+    pm.fontFamily = marker.fontFamily;
+    pm.jc = marker.jc;
+    pm.colWidth = marker.hanging;
+    return pm;
+}
 
-    if (p.List && (!marker.text.empty() || marker.image)) {
-        render::pendingMarker pm;
-        pm.text = marker.text;
-        pm.image = marker.image;
-        pm.x = std::max(r.page.marL, r.page.marL + leftIndent - marker.hanging);
-        pm.props = marker.props;
-        pm.fontFamily = marker.fontFamily;
-        pm.jc = marker.jc;
-        pm.colWidth = marker.hanging;
-        r.para.pendingMarker = std::move(pm);
-    }
-    const saved rule(r.para.lineHeight, p.LineHeight);
-
-    if (leftIndent > 0) {
-        r.page.marL += leftIndent;
-        r.page.contentW -= leftIndent;
-    }
-    if (p.IndentRightPt > 0) r.page.contentW -= p.IndentRightPt;
-
-    // The shading lies behind every line (filled by each line as it is placed) and is the
-    // backdrop of the text in automatic colour.
-    std::optional<paragraphFill> fill;
-    if (!p.Shading.empty()) {
-        fill = paragraphFill{parseHexColor(p.Shading), std::max(0.0, leftIndent),
-                             std::max(0.0, p.IndentRightPt)};
-    }
-    const saved shading(r.para.fill, fill);
-    const saved backdrop(r.drawing.backdrop, fill ? fill->colour : r.drawing.backdrop);
-
+// The paragraph's atoms as its lines take them, in the text box narrowed by its indents: its
+// first-line indent as a leading space (a hanging one becomes r.para.firstLineHangPt, which the
+// caller puts back), the atoms of its runs (the drop cap's letter made large), and room after a
+// pending list marker wider than its column.
+std::vector<atom> paragraphLineAtoms(renderer& r, const model::Paragraph& p,
+                                     const listMarker& marker) {
     std::vector<atom> atoms;
     if (p.IndentFirstLinePt > 0) {
         atom spacer;
@@ -137,27 +112,79 @@ void drawParagraphLines(renderer& r, const model::Paragraph& p, const listMarker
             }
         }
     }
+    return atoms;
+}
 
-    if (!r.page.noPageBreak) {
-        const double height = measureAtomsHeight(r, atoms, r.page.contentW);
-        const double line = applyLineHeight(r, 1.2 * d);
-        const double room = bodyBottom(r) - r.page.cursorY;
-        const double fullPage = r.page.pageH - r.page.marT - r.page.marB;
-        if (p.KeepLines && room < height && height <= fullPage) {
-            ensureRoom(r, fullPage + 1);
-        } else if (p.WidowControl.value_or(true) && line > 0 && height > room) {
-            const double lines = std::floor((height + 0.5 * line) / line);
-            const double fit = std::floor(room / line);
-            if (lines >= 2) {
-                if (fit == 1) {
-                    ensureRoom(r, fullPage + 1);
-                } else if (lines - fit == 1) {
-                    ensureRoom(r, room + line + 1);
-                }
+// Narrows the text box by the paragraph's left indent (`leftIndent`) and right indent.
+void indentTextBox(renderer& r, const model::Paragraph& p, double leftIndent) {
+    if (leftIndent > 0) {
+        r.page.marL += leftIndent;
+        r.page.contentW -= leftIndent;
+    }
+    if (p.IndentRightPt > 0) r.page.contentW -= p.IndentRightPt;
+}
+
+// Before the lines of a paragraph `height` high are drawn from cursorY: a paragraph kept whole
+// that does not fit goes to the next page, and with widow control one that would leave a
+// single line on either page moves its first line (or all of it) there.
+void keepLinesTogether(renderer& r, const model::Paragraph& p, double height) {
+    const double line = ruledLineHeight(r, 0);
+    const double room = bodyBottom(r) - r.page.cursorY;
+    const double fullPage = r.page.pageH - r.page.marT - r.page.marB;
+    if (p.KeepLines && room < height && height <= fullPage) {
+        ensureRoom(r, fullPage + 1);
+    } else if (p.WidowControl.value_or(true) && line > 0 && height > room) {
+        const double lines = std::floor((height + 0.5 * line) / line);
+        const double fit = std::floor(room / line);
+        if (lines >= 2) {
+            if (fit == 1) {
+                ensureRoom(r, fullPage + 1);
+            } else if (lines - fit == 1) {
+                ensureRoom(r, room + line + 1);
             }
         }
     }
+}
 
+// Lays out and draws the paragraph's lines in the text box narrowed by its left indent (the
+// list marker's when it has none) and its right indent. The line rule, the text box, the
+// pending marker and the first-line hang are put back on every way out: the box as it was when
+// the lines stayed in their column, else as the box of the column they ended in.
+void drawParagraphLines(renderer& r, const model::Paragraph& p, const listMarker& marker,
+                        int alignment) {
+    const double leftIndent = textIndent(p, marker);
+
+    const int startCol = r.cols.colIdx;
+    const double startL = r.page.marL;
+    const double startW = r.page.contentW;
+    const saved box(r.para.box, paragraphBox{startL, startW, startCol});
+    const scopeExit restoreBox([&r, startCol, startL, startW] {
+        if (r.cols.colIdx == startCol) {
+            r.page.marL = startL;
+            r.page.contentW = startW;
+        } else {
+            moveToColumn(r, r.cols.colIdx);
+        }
+        r.para.pendingMarker.reset();
+        r.para.firstLineHangPt = 0;
+    });
+
+    r.para.pendingMarker = markerToDraw(p, marker, r.page.marL);
+    const saved rule(r.para.lineHeight, p.LineHeight);
+    indentTextBox(r, p, leftIndent);
+
+    // The shading lies behind every line (filled by each line as it is placed) and is the
+    // backdrop of the text in automatic colour.
+    std::optional<paragraphFill> fill;
+    if (!p.Shading.empty()) {
+        fill = paragraphFill{parseHexColor(p.Shading), std::max(0.0, leftIndent),
+                             std::max(0.0, p.IndentRightPt)};
+    }
+    const saved shading(r.para.fill, fill);
+    const saved backdrop(r.drawing.backdrop, fill ? fill->colour : r.drawing.backdrop);
+
+    std::vector<atom> atoms = paragraphLineAtoms(r, p, marker);
+    if (!r.page.noPageBreak) keepLinesTogether(r, p, measureAtomsHeight(r, atoms, r.page.contentW));
     layoutLine(r, std::move(atoms), alignment);
 }
 
@@ -364,6 +391,36 @@ void drawParagraph(renderer& r, const model::Paragraph& p) {
     drawParagraphParts(r, p, parts);
     if (p.SpacingAfter > 0) r.page.cursorY += p.SpacingAfter;
     r.para.prevStyleID = p.StyleID;
+}
+
+double measureParagraphIn(renderer& r, const model::Paragraph& p, double width,
+                          std::vector<double>* lines) {
+    const double before = std::max(0.0, p.SpacingBefore);
+    const double after = std::max(0.0, p.SpacingAfter);
+    if (isRuleParagraph(p)) return before + 12 + after;
+    if (showsNoRuns(r, p) && !p.List) return before + 1.2 * r.opts.DefaultFontSize;
+    // Building atoms evaluates fields (and queues the note of a reference that shows nothing)
+    // and resolving the marker counts the list item: all of it is done again when the
+    // paragraph is drawn.
+    const saved lists(r.numbering.counters);
+    const saved queued(r.notes.pendingFootnotes);
+    const keptFieldCounters counted(r.fields);
+    const saved rtl(r.para.paragraphRTL, p.Bidi);
+    const saved kinsoku(r.para.paragraphKinsoku, p.Kinsoku.value_or(true));
+    const saved overflow(r.para.paragraphOverflowPunct, p.OverflowPunct.value_or(true));
+    const saved wordWrap(r.para.paragraphWordWrap, p.WordWrap.value_or(true));
+    const saved tabs(r.para.activeTabs, p.Tabs);
+
+    listMarker marker;
+    if (p.List) marker = resolveListMarker(r, p.List->NumID, p.List->Level);
+    const saved pending(r.para.pendingMarker, markerToDraw(p, marker, r.page.marL));
+    const saved rule(r.para.lineHeight, p.LineHeight);
+    const saved hang(r.para.firstLineHangPt, 0.0);
+    const saved left(r.page.marL);
+    const saved box(r.page.contentW, width);
+    indentTextBox(r, p, textIndent(p, marker));
+    const std::vector<atom> atoms = paragraphLineAtoms(r, p, marker);
+    return before + measureAtomsHeight(r, atoms, r.page.contentW, lines) + after;
 }
 
 }  // namespace tessaro::render
