@@ -240,6 +240,70 @@ void drawParagraphParts(renderer& r, const model::Paragraph& p,
     }
 }
 
+// A framed paragraph, drawn by the frame. A framed drop cap is the letter alone at the size
+// its document gave it; the frame draws a copy without the frame, so the letter is made here,
+// where the frame is known.
+void drawFramedParagraph(renderer& r, const model::Paragraph& p) {
+    if (p.DropCap.empty()) {
+        drawFrame(r, p);
+        return;
+    }
+    model::Paragraph letter = p;
+    letter.Runs = applyDropCap(r, p.Runs, p.DropCapLines, true);
+    letter.DropCap.clear();
+    drawFrame(r, letter);
+}
+
+// A page break before the paragraph. A nested story stays on its page (see layoutLine); a
+// paragraph already at the top of a fresh page (a heading style's page break after a
+// section's own) needs no second one.
+void breakPageBefore(renderer& r, const model::Paragraph& p) {
+    const bool atPageTop = r.page.cursorY <= r.page.marT && r.cols.colIdx == 0;
+    if (p.PageBreak && !r.page.noPageBreak && !atPageTop) {
+        drawFootnotesAtBottom(r);
+        newPage(r);
+    }
+}
+
+// The space before the paragraph (none between paragraphs of one style with contextual
+// spacing), then the room it keeps with its own lines or the next block.
+void spaceAndKeepBefore(renderer& r, const model::Paragraph& p) {
+    const double d = r.opts.DefaultFontSize;
+    const bool contextual =
+        p.ContextualSpacing && !p.StyleID.empty() && p.StyleID == r.para.prevStyleID;
+    const double before = contextual ? 0 : p.SpacingBefore;
+    if (before > 0) r.page.cursorY += before;
+
+    if (p.KeepNext || p.KeepLines) {
+        double want = 2.4 * d;
+        if (p.KeepNext && r.page.nextBlockMinHeight > want) want = r.page.nextBlockMinHeight;
+        ensureRoom(r, want);
+    }
+}
+
+// Where a heading stands and its number, for the tables of contents that list it.
+void recordHeadingMark(renderer& r, const model::Paragraph& p, const listMarker& marker) {
+    headingMark& mark = (*r.fields.headingMarks)[&documentParagraph(r, p)];
+    mark.page = {r.pdf.currentPage(), {}};
+    mark.number.clear();
+    if (!marker.text.empty()) {
+        mark.number = marker.text + (marker.suff == "space"     ? " "
+                                     : marker.suff == "nothing" ? ""
+                                                                : "\t");
+    }
+}
+
+// A paragraph that shows nothing: one line of the default size, with its shading.
+void drawEmptyParagraph(renderer& r, const model::Paragraph& p) {
+    const double d = r.opts.DefaultFontSize;
+    ensureRoom(r, 1.2 * d);
+    if (!p.Shading.empty()) {
+        r.pdf.setFillColor(parseHexColor(p.Shading));
+        r.pdf.rect(r.page.marL, r.page.cursorY, r.page.contentW, 1.2 * d, pdf::Paint::Fill);
+    }
+    r.page.cursorY += 1.2 * d;
+}
+
 }  // namespace
 
 void recordLinePart(renderer& r, double top, double bottom) {
@@ -300,29 +364,14 @@ void drawParagraphFrameBorders(renderer& r, double top, double bottom, const mod
 void drawParagraph(renderer& r, const model::Paragraph& p) {
     clearExpiredFloatBand(r);
     if (p.Frame) {
-        if (p.DropCap.empty()) {
-            drawFrame(r, p);
-            return;
-        }
-        // A framed drop cap is the letter alone at the size its document gave it; the frame
-        // draws a copy without the frame, so the letter is made here, where the frame is known.
-        model::Paragraph letter = p;
-        letter.Runs = applyDropCap(r, p.Runs, p.DropCapLines, true);
-        letter.DropCap.clear();
-        drawFrame(r, letter);
+        drawFramedParagraph(r, p);
         return;
     }
     if (isRuleParagraph(p)) {
         drawHorizontalRule(r, p);
         return;
     }
-    // A nested story stays on its page (see layoutLine); a paragraph already at the top of a
-    // fresh page (a heading style's page break after a section's own) needs no second one.
-    const bool atPageTop = r.page.cursorY <= r.page.marT && r.cols.colIdx == 0;
-    if (p.PageBreak && !r.page.noPageBreak && !atPageTop) {
-        drawFootnotesAtBottom(r);
-        newPage(r);
-    }
+    breakPageBefore(r, p);
 
     // The paragraph's switches hold until it ends, when they return to their defaults; the tab
     // stops in force before it come back.
@@ -341,17 +390,7 @@ void drawParagraph(renderer& r, const model::Paragraph& p) {
     int alignment = static_cast<int>(p.Alignment);
     if (p.Bidi && alignment == 0) alignment = 2;
 
-    const double d = r.opts.DefaultFontSize;
-    const bool contextual =
-        p.ContextualSpacing && !p.StyleID.empty() && p.StyleID == r.para.prevStyleID;
-    const double before = contextual ? 0 : p.SpacingBefore;
-    if (before > 0) r.page.cursorY += before;
-
-    if (p.KeepNext || p.KeepLines) {
-        double want = 2.4 * d;
-        if (p.KeepNext && r.page.nextBlockMinHeight > want) want = r.page.nextBlockMinHeight;
-        ensureRoom(r, want);
-    }
+    spaceAndKeepBefore(r, p);
 
     // After the keep move, so that a heading carried to the next page opens there.
     const int headingLvl = headingLevel(p, r.doc);
@@ -361,25 +400,10 @@ void drawParagraph(renderer& r, const model::Paragraph& p) {
 
     listMarker marker;
     if (p.List) marker = resolveListMarker(r, p.List->NumID, p.List->Level);
-    // Where the heading stands and its number, for the tables of contents that list it.
-    if (headingLvl > 0 && r.fields.headingMarks) {
-        headingMark& mark = (*r.fields.headingMarks)[&documentParagraph(r, p)];
-        mark.page = {r.pdf.currentPage(), {}};
-        mark.number.clear();
-        if (!marker.text.empty()) {
-            mark.number = marker.text + (marker.suff == "space"     ? " "
-                                         : marker.suff == "nothing" ? ""
-                                                                    : "\t");
-        }
-    }
+    if (headingLvl > 0 && r.fields.headingMarks) recordHeadingMark(r, p, marker);
 
     if (showsNoRuns(r, p) && !p.List) {
-        ensureRoom(r, 1.2 * d);
-        if (!p.Shading.empty()) {
-            r.pdf.setFillColor(parseHexColor(p.Shading));
-            r.pdf.rect(r.page.marL, r.page.cursorY, r.page.contentW, 1.2 * d, pdf::Paint::Fill);
-        }
-        r.page.cursorY += 1.2 * d;
+        drawEmptyParagraph(r, p);
         return;
     }
 
