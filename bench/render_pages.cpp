@@ -8,13 +8,12 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "bench_support.h"
 #include "model/document.h"
 #include "render/options.h"
-#include "render/render.h"
+#include "render/layout_only.h"
 
 namespace {
 
@@ -41,17 +40,10 @@ model::Document oneSection(model::Section s) {
     return doc;
 }
 
-render::Options layoutOnly() {
-    render::Options o = bench::builtinFontOptions();
-    o.skipWrite = true;
-    return o;
-}
-
 void layOut(benchmark::State& state, const model::Document& doc, double units,
             const char* unitName) {
     for (auto _ : state) {
-        std::ostringstream out;
-        render::RenderWriter(doc, out, layoutOnly());
+        render::LayOutWithoutWriting(doc, bench::builtinFontOptions());
         benchmark::ClobberMemory();
     }
     state.counters[unitName] = benchmark::Counter(units * static_cast<double>(state.iterations()),

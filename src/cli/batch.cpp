@@ -11,7 +11,7 @@
 #include "cli/duration.h"
 #include "cli/job_queue.h"
 #include "cli/paths.h"
-#include "render/text/sysfont.h"
+#include "convert/convert.h"
 
 namespace tessaro::cli {
 
@@ -78,9 +78,7 @@ int runBatch(const BatchRequest& request, const render::Options& options,
              const ConvertFn& convert, Console& console) {
     // The system fonts are looked for once for the whole batch rather than by every
     // conversion: some forty file look-ups each.
-    render::Options resolved = options;
-    render::resolveFontPaths(resolved, render::FontSearch::fromProcess());
-    Shared s{resolved, convert, console, request.keepGoing, {}, {}, 0, 0};
+    Shared s{convert::WithSystemFonts(options), convert, console, request.keepGoing, {}, {}, 0, 0};
 
     try {
         mkdirAll(request.outDir);

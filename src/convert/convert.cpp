@@ -1,6 +1,7 @@
 #include "convert/convert.h"
 
 #include <cstdio>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -39,6 +40,10 @@ Conversion finish(const docx::correctionNotes& notes, std::size_t renderDrops,
 }
 
 }  // namespace
+
+render::Options WithSystemFonts(render::Options options) {
+    return render::WithSystemFonts(std::move(options));
+}
 
 Conversion Convert(const std::string& inPath, const std::string& outPath,
                    render::Options options) {

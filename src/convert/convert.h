@@ -19,6 +19,11 @@ struct Conversion {
     std::size_t Drops = 0;
 };
 
+// `options` with the font paths it leaves empty filled from the environment and the system's
+// font files, as every conversion would fill them. A caller that converts many documents
+// looks them up once this way instead of in every conversion.
+render::Options WithSystemFonts(render::Options options);
+
 // Converts the package at `inPath` into a PDF file at `outPath`. Throws Error prefixed
 // "parse docx: " or "render pdf: ".
 Conversion Convert(const std::string& inPath, const std::string& outPath,

@@ -4,39 +4,12 @@
 
 #include <functional>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
-namespace tessaro::model {
-struct Paragraph;
-}
-
 namespace tessaro::render {
 
-class pictureStore;
-
-// One page an index entry or a citation stands on: its place in the file (1-based) and the
-// number printed on it ("iv", "1" where a section restarts).
-struct pageRef {
-    int physical = 0;
-    std::string label;
-};
-
-// Instruction of an XE or TA field -> the pages it was drawn on, in the order drawn.
-using fieldPageTable = std::map<std::string, std::vector<pageRef>>;
-
-// What a table of contents shows of a heading from where it was drawn: the list number before
-// its text, with what follows the number ("2.1\t"; empty when it has none), and its page.
-struct headingMark {
-    std::string number;
-    pageRef page;
-};
-
-// Heading paragraph of the document -> its mark.
-using headingMarkTable = std::map<const model::Paragraph*, headingMark>;
-
-// Polled before each section; returning a non-empty message ends rendering with that error.
+// Asked whether to stop: a non-empty message is the reason.
 using CancelCheck = std::function<std::string()>;
 
 struct Options {
@@ -53,24 +26,8 @@ struct Options {
     // Skip and log a top-level paragraph or table that fails to render.
     bool Lenient = false;
 
-    // Renderer-internal: callers outside the renderer leave these empty.
-    CancelCheck ctx;
-    // Bookmark name -> physical page, filled by the layout pass that holds it (the pre-pass
-    // fills it; the real pass reads and updates the same table).
-    std::shared_ptr<std::map<std::string, int>> prepopulatedBookmarkPages;
-    // Bookmark name -> the number printed on its page (the section's numbering and format:
-    // "iv", "1"), filled at the end of every pass that holds it, for the next one to read.
-    std::shared_ptr<std::map<std::string, std::string>> prepopulatedBookmarkLabels;
-    // The pages of every XE and TA field, filled at the end of every pass that holds it, for
-    // the indexes and tables of authorities of the next one.
-    std::shared_ptr<fieldPageTable> prepopulatedFieldPages;
-    // The number and page of every heading drawn, filled by the pass that holds it (the pages
-    // numbered as their sections print them at its end), for the tables of contents of the next.
-    std::shared_ptr<headingMarkTable> prepopulatedHeadings;
-    bool skipWrite = false;
-    // The pictures decoded and made so far, shared by the passes of one conversion (made by
-    // RenderWriter when empty).
-    std::shared_ptr<pictureStore> pictures;
+    // Polled before each section; a non-empty message ends rendering with that error.
+    CancelCheck Cancel;
 
     std::string FontRegular;
     std::string FontBold;

@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -22,6 +23,7 @@
 #include "render/flow/notes.h"
 #include "render/flow/page_borders.h"
 #include "render/layout.h"
+#include "render/layout_only.h"
 #include "render/image/picture_store.h"
 #include "render/render_config.h"
 #include "render/renderer.h"
@@ -57,6 +59,17 @@ std::string lastPathElement(const std::string& path) {
     return slash == std::string::npos ? p : p.substr(slash + 1);
 }
 
+// The tables a pre-pass fills for the fields of the pass that writes: bookmark name ->
+// physical page, and -> the number printed on it (the section's numbering and format: "iv",
+// "1"); the pages of every XE and TA field; the number and page of every heading drawn. The
+// pass that writes reads and updates the same tables.
+struct passTables {
+    std::shared_ptr<std::map<std::string, int>> bookmarkPages;
+    std::shared_ptr<std::map<std::string, std::string>> bookmarkLabels;
+    std::shared_ptr<fieldPageTable> fieldPages;
+    std::shared_ptr<headingMarkTable> headings;
+};
+
 // A non-owning handle on a table of the document, which outlives the pass and every copy of
 // its field state; saves copying the document's larger tables (pictures, imported chunks).
 template <class T>
@@ -64,7 +77,8 @@ std::shared_ptr<const T> borrow(const T& table) {
     return std::shared_ptr<const T>(std::shared_ptr<const T>(), &table);
 }
 
-fieldVars initialFields(const model::Document& doc, const Options& opts) {
+fieldVars initialFields(const model::Document& doc, const Options& opts,
+                        const passTables& tables) {
     fieldVars f;
     const auto& p = doc.Properties;
     f.now = currentTime();
@@ -85,10 +99,10 @@ fieldVars initialFields(const model::Document& doc, const Options& opts) {
     f.saveDate = parseDocDate(p.ModifyDate);
     f.printDate = parseDocDate(p.PrintDate);
     f.bookmarks = borrow(doc.Bookmarks);
-    if (opts.prepopulatedBookmarkPages) f.bookmarkPages = opts.prepopulatedBookmarkPages;
-    if (opts.prepopulatedBookmarkLabels) f.bookmarkPageLabels = opts.prepopulatedBookmarkLabels;
-    if (opts.prepopulatedFieldPages) f.fieldPageLabels = opts.prepopulatedFieldPages;
-    if (opts.prepopulatedHeadings) f.headingMarks = opts.prepopulatedHeadings;
+    if (tables.bookmarkPages) f.bookmarkPages = tables.bookmarkPages;
+    if (tables.bookmarkLabels) f.bookmarkPageLabels = tables.bookmarkLabels;
+    if (tables.fieldPages) f.fieldPageLabels = tables.fieldPages;
+    if (tables.headings) f.headingMarks = tables.headings;
     f.docProperties = std::make_shared<const TextMap>(buildDocProperties(doc));
     f.docVars = borrow(doc.DocVars);
     f.bibliography = borrow(doc.Bibliography);
@@ -179,103 +193,151 @@ void drawSectionBlocks(renderer& r, const model::Section& s, double bothGap) {
     }
 }
 
-// One complete layout pass over settled options; returns the pieces of content it dropped.
-std::size_t renderPass(const model::Document& doc, std::ostream& out, const Options& opts) {
-    std::vector<model::Section> sections = sectionList(doc);
+// What the pass under way knows of the previous one, and how it ends.
+struct passState {
+    // The pages of bookmarks, index entries, citations and headings: filled by a pass that
+    // holds them, for the fields of the next one (none without a pre-pass).
+    passTables tables;
+    // Write the PDF at the end; a pre-pass or a layout-only pass does not.
+    bool write = true;
+    // The pictures decoded and made so far, shared by the passes of one conversion.
+    std::shared_ptr<pictureStore> pictures;
+};
 
+pdf::Config writerConfig(const model::Document& doc, const std::vector<model::Section>& sections,
+                         const Options& opts) {
     pdf::Config config;
     config.PageWidth = sections.front().PageSize.WidthTwips / 20.0;
     config.PageHeight = sections.front().PageSize.HeightTwips / 20.0;
     config.Protect = protectionFor(doc.Settings, opts);
-    pdf::Writer writer(config);
-    writer.setInfo(documentInfo(doc, opts, currentTime()));
+    return config;
+}
 
-    renderer r(writer, doc, opts, initialFields(doc, opts));
-    // Tables of contents, indexes and the like as the document stands now, one paragraph per
-    // entry, before anything is measured.
-    for (auto& s : sections) s.Blocks = regenerateTables(s.Blocks, r.fields, doc);
+// What the pass needs before the first block: the generated tables (tables of contents,
+// indexes and the like as the document stands now, one paragraph per entry, before anything
+// is measured), the fonts and the note labels.
+void prepareRenderer(renderer& r, std::vector<model::Section>& sections) {
+    for (auto& s : sections) s.Blocks = regenerateTables(s.Blocks, r.fields, r.doc);
     registerFonts(r);
-    r.notes.footnoteLabels = buildNoteLabels(doc, false);
-    r.notes.endnoteLabels = buildNoteLabels(doc, true);
+    r.notes.footnoteLabels = buildNoteLabels(r.doc, false);
+    r.notes.endnoteLabels = buildNoteLabels(r.doc, true);
+}
 
-    const auto& progress = opts.OnProgress;
+// Throws the caller's reason to stop, if it has one.
+void checkCancelled(const Options& opts) {
+    if (!opts.Cancel) return;
+    if (std::string why = opts.Cancel(); !why.empty()) throw Error(why);
+}
+
+// How a section starts relative to what the previous one left on the page.
+struct sectionOpening {
+    bool newPages = true;       // on a new page (or two, for the page parity it asks)
+    bool stayInColumn = false;  // in the next column of the page being continued
+    int nextCol = 0;            // that column
+    // The columns of the page being continued: where they start, and the lowest point any
+    // of them reached, below which a continuous section starts (never over their text).
+    double columnsTop = 0;
+    double columnsBottom = 0;
+};
+
+// A section's w:type is the break that opens it (ECMA-376 17.6.22), so a continuous section
+// runs on below the previous one. A "nextColumn" start stays on the page only when the next
+// column exists in both layouts, so the section never lands on text already drawn in column 0.
+sectionOpening openingOf(const renderer& r, const model::Section& s, bool first) {
+    sectionOpening o;
+    o.nextCol = r.cols.colIdx + 1;
+    o.stayInColumn = !first && s.Type == "nextColumn" && r.cols.numColumns > 1 &&
+                     o.nextCol <= wholeColumns(r.cols.numColumns - 1) &&
+                     o.nextCol < std::max(1, s.Columns);
+    o.newPages = first || (s.Type != "continuous" && !o.stayInColumn);
+    o.columnsTop = r.cols.colTop;
+    o.columnsBottom = std::max(r.cols.colBottom, r.page.cursorY);
+    return o;
+}
+
+// Sets the section's page geometry and columns up and moves to where its first block goes;
+// returns where it starts.
+sectionStart startSection(renderer& r, const model::Section& s, const sectionOpening& o,
+                          bool first) {
+    // Notes of the page being left are placed by that page's geometry.
+    if (!first && o.newPages) drawFootnotesAtBottom(r);
+
+    setGeometry(r, s);
+    r.drawing.pageBackdrop = r.drawing.backdrop = pageColour(r.doc, s);
+    r.para.activeDocGrid = s.DocGrid;
+    applyPageBorderMargins(r, s.Borders);
+    r.page.areaL = r.page.marL;
+    r.lineNums.lineNumCounter = s.LineNumbering.Start < 1 ? 1 : s.LineNumbering.Start;
+
+    if (o.newPages) {
+        const int count = r.pdf.pageCount();
+        if (!first && ((s.Type == "oddPage" && count % 2 == 1) ||
+                       (s.Type == "evenPage" && count % 2 == 0))) {
+            newPage(r);  // blank page, so the section opens on the page parity it asks
+        }
+        newPage(r);
+    } else if (o.stayInColumn) {
+        r.page.cursorY = o.columnsTop;
+    } else {
+        r.page.cursorY = o.columnsBottom;
+    }
+    const sectionStart start{r.pdf.pageCount(), !o.newPages};
+
+    setupColumns(r, s);
+    if (o.stayInColumn) {
+        enterColumn(r, o.nextCol);
+        r.cols.colTop = o.columnsTop;
+        r.cols.colBottom = o.columnsBottom;
+    }
+    return start;
+}
+
+// Places the section's blocks as its vertical alignment asks when they fit the room left:
+// moves the start down for "center" and "bottom"; returns the gap "both" puts between blocks
+// (0 otherwise).
+double alignSectionVertically(renderer& r, const model::Section& s) {
+    if (s.VAlign != "center" && s.VAlign != "bottom" && s.VAlign != "both") return 0;
+    const double total = measureBlocks(r, s.Blocks);
+    const double room = bodyBottom(r) - r.page.cursorY;
+    if (s.VAlign == "center" && total > 0 && total <= room) {
+        r.page.cursorY += (room - total) / 2;
+    } else if (s.VAlign == "bottom" && total > 0 && total <= room) {
+        r.page.cursorY += room - total;
+    } else if (s.VAlign == "both" && total > 0 && total < room && s.Blocks.size() > 1) {
+        return (room - total) / static_cast<double>(s.Blocks.size() - 1);
+    }
+    return 0;
+}
+
+// Lays every section out in turn; returns where each started and adds the endnotes listed at
+// the end of their section to `listedEndnotes`.
+std::vector<sectionStart> layOutSections(renderer& r, const std::vector<model::Section>& sections,
+                                         std::set<std::string>& listedEndnotes) {
+    const auto& progress = r.opts.OnProgress;
     const int n = static_cast<int>(sections.size());
-    std::vector<sectionStart> sectionStarts;
-    sectionStarts.reserve(sections.size());
-    std::set<std::string> listedEndnotes;  // listed at the end of their section
+    std::vector<sectionStart> starts;
+    starts.reserve(sections.size());
     for (int i = 0; i < n; ++i) {
         const model::Section& s = sections[static_cast<std::size_t>(i)];
-        if (opts.ctx) {
-            if (std::string why = opts.ctx(); !why.empty()) throw Error(why);
-        }
+        checkCancelled(r.opts);
         if (progress) progress(static_cast<double>(i) / n, fmt::format("section {}/{}", i + 1, n));
-
-        // How this section starts: a section's w:type is the break that opens it (ECMA-376
-        // 17.6.22), so a continuous section runs on below the previous one. A "nextColumn"
-        // start stays on the page only when the next column exists in both layouts, so the
-        // section never lands on text already drawn in column 0.
-        const std::string& startType = s.Type;
-        const int nextCol = r.cols.colIdx + 1;
-        const bool stayInColumn = i > 0 && startType == "nextColumn" && r.cols.numColumns > 1 &&
-                                  nextCol <= wholeColumns(r.cols.numColumns - 1) &&
-                                  nextCol < std::max(1, s.Columns);
-        const bool newPages = i == 0 || (startType != "continuous" && !stayInColumn);
-        // The columns of the page being continued: where they start, and the lowest point any
-        // of them reached, below which a continuous section starts (never over their text).
-        const double columnsTop = r.cols.colTop;
-        const double columnsBottom = std::max(r.cols.colBottom, r.page.cursorY);
-        // Notes of the page being left are placed by that page's geometry.
-        if (i > 0 && newPages) drawFootnotesAtBottom(r);
-
-        setGeometry(r, s);
-        r.drawing.pageBackdrop = r.drawing.backdrop = pageColour(doc, s);
-        r.para.activeDocGrid = s.DocGrid;
-        applyPageBorderMargins(r, s.Borders);
-        r.page.areaL = r.page.marL;
-        r.lineNums.lineNumCounter = s.LineNumbering.Start < 1 ? 1 : s.LineNumbering.Start;
-
-        if (newPages) {
-            const int count = writer.pageCount();
-            if (i > 0 && ((startType == "oddPage" && count % 2 == 1) ||
-                          (startType == "evenPage" && count % 2 == 0))) {
-                newPage(r);  // blank page, so the section opens on the page parity it asks
-            }
-            newPage(r);
-        } else if (stayInColumn) {
-            r.page.cursorY = columnsTop;
-        } else {
-            r.page.cursorY = columnsBottom;
-        }
-        sectionStarts.push_back({writer.pageCount(), !newPages});
-
-        setupColumns(r, s);
-        if (stayInColumn) {
-            enterColumn(r, nextCol);
-            r.cols.colTop = columnsTop;
-            r.cols.colBottom = columnsBottom;
-        }
-
-        double bothGap = 0;
-        if (s.VAlign == "center" || s.VAlign == "bottom" || s.VAlign == "both") {
-            const double total = measureBlocks(r, s.Blocks);
-            const double room = bodyBottom(r) - r.page.cursorY;
-            if (s.VAlign == "center" && total > 0 && total <= room) {
-                r.page.cursorY += (room - total) / 2;
-            } else if (s.VAlign == "bottom" && total > 0 && total <= room) {
-                r.page.cursorY += room - total;
-            } else if (s.VAlign == "both" && total > 0 && total < room && s.Blocks.size() > 1) {
-                bothGap = (room - total) / static_cast<double>(s.Blocks.size() - 1);
-            }
-        }
-
-        drawSectionBlocks(r, s, bothGap);
-        if (endsNotesAtSectionEnd(doc, s)) {
+        const bool first = i == 0;
+        starts.push_back(startSection(r, s, openingOf(r, s, first), first));
+        drawSectionBlocks(r, s, alignSectionVertically(r, s));
+        if (endsNotesAtSectionEnd(r.doc, s)) {
             appendSectionEndnotes(r, s);
             for (auto& id : collectNoteRefs(s.Blocks, true)) listedEndnotes.insert(std::move(id));
         }
     }
-
     if (progress) progress(1, "done");
+    return starts;
+}
+
+// The listings after the last section: the endnotes no section listed, the footnotes when a
+// section lists them, the comments and the permission ranges; then the last page's footnotes.
+void appendEndMatter(renderer& r, const std::vector<model::Section>& sections,
+                     const std::set<std::string>& listedEndnotes) {
+    const model::Document& doc = r.doc;
     bool everySectionEndsEndnotes = true;
     for (const auto& s : sections) {
         everySectionEndsEndnotes = everySectionEndsEndnotes && endsNotesAtSectionEnd(doc, s);
@@ -300,23 +362,25 @@ std::size_t renderPass(const model::Document& doc, std::ostream& out, const Opti
     // The footnotes of the last page: after the listings, which flow on above their area (and
     // may take it to a later page) rather than over it.
     drawRemainingFootnotes(r);
+}
 
-    // Every bookmark's page as its section numbers it, for the page references of the next
-    // pass (and of the headers and footers drawn below).
-    if (opts.prepopulatedBookmarkLabels && r.fields.bookmarkPages) {
+// Every bookmark's page as its section numbers it, for the page references of the next pass
+// (and of the headers and footers drawn after this); the pages of the index entries,
+// citations and headings likewise, for the next pass's indexes, tables of authorities and
+// tables of contents.
+void labelPages(renderer& r, const std::vector<model::Section>& sections,
+                const std::vector<sectionStart>& starts, const passTables& tables) {
+    auto label = [&](int page) {
+        return displayedPageLabel(sections, starts, page, r.pdf.pageCount());
+    };
+    if (tables.bookmarkLabels && r.fields.bookmarkPages) {
         for (const auto& [name, page] : *r.fields.bookmarkPages) {
-            (*opts.prepopulatedBookmarkLabels)[name] =
-                displayedPageLabel(sections, sectionStarts, page, writer.pageCount());
+            (*tables.bookmarkLabels)[name] = label(page);
         }
     }
-    // The pages of the index entries, citations and headings, likewise, for the next pass's
-    // indexes, tables of authorities and tables of contents.
-    auto label = [&](int page) {
-        return displayedPageLabel(sections, sectionStarts, page, writer.pageCount());
-    };
-    if (opts.prepopulatedFieldPages && r.fields.fieldPages) {
+    if (tables.fieldPages && r.fields.fieldPages) {
         for (const auto& [instr, pages] : *r.fields.fieldPages) {
-            auto& refs = (*opts.prepopulatedFieldPages)[instr];
+            auto& refs = (*tables.fieldPages)[instr];
             refs.clear();
             for (const int page : pages) refs.push_back({page, label(page)});
         }
@@ -324,47 +388,70 @@ std::size_t renderPass(const model::Document& doc, std::ostream& out, const Opti
     if (r.fields.headingMarks) {
         for (auto& [paragraph, mark] : *r.fields.headingMarks) mark.page.label = label(mark.page.physical);
     }
-    stampPageDecorations(r, sections, sectionStarts);
-    if (opts.PageNumbers) stampPageNumbers(r, sections, sectionStarts);
+}
+
+// What is drawn over the finished pages: headers, footers, page borders and the like, the
+// optional page numbers, and the outline.
+void finishPages(renderer& r, const std::vector<model::Section>& sections,
+                 const std::vector<sectionStart>& starts) {
+    stampPageDecorations(r, sections, starts);
+    if (r.opts.PageNumbers) stampPageNumbers(r, sections, starts);
     for (const auto& root : r.outline.outlineRoots) {
-        addOutline(writer, *root, pdf::kNoOutlineParent);
+        addOutline(r.pdf, *root, pdf::kNoOutlineParent);
     }
+}
+
+// One complete layout pass over settled options; returns the pieces of content it dropped.
+std::size_t renderPass(const model::Document& doc, std::ostream& out, const Options& opts,
+                       const passState& state) {
+    std::vector<model::Section> sections = sectionList(doc);
+    pdf::Writer writer(writerConfig(doc, sections, opts));
+    writer.setInfo(documentInfo(doc, opts, currentTime()));
+
+    renderer r(writer, doc, opts, initialFields(doc, opts, state.tables));
+    r.res.pictures = state.pictures;
+    prepareRenderer(r, sections);
+
+    std::set<std::string> listedEndnotes;  // listed at the end of their section
+    const std::vector<sectionStart> starts = layOutSections(r, sections, listedEndnotes);
+    appendEndMatter(r, sections, listedEndnotes);
+    labelPages(r, sections, starts, state.tables);
+    finishPages(r, sections, starts);
 
     for (const std::string& line : r.clamps.lines()) r.log("render pdf: " + line);
-    if (!opts.skipWrite) withPrefix("write pdf", [&] { writer.write(out); });
+    if (state.write) withPrefix("write pdf", [&] { writer.write(out); });
     return r.drops;
 }
 
-}  // namespace
-
-void LogLine(const Options& options, const std::string& line) { effectiveLogger(options)(line); }
-
-std::size_t RenderWriter(const model::Document& doc, std::ostream& out, Options options) {
-    // Both passes draw the same pictures: they are decoded once, against one pixel budget.
-    if (!options.pictures) options.pictures = std::make_shared<pictureStore>();
-    // A document that refers to pages of bookmarks further on is laid out once without
-    // writing, with no caller callbacks, only to learn on which page every bookmark falls. It
-    // logs nothing, not even under Verbose: the pass that writes logs each line once.
-    if (!options.prepopulatedBookmarkPages && needsForwardPageRefPass(doc)) {
-        Options pre = options;
-        pre.prepopulatedBookmarkPages = std::make_shared<std::map<std::string, int>>();
-        pre.prepopulatedBookmarkLabels = std::make_shared<std::map<std::string, std::string>>();
-        pre.prepopulatedFieldPages = std::make_shared<fieldPageTable>();
-        pre.prepopulatedHeadings = std::make_shared<headingMarkTable>();
-        pre.skipWrite = true;
-        pre.Logger = [](const std::string&) {};
-        pre.OnProgress = nullptr;
-        std::ostringstream discard;
-        RenderWriter(doc, discard, pre);
-        options.prepopulatedBookmarkPages = pre.prepopulatedBookmarkPages;
-        options.prepopulatedBookmarkLabels = pre.prepopulatedBookmarkLabels;
-        options.prepopulatedFieldPages = pre.prepopulatedFieldPages;
-        options.prepopulatedHeadings = pre.prepopulatedHeadings;
-    }
+// The passes of one conversion: a document that refers to pages of bookmarks further on is
+// first laid out once without writing, with no caller callbacks, only to learn on which page
+// every bookmark (index entry, citation, heading) falls. That pass logs nothing, not even
+// under Verbose: the pass that writes logs each line once. Both passes draw the same
+// pictures: they are decoded once, against one pixel budget.
+std::size_t renderPasses(const model::Document& doc, std::ostream& out, Options options,
+                         bool write) {
     resolveFontPaths(options, FontSearch::fromProcess());
     if (options.DefaultFontSize == 0) options.DefaultFontSize = 11;
+    passState state;
+    state.write = write;
+    state.pictures = std::make_shared<pictureStore>();
     try {
-        return renderPass(doc, out, options);
+        if (needsForwardPageRefPass(doc)) {
+            Options pre = options;
+            pre.Logger = [](const std::string&) {};
+            pre.OnProgress = nullptr;
+            passState preState;
+            preState.tables = {std::make_shared<std::map<std::string, int>>(),
+                               std::make_shared<std::map<std::string, std::string>>(),
+                               std::make_shared<fieldPageTable>(),
+                               std::make_shared<headingMarkTable>()};
+            preState.write = false;
+            preState.pictures = state.pictures;
+            std::ostringstream discard;
+            renderPass(doc, discard, pre, preState);
+            state.tables = preState.tables;
+        }
+        return renderPass(doc, out, options, state);
     } catch (const Error&) {
         throw;
     } catch (const std::bad_alloc&) {
@@ -372,6 +459,24 @@ std::size_t RenderWriter(const model::Document& doc, std::ostream& out, Options 
     } catch (const std::exception& e) {  // no foreign exception type leaves the renderer
         throw Error(e.what());
     }
+}
+
+}  // namespace
+
+Options WithSystemFonts(Options options) {
+    resolveFontPaths(options, FontSearch::fromProcess());
+    return options;
+}
+
+void LogLine(const Options& options, const std::string& line) { effectiveLogger(options)(line); }
+
+std::size_t RenderWriter(const model::Document& doc, std::ostream& out, Options options) {
+    return renderPasses(doc, out, std::move(options), true);
+}
+
+std::size_t LayOutWithoutWriting(const model::Document& doc, Options options) {
+    std::ostringstream unused;
+    return renderPasses(doc, unused, std::move(options), false);
 }
 
 std::size_t Render(const model::Document& doc, const std::string& outPath, Options options) {

@@ -25,7 +25,7 @@ renderer::renderer(pdf::Writer& writer, const model::Document& document, Options
       opts(std::move(options)),
       log(effectiveLogger(opts)),
       fields(std::move(fieldState)) {
-    res.pictures = opts.pictures ? opts.pictures : std::make_shared<pictureStore>();
+    res.pictures = std::make_shared<pictureStore>();
 }
 
 void renderer::dropped(const std::string& line) {

@@ -187,6 +187,7 @@ struct columnLayout {
     double colBottom = 0;
 };
 
+class pictureStore;
 class storyAtomCache;
 struct verticalMerges;
 
@@ -322,8 +323,8 @@ struct passResources {
     FontSet fonts;
     // Pictures made by cropping or picture effects, by picture key.
     std::map<std::string, std::shared_ptr<const image::Picture>> croppedCache;
-    // Decoded pictures and their pixel budget: Options::pictures, or the pass's own when the
-    // caller gave none (never null).
+    // Decoded pictures and their pixel budget: the pass's own, or the store every pass of one
+    // conversion shares (never null).
     std::shared_ptr<pictureStore> pictures;
 };
 

@@ -15,8 +15,8 @@
 // past a budget is not made, and its caller shows a placeholder instead. Failures are kept too, so a damaged
 // picture is tried once.
 //
-// RenderWriter makes one store for a conversion and hands it to every pass through
-// Options::pictures; one thread uses it.
+// RenderWriter makes one store for a conversion and hands it to every pass of it;
+// one thread uses it.
 #pragma once
 
 #include <cstdint>
