@@ -31,9 +31,9 @@
 #include "model/document.h"
 #include "pdf/writer.h"
 #include "platform/base/tally.h"
-#include "render/fields/field_state.h"
+#include "render/field_state.h"
+#include "render/font_choice.h"
 #include "render/options.h"
-#include "render/text/font_choice.h"
 
 namespace tessaro::image {
 struct Picture;

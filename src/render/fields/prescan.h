@@ -31,7 +31,7 @@
 #include <vector>
 
 #include "model/document.h"
-#include "render/fields/field_state.h"
+#include "render/field_state.h"
 
 namespace tessaro::render {
 

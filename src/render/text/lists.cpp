@@ -8,7 +8,7 @@
 #include "platform/base/limits.h"
 #include "platform/base/strings.h"
 #include "platform/base/utf8.h"
-#include "render/fields/field_state.h"
+#include "render/field_state.h"
 #include "render/fields/number_format.h"
 #include "render/text/fonts.h"
 
