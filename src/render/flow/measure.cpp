@@ -7,10 +7,10 @@
 #include <variant>
 
 #include "render/flow/frames.h"
-#include "render/flow/revisions.h"
 #include "render/scope_guard.h"
 #include "render/table/table.h"
 #include "render/text/atoms.h"
+#include "render/text/revisions.h"
 
 namespace tessaro::render {
 

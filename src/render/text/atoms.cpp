@@ -17,14 +17,14 @@
 #include "platform/image/image.h"
 #include "platform/unicode/case_mapping.h"
 #include "render/fields/fields.h"
-#include "render/flow/revisions.h"
 #include "render/image/images.h"
-#include "render/image/picture_store.h"
 #include "render/layout.h"
 #include "render/math/math_box.h"
+#include "render/picture_store.h"
 #include "render/shapes/shape_text.h"
 #include "render/text/bidi.h"
 #include "render/text/fonts.h"
+#include "render/text/revisions.h"
 
 namespace tessaro::render {
 

@@ -16,7 +16,6 @@
 #include "render/fields/prescan.h"
 #include "render/flow/frames.h"
 #include "render/flow/outline.h"
-#include "render/flow/revisions.h"
 #include "render/scope_guard.h"
 #include "render/text/atom_cache.h"
 #include "render/text/atoms.h"
@@ -24,6 +23,7 @@
 #include "render/text/colours.h"
 #include "render/text/line_layout.h"
 #include "render/text/lists.h"
+#include "render/text/revisions.h"
 #include "render/text/tabs.h"
 
 namespace tessaro::render {
