@@ -41,6 +41,9 @@ struct Picture;
 
 namespace tessaro::render {
 
+// A picture as the layout holds it: shared, never changed once made.
+using PicturePtr = std::shared_ptr<const image::Picture>;
+
 // One explicit text column.
 struct columnRect {
     double x = 0;  // left edge

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "render/flow/frames.h"
+#include "render/entry_points.h"
 #include "render/layout.h"
 #include "render/text/line_layout.h"
 

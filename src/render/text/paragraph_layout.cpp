@@ -13,9 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "render/fields/prescan.h"
-#include "render/flow/frames.h"
-#include "render/flow/outline.h"
+#include "render/entry_points.h"
 #include "render/scope_guard.h"
 #include "render/text/atom_cache.h"
 #include "render/text/atoms.h"
