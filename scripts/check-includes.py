@@ -122,15 +122,16 @@ def check(src, architecture):
         faults.append("include cycle: " + " -> ".join(cycle))
         for a, b in zip(cycle, cycle[1:]):
             faults.append(f"  {edges[(a, b)][0]}")
+    unplaced = set()
     for (a, b), lines in sorted(edges.items()):
         order = orders[a.split("/")[0]]
-        for folder in (a, b):
-            if folder not in order:
-                faults.append(f"{folder} has no layer in {os.path.relpath(architecture, ROOT)}")
+        unplaced.update(folder for folder in (a, b) if folder not in order)
         if a in order and b in order and order[b] >= order[a]:
             faults.append(f"{a} includes {b}, which is not below it:")
             faults.extend(f"  {line}" for line in lines)
-    return sorted(set(faults), key=faults.index)
+    where = os.path.relpath(architecture, ROOT)
+    faults.extend(f"{folder} has no layer in {where}" for folder in sorted(unplaced))
+    return faults
 
 
 def self_test():
