@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 namespace tessaro::pdf {
 namespace {
@@ -87,6 +88,62 @@ char* formatInteger(char* out, const IntegerSpec& spec, bool negative, unsigned 
     return std::copy_n(field, size, out);
 }
 
+// One directive: its flags, width and length modifier, and the conversion character ('\0' when
+// the format ends inside it).
+struct Directive {
+    bool zeroPad = false;
+    bool starWidth = false;
+    int digitsWidth = 0;
+    bool isLong = false;
+    char conversion = '\0';
+};
+
+// Reads the directive whose '%' is just before `f`; returns the character after its conversion
+// (or the format's end, when the format ends inside the directive).
+const char* readDirective(const char* f, Directive& d) {
+    if (*f == '0') {
+        d.zeroPad = true;
+        ++f;
+    }
+    if (*f == '*') {
+        d.starWidth = true;
+        ++f;
+    }
+    while (*f >= '0' && *f <= '9') {
+        d.digitsWidth = std::min(d.digitsWidth * 10 + (*f - '0'), kWidthMax);
+        ++f;
+    }
+    if (*f == 'l') {
+        d.isLong = true;
+        ++f;
+    }
+    d.conversion = *f;
+    return d.conversion == '\0' ? f : f + 1;
+}
+
+// The field of an integer directive; `starred` is the width argument of a '*' directive. A
+// negative width pads on the right, with spaces.
+IntegerSpec integerSpec(const Directive& d, std::optional<int> starred) {
+    IntegerSpec spec;
+    spec.conversion = d.conversion;
+    spec.zeroPad = d.zeroPad;
+    spec.width = d.digitsWidth;
+    if (starred) {
+        const int width = *starred;
+        spec.leftAlign = width < 0;
+        spec.width = width < 0 ? (width < -kWidthMax ? kWidthMax : -width) : std::min(width, kWidthMax);
+    }
+    return spec;
+}
+
+// Copies the text up to the next directive or the format's end; returns where it stopped.
+const char* appendLiteral(Output& output, const char* f) {
+    const char* text = f;
+    while (*f != '\0' && *f != '%') ++f;
+    output.append(text, static_cast<std::size_t>(f - text));
+    return f;
+}
+
 }  // namespace
 
 char* formatCairoNumber(char* out, double d, bool limitedPrecision) {
@@ -140,63 +197,36 @@ void formatCairo(CairoSink sink, void* context, const char* fmt, std::va_list ap
     const char* f = fmt;
     while (*f != '\0') {
         if (*f != '%') {
-            const char* text = f;
-            while (*f != '\0' && *f != '%') ++f;
-            output.append(text, static_cast<std::size_t>(f - text));
+            f = appendLiteral(output, f);
             continue;
         }
-        const char* const start = f++;
-        IntegerSpec spec;
-        if (*f == '0') {
-            spec.zeroPad = true;
-            ++f;
-        }
-        bool starWidth = false;
-        if (*f == '*') {
-            starWidth = true;
-            ++f;
-        }
-        int digitsWidth = 0;
-        while (*f >= '0' && *f <= '9') {
-            digitsWidth = std::min(digitsWidth * 10 + (*f - '0'), kWidthMax);
-            ++f;
-        }
-        bool isLong = false;
-        if (*f == 'l') {
-            isLong = true;
-            ++f;
-        }
-        const char conversion = *f;
+        const char* const start = f;
+        Directive d;
+        f = readDirective(f + 1, d);
+        const char conversion = d.conversion;
         if (conversion == '\0') {
             // The format ends inside a directive.
             output.append(start, static_cast<std::size_t>(f - start));
             break;
         }
-        ++f;
         switch (conversion) {
             case 'd':
             case 'u':
             case 'o':
             case 'x':
             case 'X': {
-                spec.conversion = conversion;
-                spec.width = digitsWidth;
-                if (starWidth) {
-                    // A negative width pads on the right, with spaces.
-                    const int width = va_arg(ap, int);
-                    spec.leftAlign = width < 0;
-                    spec.width = width < 0 ? (width < -kWidthMax ? kWidthMax : -width) : std::min(width, kWidthMax);
-                }
+                const IntegerSpec spec =
+                    integerSpec(d, d.starWidth ? std::optional(va_arg(ap, int)) : std::nullopt);
                 bool negative = false;
                 unsigned long long magnitude;
                 if (conversion == 'd') {
-                    const long long value = isLong ? va_arg(ap, long) : va_arg(ap, int);
+                    const long long value = d.isLong ? va_arg(ap, long) : va_arg(ap, int);
                     negative = value < 0;
                     magnitude = negative ? 0ULL - static_cast<unsigned long long>(value)
                                          : static_cast<unsigned long long>(value);
                 } else {
-                    magnitude = isLong ? static_cast<unsigned long>(va_arg(ap, long))
-                                       : static_cast<unsigned>(va_arg(ap, int));
+                    magnitude = d.isLong ? static_cast<unsigned long>(va_arg(ap, long))
+                                         : static_cast<unsigned>(va_arg(ap, int));
                 }
                 output.advance(formatInteger(output.room(kConversionMax), spec, negative, magnitude));
                 break;
@@ -206,7 +236,7 @@ void formatCairo(CairoSink sink, void* context, const char* fmt, std::va_list ap
             case 's':
             case 'c':
             case '%':
-                if (isLong) {
+                if (d.isLong) {
                     output.append(start, static_cast<std::size_t>(f - start));
                 } else if (conversion == 's') {
                     const char* s = va_arg(ap, const char*);

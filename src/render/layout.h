@@ -6,6 +6,8 @@
 // way out (see renderer.h).
 #pragma once
 
+#include <vector>
+
 #include "model/document.h"
 #include "render/renderer.h"
 
@@ -78,6 +80,14 @@ void drawAt(renderer& r, const model::Blocks& blocks, double x, double y, double
 // Lays out and draws one paragraph from cursorY, turning pages as needed; afterwards cursorY is
 // below it. Throws the error of frame drawing or line layout.
 void drawParagraph(renderer& r, const model::Paragraph& p);
+
+// The height drawParagraph gives `p` from cursorY in a text box `width` wide, when no page or
+// column turns inside it: its spacing and the lines the line filler fills, drawing nothing,
+// counting nothing (list items, fields) and queuing no note; with `lines`, the height of each
+// line is appended to it. The spacing before is the paragraph's own (contextual spacing, which
+// depends on the paragraph drawn before, is not foreseen).
+double measureParagraphIn(renderer& r, const model::Paragraph& p, double width,
+                          std::vector<double>* lines = nullptr);
 
 // Draws the paragraph as a horizontal rule (its bottom border, else a thin grey line) 6 points
 // below the cursor after its spacing before; the rule takes 12 points plus the spacings.

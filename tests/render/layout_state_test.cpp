@@ -164,7 +164,7 @@ TEST(LayoutState, StoryAtomsAreKeptOnlyForAdmittedPlainParagraphs) {
 
 model::Paragraph textPara(const std::string& text) { return std::get<model::Paragraph>(*para(text)); }
 
-TEST(LayoutState, MeasuringEstimatesAndLeavesNotesAlone) {
+TEST(LayoutState, MeasuringLeavesNotesAlone) {
     Harness h;
     auto& r = *h.r;
     model::Paragraph endsWithBreak = textPara("one");
@@ -191,10 +191,11 @@ TEST(LayoutState, MeasuringEstimatesAndLeavesNotesAlone) {
     const Case cases[] = {
         {"empty paragraph", model::Paragraph{}, 13.2},
         {"one short word", textPara("word"), 13.2},
-        {"a final break adds no line", endsWithBreak, 13.2},
+        {"a final break ends an empty line", endsWithBreak, 2 * 13.2},
         {"spacing counts", spaced, 23.2},
         {"note reference", withNote, 13.2},
-        {"wraps", textPara(std::string(200, 'a') + " " + std::string(200, 'b')), 2 * 13.2},
+        // Each word is wider than the line and cut into three line-wide pieces.
+        {"wraps", textPara(std::string(200, 'a') + " " + std::string(200, 'b')), 6 * 13.2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

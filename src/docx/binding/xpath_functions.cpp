@@ -146,6 +146,51 @@ std::string lastStepName(std::string_view arg, bool local) {
     return std::string(arg.substr(0, arg.find_first_of("[@")));
 }
 
+// substring() over characters. `startText` and `lengthText` are the arguments as written;
+// without a length the substring runs to the end.
+std::string substringOf(std::string_view s, std::string_view startText,
+                        std::optional<std::string_view> lengthText) {
+    const std::vector<std::string_view> chars = splitChars(s);
+    const auto len = static_cast<std::int64_t>(chars.size());
+    const std::int64_t start = substringStart(startText);
+    if (start - 1 >= len) return "";
+    std::int64_t end = len;
+    if (lengthText) {
+        end = std::max(std::min(start + substringLength(*lengthText) - 1, len), start - 1);
+    }
+    std::string out;
+    const auto first = static_cast<std::size_t>(start - 1);
+    const auto last = static_cast<std::size_t>(end);  // end >= start - 1 >= 0
+    for (std::size_t i = first; i < last; ++i) out += chars[i];
+    return out;
+}
+
+// substring-before() and substring-after(): the text before or after the first `sep`.
+std::string substringAround(const std::string& s, const std::string& sep, bool before) {
+    if (sep.empty()) return before ? std::string() : s;
+    const auto at = s.find(sep);
+    if (at == std::string::npos) return "";
+    return before ? s.substr(0, at) : s.substr(at + sep.size());
+}
+
+// translate(): each character of `from` in `s` replaced by the one at its place in `to`, or
+// dropped when `to` is shorter.
+std::string translateChars(std::string_view s, std::string_view from, std::string_view to) {
+    const std::vector<std::string_view> fromChars = splitChars(from);
+    const std::vector<std::string_view> toChars = splitChars(to);
+    std::string out;
+    for (std::string_view c : splitChars(s)) {
+        auto j = std::find(fromChars.begin(), fromChars.end(), c);
+        if (j == fromChars.end()) {
+            out += c;
+        } else if (auto idx = static_cast<std::size_t>(j - fromChars.begin());
+                   idx < toChars.size()) {
+            out += toChars[idx];
+        }
+    }
+    return out;
+}
+
 XPathResult evalArg(const Query& q, std::string_view arg, int depth) {
     const std::string_view a = trimSpace(arg);
     if (a.empty()) return {};
@@ -221,49 +266,22 @@ FunctionResult evalXPathFunction(const Query& q, std::string_view expr, int dept
         case Fn::Substring: {
             if (args.size() < 2) return done({});
             const std::string s = arg(0).Value;
-            const std::vector<std::string_view> chars = splitChars(s);
-            const auto len = static_cast<std::int64_t>(chars.size());
-            const std::int64_t start = substringStart(args[1]);
-            if (start - 1 >= len) return done(found(""));
-            std::int64_t end = len;
-            if (args.size() >= 3) {
-                end = std::max(std::min(start + substringLength(args[2]) - 1, len), start - 1);
-            }
-            std::string out;
-            const auto first = static_cast<std::size_t>(start - 1);
-            const auto last = static_cast<std::size_t>(end);  // end >= start - 1 >= 0
-            for (std::size_t i = first; i < last; ++i) out += chars[i];
-            return done(found(std::move(out)));
+            return done(found(substringOf(
+                s, args[1], args.size() >= 3 ? std::optional(args[2]) : std::nullopt)));
         }
         case Fn::SubstringBefore:
         case Fn::SubstringAfter: {
             if (args.size() != 2) return done({});
             const std::string s = arg(0).Value;
             const std::string sep = arg(1).Value;
-            const bool before = it->Id == Fn::SubstringBefore;
-            if (sep.empty()) return done(found(before ? std::string() : s));
-            const auto at = s.find(sep);
-            if (at == std::string::npos) return done(found(""));
-            return done(found(before ? s.substr(0, at) : s.substr(at + sep.size())));
+            return done(found(substringAround(s, sep, it->Id == Fn::SubstringBefore)));
         }
         case Fn::Translate: {
             if (args.size() != 3) return done({});
             const std::string s = arg(0).Value;
             const std::string from = arg(1).Value;
             const std::string to = arg(2).Value;
-            const std::vector<std::string_view> fromChars = splitChars(from);
-            const std::vector<std::string_view> toChars = splitChars(to);
-            std::string out;
-            for (std::string_view c : splitChars(s)) {
-                auto j = std::find(fromChars.begin(), fromChars.end(), c);
-                if (j == fromChars.end()) {
-                    out += c;
-                } else if (auto idx = static_cast<std::size_t>(j - fromChars.begin());
-                           idx < toChars.size()) {
-                    out += toChars[idx];
-                }
-            }
-            return done(found(std::move(out)));
+            return done(found(translateChars(s, from, to)));
         }
         case Fn::Name:
         case Fn::LocalName:

@@ -71,11 +71,10 @@ std::string seriesName(pugi::xml_node tx) {
     return cached ? *cached : allText(tx);
 }
 
-}  // namespace
-
-void extractChartExStruct(const zip::Entry& entry, ChartData& chart) {
-    const xml::Part part(entry);
-    // The data sets in the order they first appear, and where each id's set is.
+// What one pass over a cx:chartSpace gathers: the data sets in the order they first appear,
+// and where each id's set is; the dimension being read; the series' name and layout; the
+// waterfall's subtotal indexes.
+struct exScan {
     std::vector<dataSet> sets;
     std::map<std::string, std::size_t, std::less<>> setIndex;
     std::optional<std::size_t> currentSet;
@@ -85,73 +84,66 @@ void extractChartExStruct(const zip::Entry& entry, ChartData& chart) {
     std::vector<int> subtotals;
     std::size_t points = 0;
 
-    scanElements(part.document(), [&](pugi::xml_node el) {
-        const std::string_view name = xml::localName(el);
-        if (name == "data") {
-            currentDim = nullptr;
-            const auto [it, fresh] = setIndex.try_emplace(std::string(xml::attrValue(el, "id")),
-                                                          sets.size());
-            if (fresh) sets.emplace_back();
-            currentSet = it->second;
-            return false;
-        }
-        if (name == "numDim" || name == "strDim") {
-            // A dimension outside every data set belongs to none and is not read.
-            currentDim = nullptr;
-            if (!currentSet) return true;
-            currentType = xml::attrValue(el, "type");
-            if (currentType.empty()) currentType = name == "numDim" ? "val" : "cat";
-            // A later dimension of the same type replaces the earlier one.
-            dimension& dim = sets[*currentSet].dims[currentType];
-            dim = dimension{};
-            currentDim = &dim;
-            return false;
-        }
-        if (name == "pt") {
-            if (!currentDim || points >= limits::kMaxChartPoints) return true;
-            ++points;
-            std::string t = directText(el);
-            if (currentType == "val" || currentType == "size") {
-                // A text that is not a number is dropped, not kept as 0.
-                if (auto v = parseChartReal(t)) currentDim->nums.push_back(*v);
-            } else {
-                currentDim->strs.push_back(std::move(t));
-            }
-            return true;
-        }
-        if (name == "tx") {
-            pendingName = seriesName(el);
-            return true;
-        }
-        if (name == "title") {
-            chart.Title = extractChartTitle(el);
-            return true;
-        }
-        if (name == "series") {
-            pendingLayout = xml::attrValue(el, "layoutId");
-            pendingName.clear();
-            return false;
-        }
-        if (name == "subtotals") {
-            scanElements(el, [&](pugi::xml_node idx) {
-                if (xml::localName(idx) != "idx") return false;
-                const auto v = chartIntValue(idx);
-                if (v && subtotals.size() < limits::kMaxChartPoints) subtotals.push_back(*v);
-                return true;
-            });
-            return true;
-        }
+    // cx:data: the set of its id becomes current, made on its first appearance.
+    void dataSetStart(pugi::xml_node el) {
+        currentDim = nullptr;
+        const auto [it, fresh] =
+            setIndex.try_emplace(std::string(xml::attrValue(el, "id")), sets.size());
+        if (fresh) sets.emplace_back();
+        currentSet = it->second;
+    }
+
+    // cx:numDim or cx:strDim: the dimension its points go to. Returns whether the element's
+    // content is done with (a dimension outside every data set belongs to none and is not read).
+    bool dimensionStart(pugi::xml_node el, std::string_view name) {
+        currentDim = nullptr;
+        if (!currentSet) return true;
+        currentType = xml::attrValue(el, "type");
+        if (currentType.empty()) currentType = name == "numDim" ? "val" : "cat";
+        // A later dimension of the same type replaces the earlier one.
+        dimension& dim = sets[*currentSet].dims[currentType];
+        dim = dimension{};
+        currentDim = &dim;
         return false;
-    });
-    part.throwIfError();
+    }
 
-    if (pendingLayout.empty()) return;
-    const std::string layout = text::asciiLower(pendingLayout);
+    // cx:pt: a number of a value or size dimension, else a text.
+    void point(pugi::xml_node el) {
+        if (!currentDim || points >= limits::kMaxChartPoints) return;
+        ++points;
+        std::string t = directText(el);
+        if (currentType == "val" || currentType == "size") {
+            // A text that is not a number is dropped, not kept as 0.
+            if (auto v = parseChartReal(t)) currentDim->nums.push_back(*v);
+        } else {
+            currentDim->strs.push_back(std::move(t));
+        }
+    }
+
+    // cx:subtotals: the cx:idx values.
+    void subtotalIndexes(pugi::xml_node el) {
+        scanElements(el, [&](pugi::xml_node idx) {
+            if (xml::localName(idx) != "idx") return false;
+            const auto v = chartIntValue(idx);
+            if (v && subtotals.size() < limits::kMaxChartPoints) subtotals.push_back(*v);
+            return true;
+        });
+    }
+};
+
+// The chart kind of a series layout id; empty for a layout not drawn.
+std::string_view layoutKind(std::string_view layoutId) {
+    const std::string layout = text::asciiLower(layoutId);
+    std::string_view found;
     for (const auto& [id, kind] : kLayouts)
-        if (id == layout) chart.Kind = kind;
-    if (chart.Kind.empty()) return;
+        if (id == layout) found = kind;
+    return found;
+}
 
-    // Data sets in document order, so the same part always gives the same series.
+// The chart's series: the values (else the sizes) of the first data set that has any, with
+// that set's categories. Data sets are taken in document order, so the same part always gives
+// the same series.
+void takeFirstSeries(std::vector<dataSet>& sets, const std::string& name, ChartData& chart) {
     for (dataSet& set : sets) {
         dimension* val = set.find("val");
         std::vector<double>* values = val && !val->nums.empty() ? &val->nums : nullptr;
@@ -160,15 +152,60 @@ void extractChartExStruct(const zip::Entry& entry, ChartData& chart) {
                 values = &size->nums;
         if (!values) continue;
         ChartSeries& s = chart.Series.emplace_back();
-        s.Name = pendingName;
+        s.Name = name;
         s.Values = std::move(*values);
         if (dimension* cat = set.find("cat")) chart.Categories = std::move(cat->strs);
         break;
     }
+}
+
+}  // namespace
+
+void extractChartExStruct(const zip::Entry& entry, ChartData& chart) {
+    const xml::Part part(entry);
+    exScan scan;
+    scanElements(part.document(), [&](pugi::xml_node el) {
+        const std::string_view name = xml::localName(el);
+        if (name == "data") {
+            scan.dataSetStart(el);
+            return false;
+        }
+        if (name == "numDim" || name == "strDim") return scan.dimensionStart(el, name);
+        if (name == "pt") {
+            scan.point(el);
+            return true;
+        }
+        if (name == "tx") {
+            scan.pendingName = seriesName(el);
+            return true;
+        }
+        if (name == "title") {
+            chart.Title = extractChartTitle(el);
+            return true;
+        }
+        if (name == "series") {
+            scan.pendingLayout = xml::attrValue(el, "layoutId");
+            scan.pendingName.clear();
+            return false;
+        }
+        if (name == "subtotals") {
+            scan.subtotalIndexes(el);
+            return true;
+        }
+        return false;
+    });
+    part.throwIfError();
+
+    if (scan.pendingLayout.empty()) return;
+    if (const std::string_view kind = layoutKind(scan.pendingLayout); !kind.empty())
+        chart.Kind = kind;
+    if (chart.Kind.empty()) return;
+
+    takeFirstSeries(scan.sets, scan.pendingName, chart);
     if (chart.Kind == chartKind::Waterfall) {
         // Indexes in document order, each once.
         std::set<int> seen;
-        for (int k : subtotals)
+        for (int k : scan.subtotals)
             if (seen.insert(k).second) chart.WaterfallSubtotals.push_back(k);
     }
 }

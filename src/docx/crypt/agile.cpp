@@ -117,24 +117,32 @@ crypto::SecretBytes agileKeyH(crypto::HashAlg alg, std::string_view password,
     return finalKey(alg, iteratedPasswordHash(alg, password, salt, spinCount), blockKey, keyBytes);
 }
 
-std::string decryptAgile(std::string_view info, std::string_view pkg, std::string_view password) {
-    const std::string_view xml = info.size() >= 8 ? info.substr(8) : std::string_view{};
-    const std::string_view keyData = xmlExtractElement(xml, "keyData");
-    const std::string_view encryptedKey = xmlExtractElement(xml, "p:encryptedKey");
-    if (keyData.empty() || encryptedKey.empty()) throw Error(kAgileUnsupported);
+namespace {
+
+// The cipher of an agile package: its hash and its AES chaining mode.
+struct agileCipher {
+    crypto::HashAlg alg;
+    crypto::AesMode mode;
+};
+
+// The cipher keyData names; anything but AES with a known hash and CBC or CFB is refused.
+agileCipher keyDataCipher(std::string_view keyData) {
     if (!equalsIgnoreCase(xmlAttr(keyData, "cipherAlgorithm"), "AES"))
         throw Error(kAgileUnsupported);
     const auto alg = agileHashFactory(xmlAttr(keyData, "hashAlgorithm"));
     if (!alg) throw Error(kAgileUnsupported);
     const std::string_view chaining = xmlAttr(keyData, "cipherChaining");
-    crypto::AesMode mode;
-    if (equalsIgnoreCase(chaining, "ChainingModeCBC"))
-        mode = crypto::AesMode::Cbc;
-    else if (equalsIgnoreCase(chaining, "ChainingModeCFB"))
-        mode = crypto::AesMode::Cfb8;
-    else
-        throw Error(kAgileUnsupported);
+    if (equalsIgnoreCase(chaining, "ChainingModeCBC")) return {*alg, crypto::AesMode::Cbc};
+    if (equalsIgnoreCase(chaining, "ChainingModeCFB")) return {*alg, crypto::AesMode::Cfb8};
+    throw Error(kAgileUnsupported);
+}
 
+// The package key, decrypted with the key derived from the password once the password's
+// verifier matches; a wrong password is an error.
+crypto::SecretBytes unlockPackageKey(const agileCipher& cipher, std::string_view keyData,
+                                     std::string_view encryptedKey, std::string_view password) {
+    const crypto::HashAlg alg = cipher.alg;
+    const crypto::AesMode mode = cipher.mode;
     const std::uint64_t spinCount = xmlInt(encryptedKey, "spinCount");
     if (spinCount > limits::kMaxAgileSpinCount) throw Error(kAgileUnsupported);
     const std::uint64_t keyBits = xmlInt(encryptedKey, "keyBits");
@@ -149,45 +157,49 @@ std::string decryptAgile(std::string_view info, std::string_view pkg, std::strin
                                                ? static_cast<std::size_t>(ivSize)
                                                : std::min<std::size_t>(16, salt.size()));
 
-    crypto::SecretBytes packageKey;
-    {
-        const crypto::SecretBytes h =
-            iteratedPasswordHash(*alg, password, salt, static_cast<std::uint32_t>(spinCount));
-        const auto k1 = finalKey(*alg, h, kVerifierInputBlockKey, kb);
-        const auto k2 = finalKey(*alg, h, kVerifierValueBlockKey, kb);
-        const std::string input =
-            decryptValue(mode, k1.view(), iv, xmlBase64(encryptedKey, "encryptedVerifierHashInput"));
-        const std::string value =
-            decryptValue(mode, k2.view(), iv, xmlBase64(encryptedKey, "encryptedVerifierHashValue"));
-        crypto::Hasher hash(*alg);
-        unsigned char digest[crypto::kMaxDigestSize];
-        hash.update(input).finish(digest);
-        if (value.size() < hash.size() || std::memcmp(digest, value.data(), hash.size()) != 0)
-            throw Error(kWrongPassword);
-        const auto k3 = finalKey(*alg, h, kEncryptedKeyBlockKey, kb);
-        std::string key = decryptValue(mode, k3.view(), iv, xmlBase64(encryptedKey, "encryptedKeyValue"));
-        packageKey = crypto::SecretBytes(key);
-        crypto::wipe(key);
-        // The value was padded to whole blocks before it was encrypted: a 24-byte key comes
-        // back as 32 bytes. The package key is as long as keyData says.
-        const std::uint64_t packageKeyBytes = xmlInt(keyData, "keyBits") / 8;
-        if ((packageKeyBytes == 16 || packageKeyBytes == 24 || packageKeyBytes == 32) &&
-            packageKeyBytes < packageKey.size())
-            packageKey.truncate(static_cast<std::size_t>(packageKeyBytes));
-    }
+    const crypto::SecretBytes h =
+        iteratedPasswordHash(alg, password, salt, static_cast<std::uint32_t>(spinCount));
+    const auto k1 = finalKey(alg, h, kVerifierInputBlockKey, kb);
+    const auto k2 = finalKey(alg, h, kVerifierValueBlockKey, kb);
+    const std::string input =
+        decryptValue(mode, k1.view(), iv, xmlBase64(encryptedKey, "encryptedVerifierHashInput"));
+    const std::string value =
+        decryptValue(mode, k2.view(), iv, xmlBase64(encryptedKey, "encryptedVerifierHashValue"));
+    crypto::Hasher hash(alg);
+    unsigned char digest[crypto::kMaxDigestSize];
+    hash.update(input).finish(digest);
+    if (value.size() < hash.size() || std::memcmp(digest, value.data(), hash.size()) != 0)
+        throw Error(kWrongPassword);
+    const auto k3 = finalKey(alg, h, kEncryptedKeyBlockKey, kb);
+    std::string key =
+        decryptValue(mode, k3.view(), iv, xmlBase64(encryptedKey, "encryptedKeyValue"));
+    crypto::SecretBytes packageKey(key);
+    crypto::wipe(key);
+    // The value was padded to whole blocks before it was encrypted: a 24-byte key comes
+    // back as 32 bytes. The package key is as long as keyData says.
+    const std::uint64_t packageKeyBytes = xmlInt(keyData, "keyBits") / 8;
+    if ((packageKeyBytes == 16 || packageKeyBytes == 24 || packageKeyBytes == 32) &&
+        packageKeyBytes < packageKey.size())
+        packageKey.truncate(static_cast<std::size_t>(packageKeyBytes));
+    return packageKey;
+}
 
+// The package bytes after the 8-byte size, decrypted segment by segment, each with its IV
+// made from keyData's salt and the segment's number.
+std::string decryptSegments(const agileCipher& cipher, const crypto::SecretBytes& packageKey,
+                            std::string_view keyData, std::string_view pkg) {
     if (pkg.size() < 8) throw Error("agile: package too small");
     const std::string_view encrypted = pkg.substr(8);
-    crypto::AesDecryptor aes(mode, packageKey.view());
+    crypto::AesDecryptor aes(cipher.mode, packageKey.view());
     const std::string segmentSalt = xmlBase64(keyData, "saltValue");
     const std::uint64_t blockSize = xmlInt(keyData, "blockSize");
-    crypto::Hasher hash(*alg);
+    crypto::Hasher hash(cipher.alg);
     const std::size_t ivLen = std::min<std::uint64_t>(hash.size(), blockSize < 1 ? 16 : blockSize);
 
     // CBC decrypts whole blocks: the last segment is extended with zero bytes, which the
     // declared size then cuts away.
     std::size_t total = encrypted.size();
-    if (mode == crypto::AesMode::Cbc && total % crypto::kAesBlock != 0)
+    if (cipher.mode == crypto::AesMode::Cbc && total % crypto::kAesBlock != 0)
         total += crypto::kAesBlock - total % crypto::kAesBlock;
     std::string out(total, '\0');
     std::memcpy(out.data(), encrypted.data(), encrypted.size());
@@ -201,6 +213,20 @@ std::string decryptAgile(std::string_view info, std::string_view pkg, std::strin
         const std::size_t n = std::min(kSegment, total - at);
         aes.decrypt(segmentIv.data(), byteData(out) + at, n, byteData(out) + at);
     }
+    return out;
+}
+
+}  // namespace
+
+std::string decryptAgile(std::string_view info, std::string_view pkg, std::string_view password) {
+    const std::string_view xml = info.size() >= 8 ? info.substr(8) : std::string_view{};
+    const std::string_view keyData = xmlExtractElement(xml, "keyData");
+    const std::string_view encryptedKey = xmlExtractElement(xml, "p:encryptedKey");
+    if (keyData.empty() || encryptedKey.empty()) throw Error(kAgileUnsupported);
+    const agileCipher cipher = keyDataCipher(keyData);
+    const crypto::SecretBytes packageKey =
+        unlockPackageKey(cipher, keyData, encryptedKey, password);
+    std::string out = decryptSegments(cipher, packageKey, keyData, pkg);
     applyDeclaredSize(out, pkg);
     return out;
 }

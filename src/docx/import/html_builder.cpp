@@ -109,8 +109,87 @@ public:
         r.editExtra().LinkURL = linkURL_;
     }
 
+    // <img>: its alternative text (else its source) in brackets.
+    void appendImageLabel(const htmlAttrs& attrs) {
+        std::string_view label = attr(attrs, "alt");
+        if (label.empty()) label = attr(attrs, "src");
+        if (label.empty()) label = "image";
+        appendRun().Text = "[" + std::string(label) + "]";
+    }
+
+    // <hr>: a paragraph of its own, a line of dashes.
+    void appendRule() {
+        finishParagraph();
+        Paragraph p;
+        Run& r = p.Runs.emplace_back();
+        for (int i = 0; i < 16; ++i) r.Text += "\u2014";
+        r.Props = base_;
+        out_.push_back(std::make_shared<Block>(std::move(p)));
+    }
+
+    // <ul> or <ol>: a list level, counted from 1; lists nested past the limit are only counted.
+    void startList(std::string_view name) {
+        finishParagraph();
+        if (listKinds_.size() >= limits::kMaxHtmlNesting) {
+            ++listsPastNesting_;
+            return;
+        }
+        listKinds_.emplace_back(name);
+        listCounters_.push_back(1);
+    }
+
+    // <table>: its blocks are gathered apart until it ends; tables nested past the limit are
+    // only counted.
+    void startTable() {
+        finishParagraph();
+        if (tables_.size() >= static_cast<std::size_t>(limits::kMaxTableNesting)) {
+            ++ignoredTables_;
+            return;
+        }
+        tables_.push_back(htmlTableState{});
+        tables_.back().savedOut = std::move(out_);
+        tables_.back().scopesAtStart = scopes_.size();
+        out_.clear();
+    }
+
+    // The formatting an inline element gives its content (in the scope pushed for it).
+    void applyInlineTag(tag t, const htmlAttrs& attrs) {
+        switch (t) {
+        case tag::Monospace:
+            cur_.FontFamily = kMonospaceFont;
+            break;
+        case tag::Bold:
+            cur_.Bold = true;
+            break;
+        case tag::Italic:
+            cur_.Italic = true;
+            break;
+        case tag::Underline:
+            cur_.Underline = true;
+            break;
+        case tag::Strike:
+            cur_.Strike = true;
+            break;
+        case tag::Sub:
+            cur_.VertAlign = "subscript";
+            break;
+        case tag::Sup:
+            cur_.VertAlign = "superscript";
+            break;
+        case tag::Span:
+            applyStyleAttrs(attrs, cur_);
+            break;
+        case tag::Link:
+            linkURL_ = attr(attrs, "href");
+            break;
+        default:
+            break;
+        }
+    }
+
     void handleStart(std::string_view name, const htmlAttrs& attrs) {
-        switch (tagOf(name)) {
+        const tag t = tagOf(name);
+        switch (t) {
         case tag::Block:
             finishParagraph();
             closeImpliedScope(name);
@@ -128,79 +207,31 @@ public:
             cur_.FontFamily = kMonospaceFont;
             break;
         case tag::Monospace:
-            push();
-            cur_.FontFamily = kMonospaceFont;
-            break;
         case tag::Bold:
-            push();
-            cur_.Bold = true;
-            break;
         case tag::Italic:
-            push();
-            cur_.Italic = true;
-            break;
         case tag::Underline:
-            push();
-            cur_.Underline = true;
-            break;
         case tag::Strike:
-            push();
-            cur_.Strike = true;
-            break;
         case tag::Sub:
-            push();
-            cur_.VertAlign = "subscript";
-            break;
         case tag::Sup:
-            push();
-            cur_.VertAlign = "superscript";
-            break;
         case tag::Span:
-            push();
-            applyStyleAttrs(attrs, cur_);
-            break;
         case tag::Link:
             push();
-            linkURL_ = attr(attrs, "href");
+            applyInlineTag(t, attrs);
             break;
         case tag::Break:
             appendRun().IsBreak = true;
             break;
-        case tag::Image: {
-            std::string_view label = attr(attrs, "alt");
-            if (label.empty()) label = attr(attrs, "src");
-            if (label.empty()) label = "image";
-            appendRun().Text = "[" + std::string(label) + "]";
+        case tag::Image:
+            appendImageLabel(attrs);
             break;
-        }
-        case tag::Rule: {
-            finishParagraph();
-            Paragraph p;
-            Run& r = p.Runs.emplace_back();
-            for (int i = 0; i < 16; ++i) r.Text += "\u2014";
-            r.Props = base_;
-            out_.push_back(std::make_shared<Block>(std::move(p)));
+        case tag::Rule:
+            appendRule();
             break;
-        }
         case tag::List:
-            finishParagraph();
-            if (listKinds_.size() >= limits::kMaxHtmlNesting) {
-                ++listsPastNesting_;
-                break;
-            }
-            listKinds_.emplace_back(name);
-            listCounters_.push_back(1);
+            startList(name);
             break;
         case tag::Table:
-            finishParagraph();
-            if (tables_.size() >= static_cast<std::size_t>(limits::kMaxTableNesting)) {
-                ++ignoredTables_;
-                break;
-            }
-            tables_.push_back(htmlTableState{});
-            tables_.back().savedOut = std::move(out_);
-            tables_.back().scopesAtStart = scopes_.size();
-            out_.clear();
+            startTable();
             break;
         case tag::Row:
             startRow(attrs);

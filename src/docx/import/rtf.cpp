@@ -97,98 +97,135 @@ std::optional<int> parameterOf(std::string_view digits) {
     return v;
 }
 
-}  // namespace
+// One pass over RTF: the text written, the group depth and the skipped group, and the
+// fallback characters of "\uN".
+class rtfReader {
+public:
+    explicit rtfReader(std::size_t size) { text_.out.reserve(size); }
 
-std::string stripRTF(std::string_view rtf) {
-    rtfText text;
-    text.out.reserve(rtf.size());
-    int depth = 0;
-    int skip = 0;  // the depth of the skipped group; 0: nothing skipped
-    // "\ucN" holds for the rest of its group: the value outside every group, then that of each
-    // open group, innermost last (groups past limits::kMaxRtfGroupSettings share the last).
-    std::vector<int> fallbackChars{kDefaultFallbackChars};
-    int toSkip = 0;  // fallback characters still to pass over after "\uN"
-    const auto skipped = [&] { return skip >= 1 && depth >= skip; };
-    const std::size_t n = rtf.size();
-    std::size_t i = 0;
-    while (i < n) {
-        const char c = rtf[i];
-        if (c == '\\') {
-            if (i + 1 >= n) break;  // a backslash at the very end writes nothing
-            const char d = rtf[i + 1];
-            if (d == '\\' || d == '{' || d == '}') {
-                if (toSkip > 0)
-                    --toSkip;
-                else if (!skipped())
-                    text.ascii(d);
-                i += 2;
-                continue;
-            }
-            if (d == '\'') {
-                if (i + 3 < n) {
-                    const int hi = text::hexDigit(rtf[i + 2]);
-                    const int lo = text::hexDigit(rtf[i + 3]);
-                    if (toSkip > 0)
-                        --toSkip;
-                    else if (hi >= 0 && lo >= 0 && !skipped())
-                        text.byte(static_cast<char>(hi * 16 + lo));
-                    i += 4;
-                } else {
-                    i += 1;  // too short: the quote is read as text
-                }
-                continue;
-            }
-            std::size_t j = i + 1;
-            while (j < n && isLetter(rtf[j])) ++j;
-            const std::string_view word = rtf.substr(i + 1, j - i - 1);
-            const std::size_t digitsAt = j;
-            while (j < n && ((rtf[j] >= '0' && rtf[j] <= '9') || rtf[j] == '-')) ++j;
-            const std::optional<int> param = parameterOf(rtf.substr(digitsAt, j - digitsAt));
-            if (j < n && rtf[j] == ' ') ++j;
-            i = j;
-            // A control word ends the fallback of a "\uN" before it.
-            toSkip = 0;
-            if (word == "par" || word == "pard" || word == "sect" || word == "line") {
-                text.flush();
-                if (!text.out.empty() && text.out.back() != '\n') text.out += '\n';
-            } else if (word == "tab") {
-                text.ascii('\t');
-            } else if (word == "u" && param) {
-                // A signed 16-bit value: negative numbers stand for 65536 + N.
-                if (!skipped()) text.unit(static_cast<std::uint32_t>(*param < 0 ? *param + 65536 : *param) & 0xFFFF);
-                toSkip = fallbackChars.back();
-            } else if (word == "uc" && param && *param >= 0) {
-                fallbackChars.back() = *param;
-            } else if (word == "ansicpg" && param) {
-                text.setCodePage(*param);
-            } else if (isSkippedDestination(word)) {
-                skip = depth;
-            }
-            continue;
+    // "\\", "\{" or "\}": the character itself.
+    void symbol(char d) {
+        if (toSkip_ > 0)
+            --toSkip_;
+        else if (!skipped())
+            text_.ascii(d);
+    }
+
+    // "\'hh": one byte of the code page; `hi` or `lo` is negative when not a hex digit.
+    void hexByte(int hi, int lo) {
+        if (toSkip_ > 0)
+            --toSkip_;
+        else if (hi >= 0 && lo >= 0 && !skipped())
+            text_.byte(static_cast<char>(hi * 16 + lo));
+    }
+
+    void controlWord(std::string_view word, std::optional<int> param) {
+        // A control word ends the fallback of a "\uN" before it.
+        toSkip_ = 0;
+        if (word == "par" || word == "pard" || word == "sect" || word == "line") {
+            text_.flush();
+            if (!text_.out.empty() && text_.out.back() != '\n') text_.out += '\n';
+        } else if (word == "tab") {
+            text_.ascii('\t');
+        } else if (word == "u" && param) {
+            // A signed 16-bit value: negative numbers stand for 65536 + N.
+            const int unit = *param < 0 ? *param + 65536 : *param;
+            if (!skipped()) text_.unit(static_cast<std::uint32_t>(unit) & 0xFFFF);
+            toSkip_ = fallbackChars_.back();
+        } else if (word == "uc" && param && *param >= 0) {
+            fallbackChars_.back() = *param;
+        } else if (word == "ansicpg" && param) {
+            text_.setCodePage(*param);
+        } else if (isSkippedDestination(word)) {
+            skip_ = depth_;
         }
+    }
+
+    // Any character but a backslash: a group's start or end, or text.
+    void character(char c) {
         if (c == '{') {
-            toSkip = 0;
-            ++depth;
-            if (fallbackChars.size() <= limits::kMaxRtfGroupSettings)
-                fallbackChars.push_back(fallbackChars.back());
+            toSkip_ = 0;
+            ++depth_;
+            if (fallbackChars_.size() <= limits::kMaxRtfGroupSettings)
+                fallbackChars_.push_back(fallbackChars_.back());
         } else if (c == '}') {
-            toSkip = 0;
-            if (skip == depth) skip = 0;
-            if (depth > 0) {
-                if (static_cast<std::size_t>(depth) < fallbackChars.size()) fallbackChars.pop_back();
-                --depth;
+            toSkip_ = 0;
+            if (skip_ == depth_) skip_ = 0;
+            if (depth_ > 0) {
+                if (static_cast<std::size_t>(depth_) < fallbackChars_.size())
+                    fallbackChars_.pop_back();
+                --depth_;
             }
         } else if (c == '\r' || c == '\n') {
             // a source line break
-        } else if (toSkip > 0) {
-            --toSkip;
+        } else if (toSkip_ > 0) {
+            --toSkip_;
         } else if (!skipped()) {
-            text.ascii(c);
+            text_.ascii(c);
         }
-        ++i;
     }
-    text.flush();
-    return std::string(text::trimSpace(text.out));
+
+    std::string finish() {
+        text_.flush();
+        return std::string(text::trimSpace(text_.out));
+    }
+
+private:
+    bool skipped() const { return skip_ >= 1 && depth_ >= skip_; }
+
+    rtfText text_;
+    int depth_ = 0;
+    int skip_ = 0;  // the depth of the skipped group; 0: nothing skipped
+    // "\ucN" holds for the rest of its group: the value outside every group, then that of each
+    // open group, innermost last (groups past limits::kMaxRtfGroupSettings share the last).
+    std::vector<int> fallbackChars_{kDefaultFallbackChars};
+    int toSkip_ = 0;  // fallback characters still to pass over after "\uN"
+};
+
+// Reads the control word whose backslash is at `i` (its letters, its numeric parameter and
+// the space that ends it) into `reader`; returns where the text after it starts.
+std::size_t readControlWord(std::string_view rtf, std::size_t i, rtfReader& reader) {
+    const std::size_t n = rtf.size();
+    std::size_t j = i + 1;
+    while (j < n && isLetter(rtf[j])) ++j;
+    const std::string_view word = rtf.substr(i + 1, j - i - 1);
+    const std::size_t digitsAt = j;
+    while (j < n && ((rtf[j] >= '0' && rtf[j] <= '9') || rtf[j] == '-')) ++j;
+    const std::optional<int> param = parameterOf(rtf.substr(digitsAt, j - digitsAt));
+    if (j < n && rtf[j] == ' ') ++j;
+    reader.controlWord(word, param);
+    return j;
+}
+
+}  // namespace
+
+std::string stripRTF(std::string_view rtf) {
+    rtfReader reader(rtf.size());
+    const std::size_t n = rtf.size();
+    std::size_t i = 0;
+    while (i < n) {
+        if (rtf[i] != '\\') {
+            reader.character(rtf[i]);
+            ++i;
+            continue;
+        }
+        if (i + 1 >= n) break;  // a backslash at the very end writes nothing
+        const char d = rtf[i + 1];
+        if (d == '\\' || d == '{' || d == '}') {
+            reader.symbol(d);
+            i += 2;
+        } else if (d == '\'') {
+            if (i + 3 < n) {
+                reader.hexByte(text::hexDigit(rtf[i + 2]), text::hexDigit(rtf[i + 3]));
+                i += 4;
+            } else {
+                i += 1;  // too short: the quote is read as text
+            }
+        } else {
+            i = readControlWord(rtf, i, reader);
+        }
+    }
+    return reader.finish();
 }
 
 }  // namespace tessaro::docx

@@ -82,17 +82,9 @@ void appendColumns(MathNode& parent, const MathNode& props) {
     }
 }
 
-}  // namespace
-
-bool isMathLeafProperty(std::string_view localName) { return among(kLeafNames, localName); }
-
-bool isMathPropertyContainer(std::string_view localName) {
-    return among(kContainerNames, localName);
-}
-
-void applyMathLeaf(pugi::xml_node leaf, MathNode& p, MathColumnSpec& columns) {
-    const std::string_view name = xml::localName(leaf);
-    const std::string_view in = p.Kind;
+// The leaves read in any container: delimiter characters and the strike lines of a border
+// box. Returns whether `name` is one of them.
+bool applyCharOrStrike(std::string_view name, pugi::xml_node leaf, MathNode& p) {
     if (name == "begChr") {
         p.BegChar = characterOf(leaf);
         p.BegCharNone = p.BegChar.empty() && lastVal(leaf).has_value();
@@ -109,7 +101,15 @@ void applyMathLeaf(pugi::xml_node leaf, MathNode& p, MathColumnSpec& columns) {
         p.StrikeBLTR = true;
     } else if (name == "strikeTLBR") {
         p.StrikeTLBR = true;
-    } else if (in == "rPr") {
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// The leaves of run properties (m:rPr) and of an equation paragraph (m:oMathParaPr).
+void applyTextLeaf(std::string_view in, std::string_view name, pugi::xml_node leaf, MathNode& p) {
+    if (in == "rPr") {
         if (name == "sty") {
             const std::string_view v = valOrEmpty(leaf);
             if (v == "b") p.StyleB = true;
@@ -123,7 +123,14 @@ void applyMathLeaf(pugi::xml_node leaf, MathNode& p, MathColumnSpec& columns) {
         }
     } else if (in == "oMathParaPr") {
         if (name == "jc") p.Align = valOrEmpty(leaf);
-    } else if (in == "naryPr") {
+    }
+}
+
+// The leaves of the operators: n-ary, accent and group character, bar, fraction, delimiter,
+// radical and argument properties.
+void applyOperatorLeaf(std::string_view in, std::string_view name, pugi::xml_node leaf,
+                       MathNode& p) {
+    if (in == "naryPr") {
         if (name == "chr") {
             p.NaryChar = characterOf(leaf);
         } else if (name == "limLoc") {
@@ -148,7 +155,13 @@ void applyMathLeaf(pugi::xml_node leaf, MathNode& p, MathColumnSpec& columns) {
         if (name == "degHide") p.DegHide = onUnlessOff(leaf);
     } else if (in == "argPr") {
         if (name == "argSz") setInt(p.ArgSz, leaf);
-    } else if (in == "mcPr") {
+    }
+}
+
+// The leaves of arrays: matrix columns (m:mcPr), matrices and equation arrays.
+void applyArrayLeaf(std::string_view in, std::string_view name, pugi::xml_node leaf, MathNode& p,
+                    MathColumnSpec& columns) {
+    if (in == "mcPr") {
         if (name == "mcJc") {
             const std::string_view v = valOrEmpty(leaf);
             columns.jc = v.empty() ? "c" : std::string(v);
@@ -164,7 +177,12 @@ void applyMathLeaf(pugi::xml_node leaf, MathNode& p, MathColumnSpec& columns) {
         if (name == "rSpRule") setInt(p.EqRowSpRule, leaf);
         if (name == "maxDist") p.EqMaxDist = true;
         if (name == "objDist") p.EqObjDist = true;
-    } else if (in == "phantPr") {
+    }
+}
+
+// The leaves of boxes: phantom, border box and box properties.
+void applyBoxLeaf(std::string_view in, std::string_view name, pugi::xml_node leaf, MathNode& p) {
+    if (in == "phantPr") {
         if (name == "show") p.PhShow = true;
         if (name == "zeroWid") p.PhZeroWid = true;
         if (name == "zeroAsc") p.PhZeroAsc = true;
@@ -182,6 +200,24 @@ void applyMathLeaf(pugi::xml_node leaf, MathNode& p, MathColumnSpec& columns) {
         if (name == "noBreak") p.BoxNoBreak = true;
         if (name == "opEmu") p.OpEmu = true;
     }
+}
+
+}  // namespace
+
+bool isMathLeafProperty(std::string_view localName) { return among(kLeafNames, localName); }
+
+bool isMathPropertyContainer(std::string_view localName) {
+    return among(kContainerNames, localName);
+}
+
+void applyMathLeaf(pugi::xml_node leaf, MathNode& p, MathColumnSpec& columns) {
+    const std::string_view name = xml::localName(leaf);
+    const std::string_view in = p.Kind;
+    if (applyCharOrStrike(name, leaf, p)) return;
+    applyTextLeaf(in, name, leaf, p);
+    applyOperatorLeaf(in, name, leaf, p);
+    applyArrayLeaf(in, name, leaf, p, columns);
+    applyBoxLeaf(in, name, leaf, p);
 }
 
 void foldMathProperties(std::string_view name, const MathNode& c, MathNode& p) {

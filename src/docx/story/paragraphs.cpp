@@ -56,24 +56,68 @@ void appendRuns(std::vector<Run>& to, std::vector<Run>&& runs) {
     to.insert(to.end(), std::make_move_iterator(runs.begin()), std::make_move_iterator(runs.end()));
 }
 
+// A paragraph with the document's paragraph defaults, and `base` (the run properties its
+// content starts from) with the document's. A paragraph that names no style takes the
+// document's default paragraph style (ECMA-376 17.7.4.17), as one naming it would.
+Paragraph paragraphDefaults(pugi::xml_node p, const Document& doc, RunProps& base) {
+    Paragraph para;
+    takeSheetProperties(doc.ParaDefaults.Props, para);
+    para.SpacingBefore = doc.ParaDefaults.SpacingBefore;
+    para.SpacingAfter = doc.ParaDefaults.SpacingAfter;
+    para.LineHeight = doc.ParaDefaults.LineHeight;
+    base = doc.Defaults;
+    if (!xml::child(xml::child(p, "pPr"), "pStyle"))
+        applyParagraphStyle(doc.DefaultParagraphStyle, para, base, doc);
+    return para;
+}
+
+// w:bdo or w:dir: its content, whose runs take its direction unless they set their own.
+void decodeDirectionWrapper(pugi::xml_node c, Paragraph& para, inlineDecodeCtx ictx) {
+    std::string dir = text::asciiLower(xml::attrValue(c, "val"));
+    std::size_t from = para.Runs.size();
+    decodeWrapperWithRev(c, para, std::move(ictx));
+    if (dir == "ltr" || dir == "rtl")
+        for (std::size_t i = from; i < para.Runs.size(); ++i)
+            if (para.Runs[i].extra().DirOverride.empty())
+                para.Runs[i].editExtra().DirOverride = dir;
+}
+
+// w:bookmarkStart: a run marking a link target. Names beginning with "_" (hidden bookmarks
+// such as _GoBack) gather text but are no link targets, except the "_Toc" bookmarks that word
+// processors put on headings: tables of contents find their pages and link to them through
+// these.
+void appendBookmarkStart(pugi::xml_node c, parseDocContext& ctx, const RunProps& base,
+                         Paragraph& para) {
+    std::string_view bm = openBookmark(c, ctx);
+    if (bm.empty() || (bm.front() == '_' && !bm.starts_with("_Toc"))) return;
+    Run r;
+    r.editExtra().Bookmark = bm;
+    r.Props = base;
+    para.Runs.push_back(std::move(r));
+}
+
+// w:bookmarkEnd: where a named bookmark ends. An index entry that spans it ("XE ... \r name")
+// prints the pages from its start to here.
+void appendBookmarkEnd(pugi::xml_node c, parseDocContext& ctx, const RunProps& base,
+                       Paragraph& para) {
+    std::string bm = closeBookmark(c, ctx);
+    if (bm.empty() || bm.front() == '_') return;
+    Run r;
+    r.editExtra().BookmarkEnd = std::move(bm);
+    r.Props = base;
+    para.Runs.push_back(std::move(r));
+}
+
 }  // namespace
 
 Paragraph decodeParagraph(pugi::xml_node p, parseDocContext& ctx) {
     Document& doc = *ctx.doc;
     // The block that will hold the paragraph, counted before its runs.
     if (ctx.session != nullptr) ctx.session->chargeModel(sizeof(Block));
-    Paragraph para;
-    takeSheetProperties(doc.ParaDefaults.Props, para);
-    para.SpacingBefore = doc.ParaDefaults.SpacingBefore;
-    para.SpacingAfter = doc.ParaDefaults.SpacingAfter;
-    para.LineHeight = doc.ParaDefaults.LineHeight;
     // The base run properties; decodePPr lays the paragraph style over them, so only the
     // children after w:pPr see the style.
-    RunProps base = doc.Defaults;
-    // A paragraph that names no style takes the document's default paragraph style
-    // (ECMA-376 17.7.4.17), as one naming it would.
-    if (!xml::child(xml::child(p, "pPr"), "pStyle"))
-        applyParagraphStyle(doc.DefaultParagraphStyle, para, base, doc);
+    RunProps base;
+    Paragraph para = paragraphDefaults(p, doc, base);
 
     auto ictx = [&](std::string revisionType = {}, std::string revisionAuthor = {}) {
         return inlineDecodeCtx{base, &ctx, false, std::move(revisionType),
@@ -95,13 +139,7 @@ Paragraph decodeParagraph(pugi::xml_node p, parseDocContext& ctx) {
         } else if (name == "smartTag" || name == "customXml") {
             decodeWrapperWithRev(c, para, ictx());
         } else if (name == "bdo" || name == "dir") {
-            std::string dir = text::asciiLower(xml::attrValue(c, "val"));
-            std::size_t from = para.Runs.size();
-            decodeWrapperWithRev(c, para, ictx());
-            if (dir == "ltr" || dir == "rtl")
-                for (std::size_t i = from; i < para.Runs.size(); ++i)
-                    if (para.Runs[i].extra().DirOverride.empty())
-                        para.Runs[i].editExtra().DirOverride = dir;
+            decodeDirectionWrapper(c, para, ictx());
         } else if (name == "hyperlink") {
             decodeHyperlink(c, para, ictx());
         } else if (name == "fldSimple") {
@@ -117,25 +155,9 @@ Paragraph decodeParagraph(pugi::xml_node p, parseDocContext& ctx) {
         } else if (name == "subDoc") {
             para.Runs.push_back(subDocRun(c, doc, base, ctx.session));
         } else if (name == "bookmarkStart") {
-            std::string_view bm = openBookmark(c, ctx);
-            // Names beginning with "_" (hidden bookmarks such as _GoBack) gather text but
-            // are no link targets, except the "_Toc" bookmarks that word processors put on
-            // headings: tables of contents find their pages and link to them through these.
-            if (!bm.empty() && (bm.front() != '_' || bm.starts_with("_Toc"))) {
-                Run r;
-                r.editExtra().Bookmark = bm;
-                r.Props = base;
-                para.Runs.push_back(std::move(r));
-            }
+            appendBookmarkStart(c, ctx, base, para);
         } else if (name == "bookmarkEnd") {
-            // Where a named bookmark ends: an index entry that spans it ("XE ... \r name")
-            // prints the pages from its start to here.
-            if (std::string bm = closeBookmark(c, ctx); !bm.empty() && bm.front() != '_') {
-                Run r;
-                r.editExtra().BookmarkEnd = std::move(bm);
-                r.Props = base;
-                para.Runs.push_back(std::move(r));
-            }
+            appendBookmarkEnd(c, ctx, base, para);
         } else if (name == "commentReference") {
             std::string_view id = xml::attrValue(c, "id");
             if (!id.empty()) para.Runs.push_back(commentMarkRun(id, base));

@@ -192,13 +192,8 @@ std::optional<std::string_view> given(std::string_view v, std::string_view excep
     return v;
 }
 
-}  // namespace
-
-RunProps rPrToProps(pugi::xml_node rPr, const RunProps& base) {
-    RunProps p = base;
-    const RawRPr r(rPr);
-
-    // Flags.
+// The on/off properties. w:vanish and w:specVanish both hide the run.
+void applyToggles(const RawRPr& r, RunProps& p) {
     struct Flag {
         El el;
         bool RunProps::*field;
@@ -216,7 +211,10 @@ RunProps rPrToProps(pugi::xml_node rPr, const RunProps& base) {
     if (r.has(El::vanish) || r.has(El::specVanish))
         p.Vanish = (r.has(El::vanish) && r.toggleOn(El::vanish)) ||
                    (r.has(El::specVanish) && r.toggleOn(El::specVanish));
+}
 
+// Underline, character style, highlight, shading and vertical alignment: each a single value.
+void applyMarks(const RawRPr& r, RunProps& p) {
     if (r.has(El::u)) {
         std::string_view v = r.val(El::u);
         if (!v.empty() && v != "none") {
@@ -231,7 +229,10 @@ RunProps rPrToProps(pugi::xml_node rPr, const RunProps& base) {
     if (r.has(El::shd))
         if (auto v = given(r.val(El::shd, "fill"), "auto")) p.editRare().Shading = *v;
     if (r.has(El::vertAlign)) p.VertAlign = r.val(El::vertAlign);
+}
 
+// Sizes and offsets: raised position, width scale, letter spacing, font sizes, kerning.
+void applyMeasures(const RawRPr& r, RunProps& p) {
     if (r.has(El::position))
         if (auto v = xml::parseInt(r.val(El::position))) p.PositionPt = static_cast<double>(*v) * 0.5;
     if (r.has(El::w))
@@ -249,14 +250,19 @@ RunProps rPrToProps(pugi::xml_node rPr, const RunProps& base) {
             if (auto pt = fontSizeOf(*v * 0.5)) p.SzCs = *pt;
     if (r.has(El::kern))
         if (auto v = xml::parseFloat(r.val(El::kern))) p.KernThresholdPt = *v * 0.5;
+}
 
-    if (r.has(El::color)) {
-        if (auto v = given(r.val(El::color), "auto")) p.Color = *v;
-        if (auto v = given(r.val(El::color, "themeColor"))) p.ThemeColor = *v;
-        if (auto shade = hexByte(r.val(El::color, "themeShade"))) p.LumMod = *shade / 255.0;
-        if (auto tint = hexByte(r.val(El::color, "themeTint"))) p.LumOff = (255 - *tint) / 255.0;
-    }
+// w:color: a direct colour, or a theme colour with its shade and tint.
+void applyColour(const RawRPr& r, RunProps& p) {
+    if (!r.has(El::color)) return;
+    if (auto v = given(r.val(El::color), "auto")) p.Color = *v;
+    if (auto v = given(r.val(El::color, "themeColor"))) p.ThemeColor = *v;
+    if (auto shade = hexByte(r.val(El::color, "themeShade"))) p.LumMod = *shade / 255.0;
+    if (auto tint = hexByte(r.val(El::color, "themeTint"))) p.LumOff = (255 - *tint) / 255.0;
+}
 
+// The legacy glyph effects (emboss, imprint, outline), emphasis marks and animation.
+void applyLegacyEffects(const RawRPr& r, RunProps& p) {
     if (r.has(El::scene3d) || r.has(El::props3d)) p.editRare().W14Has3D = true;
 
     // emboss, imprint, outline in this order: the last one on wins.
@@ -272,7 +278,10 @@ RunProps rPrToProps(pugi::xml_node rPr, const RunProps& base) {
         if (auto v = given(r.val(El::em), "none")) p.editRare().Em = *v;
     if (r.has(El::effect))
         if (auto v = given(r.val(El::effect), "none")) p.editRare().AnimationEffect = *v;
+}
 
+// w:fitText and w:bdr: the width a run is squeezed into and the box drawn around it.
+void applyFitAndBorder(const RawRPr& r, RunProps& p) {
     if (r.has(El::fitText) && !r.val(El::fitText).empty()) {
         if (auto v = xml::parseInt(r.val(El::fitText)))
             p.editRare().FitTextWidthPt = static_cast<double>(*v) / 20.0;
@@ -289,7 +298,10 @@ RunProps rPrToProps(pugi::xml_node rPr, const RunProps& base) {
             p.editRare().TextBorder = std::move(e);
         }
     }
+}
 
+// Language and font: w:lang, and w:rFonts (the first named font, the first theme font role).
+void applyLanguageAndFonts(const RawRPr& r, RunProps& p) {
     if (r.has(El::lang))
         p.Lang = RunLang{std::string(r.val(El::lang)), std::string(r.val(El::lang, "eastAsia")),
                          std::string(r.val(El::lang, "bidi"))};
@@ -310,18 +322,23 @@ RunProps rPrToProps(pugi::xml_node rPr, const RunProps& base) {
             }
         }
     }
+}
 
-    if (r.has(El::eastAsianLayout)) {
-        EALayoutInfo ea;
-        std::string_view combine = r.val(El::eastAsianLayout, "combine");
-        ea.Combine = !combine.empty() && combine != "0" && combine != "none";
-        ea.CombineBrackets = r.val(El::eastAsianLayout, "combineBrackets");
-        auto isTrue = [](std::string_view v) { return v == "1" || v == "true"; };
-        ea.Vert = isTrue(r.val(El::eastAsianLayout, "vert"));
-        ea.VertCompress = isTrue(r.val(El::eastAsianLayout, "vertCompress"));
-        p.editRare().EALayout = std::move(ea);
-    }
+// w:eastAsianLayout: two lines in one, and vertical text in a horizontal line.
+void applyEastAsianLayout(const RawRPr& r, RunProps& p) {
+    if (!r.has(El::eastAsianLayout)) return;
+    EALayoutInfo ea;
+    std::string_view combine = r.val(El::eastAsianLayout, "combine");
+    ea.Combine = !combine.empty() && combine != "0" && combine != "none";
+    ea.CombineBrackets = r.val(El::eastAsianLayout, "combineBrackets");
+    auto isTrue = [](std::string_view v) { return v == "1" || v == "true"; };
+    ea.Vert = isTrue(r.val(El::eastAsianLayout, "vert"));
+    ea.VertCompress = isTrue(r.val(El::eastAsianLayout, "vertCompress"));
+    p.editRare().EALayout = std::move(ea);
+}
 
+// The OpenType choices: ligatures, number forms and spacing, contextual alternates.
+void applyOpenTypeFeatures(const RawRPr& r, RunProps& p) {
     if (r.has(El::ligatures))
         if (auto v = given(r.val(El::ligatures))) p.editRare().W14Ligatures = *v;
     if (r.has(El::numForm))
@@ -332,7 +349,10 @@ RunProps rPrToProps(pugi::xml_node rPr, const RunProps& base) {
         std::string_view v = r.val(El::cntxtAlts);
         p.editRare().W14CntxtAlts = v.empty() ? std::string("true") : std::string(v);
     }
+}
 
+// The text effects: shadow, outline, fill, glow and reflection.
+void applyTextEffects(const RawRPr& r, RunProps& p) {
     // w:shadow (the legacy toggle) and w14:shadow (the text effect) share the local name. The
     // w14 element carries no "val", so it is always on; <w:shadow w:val="0"/> turns an
     // inherited shadow off.
@@ -363,6 +383,23 @@ RunProps rPrToProps(pugi::xml_node rPr, const RunProps& base) {
         if (rare.W14GlowRadiusPt == 0) rare.W14GlowRadiusPt = 3;
     }
     if (r.has(El::reflection)) p.editRare().W14Reflection = true;
+}
+
+}  // namespace
+
+RunProps rPrToProps(pugi::xml_node rPr, const RunProps& base) {
+    RunProps p = base;
+    const RawRPr r(rPr);
+    applyToggles(r, p);
+    applyMarks(r, p);
+    applyMeasures(r, p);
+    applyColour(r, p);
+    applyLegacyEffects(r, p);
+    applyFitAndBorder(r, p);
+    applyLanguageAndFonts(r, p);
+    applyEastAsianLayout(r, p);
+    applyOpenTypeFeatures(r, p);
+    applyTextEffects(r, p);
     return p;
 }
 

@@ -80,6 +80,18 @@ bool readHeader(Decompressor& d, std::span<const std::byte> data) {
     return true;
 }
 
+// A decompressor with this file's error, message and progress handlers, its header read; a
+// header libjpeg refuses is an error.
+std::unique_ptr<Decompressor> openJpeg(std::span<const std::byte> data) {
+    auto d = std::make_unique<Decompressor>();
+    d->cinfo.err = jpeg_std_error(&d->error.mgr);
+    d->error.mgr.error_exit = onErrorExit;
+    d->error.mgr.emit_message = onMessage;
+    d->progress.progress_monitor = onProgress;
+    if (!readHeader(*d, data)) throw Error(std::string("jpeg: ") + d->error.message);
+    return d;
+}
+
 bool readPixels(Decompressor& d, std::uint8_t* pixels, std::size_t stride) {
     if (setjmp(d.error.jump)) return false;
     jpeg_start_decompress(&d.cinfo);
@@ -230,12 +242,7 @@ detail::Size detail::sizeJpeg(std::span<const std::byte> data) {
     } else {
         // Segments that the walk cannot follow (stray bytes between markers) may still be
         // read by libjpeg, which skips them with a warning.
-        auto d = std::make_unique<Decompressor>();
-        d->cinfo.err = jpeg_std_error(&d->error.mgr);
-        d->error.mgr.error_exit = onErrorExit;
-        d->error.mgr.emit_message = onMessage;
-        d->progress.progress_monitor = onProgress;
-        if (!readHeader(*d, data)) throw Error(std::string("jpeg: ") + d->error.message);
+        const auto d = openJpeg(data);
         width = d->cinfo.image_width;
         height = d->cinfo.image_height;
     }
@@ -244,12 +251,7 @@ detail::Size detail::sizeJpeg(std::span<const std::byte> data) {
 }
 
 Picture detail::decodeJpeg(std::span<const std::byte> data) {
-    auto d = std::make_unique<Decompressor>();
-    d->cinfo.err = jpeg_std_error(&d->error.mgr);
-    d->error.mgr.error_exit = onErrorExit;
-    d->error.mgr.emit_message = onMessage;
-    d->progress.progress_monitor = onProgress;
-    if (!readHeader(*d, data)) throw Error(std::string("jpeg: ") + d->error.message);
+    const auto d = openJpeg(data);
     Picture picture = makePicture("jpeg", d->cinfo.image_width, d->cinfo.image_height);
     const bool cmyk = d->cinfo.out_color_space == JCS_CMYK;
     if (!readPixels(*d, picture.Rgba.data(), static_cast<std::size_t>(picture.Width) * 4))

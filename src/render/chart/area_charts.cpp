@@ -16,12 +16,6 @@ namespace tessaro::render {
 
 namespace {
 
-std::size_t longestSeries(const model::ChartData& chart) {
-    std::size_t n = 0;
-    for (const model::ChartSeries& s : chart.Series) n = std::max(n, s.Values.size());
-    return n;
-}
-
 // A polygon whose points are all finite; nothing otherwise or for fewer than three.
 void fillPolygon(renderer& r, const std::vector<pdf::Point>& pts) {
     if (pts.size() < 3) return;
@@ -43,6 +37,14 @@ void plainAxisLines(renderer& r, const chartBox& f) {
     r.pdf.setStrokeColor({128, 128, 128});
     r.pdf.line(f.left, f.top, f.left, f.bottom);
     r.pdf.line(f.left, f.bottom, f.right, f.bottom);
+}
+
+std::optional<plainPlot> plainAxesPlot(renderer& r, const model::ChartData& chart,
+                                       const chartBox& plot) {
+    const std::optional<chartBox> f = seriesFrame(r, chart, plot);
+    if (!f) return std::nullopt;
+    plainAxisLines(r, *f);
+    return plainPlot{*f, plainScannedRange(chart), chartCategoryCount(chart)};
 }
 
 pdf::Rgb lightenHex(std::string_view color, double fraction) {
@@ -74,12 +76,9 @@ valueRange plainScannedRange(const model::ChartData& chart) {
 
 void drawAreaChart(renderer& r, const model::ChartData& chart, double left, double top,
                    double right, double bottom) {
-    if (chart.Series.empty()) return;
-    const std::optional<chartBox> framed = axisFrame(r, {left, top, right, bottom});
-    if (!framed) return;
-    const chartBox& f = *framed;
-    const std::size_t count = longestSeries(chart);
-    if (count < 2) return;
+    const std::optional<pointsPlot> plot = pointsAlongFrame(r, chart, {left, top, right, bottom});
+    if (!plot) return;
+    const auto& [f, count] = *plot;
     valueRange range = plainScannedRange(chart);
     if (range.min > 0) range.min = 0;
     drawAxes(r, f, range.min, range.max);
@@ -113,14 +112,9 @@ void drawAreaChart(renderer& r, const model::ChartData& chart, double left, doub
 
 void drawSurfaceChart(renderer& r, const model::ChartData& chart, double left, double top,
                       double right, double bottom) {
-    if (chart.Series.empty()) return;
-    const std::optional<chartBox> framed = axisFrame(r, {left, top, right, bottom});
-    if (!framed) return;
-    const chartBox& f = *framed;
-    plainAxisLines(r, f);
-    const valueRange range = plainScannedRange(chart);
-    const std::size_t count = chartCategoryCount(chart);
-    if (count < 2) return;
+    const std::optional<plainPlot> plot = plainAxesPlot(r, chart, {left, top, right, bottom});
+    if (!plot || plot->count < 2) return;
+    const auto& [f, range, count] = *plot;
     const double step = f.width() / static_cast<double>(count - 1);
     for (std::size_t i = 0; i < chart.Series.size(); ++i) {
         const model::ChartSeries& s = chart.Series[i];

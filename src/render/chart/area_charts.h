@@ -28,6 +28,18 @@ valueRange plainScannedRange(const model::ChartData& chart);
 // bottom of the plot box.
 void plainAxisLines(renderer& r, const chartBox& f);
 
+// A scanned kind's plot: its frame, the plain range of its values and its category count.
+struct plainPlot {
+    chartBox f;
+    valueRange range;
+    std::size_t count = 0;
+};
+
+// The plot of a scanned kind (seriesFrame), with its plain axis lines drawn; nothing when it
+// has no frame.
+std::optional<plainPlot> plainAxesPlot(renderer& r, const model::ChartData& chart,
+                                       const chartBox& plot);
+
 // Overlapping areas (later series over earlier ones) from the zero line, filled in the series'
 // colour lightened by 0.55 and outlined along the data in the colour itself, over drawAxes.
 // The range takes in 0 when all values are positive.

@@ -37,6 +37,12 @@ std::optional<chartBox> axisFrame(const renderer& r, const chartBox& plot) {
     return f;
 }
 
+std::optional<chartBox> seriesFrame(const renderer& r, const model::ChartData& chart,
+                                    const chartBox& plot) {
+    if (chart.Series.empty()) return std::nullopt;
+    return axisFrame(r, plot);
+}
+
 double valueFraction(double v, double min, double max) {
     const double half = halfSpan(min, max);
     if (half == 0 || !std::isfinite(half)) return 0;

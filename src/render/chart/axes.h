@@ -37,6 +37,10 @@ struct valueRange {
 // width, and then the framed height, is under 20 pt (exactly 20 is enough).
 std::optional<chartBox> axisFrame(const renderer& r, const chartBox& plot);
 
+// The axis frame of `plot` for a chart with series; nothing when the chart has none.
+std::optional<chartBox> seriesFrame(const renderer& r, const model::ChartData& chart,
+                                    const chartBox& plot);
+
 // Where v lies in the range (min, max): 0 at min, 1 at max; 0 for a range of no (or no
 // finite) width. Ends as large as a double allows do not overflow.
 double valueFraction(double v, double min, double max);

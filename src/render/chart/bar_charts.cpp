@@ -114,8 +114,7 @@ std::string cutBarCategoryLabel(std::string_view text) {
 
 void drawColumnChart(renderer& r, const model::ChartData& chart, double left, double top,
                      double right, double bottom) {
-    if (chart.Series.empty()) return;
-    const std::optional<chartBox> framed = axisFrame(r, {left, top, right, bottom});
+    const std::optional<chartBox> framed = seriesFrame(r, chart, {left, top, right, bottom});
     if (!framed) return;
     const chartBox& f = *framed;
     const std::size_t nCat = chartCategoryCount(chart);

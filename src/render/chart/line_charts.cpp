@@ -34,12 +34,6 @@ void strokeLine(renderer& r, double x0, double y0, double x1, double y1) {
     if (finitePoint(x0, y0) && finitePoint(x1, y1)) r.pdf.line(x0, y0, x1, y1);
 }
 
-std::size_t longestSeries(const model::ChartData& chart) {
-    std::size_t n = 0;
-    for (const model::ChartSeries& s : chart.Series) n = std::max(n, s.Values.size());
-    return n;
-}
-
 }  // namespace
 
 std::string cutLineCategoryLabel(std::string_view text) {
@@ -202,14 +196,20 @@ void drawChartHiLowDrops(renderer& r, const model::ChartData& chart, double left
     }
 }
 
+std::optional<pointsPlot> pointsAlongFrame(const renderer& r, const model::ChartData& chart,
+                                           const chartBox& plot) {
+    const std::optional<chartBox> f = seriesFrame(r, chart, plot);
+    if (!f) return std::nullopt;
+    const std::size_t count = longestSeries(chart);
+    if (count < 2) return std::nullopt;
+    return pointsPlot{*f, count};
+}
+
 void drawLineChart(renderer& r, const model::ChartData& chart, double left, double top,
                    double right, double bottom) {
-    if (chart.Series.empty()) return;
-    const std::optional<chartBox> framed = axisFrame(r, {left, top, right, bottom});
-    if (!framed) return;
-    const chartBox& f = *framed;
-    const std::size_t count = longestSeries(chart);
-    if (count < 2) return;
+    const std::optional<pointsPlot> plot = pointsAlongFrame(r, chart, {left, top, right, bottom});
+    if (!plot) return;
+    const auto& [f, count] = *plot;
     const valueRange range = effectiveValueRange(chart);
     drawAxes(r, f, range.min, range.max);
     const double step = f.width() / static_cast<double>(count - 1);

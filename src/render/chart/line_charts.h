@@ -7,6 +7,7 @@
 // it is hidden and breaks the line.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 
 #include "model/chart.h"
 #include "pdf/writer.h"
+#include "render/chart/axes.h"
 #include "render/renderer.h"
 
 namespace tessaro::render {
@@ -60,6 +62,18 @@ double upDownBarHalfWidth(double step);
 // top and bottom, points `step` apart, for the value range (min, max).
 void drawChartHiLowDrops(renderer& r, const model::ChartData& chart, double left, double top,
                          double bottom, double step, double min, double max);
+
+// The frame of a chart drawn point by point along its series (line and area charts) and the
+// number of points of its longest series.
+struct pointsPlot {
+    chartBox f;
+    std::size_t count = 0;
+};
+
+// The plot of a line or area chart: nothing without series, without room or with fewer than
+// two points.
+std::optional<pointsPlot> pointsAlongFrame(const renderer& r, const model::ChartData& chart,
+                                           const chartBox& plot);
 
 // The line chart in the plot box. Nothing when the longest series has fewer than two values
 // or the axis frame does not fit. Also the stock chart's drawing when it has neither three nor

@@ -18,13 +18,9 @@ namespace tessaro::render {
 
 void drawScatterChart(renderer& r, const model::ChartData& chart, double left, double top,
                       double right, double bottom) {
-    if (chart.Series.empty()) return;
-    const std::optional<chartBox> framed = axisFrame(r, {left, top, right, bottom});
-    if (!framed) return;
-    const chartBox& f = *framed;
-    plainAxisLines(r, f);
-    const valueRange range = plainScannedRange(chart);
-    const std::size_t n = chartCategoryCount(chart);
+    const std::optional<plainPlot> plot = plainAxesPlot(r, chart, {left, top, right, bottom});
+    if (!plot) return;
+    const auto& [f, range, n] = *plot;
     const double spread = n < 2 ? 1 : static_cast<double>(n - 1);
     for (std::size_t i = 0; i < chart.Series.size(); ++i) {
         const model::ChartSeries& s = chart.Series[i];
@@ -144,13 +140,9 @@ void drawStockChart(renderer& r, const model::ChartData& chart, double left, dou
         drawLineChart(r, chart, left, top, right, bottom);
         return;
     }
-    const std::optional<chartBox> framed = axisFrame(r, {left, top, right, bottom});
-    if (!framed) return;
-    const chartBox& f = *framed;
-    plainAxisLines(r, f);
-    const valueRange range = plainScannedRange(chart);
-    const std::size_t n = chartCategoryCount(chart);
-    if (n < 1) return;
+    const std::optional<plainPlot> plot = plainAxesPlot(r, chart, {left, top, right, bottom});
+    if (!plot || plot->count < 1) return;
+    const auto& [f, range, n] = *plot;
     const auto y = [&](double v) { return valueToY(v, range.min, range.max, f.top, f.bottom); };
     const double slot = f.width() / static_cast<double>(n);
     for (std::size_t i = 0; i < n; ++i) {

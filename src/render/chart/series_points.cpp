@@ -15,6 +15,12 @@ std::size_t chartCategoryCount(const model::ChartData& chart) {
     return n;
 }
 
+std::size_t longestSeries(const model::ChartData& chart) {
+    std::size_t n = 0;
+    for (const model::ChartSeries& s : chart.Series) n = std::max(n, s.Values.size());
+    return n;
+}
+
 std::string_view categoryText(const model::ChartData& chart, std::size_t i) {
     return i < chart.Categories.size() ? std::string_view(chart.Categories[i]) : std::string_view();
 }

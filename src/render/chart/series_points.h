@@ -17,6 +17,9 @@ namespace tessaro::render {
 // N: the larger of the number of categories and the longest series.
 std::size_t chartCategoryCount(const model::ChartData& chart);
 
+// The number of values of the longest series.
+std::size_t longestSeries(const model::ChartData& chart);
+
 // The text of category i, empty past the chart's categories.
 std::string_view categoryText(const model::ChartData& chart, std::size_t i);
 

@@ -45,6 +45,64 @@ std::string groupDigits(const std::string& digits, std::string_view sep) {
     return out;
 }
 
+// The sign a picture asks for: a "-" just before the numeric core gives a space for a
+// positive number, a "+" (blanks and quotes between it and the core allowed) a plus sign.
+enum class signPlaceholder { none, plus, minus };
+
+// Takes the sign placeholder off the end of the text before the numeric core.
+signPlaceholder takeSignPlaceholder(std::string& prefix) {
+    if (!prefix.empty() && prefix.back() == '-') {
+        prefix.pop_back();
+        return signPlaceholder::minus;
+    }
+    std::size_t j = prefix.size();
+    while (j > 0 &&
+           (prefix[j - 1] == ' ' || prefix[j - 1] == '\t' || prefix[j - 1] == kPictureQuote)) {
+        --j;
+    }
+    if (j > 0 && prefix[j - 1] == '+') {
+        prefix.erase(j - 1, 1);
+        return signPlaceholder::plus;
+    }
+    return signPlaceholder::none;
+}
+
+// m rounded as the pattern says: to the place of the last "x" of the integer pattern, then to
+// `decimals` places, or to a whole number when the pattern has no point.
+double roundForPattern(double m, std::string_view intPat, std::size_t decimals, bool hasPoint) {
+    if (const std::size_t lastX = intPat.rfind('x'); lastX != std::string_view::npos) {
+        const std::string_view right = intPat.substr(lastX + 1);
+        const auto places = std::count_if(right.begin(), right.end(),
+                                          [](char c) { return c == '0' || c == '#' || c == 'x'; });
+        const double unit = std::pow(10.0, static_cast<double>(places));
+        m = std::isfinite(unit) ? unit * std::trunc(m / unit + 0.5) : 0;
+    }
+    if (decimals > 0) {
+        m = roundToDecimals(m, decimals);
+    } else if (!hasPoint) {
+        m = std::trunc(m + 0.5);
+    }
+    return m;
+}
+
+// The `decimals` fraction digits of m as the fraction pattern shows them: trailing zeros go
+// where the pattern has "#" (the i-th digit to the i-th placeholder).
+std::string fractionDigits(double m, std::size_t decimals, std::string_view fracPat) {
+    const std::string printed = fmt::format("{:.{}f}", m, std::min(decimals, kMaxExactDecimals));
+    std::string digits = printed.substr(printed.find('.') + 1);
+    digits.resize(decimals, '0');
+    std::vector<char> placeholders;
+    placeholders.reserve(decimals);
+    for (const char c : fracPat) {
+        if (c == '0' || c == '#') placeholders.push_back(c);
+    }
+    while (!digits.empty() && digits.back() == '0' && digits.size() <= placeholders.size() &&
+           placeholders[digits.size() - 1] == '#') {
+        digits.pop_back();
+    }
+    return digits;
+}
+
 }  // namespace
 
 std::string restoreLiteralSentinel(std::string_view text) {
@@ -88,22 +146,7 @@ std::string applyNumericPicture(std::string_view section, bool negative,
     const std::string_view core = section.substr(coreStart, coreEnd - coreStart);
     const std::string_view suffix = section.substr(coreEnd);
 
-    // A sign placeholder before the core.
-    enum { noSign, plusSign, minusSign } signMode = noSign;
-    if (!prefix.empty() && prefix.back() == '-') {
-        signMode = minusSign;
-        prefix.pop_back();
-    } else {
-        std::size_t j = prefix.size();
-        while (j > 0 && (prefix[j - 1] == ' ' || prefix[j - 1] == '\t' ||
-                         prefix[j - 1] == kPictureQuote)) {
-            --j;
-        }
-        if (j > 0 && prefix[j - 1] == '+') {
-            signMode = plusSign;
-            prefix.erase(j - 1, 1);
-        }
-    }
+    const signPlaceholder signMode = takeSignPlaceholder(prefix);
 
     // Integer and fraction patterns.
     const std::size_t point = core.find('.');
@@ -122,19 +165,7 @@ std::string applyNumericPicture(std::string_view section, bool negative,
     }
     decimals = capped(decimals);
 
-    // "x" in the integer pattern: rounded to the place of the last "x".
-    if (const std::size_t lastX = intPat.rfind('x'); lastX != std::string_view::npos) {
-        const std::string_view right = intPat.substr(lastX + 1);
-        const auto places = std::count_if(right.begin(), right.end(),
-                                          [](char c) { return c == '0' || c == '#' || c == 'x'; });
-        const double unit = std::pow(10.0, static_cast<double>(places));
-        m = std::isfinite(unit) ? unit * std::trunc(m / unit + 0.5) : 0;
-    }
-    if (decimals > 0) {
-        m = roundToDecimals(m, decimals);
-    } else if (!hasPoint) {
-        m = std::trunc(m + 0.5);
-    }
+    m = roundForPattern(m, intPat, decimals, hasPoint);
     if (!std::isfinite(m)) return {};
 
     std::string number = integerDigits(m);
@@ -144,21 +175,7 @@ std::string applyNumericPicture(std::string_view section, bool negative,
     }
 
     if (hasPoint && decimals > 0) {
-        const std::string printed =
-            fmt::format("{:.{}f}", m, std::min(decimals, kMaxExactDecimals));
-        std::string digits = printed.substr(printed.find('.') + 1);
-        digits.resize(decimals, '0');
-        // Trailing zeros go where the pattern has "#" (the i-th digit to the i-th placeholder).
-        std::vector<char> placeholders;
-        placeholders.reserve(decimals);
-        for (const char c : fracPat) {
-            if (c == '0' || c == '#') placeholders.push_back(c);
-        }
-        while (!digits.empty() && digits.back() == '0' && digits.size() <= placeholders.size() &&
-               placeholders[digits.size() - 1] == '#') {
-            digits.pop_back();
-        }
-        if (!digits.empty()) {
+        if (const std::string digits = fractionDigits(m, decimals, fracPat); !digits.empty()) {
             number += decimalSymbol.empty() ? std::string_view(".") : decimalSymbol;
             number += digits;
         }
@@ -167,9 +184,9 @@ std::string applyNumericPicture(std::string_view section, bool negative,
     std::string sign;
     if (negative) {
         sign = "-";
-    } else if (signMode == plusSign) {
+    } else if (signMode == signPlaceholder::plus) {
         sign = "+";
-    } else if (signMode == minusSign) {
+    } else if (signMode == signPlaceholder::minus) {
         sign = " ";
     }
     return restoreLiteralSentinel(prefix) + sign + number + restoreLiteralSentinel(suffix);

@@ -1,16 +1,14 @@
-// Block measuring (a quick estimate for keep-with-next and vertical alignment) and placement
-// of blocks at a fixed position outside the body flow (headers, footers, note separators).
-// Tables are measured by the table code (render/table/table_measure.cpp).
+// Block measuring (for keep-with-next and vertical alignment) and placement of blocks at a
+// fixed position outside the body flow (headers, footers, note separators). Paragraphs are
+// measured by the paragraph layout (measureParagraphIn), tables by the table code
+// (render/table/table_measure.cpp).
 #include "render/layout.h"
 
-#include <algorithm>
 #include <variant>
 
-#include "render/flow/frames.h"
+#include "render/field_state.h"
 #include "render/scope_guard.h"
 #include "render/table/table.h"
-#include "render/text/atoms.h"
-#include "render/text/revisions.h"
 
 namespace tessaro::render {
 
@@ -36,45 +34,7 @@ double measureBlocks(renderer& r, const model::Blocks& blocks) {
 }
 
 double measureParagraph(renderer& r, const model::Paragraph& p) {
-    const double d = r.opts.DefaultFontSize;
-    if (showsNoRuns(r, p) && !p.List) return 1.2 * d;
-    const saved rule(r.para.lineHeight, p.LineHeight);
-    const saved queued(r.notes.pendingFootnotes);  // as in measureBlocks
-    const keptFieldCounters counted(r.fields);
-    const auto atoms = runsToAtoms(r, p.Runs);
-
-    double avail = paragraphLineWidth(p, r.page.contentW);
-    if (!(avail > 0)) avail = r.page.contentW;
-
-    const double base = applyLineHeight(r, 1.2 * d);
-    double total = p.SpacingBefore + p.SpacingAfter;
-    double line = base;
-    double used = 0;
-    bool hasAtom = false;
-    for (const auto& a : atoms) {
-        // An object placed at its own place takes no room in the lines.
-        if (a.kind == atomBookmark || placedByReference(a)) continue;
-        if (a.kind == atomLineBreak || a.kind == atomPageBreak) {
-            total += line;
-            line = base;
-            used = 0;
-            hasAtom = false;
-            continue;
-        }
-        const double h = atomNaturalHeight(r, a);
-        if (used > 0 && used + a.width > avail) {
-            total += line;
-            line = base;
-            used = 0;
-            hasAtom = false;
-            if (a.kind == atomSpace) continue;  // the space that wraps is dropped
-        }
-        line = std::max(line, applyLineHeight(r, h));
-        used += a.width;
-        hasAtom = true;
-    }
-    if (hasAtom || used > 0 || atoms.empty()) total += line;
-    return total;
+    return measureParagraphIn(r, p, r.page.contentW);
 }
 
 void drawAt(renderer& r, const model::Blocks& blocks, double x, double y, double width) {

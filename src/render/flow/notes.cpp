@@ -81,25 +81,7 @@ std::vector<noteBlock> noteBlocks(const renderer& r, const pendingNote& note) {
 // given). Counts nothing (list items, fields).
 double paragraphHeight(renderer& r, const model::Paragraph& p,
                        std::vector<double>* lines = nullptr) {
-    const double d = r.opts.DefaultFontSize;
-    const double before = std::max(0.0, p.SpacingBefore);
-    if (p.Runs.empty() && !p.List) return before + 1.2 * d;
-    const saved rule(r.para.lineHeight, p.LineHeight);
-    const saved rtl(r.para.paragraphRTL, p.Bidi);
-    const saved lists(r.numbering.counters);
-    const keptFieldCounters counted(r.fields);
-    std::vector<atom> atoms;
-    if (p.IndentFirstLinePt > 0) {
-        atom spacer;
-        spacer.kind = atomSpace;
-        spacer.width = p.IndentFirstLinePt;
-        atoms.push_back(std::move(spacer));
-    }
-    auto built = runsToAtoms(r, p.Runs);
-    atoms.insert(atoms.end(), std::make_move_iterator(built.begin()),
-                 std::make_move_iterator(built.end()));
-    const double width = r.page.contentW - std::max(0.0, p.IndentLeftPt);
-    return before + measureAtomsHeight(r, atoms, width, lines) + std::max(0.0, p.SpacingAfter);
+    return measureParagraphIn(r, p, r.page.contentW, lines);
 }
 
 double blockHeight(renderer& r, const noteBlock& b) {

@@ -117,38 +117,41 @@ mathBox mathSubBox(renderer& r, const MathNode& n, double s, int depth) {
     return b;
 }
 
-mathBox mathSubSupBox(renderer& r, const MathNode& n, double s, int depth) {
-    mathBox B = member(r, n.Base, s, depth);
-    mathBox P = member(r, n.Sup, kScriptScale * s, depth);
-    mathBox U = member(r, n.Sub, kScriptScale * s, depth);
-    const double raise = kRaise * s, drop = kDrop * s;
-    mathBox b{B.w + std::max(U.w, P.w), std::max(B.ascent, P.ascent + raise),
-              std::max(B.descent, U.descent + drop), nullptr};
-    b.draw = [B = std::move(B), P = std::move(P), U = std::move(U), raise, drop](
-                 renderer& rr, double x, double y) {
-        drawMathBox(rr, B, x, y);
-        drawMathBox(rr, P, x + B.w, y - raise);
-        drawMathBox(rr, U, x + B.w, y + drop);
-    };
-    return b;
-}
+namespace {
 
-mathBox mathPreScriptBox(renderer& r, const MathNode& n, double s, int depth) {
+// A base with a superscript over a subscript beside it: after it, or before it (pre-scripts,
+// right-aligned against the base).
+mathBox scriptPairBox(renderer& r, const MathNode& n, double s, int depth, bool before) {
     mathBox B = member(r, n.Base, s, depth);
     mathBox P = member(r, n.Sup, kScriptScale * s, depth);
     mathBox U = member(r, n.Sub, kScriptScale * s, depth);
     const double raise = kRaise * s, drop = kDrop * s;
     const double m = std::max(P.w, U.w);
-    mathBox b{m + B.w, std::max(B.ascent, P.ascent + raise),
+    mathBox b{B.w + m, std::max(B.ascent, P.ascent + raise),
               std::max(B.descent, U.descent + drop), nullptr};
-    // The pre-scripts are right-aligned against the base.
-    b.draw = [B = std::move(B), P = std::move(P), U = std::move(U), m, raise, drop](
+    b.draw = [B = std::move(B), P = std::move(P), U = std::move(U), m, raise, drop, before](
                  renderer& rr, double x, double y) {
-        drawMathBox(rr, P, x + m - P.w, y - raise);
-        drawMathBox(rr, U, x + m - U.w, y + drop);
-        drawMathBox(rr, B, x + m, y);
+        if (before) {
+            drawMathBox(rr, P, x + m - P.w, y - raise);
+            drawMathBox(rr, U, x + m - U.w, y + drop);
+            drawMathBox(rr, B, x + m, y);
+        } else {
+            drawMathBox(rr, B, x, y);
+            drawMathBox(rr, P, x + B.w, y - raise);
+            drawMathBox(rr, U, x + B.w, y + drop);
+        }
     };
     return b;
+}
+
+}  // namespace
+
+mathBox mathSubSupBox(renderer& r, const MathNode& n, double s, int depth) {
+    return scriptPairBox(r, n, s, depth, false);
+}
+
+mathBox mathPreScriptBox(renderer& r, const MathNode& n, double s, int depth) {
+    return scriptPairBox(r, n, s, depth, true);
 }
 
 }  // namespace tessaro::render

@@ -13,12 +13,6 @@
 namespace tessaro::render {
 namespace {
 
-double sum(const std::vector<double>& w) {
-    double s = 0;
-    for (double v : w) s += v;
-    return s;
-}
-
 void scale(std::vector<double>& w, double f) {
     for (double& v : w) v *= f;
 }
@@ -100,7 +94,7 @@ bool holdsNestedTableOrPicture(const model::Table& t) {
 }
 
 void twoPass(std::vector<double>& w, columnContent cc) {
-    const double s = sum(w);
+    const double s = totalWidth(w);
     if (!(s > 0)) return;
     double tmin = 0, tmax = 0;
     for (std::size_t k = 0; k < w.size(); ++k) {
@@ -191,7 +185,7 @@ void bound(std::vector<double>& w) {
     for (double& v : w) {
         if (!std::isfinite(v) || v < 0) v = 0;
     }
-    const double total = sum(w);
+    const double total = totalWidth(w);
     if (total > limits::kMaxTableLengthPt) scale(w, limits::kMaxTableLengthPt / total);
 }
 
@@ -205,24 +199,24 @@ std::vector<double> resolveColumnWidths(renderer& r, int count, const model::Tab
     std::vector<double> w = startingWidths(t, n, c, source);
 
     if (t.TableWidthType == "pct" && t.TableWidthTwips > 0) {
-        const double s = sum(w);
+        const double s = totalWidth(w);
         if (s > 0) scale(w, static_cast<double>(t.TableWidthTwips) / 5000.0 * c / s);
     }
     // Without a grid that fits, a width given in twips is the table's width: the columns keep
     // the proportions the cells' own widths (or the equal split) gave them.
     if (t.TableWidthType == "dxa" && t.TableWidthTwips > 0 && source != widthSource::grid) {
-        const double s = sum(w);
+        const double s = totalWidth(w);
         if (s > 0) scale(w, static_cast<double>(t.TableWidthTwips) / 20.0 / s);
     }
     if (t.Layout == "fixed") {
         bound(w);
         return w;
     }
-    if (const double s = sum(w); s > 1.05 * c) scale(w, c / s);
+    if (const double s = totalWidth(w); s > 1.05 * c) scale(w, c / s);
     // A narrow automatic table is stretched to the text box, unless the widths are the cells'
     // own (a table written without a grid).
     if (automatic(t) && !t.FloatPos && source != widthSource::cells) {
-        const double s = sum(w);
+        const double s = totalWidth(w);
         if (s > 0 && s < 0.95 * c && c > 216) scale(w, c / s);
     }
     if (!t.Rows.empty()) {

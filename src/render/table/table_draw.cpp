@@ -28,12 +28,6 @@
 namespace tessaro::render {
 namespace {
 
-double sum(const std::vector<double>& w) {
-    double s = 0;
-    for (double v : w) s += v;
-    return s;
-}
-
 int twipsAsInt(std::int64_t v) {
     return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(),
                                                      std::numeric_limits<int>::max()));
@@ -101,7 +95,7 @@ public:
     floatingPlacement(renderer& r, const model::Table& t, const model::TableFloatPos& p,
                       const std::vector<double>& widths)
         : r_(r), noBreak_(r.page.noPageBreak) {
-        width_ = sum(widths);
+        width_ = totalWidth(widths);
         double left = r.page.marL, room = r.page.contentW;
         if (p.HAnchor == "page") {
             left = 0;
@@ -210,7 +204,7 @@ private:
 
 // Alignment or indent of a table in the flow. The caller puts marL and contentW back.
 void placeInFlow(renderer& r, const model::Table& t, const std::vector<double>& widths) {
-    const double total = sum(widths);
+    const double total = totalWidth(widths);
     if (t.Alignment == "center" || t.Alignment == "right" || t.Alignment == "end") {
         const double free = r.page.contentW - total;
         if (free > 0) {

@@ -36,6 +36,13 @@ inline double spanWidth(const std::vector<double>& widths, std::int64_t c, std::
     return w;
 }
 
+// The sum of all the widths.
+inline double totalWidth(const std::vector<double>& widths) {
+    double w = 0;
+    for (double v : widths) w += v;
+    return w;
+}
+
 inline bool continuesVMerge(const model::TableCell& c) { return c.VMerge == "continue"; }
 
 // Each cell's start column: the spans of the cells before it, GridBefore not counted.

@@ -15,25 +15,6 @@
 #include "render/text/atoms.h"
 
 namespace tessaro::render {
-namespace {
-
-// One paragraph of a cell laid out `width` wide: its lines under its own line rule (which the
-// caller puts back), with its first-line indent and spacing.
-double paragraphHeight(renderer& r, const model::Paragraph& p, double width) {
-    r.para.lineHeight = p.LineHeight;
-    std::vector<atom> atoms = runsToAtoms(r, p.Runs);
-    if (p.IndentFirstLinePt > 0) {
-        atom spacer;
-        spacer.kind = atomSpace;
-        spacer.text = " ";
-        spacer.width = p.IndentFirstLinePt;
-        atoms.insert(atoms.begin(), std::move(spacer));
-    }
-    return measureAtomsHeight(r, atoms, paragraphLineWidth(p, width)) + p.SpacingBefore +
-           p.SpacingAfter;
-}
-
-}  // namespace
 
 double measureCell(renderer& r, const model::TableCell& cell, double w) {
     const saved rule(r.para.lineHeight);
@@ -48,10 +29,10 @@ double measureCell(renderer& r, const model::TableCell& cell, double w) {
     for (const auto& block : cell.Blocks) {
         if (!block) continue;
         if (const auto* p = std::get_if<model::Paragraph>(block.get())) {
-            h += paragraphHeight(r, *p, inner);
+            h += measureParagraphIn(r, *p, inner);
         } else if (tableTooDeep(r)) {
             forEachParagraphIn(std::get<model::Table>(*block),
-                               [&](const model::Paragraph& q) { h += paragraphHeight(r, q, inner); });
+                               [&](const model::Paragraph& q) { h += measureParagraphIn(r, q, inner); });
         } else {
             h += measureNestedTable(r, inner, std::get<model::Table>(*block));
         }

@@ -1,7 +1,7 @@
 // Predicted heights of cells, rows and nested tables, worked out without drawing. Rows are
-// placed whole, so the table drawing needs each row's height before it draws the row. A
-// prediction fills lines in outline (measureAtomsHeight), the way line breaking does, at the
-// width the cell's content is laid out at; it is not the drawn result to the point.
+// placed whole, so the table drawing needs each row's height before it draws the row. A cell's
+// paragraphs are measured as they are drawn (measureParagraphIn: the same line filler at the
+// width the cell's content is laid out at), so a row is as tall as what it holds.
 //
 // Measuring changes nothing that outlives it: the line rule, the pending notes, contentW and
 // what building a paragraph's atoms counts (list numbers, SEQ, AUTONUM and LISTNUM counters,

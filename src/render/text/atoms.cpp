@@ -107,6 +107,115 @@ std::shared_ptr<const atomExtra> tabExtra(const model::Run& run) {
     return e;
 }
 
+// A box wider than the text column, scaled down to its width with its proportions kept.
+void fitToContentWidth(const renderer& r, double& w, double& h) {
+    if (w > r.page.contentW && r.page.contentW > 0) {
+        h *= r.page.contentW / w;
+        w = r.page.contentW;
+    }
+}
+
+// The one copy of a run's properties the builder adjusts and its atoms share: a complex-script
+// run (or any run of a right-to-left paragraph) takes its complex-script bold, italic and size.
+std::shared_ptr<model::RunProps> scriptAdjusted(const model::RunProps& runProps,
+                                                bool paragraphRTL) {
+    auto adjusted = std::make_shared<model::RunProps>(runProps);
+    model::RunProps& props = *adjusted;
+    if (props.CS || paragraphRTL) {
+        if (props.BCs) props.Bold = true;
+        if (props.ICs) props.Italic = true;
+        if (props.SzCs > 0) props.FontSize = props.SzCs;
+    }
+    return adjusted;
+}
+
+// The text a run shows. A note reference shows its label instead of its own text, unless its
+// text is the author's custom mark. Endnotes are listed at the end of their section or of the
+// document, never at a page bottom.
+std::string_view shownText(const renderer& r, const model::Run& run) {
+    std::string_view runText = run.Text;
+    if (!run.extra().FootnoteID.empty() && !r.notes.drawingFootnotes) {
+        const bool custom = !run.extra().CustomRefMark.empty();
+        const auto& labels = run.extra().IsEndnote ? r.notes.endnoteLabels : r.notes.footnoteLabels;
+        const auto it = labels.find(run.extra().FootnoteID);
+        if (!custom && it != labels.end() && !it->second.empty()) runText = it->second;
+    }
+    return runText;
+}
+
+// A picture cropped and with its effects applied, under `key` (which names the processing)
+// in the processed-picture cache; the picture itself when it has neither. Sets `key` to the
+// name the line drawer finds the picture by.
+PicturePtr processedPicture(renderer& r, const model::Run& run, PicturePtr pic, std::string& key) {
+    key = run.extra().ImageID;
+    const bool crop = run.extra().CropTopPct > 0 || run.extra().CropBottomPct > 0 ||
+                      run.extra().CropLeftPct > 0 || run.extra().CropRightPct > 0;
+    if (!crop && run.extra().ImageEffects.empty()) return pic;
+    key = processedKey(run);
+    // The key names the whole processing, so an entry made earlier in the pass holds
+    // the same pixels; reusing it also lets the writer embed the picture once.
+    auto& cached = r.res.croppedCache[key];
+    if (!cached && run.extra().ImageEffects.empty() && pic->Jpeg) {
+        // A crop alone of JPEG data needs no pixels: the writer places and clips the
+        // picture, whose data is embedded as it is. (Other pictures are decoded anyway,
+        // and their cut pixels are left out of the file.)
+        cached = cropView(pic, run.extra().CropTopPct, run.extra().CropBottomPct,
+                          run.extra().CropLeftPct, run.extra().CropRightPct);
+    } else if (!cached) {
+        // Made from the decoded pixels, against the conversion's pixel budget; a
+        // picture whose pixels cannot be had stays as it is, and drawing shows its
+        // placeholder.
+        std::string why;
+        PicturePtr processed = pic;
+        if (const PicturePtr pixels = r.res.pictures->pixels(pic, why)) {
+            processed = r.res.pictures->derived(
+                pixels, key, pixels->Width, pixels->Height,
+                [&] {
+                    PicturePtr made = pixels;
+                    if (crop) {
+                        made = cropImage(made, run.extra().CropTopPct, run.extra().CropBottomPct,
+                                         run.extra().CropLeftPct, run.extra().CropRightPct);
+                    }
+                    if (!run.extra().ImageEffects.empty())
+                        made = applyImageEffects(made, run.extra().ImageEffects);
+                    return made;
+                },
+                why);
+        }
+        cached = processed ? processed : pic;
+    }
+    return cached;
+}
+
+// The size a picture is drawn at: its percentage sizes, else its extent (no wider than the
+// column), else its own size at 96 pixels per inch.
+SizePt pictureSize(renderer& r, const model::Run& run, const image::Picture& pic) {
+    const double pw =
+        resolvePctSize(r, run.extra().ImagePctWidth, run.extra().ImagePctRelFromH, true);
+    const double ph =
+        resolvePctSize(r, run.extra().ImagePctHeight, run.extra().ImagePctRelFromV, false);
+    double w = 0, h = 0;
+    if (pw > 0 && ph > 0) {
+        w = pw;
+        h = ph;
+    } else if (pw > 0) {
+        const SizePt fit = fitImage(r, pic);
+        w = pw;
+        h = fit.w != 0 ? fit.h * pw / fit.w : pw;
+    } else if (ph > 0) {
+        const SizePt fit = fitImage(r, pic);
+        h = ph;
+        w = fit.h != 0 ? fit.w * ph / fit.h : ph;
+    } else if (run.extra().ImageWidthPt > 0 && run.extra().ImageHeightPt > 0) {
+        w = run.extra().ImageWidthPt;
+        h = run.extra().ImageHeightPt;
+        fitToContentWidth(r, w, h);
+    } else {
+        return fitImage(r, pic);
+    }
+    return {w, h};
+}
+
 class AtomBuilder {
 public:
     AtomBuilder(renderer& r, std::vector<atom>& out) : r_(r), out_(out) {}
@@ -115,8 +224,17 @@ public:
 
 private:
     void twoLines(const model::Run& run, const model::RunProps& props);
+    bool pageMark(const model::Run& run);
+    void vmlShape(const model::Run& run);
+    bool equation(const model::Run& run, const model::RunProps& props);
     void picture(const model::Run& run);
+    bool metafilePicture(const model::Run& run);
+    void missingPicture(const model::Run& run);
     void text(const model::Run& run, std::string_view runText, const model::RunProps& props);
+    void spaceOrTab(char32_t c, const std::string& runKey, const model::RunProps& props,
+                    const std::shared_ptr<const atomExtra>& tabs);
+    void ownFontCharacter(char32_t c, std::string_view piece, const model::RunProps& props);
+    void fitToWidth(std::size_t first, double fitWidth);
     void flushWord(const model::RunProps& props);
     void endWordAtBreak(const model::RunProps& props);
     void softHyphen();
@@ -157,49 +275,63 @@ void AtomBuilder::pushBox(atomKind kind, double width, double height,
     out_.push_back(std::move(a));
 }
 
-void AtomBuilder::run(const model::Run& run) {
-    applied_.clear();
-    spaceWidth_ = -1;
+// A field mark or the end of a bookmark: a mark for the page records, nothing drawn.
+bool AtomBuilder::pageMark(const model::Run& run) {
     // After field flattening only an XE or TA field's mark carries an instruction (fields.h).
     if (!run.extra().InstrText.empty()) {
         atom a;
         a.kind = atomPageMark;
         a.text = run.extra().InstrText;
         out_.push_back(std::move(a));
-        return;
+        return true;
     }
     if (!run.extra().BookmarkEnd.empty()) {
         atom a;
         a.kind = atomPageMark;
         a.text = bookmarkEndMark(run.extra().BookmarkEnd);
         out_.push_back(std::move(a));
-        return;
+        return true;
     }
+    return false;
+}
+
+void AtomBuilder::vmlShape(const model::Run& run) {
+    double w = run.extra().VMLShape->WidthPt > 0 ? run.extra().VMLShape->WidthPt : 48;
+    double h = run.extra().VMLShape->HeightPt > 0 ? run.extra().VMLShape->HeightPt : 24;
+    fitToContentWidth(r_, w, h);
+    h = autoFitHeight(r_, *run.extra().VMLShape, w, h);
+    auto e = std::make_shared<atomExtra>();
+    e->shape = run.extra().VMLShape;
+    copyLinkAndAnchor(*e, run);
+    pushBox(atomShape, w, h, std::move(e));
+}
+
+// An equation box; false when the equation has no width (its text, if any, is then laid out
+// as plain text).
+bool AtomBuilder::equation(const model::Run& run, const model::RunProps& props) {
+    const double size = props.FontSize != 0 ? props.FontSize : r_.opts.DefaultFontSize;
+    apply(std::string(), props);
+    mathBox box = buildMathBox(r_, run.extra().Math.get(), size);
+    if (box.w <= 0) return false;
+    const double w = box.w, h = box.ascent + box.descent;
+    auto e = std::make_shared<atomExtra>();
+    e->math = std::move(box);
+    pushBox(atomMath, w, h, std::move(e));
+    return true;
+}
+
+void AtomBuilder::run(const model::Run& run) {
+    applied_.clear();
+    spaceWidth_ = -1;
+    if (pageMark(run)) return;
     if (run.Props.Vanish) return;
-    // The one copy of the properties: adjusted in place, then shared by the run's atoms.
-    auto adjusted = std::make_shared<model::RunProps>(run.Props);
-    model::RunProps& props = *adjusted;
-    if (props.CS || r_.para.paragraphRTL) {
-        if (props.BCs) props.Bold = true;
-        if (props.ICs) props.Italic = true;
-        if (props.SzCs > 0) props.FontSize = props.SzCs;
-    }
-    props_ = std::move(adjusted);
+    props_ = scriptAdjusted(run.Props, r_.para.paragraphRTL);
+    const model::RunProps& props = *props_;
     if (const auto& ea = props.rare().EALayout; ea && ea->Combine && !run.Text.empty()) {
         twoLines(run, props);
         return;
     }
-    // A note reference shows its label instead of its own text, unless its text is the
-    // author's custom mark. Endnotes are listed at the end of their section or of the document,
-    // never at a page bottom.
-    std::string_view runText = run.Text;
-    if (!run.extra().FootnoteID.empty() && !r_.notes.drawingFootnotes) {
-        const bool custom = !run.extra().CustomRefMark.empty();
-        const auto& labels =
-            run.extra().IsEndnote ? r_.notes.endnoteLabels : r_.notes.footnoteLabels;
-        const auto it = labels.find(run.extra().FootnoteID);
-        if (!custom && it != labels.end() && !it->second.empty()) runText = it->second;
-    }
+    const std::string_view runText = shownText(r_, run);
     if (!run.extra().Bookmark.empty()) {
         atom a;
         a.kind = atomBookmark;
@@ -208,17 +340,7 @@ void AtomBuilder::run(const model::Run& run) {
         return;
     }
     if (run.extra().VMLShape) {
-        double w = run.extra().VMLShape->WidthPt > 0 ? run.extra().VMLShape->WidthPt : 48;
-        double h = run.extra().VMLShape->HeightPt > 0 ? run.extra().VMLShape->HeightPt : 24;
-        if (w > r_.page.contentW && r_.page.contentW > 0) {
-            h *= r_.page.contentW / w;
-            w = r_.page.contentW;
-        }
-        h = autoFitHeight(r_, *run.extra().VMLShape, w, h);
-        auto e = std::make_shared<atomExtra>();
-        e->shape = run.extra().VMLShape;
-        copyLinkAndAnchor(*e, run);
-        pushBox(atomShape, w, h, std::move(e));
+        vmlShape(run);
         return;
     }
     if (!run.extra().ImageID.empty()) {
@@ -232,18 +354,7 @@ void AtomBuilder::run(const model::Run& run) {
         out_.push_back(std::move(a));
         return;
     }
-    if (run.extra().Math) {
-        const double size = props.FontSize != 0 ? props.FontSize : r_.opts.DefaultFontSize;
-        apply(std::string(), props);
-        mathBox box = buildMathBox(r_, run.extra().Math.get(), size);
-        if (box.w > 0) {
-            const double w = box.w, h = box.ascent + box.descent;
-            auto e = std::make_shared<atomExtra>();
-            e->math = std::move(box);
-            pushBox(atomMath, w, h, std::move(e));
-            return;
-        }
-    }
+    if (run.extra().Math && equation(run, props)) return;
     if (!runText.empty()) text(run, runText, props);
 }
 
@@ -283,98 +394,41 @@ void AtomBuilder::twoLines(const model::Run& run, const model::RunProps& props) 
 void AtomBuilder::picture(const model::Run& run) {
     const auto found = r_.doc.Images.find(run.extra().ImageID);
     if (found != r_.doc.Images.end() && found->second) {
-        PicturePtr pic = found->second;
-        std::string key = run.extra().ImageID;
-        const bool crop = run.extra().CropTopPct > 0 || run.extra().CropBottomPct > 0 ||
-                          run.extra().CropLeftPct > 0 || run.extra().CropRightPct > 0;
-        if (crop || !run.extra().ImageEffects.empty()) {
-            key = processedKey(run);
-            // The key names the whole processing, so an entry made earlier in the pass holds
-            // the same pixels; reusing it also lets the writer embed the picture once.
-            auto& cached = r_.res.croppedCache[key];
-            if (!cached && run.extra().ImageEffects.empty() && pic->Jpeg) {
-                // A crop alone of JPEG data needs no pixels: the writer places and clips the
-                // picture, whose data is embedded as it is. (Other pictures are decoded anyway,
-                // and their cut pixels are left out of the file.)
-                cached = cropView(pic, run.extra().CropTopPct, run.extra().CropBottomPct,
-                                  run.extra().CropLeftPct, run.extra().CropRightPct);
-            } else if (!cached) {
-                // Made from the decoded pixels, against the conversion's pixel budget; a
-                // picture whose pixels cannot be had stays as it is, and drawing shows its
-                // placeholder.
-                std::string why;
-                PicturePtr processed = pic;
-                if (const PicturePtr pixels = r_.res.pictures->pixels(pic, why)) {
-                    processed = r_.res.pictures->derived(
-                        pixels, key, pixels->Width, pixels->Height,
-                        [&] {
-                            PicturePtr made = pixels;
-                            if (crop) {
-                                made = cropImage(made, run.extra().CropTopPct,
-                                                 run.extra().CropBottomPct, run.extra().CropLeftPct,
-                                                 run.extra().CropRightPct);
-                            }
-                            if (!run.extra().ImageEffects.empty())
-                                made = applyImageEffects(made, run.extra().ImageEffects);
-                            return made;
-                        },
-                        why);
-                }
-                cached = processed ? processed : pic;
-            }
-            pic = cached;
-        }
-        const double pw =
-            resolvePctSize(r_, run.extra().ImagePctWidth, run.extra().ImagePctRelFromH, true);
-        const double ph =
-            resolvePctSize(r_, run.extra().ImagePctHeight, run.extra().ImagePctRelFromV, false);
-        double w = 0, h = 0;
-        if (pw > 0 && ph > 0) {
-            w = pw;
-            h = ph;
-        } else if (pw > 0) {
-            const SizePt fit = fitImage(r_, *pic);
-            w = pw;
-            h = fit.w != 0 ? fit.h * pw / fit.w : pw;
-        } else if (ph > 0) {
-            const SizePt fit = fitImage(r_, *pic);
-            h = ph;
-            w = fit.h != 0 ? fit.w * ph / fit.h : ph;
-        } else if (run.extra().ImageWidthPt > 0 && run.extra().ImageHeightPt > 0) {
-            w = run.extra().ImageWidthPt;
-            h = run.extra().ImageHeightPt;
-            if (w > r_.page.contentW && r_.page.contentW > 0) {
-                h *= r_.page.contentW / w;
-                w = r_.page.contentW;
-            }
-        } else {
-            const SizePt fit = fitImage(r_, *pic);
-            w = fit.w;
-            h = fit.h;
-        }
+        std::string key;
+        const PicturePtr pic = processedPicture(r_, run, found->second, key);
+        const SizePt size = pictureSize(r_, run, *pic);
         auto e = std::make_shared<atomExtra>();
         e->imageID = std::move(key);
         copyLinkAndAnchor(*e, run);
         e->imageRotationDeg = run.extra().ImageRotationDeg;
         e->imageFlipH = run.extra().ImageFlipH;
         e->imageFlipV = run.extra().ImageFlipV;
-        pushBox(atomImage, w, h, std::move(e));
+        pushBox(atomImage, size.w, size.h, std::move(e));
         return;
     }
+    if (metafilePicture(run)) return;
+    missingPicture(run);
+}
+
+// A metafile picture, read into a shape group; false when the run's picture is not one.
+bool AtomBuilder::metafilePicture(const model::Run& run) {
     const auto emf = r_.doc.EMFShapes.find(run.extra().ImageID);
-    if (emf != r_.doc.EMFShapes.end() && emf->second) {
-        // The drawer takes the top-level box from the atom, so the group (often thousands of
-        // records) is shared rather than copied to carry the run's size.
-        const double w =
-            run.extra().ImageWidthPt > 0 ? run.extra().ImageWidthPt : emf->second->WidthPt;
-        const double h =
-            run.extra().ImageHeightPt > 0 ? run.extra().ImageHeightPt : emf->second->HeightPt;
-        auto e = std::make_shared<atomExtra>();
-        e->shape = emf->second;
-        copyLinkAndAnchor(*e, run);
-        pushBox(atomShape, w, h, std::move(e));
-        return;
-    }
+    if (emf == r_.doc.EMFShapes.end() || !emf->second) return false;
+    // The drawer takes the top-level box from the atom, so the group (often thousands of
+    // records) is shared rather than copied to carry the run's size.
+    const double w = run.extra().ImageWidthPt > 0 ? run.extra().ImageWidthPt : emf->second->WidthPt;
+    const double h =
+        run.extra().ImageHeightPt > 0 ? run.extra().ImageHeightPt : emf->second->HeightPt;
+    auto e = std::make_shared<atomExtra>();
+    e->shape = emf->second;
+    copyLinkAndAnchor(*e, run);
+    pushBox(atomShape, w, h, std::move(e));
+    return true;
+}
+
+// A picture that cannot be shown: a labelled frame of its size, else its alternative text (or
+// the name of its format), else nothing.
+void AtomBuilder::missingPicture(const model::Run& run) {
     const auto unsupported = r_.doc.UnsupportedMedia.find(run.extra().ImageID);
     const std::string name =
         unsupported != r_.doc.UnsupportedMedia.end() && !unsupported->second.empty()
@@ -382,10 +436,7 @@ void AtomBuilder::picture(const model::Run& run) {
             : "image";
     if (run.extra().ImageWidthPt > 0 && run.extra().ImageHeightPt > 0) {
         double w = run.extra().ImageWidthPt, h = run.extra().ImageHeightPt;
-        if (w > r_.page.contentW && r_.page.contentW > 0) {
-            h *= r_.page.contentW / w;
-            w = r_.page.contentW;
-        }
+        fitToContentWidth(r_, w, h);
         auto shape = std::make_shared<model::VMLShape>();
         shape->Kind = "rect";
         shape->WidthPt = w;
@@ -511,34 +562,9 @@ void AtomBuilder::text(const model::Run& run, std::string_view runText,
             a.props = props_;
             out_.push_back(std::move(a));
         } else if (c == U'\t' || c == U' ') {
-            endWordAtBreak(props);
-            apply(runKey, props);
-            // Only apply() changes the writer's font while a run is built, so one
-            // measurement serves every space and tab until the next key is applied.
-            if (spaceWidth_ < 0) spaceWidth_ = r_.pdf.textAdvance(" ");
-            const double space = spaceWidth_;
-            atom& a = out_.emplace_back(c == U'\t' ? atomTab : atomSpace, props_);
-            a.fontFamily = runKey;
-            if (c == U'\t') {
-                a.width = 4 * space;  // the jump to the stop is made when the line is drawn
-                a.extraRef = tabs;
-            } else {
-                a.text.push_back(' ');  // cheaper than assigning a literal
-                a.width = space;
-            }
+            spaceOrTab(c, runKey, props, tabs);
         } else if (isCJK(c) || isSymbolGlyph(c) || isPrivateUse(c)) {
-            flushWord(props);
-            const std::string key = chooseFamily(r_, c, props);
-            apply(key, props);
-            atom a;
-            a.kind = atomWord;
-            a.text = std::string(piece);
-            a.width = r_.pdf.textAdvance(piece);
-            if (isCJK(c)) a.width += activeCharSpacePt(r_);
-            a.props = props_;
-            a.fontFamily = key;
-            a.extraRef = wordExtra_;
-            out_.push_back(std::move(a));
+            ownFontCharacter(c, piece, props);
         } else {
             if (!word_.empty() && wordKey_ != runKey) flushWord(props);
             if (word_.empty()) wordKey_ = runKey;
@@ -549,16 +575,58 @@ void AtomBuilder::text(const model::Run& run, std::string_view runText,
     flushWord(props);
     wordExtra_.reset();
 
-    if (const double fitWidth = props.rare().FitTextWidthPt; fitWidth > 0) {
-        double s = 0;
-        for (std::size_t k = first; k < out_.size(); ++k) s += out_[k].width;
-        if (s > 0) {
-            const double f = fitWidth / s;
-            if (f > 0 && f != 1) {
-                for (std::size_t k = first; k < out_.size(); ++k) {
-                    out_[k].width *= f;
-                    out_[k].fitScale = f;
-                }
+    if (const double fitWidth = props.rare().FitTextWidthPt; fitWidth > 0)
+        fitToWidth(first, fitWidth);
+}
+
+// A space or a tab: the end of the word before it, measured in the run's font.
+void AtomBuilder::spaceOrTab(char32_t c, const std::string& runKey, const model::RunProps& props,
+                             const std::shared_ptr<const atomExtra>& tabs) {
+    endWordAtBreak(props);
+    apply(runKey, props);
+    // Only apply() changes the writer's font while a run is built, so one
+    // measurement serves every space and tab until the next key is applied.
+    if (spaceWidth_ < 0) spaceWidth_ = r_.pdf.textAdvance(" ");
+    const double space = spaceWidth_;
+    atom& a = out_.emplace_back(c == U'\t' ? atomTab : atomSpace, props_);
+    a.fontFamily = runKey;
+    if (c == U'\t') {
+        a.width = 4 * space;  // the jump to the stop is made when the line is drawn
+        a.extraRef = tabs;
+    } else {
+        a.text.push_back(' ');  // cheaper than assigning a literal
+        a.width = space;
+    }
+}
+
+// An East Asian, symbol or private-use character: a word of its own, in the font chosen for
+// it (East Asian characters take the document grid's character spacing).
+void AtomBuilder::ownFontCharacter(char32_t c, std::string_view piece,
+                                   const model::RunProps& props) {
+    flushWord(props);
+    const std::string key = chooseFamily(r_, c, props);
+    apply(key, props);
+    atom a;
+    a.kind = atomWord;
+    a.text = std::string(piece);
+    a.width = r_.pdf.textAdvance(piece);
+    if (isCJK(c)) a.width += activeCharSpacePt(r_);
+    a.props = props_;
+    a.fontFamily = key;
+    a.extraRef = wordExtra_;
+    out_.push_back(std::move(a));
+}
+
+// Fitted text: the atoms from `first` on scaled together to `fitWidth`.
+void AtomBuilder::fitToWidth(std::size_t first, double fitWidth) {
+    double s = 0;
+    for (std::size_t k = first; k < out_.size(); ++k) s += out_[k].width;
+    if (s > 0) {
+        const double f = fitWidth / s;
+        if (f > 0 && f != 1) {
+            for (std::size_t k = first; k < out_.size(); ++k) {
+                out_[k].width *= f;
+                out_[k].fitScale = f;
             }
         }
     }

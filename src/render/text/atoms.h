@@ -150,9 +150,10 @@ inline double atomNaturalHeight(const renderer& r, const atom& a) {
     }
 }
 
-// Predicts the height of the atoms laid out at width `w` under the current line rule, the way
-// layoutLine fills lines, without drawing; with `lineHeights`, the height of each line is
-// appended to it. Changes nothing else.
+// The height of the atoms laid out at width `w` (plus the first-line hang in force) under the
+// current line rule and paragraph switches: the lines layoutLine would draw, filled by the same
+// filler, without drawing, turning pages or queuing notes; with `lineHeights`, the height of
+// each line is appended to it. Changes nothing else.
 double measureAtomsHeight(renderer& r, const std::vector<atom>& atoms, double w,
                           std::vector<double>* lineHeights = nullptr);
 

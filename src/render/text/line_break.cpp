@@ -236,22 +236,27 @@ private:
     std::vector<atom> own_;
 };
 
-class LineBreaker {
+// Fills the paragraph's atoms into lines and hands each finished line to the sink.
+class lineFiller {
 public:
-    LineBreaker(renderer& r, int alignment)
-        : r_(r), align_(alignment), window_(takeNoteLineWindow(r)) {
+    lineFiller(renderer& r, lineSink& sink) : r_(r), sink_(sink) {
         line_.hang = r.para.firstLineHangPt;
     }
     void run(std::vector<atom>& atoms);
 
 private:
-    void flush(bool last);
-    void placeObjectsBeforeLines(std::span<const atom> atoms);
-    // The width a line at cursorY offers; where a float band leaves none beside it, an empty
-    // line moves below the band first.
-    double available();
+    // Hands the line to the sink and starts the next one.
+    void endLine(bool last);
+    // Handles an anchored picture or shape that floats: apart from the lines, or on a line of
+    // its own when the text wraps above and below it. False for any other atom.
+    bool placeFloating(atom& a);
+    double available() { return sink_.available(line_.hang); }
     // Places one inline atom of the paragraph (or, `own`, a piece cut here).
     void place(atom& a, bool own);
+    // Breaks the line before the atom that does not fit on it: at a soft hyphen inside the
+    // atom (what is left of it is returned, to be placed next), else before the atom, with the
+    // kinsoku rule carrying an opening character over. True when the atom was placed.
+    bool breakBefore(atom& cur, bool own, double h, double v, atom& rest);
     // Places a word wider than a whole line of width `v` on lines of its own.
     void placeWide(atom& a, bool own, double v);
     // Places a word in pieces as wide as lines of width `v` take.
@@ -266,218 +271,70 @@ private:
             line_.take(a, h);
         }
     }
-    // Makes room for a line of height h with the footnotes it references: the line moves to
-    // the next column or page unless it fits above the page's note area grown by its notes
-    // (the last one by its beginning only, when it is long). They are not asked for when the
-    // line is the first of its column, or when they would not fit below a line on an empty
-    // page either.
-    void makeRoom(double h, const std::vector<pendingNote>& notes);
-    // What the note area, when it lays this paragraph out, does with the line (Draw otherwise).
-    noteLineFate fate(double h) {
-        return window_ ? placeNoteLine(r_, *window_, h) : noteLineFate::Draw;
-    }
     bool hyphenationOn() const {
         return r_.doc.Settings.AutoHyphenation || r_.opts.AutoHyphenation;
     }
 
     renderer& r_;
-    int align_;
-    noteLineWindow* window_;
+    lineSink& sink_;
     Line line_;
-    double paragraphTop_ = 0;  // where the first line starts
 };
 
-void LineBreaker::makeRoom(double h, const std::vector<pendingNote>& notes) {
-    double need = h;
-    if (!notes.empty() && r_.page.cursorY > r_.cols.colTop) {
-        const double withNotes = h + noteRoom(r_, notes, true);
-        const double page = r_.page.pageH - r_.page.marT - r_.page.marB;
-        if (withNotes <= page) need = withNotes;
-    }
-    ensureRoom(r_, need);
-}
-
-// Fills the band of a shaded paragraph's box that a line of height `h` at cursorY takes.
-void fillLineBand(renderer& r, double h) {
-    const auto& fill = r.para.fill;
-    if (!fill) return;
-    r.pdf.setFillColor(fill->colour);
-    r.pdf.rect(r.page.marL - fill->left, r.page.cursorY,
-               r.page.contentW + fill->left + fill->right, h, pdf::Paint::Fill);
-}
-
-// Objects measured from the page, the margins, the column or the paragraph are placed before
-// the first line is filled, so that the lines above their anchor wrap around them too. The
-// paragraph first goes where its first line will stand (the next page or column when that
-// line does not fit), so that its objects go there with it.
-void LineBreaker::placeObjectsBeforeLines(std::span<const atom> atoms) {
-    paragraphTop_ = r_.page.cursorY;
-    if (std::none_of(atoms.begin(), atoms.end(), placedBeforeLines)) return;
-    ensureRoom(r_, applyLineHeight(r_, 1.2 * r_.opts.DefaultFontSize));
-    paragraphTop_ = r_.page.cursorY;
-    const anchorOrigin at{paragraphTop_, paragraphTop_, r_.page.marL - line_.hang};
-    for (const atom& a : atoms) {
-        if (placedBeforeLines(a)) placeAnchoredObject(r_, a, at);
-    }
-}
-
-void LineBreaker::flush(bool last) {
-    // The line is drawn from line_ itself and emptied afterwards.
+void lineFiller::endLine(bool last) {
     Line& line = line_;
     const scopeExit clearLine([&line] { line.reset(); });
-    if (line.empty()) {
-        // An empty line with no room beside an object (one wrapped top and bottom leaves none)
-        // goes below it, as a line of words does.
-        if (r_.para.floatBand) {
-            const bandAdjust adj = lineBandAdjust(r_, r_.page.cursorY, r_.page.marL - line.hang,
-                                                  r_.page.contentW + line.hang);
-            if (adj.applied && !(adj.w > 0))
-                r_.page.cursorY = std::max(r_.page.cursorY, r_.para.floatBand->bottomY);
-        }
-        const double h = applyLineHeight(r_, 1.2 * r_.opts.DefaultFontSize);
-        // An empty first line still shows the paragraph's list number or bullet: an empty
-        // list item keeps its place in the list.
-        if (r_.para.pendingMarker) ensureRoom(r_, h);
-        const noteLineFate f = fate(h);
-        if (f == noteLineFate::Skip) return;
-        if (f == noteLineFate::Draw) {
-            fillLineBand(r_, h);
-            if (r_.para.pendingMarker) {
-                drawLineAtoms(r_, {}, r_.page.marL, h, r_.page.cursorY + 0.8 * h, 0);
-            }
-            recordLinePart(r_, r_.page.cursorY, r_.page.cursorY + h);
-        }
-        r_.page.cursorY += h;
-        return;
-    }
-    const std::span<atom> atoms = line.atoms();
-    if (r_.para.paragraphRTL) std::reverse(atoms.begin(), atoms.end());
-    double h = line.height == 0 ? 1.2 * r_.opts.DefaultFontSize : line.height;
-    h = applyLineHeight(r_, h);
-    std::vector<pendingNote> notes = notesReferencedBy(r_, atoms);
-    makeRoom(h, notes);
-    switch (fate(h)) {
-        case noteLineFate::Skip:
-            r_.para.pendingMarker.reset();  // drawn with the line on an earlier page
-            return;
-        case noteLineFate::Carry:
-            r_.page.cursorY += h;
-            return;
-        case noteLineFate::Draw:
-            break;
-    }
-
-    double x = r_.page.marL - line.hang;
-    double w = r_.page.contentW + line.hang;
-    if (r_.para.floatBand) {
-        const bandAdjust adj = lineBandAdjust(r_, r_.page.cursorY, x, w);
-        if (adj.applied && !(adj.w > 0)) {
-            // The line was filled before it reached the object and has no room beside it: it
-            // goes below the object rather than over it.
-            r_.page.cursorY = std::max(r_.page.cursorY, r_.para.floatBand->bottomY);
-            ensureRoom(r_, h);
-        } else if (adj.applied) {
-            x = adj.x;
-            w = adj.w;
-        }
-    }
-    double widen = 0;
-    if (align_ == 1 || align_ == 2) {
-        // Centred and right-aligned lines ignore the hang; beside a float band they are aligned
-        // within the room it leaves, so they never run over the object.
-        double left = r_.page.marL;
-        double room = r_.page.contentW;
-        if (r_.para.floatBand) {
-            const bandAdjust adj = lineBandAdjust(r_, r_.page.cursorY, left, room);
-            if (adj.applied && adj.w > 0) {
-                left = adj.x;
-                room = adj.w;
-            }
-        }
-        x = left + (room - line.width) * (align_ == 1 ? 0.5 : 1.0);
-    } else if (align_ == 3 && !last) {
-        const auto n = std::count_if(atoms.begin(), atoms.end(),
-                                     [](const atom& a) { return a.kind == atomSpace; });
-        if (n > 0 && w > line.width) widen = (w - line.width) / static_cast<double>(n);
-    }
-    fillLineBand(r_, h);
-    const double baseline = lineBaseline(r_, atoms, r_.page.cursorY, h);
-    drawLineAtoms(r_, atoms, x, h, baseline, widen);
-    recordLinePart(r_, r_.page.cursorY, r_.page.cursorY + h);
-    r_.page.cursorY += h;
-    if (!notes.empty()) queueNotes(r_, std::move(notes));
+    sink_.endLine(filledLine{line.atoms(), line.width, line.height, line.hang}, last);
 }
 
-void LineBreaker::run(std::vector<atom>& atoms) {
-    placeObjectsBeforeLines(atoms);
+bool lineFiller::placeFloating(atom& a) {
+    if ((a.kind != atomImage && a.kind != atomShape) || !a.extra().anchored) return false;
+    const std::string& wrap = a.extra().anchorWrap;
+    const std::string& alignH = a.extra().anchorAlignH;
+    const bool sideAlign =
+        alignH == "left" || alignH == "right" || alignH == "inside" || alignH == "outside";
+    if (wrap.empty() || wrap == "none" || wrap == "behind" || wrap == "through") {
+        sink_.placeFloating(a, false);
+        return true;
+    }
+    if ((wrap == "square" || wrap == "tight") && sideAlign) {
+        sink_.placeFloating(a, true);
+        return true;
+    }
+    if (wrap == "topAndBottom" || wrap == "square" || wrap == "tight") {
+        if (!line_.empty()) endLine(false);
+        line_.take(a, 0);
+        line_.height = a.height;
+        line_.width = a.width;
+        endLine(false);
+        return true;
+    }
+    return false;
+}
+
+void lineFiller::run(std::vector<atom>& atoms) {
+    sink_.beforeLines(atoms, line_.hang);
     for (auto& a : atoms) {
         if (a.kind == atomLineBreak) {
-            flush(true);
+            endLine(true);
             continue;
         }
         if (a.kind == atomPageBreak) {
-            flush(true);
-            // Stories drawn with page turns suppressed (headers and footers on pages selected
-            // again, notes, frames, cells) must stay on their page: a page added there would
-            // land after the last page, and a header drawn on every page would add one per
-            // page.
-            if (!r_.page.noPageBreak) {
-                drawFootnotesAtBottom(r_);
-                newPage(r_);
-            }
+            endLine(true);
+            sink_.pageBreak();
             continue;
         }
         if (placedBeforeLines(a)) continue;
         if (placedByReference(a)) {
-            const anchorOrigin at{paragraphTop_, r_.page.cursorY,
-                                  r_.page.marL - line_.hang + line_.width};
-            placeAnchoredObject(r_, a, at);
+            sink_.placeAtReference(a, line_.width - line_.hang);
             continue;
         }
-        if ((a.kind == atomImage || a.kind == atomShape) && a.extra().anchored) {
-            const std::string& wrap = a.extra().anchorWrap;
-            const std::string& alignH = a.extra().anchorAlignH;
-            const bool sideAlign =
-                alignH == "left" || alignH == "right" || alignH == "inside" || alignH == "outside";
-            if (wrap.empty() || wrap == "none" || wrap == "behind" || wrap == "through") {
-                drawFloatingShapeBehind(r_, a);
-                continue;
-            }
-            if ((wrap == "square" || wrap == "tight") && sideAlign) {
-                drawFloatingShapeWithWrap(r_, a);
-                continue;
-            }
-            if (wrap == "topAndBottom" || wrap == "square" || wrap == "tight") {
-                if (!line_.empty()) flush(false);
-                line_.take(a, 0);
-                line_.height = a.height;
-                line_.width = a.width;
-                flush(false);
-                continue;
-            }
-        }
-
+        if (placeFloating(a)) continue;
         place(a, false);
     }
-    flush(true);
+    endLine(true);
 }
 
-double LineBreaker::available() {
-    double v = r_.page.contentW + line_.hang;
-    if (!r_.para.floatBand) return v;
-    const bandAdjust adj = lineBandAdjust(r_, r_.page.cursorY, r_.page.marL - line_.hang,
-                                          r_.page.contentW + line_.hang);
-    if (adj.applied) v = adj.w;
-    // No room at all beside the object: the line starts below it rather than being drawn over
-    // it, also with the word carried onto it from the line before.
-    if (adj.applied && !(v > 0)) {
-        r_.page.cursorY = std::max(r_.page.cursorY, r_.para.floatBand->bottomY);
-        v = r_.page.contentW + line_.hang;
-    }
-    return v;
-}
-
-void LineBreaker::place(atom& a, bool own) {
+void lineFiller::place(atom& a, bool own) {
     // A word cut at a soft hyphen goes on with what is left of it, as an atom of its own.
     atom rest;
     atom* cur = &a;
@@ -497,45 +354,49 @@ void LineBreaker::place(atom& a, bool own) {
             put(*cur, own, h);  // closing punctuation hangs past the end
             return;
         }
-        if (const auto soft = innerSoftHyphens(*cur); !soft.empty()) {
-            applyWordFont(r_, *cur);
-            if (const auto at = lastFitting(r_, cur->text, 0, soft, v - line_.width)) {
-                line_.append(wordPiece(r_, *cur, 0, *at, true), h);
-                atom tail = wordPiece(r_, *cur, *at, cur->text.size(), false);
-                flush(false);
-                rest = std::move(tail);
-                cur = &rest;
-                own = true;
-                continue;
-            }
-        }
-        const atom& last = line_.back();
-        if (r_.para.paragraphKinsoku && last.kind == atomWord && !last.text.empty() &&
-            isKinsokuNoEnd(firstChar(last.text))) {
-            atom taken = std::move(line_.back());
-            line_.popBack();
-            line_.width -= taken.width;
-            line_.removeTrailingSpace();
-            flush(false);
-            const double th = atomNaturalHeight(r_, taken);
-            line_.append(std::move(taken), th);
-            put(*cur, own, h);
-            return;
-        }
-        hyphenateLineEnd(*cur);
-        line_.removeTrailingSpace();
-        flush(false);
-        if (cur->kind == atomSpace) return;  // a space that does not fit is dropped
-        put(*cur, own, h);
-        return;
+        if (breakBefore(*cur, own, h, v, rest)) return;
+        cur = &rest;
+        own = true;
     }
 }
 
-void LineBreaker::placeWide(atom& a, bool own, double v) {
+bool lineFiller::breakBefore(atom& cur, bool own, double h, double v, atom& rest) {
+    if (const auto soft = innerSoftHyphens(cur); !soft.empty()) {
+        applyWordFont(r_, cur);
+        if (const auto at = lastFitting(r_, cur.text, 0, soft, v - line_.width)) {
+            line_.append(wordPiece(r_, cur, 0, *at, true), h);
+            atom tail = wordPiece(r_, cur, *at, cur.text.size(), false);
+            endLine(false);
+            rest = std::move(tail);
+            return false;
+        }
+    }
+    const atom& last = line_.back();
+    if (r_.para.paragraphKinsoku && last.kind == atomWord && !last.text.empty() &&
+        isKinsokuNoEnd(firstChar(last.text))) {
+        atom taken = std::move(line_.back());
+        line_.popBack();
+        line_.width -= taken.width;
+        line_.removeTrailingSpace();
+        endLine(false);
+        const double th = atomNaturalHeight(r_, taken);
+        line_.append(std::move(taken), th);
+        put(cur, own, h);
+        return true;
+    }
+    hyphenateLineEnd(cur);
+    line_.removeTrailingSpace();
+    endLine(false);
+    if (cur.kind == atomSpace) return true;  // a space that does not fit is dropped
+    put(cur, own, h);
+    return true;
+}
+
+void lineFiller::placeWide(atom& a, bool own, double v) {
     if (!line_.empty()) {
         hyphenateLineEnd(a);
         line_.removeTrailingSpace();
-        flush(false);
+        endLine(false);
     }
     const double h = atomNaturalHeight(r_, a);
     // Automatic hyphenation points of the whole word, so the patterns see where it begins and
@@ -557,7 +418,7 @@ void LineBreaker::placeWide(atom& a, bool own, double v) {
         if (!at) break;
         placed += r_.pdf.textAdvance(std::string_view(a.text).substr(from, *at - from));
         line_.append(wordPiece(r_, a, from, *at, true), h);
-        flush(false);
+        endLine(false);
         from = *at;
     }
     if (from == 0) {
@@ -577,20 +438,20 @@ void LineBreaker::placeWide(atom& a, bool own, double v) {
     }
 }
 
-void LineBreaker::placeByWidth(const atom& a, double v) {
+void lineFiller::placeByWidth(const atom& a, double v) {
     std::vector<atom> pieces = splitWordAtomToWidth(r_, a, v);
     if (!pieces.empty()) carryNote(a, pieces.front());
     for (auto& piece : pieces) {
         if (!line_.empty() && line_.width + piece.width > v) {
             line_.removeTrailingSpace();
-            flush(false);
+            endLine(false);
         }
         const double ph = atomNaturalHeight(r_, piece);
         line_.append(std::move(piece), ph);
     }
 }
 
-void LineBreaker::hyphenateLineEnd(const atom& next) {
+void lineFiller::hyphenateLineEnd(const atom& next) {
     if (next.kind != atomWord || line_.empty() || !softHyphenAfter(line_.back())) return;
     atom& last = line_.back();
     applyWordFont(r_, last);
@@ -598,6 +459,208 @@ void LineBreaker::hyphenateLineEnd(const atom& next) {
     last.text += '-';
     last.width += w;
     line_.width += w;
+}
+
+// Fills the band of a shaded paragraph's box that a line of height `h` at cursorY takes.
+void fillLineBand(renderer& r, double h) {
+    const auto& fill = r.para.fill;
+    if (!fill) return;
+    r.pdf.setFillColor(fill->colour);
+    r.pdf.rect(r.page.marL - fill->left, r.page.cursorY,
+               r.page.contentW + fill->left + fill->right, h, pdf::Paint::Fill);
+}
+
+// Where a drawn line starts, and how much wider each of its spaces is drawn.
+struct lineStart {
+    double x = 0;
+    double widen = 0;
+};
+
+// Places and draws the lines at cursorY: room on the page (with the notes a line references),
+// the note area's say over a line, floats beside the lines, alignment and justification.
+class LineBreaker final : public lineSink {
+public:
+    LineBreaker(renderer& r, int alignment)
+        : r_(r), align_(alignment), window_(takeNoteLineWindow(r)) {}
+
+    // The width a line at cursorY offers; where a float band leaves none beside it, an empty
+    // line moves below the band first.
+    double available(double hang) override;
+    void endLine(const filledLine& line, bool last) override;
+    // Objects measured from the page, the margins, the column or the paragraph are placed
+    // before the first line is filled, so that the lines above their anchor wrap around them
+    // too. The paragraph first goes where its first line will stand (the next page or column
+    // when that line does not fit), so that its objects go there with it.
+    void beforeLines(std::span<const atom> atoms, double hang) override;
+    void pageBreak() override;
+    void placeAtReference(const atom& a, double lineEnd) override {
+        placeAnchoredObject(r_, a, anchorOrigin{paragraphTop_, r_.page.cursorY, r_.page.marL + lineEnd});
+    }
+    void placeFloating(const atom& a, bool wrapped) override {
+        if (wrapped) {
+            drawFloatingShapeWithWrap(r_, a);
+        } else {
+            drawFloatingShapeBehind(r_, a);
+        }
+    }
+
+private:
+    // An empty line: the height of the default size, showing the list marker when pending.
+    void endEmptyLine(double hang);
+    // Where the line of height `h` at cursorY starts: beside a float band in the room it
+    // leaves (below the band when it leaves none), then aligned.
+    lineStart startOf(const filledLine& line, double h, bool last);
+    // Makes room for a line of height h with the footnotes it references: the line moves to
+    // the next column or page unless it fits above the page's note area grown by its notes
+    // (the last one by its beginning only, when it is long). They are not asked for when the
+    // line is the first of its column, or when they would not fit below a line on an empty
+    // page either.
+    void makeRoom(double h, const std::vector<pendingNote>& notes);
+    // What the note area, when it lays this paragraph out, does with the line (Draw otherwise).
+    noteLineFate fate(double h) {
+        return window_ ? placeNoteLine(r_, *window_, h) : noteLineFate::Draw;
+    }
+
+    renderer& r_;
+    int align_;
+    noteLineWindow* window_;
+    double paragraphTop_ = 0;  // where the first line starts
+};
+
+void LineBreaker::makeRoom(double h, const std::vector<pendingNote>& notes) {
+    double need = h;
+    if (!notes.empty() && r_.page.cursorY > r_.cols.colTop) {
+        const double withNotes = h + noteRoom(r_, notes, true);
+        const double page = r_.page.pageH - r_.page.marT - r_.page.marB;
+        if (withNotes <= page) need = withNotes;
+    }
+    ensureRoom(r_, need);
+}
+
+void LineBreaker::beforeLines(std::span<const atom> atoms, double hang) {
+    paragraphTop_ = r_.page.cursorY;
+    if (std::none_of(atoms.begin(), atoms.end(), placedBeforeLines)) return;
+    ensureRoom(r_, ruledLineHeight(r_, 0));
+    paragraphTop_ = r_.page.cursorY;
+    const anchorOrigin at{paragraphTop_, paragraphTop_, r_.page.marL - hang};
+    for (const atom& a : atoms) {
+        if (placedBeforeLines(a)) placeAnchoredObject(r_, a, at);
+    }
+}
+
+void LineBreaker::pageBreak() {
+    // Stories drawn with page turns suppressed (headers and footers on pages selected again,
+    // notes, frames, cells) must stay on their page: a page added there would land after the
+    // last page, and a header drawn on every page would add one per page.
+    if (r_.page.noPageBreak) return;
+    drawFootnotesAtBottom(r_);
+    newPage(r_);
+}
+
+void LineBreaker::endEmptyLine(double hang) {
+    // An empty line with no room beside an object (one wrapped top and bottom leaves none) goes
+    // below it, as a line of words does.
+    if (r_.para.floatBand) {
+        const bandAdjust adj = lineBandAdjust(r_, r_.page.cursorY, r_.page.marL - hang,
+                                              r_.page.contentW + hang);
+        if (adj.applied && !(adj.w > 0))
+            r_.page.cursorY = std::max(r_.page.cursorY, r_.para.floatBand->bottomY);
+    }
+    const double h = ruledLineHeight(r_, 0);
+    // An empty first line still shows the paragraph's list number or bullet: an empty list
+    // item keeps its place in the list.
+    if (r_.para.pendingMarker) ensureRoom(r_, h);
+    const noteLineFate f = fate(h);
+    if (f == noteLineFate::Skip) return;
+    if (f == noteLineFate::Draw) {
+        fillLineBand(r_, h);
+        if (r_.para.pendingMarker) {
+            drawLineAtoms(r_, {}, r_.page.marL, h, r_.page.cursorY + 0.8 * h, 0);
+        }
+        recordLinePart(r_, r_.page.cursorY, r_.page.cursorY + h);
+    }
+    r_.page.cursorY += h;
+}
+
+lineStart LineBreaker::startOf(const filledLine& line, double h, bool last) {
+    double x = r_.page.marL - line.hang;
+    double w = r_.page.contentW + line.hang;
+    if (r_.para.floatBand) {
+        const bandAdjust adj = lineBandAdjust(r_, r_.page.cursorY, x, w);
+        if (adj.applied && !(adj.w > 0)) {
+            // The line was filled before it reached the object and has no room beside it: it
+            // goes below the object rather than over it.
+            r_.page.cursorY = std::max(r_.page.cursorY, r_.para.floatBand->bottomY);
+            ensureRoom(r_, h);
+        } else if (adj.applied) {
+            x = adj.x;
+            w = adj.w;
+        }
+    }
+    if (align_ == 1 || align_ == 2) {
+        // Centred and right-aligned lines ignore the hang; beside a float band they are aligned
+        // within the room it leaves, so they never run over the object.
+        double left = r_.page.marL;
+        double room = r_.page.contentW;
+        if (r_.para.floatBand) {
+            const bandAdjust adj = lineBandAdjust(r_, r_.page.cursorY, left, room);
+            if (adj.applied && adj.w > 0) {
+                left = adj.x;
+                room = adj.w;
+            }
+        }
+        return {left + (room - line.width) * (align_ == 1 ? 0.5 : 1.0), 0};
+    }
+    if (align_ == 3 && !last) {
+        const auto n = std::count_if(line.atoms.begin(), line.atoms.end(),
+                                     [](const atom& a) { return a.kind == atomSpace; });
+        if (n > 0 && w > line.width) return {x, (w - line.width) / static_cast<double>(n)};
+    }
+    return {x, 0};
+}
+
+void LineBreaker::endLine(const filledLine& line, bool last) {
+    if (line.atoms.empty()) {
+        endEmptyLine(line.hang);
+        return;
+    }
+    const std::span<atom> atoms = line.atoms;
+    if (r_.para.paragraphRTL) std::reverse(atoms.begin(), atoms.end());
+    const double h = ruledLineHeight(r_, line.height);
+    std::vector<pendingNote> notes = notesReferencedBy(r_, atoms);
+    makeRoom(h, notes);
+    switch (fate(h)) {
+        case noteLineFate::Skip:
+            r_.para.pendingMarker.reset();  // drawn with the line on an earlier page
+            return;
+        case noteLineFate::Carry:
+            r_.page.cursorY += h;
+            return;
+        case noteLineFate::Draw:
+            break;
+    }
+    const lineStart start = startOf(line, h, last);
+    fillLineBand(r_, h);
+    const double baseline = lineBaseline(r_, atoms, r_.page.cursorY, h);
+    drawLineAtoms(r_, atoms, start.x, h, baseline, start.widen);
+    recordLinePart(r_, r_.page.cursorY, r_.page.cursorY + h);
+    r_.page.cursorY += h;
+    if (!notes.empty()) queueNotes(r_, std::move(notes));
+}
+
+double LineBreaker::available(double hang) {
+    double v = r_.page.contentW + hang;
+    if (!r_.para.floatBand) return v;
+    const bandAdjust adj = lineBandAdjust(r_, r_.page.cursorY, r_.page.marL - hang,
+                                          r_.page.contentW + hang);
+    if (adj.applied) v = adj.w;
+    // No room at all beside the object: the line starts below it rather than being drawn over
+    // it, also with the word carried onto it from the line before.
+    if (adj.applied && !(v > 0)) {
+        r_.page.cursorY = std::max(r_.page.cursorY, r_.para.floatBand->bottomY);
+        v = r_.page.contentW + hang;
+    }
+    return v;
 }
 
 }  // namespace
@@ -661,9 +724,18 @@ std::vector<atom> splitWordAtomToWidth(renderer& r, const atom& a, double availa
     return out;
 }
 
+void fillLines(renderer& r, std::vector<atom>& atoms, lineSink& sink) {
+    lineFiller filler(r, sink);
+    filler.run(atoms);
+}
+
+double ruledLineHeight(const renderer& r, double tallest) {
+    return applyLineHeight(r, tallest == 0 ? 1.2 * r.opts.DefaultFontSize : tallest);
+}
+
 void layoutLine(renderer& r, std::vector<atom> atoms, int alignment) {
     LineBreaker breaker(r, alignment);
-    breaker.run(atoms);
+    fillLines(r, atoms, breaker);
 }
 
 }  // namespace tessaro::render

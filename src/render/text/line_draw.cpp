@@ -111,37 +111,24 @@ void addLink(renderer& r, const atom& a, double x, double y, double w, double h)
     }
 }
 
-// Draws a word atom. `fontApplied`: the writer already holds exactly what applyFontFamily
-// would set for this atom (its font, size, spacing and text colour), so it is not applied
-// again. Returns whether the writer still holds that afterwards: false once any effect below
-// changed the text state or a decoration service was called that may.
-bool drawWord(renderer& r, const atom& a, double x, double baseline, bool fontApplied) {
-    auto& pdf = r.pdf;
-    bool keepsFont = true;
-    const saved scale(r.drawing.fitTextScale);
-    if (a.fitScale > 0 && a.fitScale != 1) {
-        r.drawing.fitTextScale = scale.kept() > 0 ? a.fitScale * scale.kept() : a.fitScale;
-    }
-    const auto& p = *a.props;
-    const model::RunRareProps& rare = p.rare();
-    if (!fontApplied) applyFontFamily(r, a.fontFamily, p);
-
-    const double size = p.FontSize != 0 ? p.FontSize : r.opts.DefaultFontSize;
-    const double asc = 0.8 * size;
+// The top of a word's text cell: raised or lowered for sub- and superscript and a position.
+double wordTop(const model::RunProps& p, double baseline, double asc) {
     double top = baseline - asc;
     if (p.VertAlign == "subscript") top += 0.25 * asc;
     if (p.VertAlign == "superscript") top -= 0.4 * asc;
     if (p.PositionPt != 0) top -= p.PositionPt;
+    return top;
+}
 
-    if (const auto bg = runBackgroundRGB(rare.Highlight, rare.Shading)) {
-        pdf.setFillColor(*bg);
-        pdf.rect(x, top, a.width, baseline + 1 - top, pdf::Paint::Fill);
-    }
-    pdf.setX(x);
-    pdf.setY(top);
+// The copies drawn under a word before its text: 3D depth, emboss and imprint, glow and
+// outline; then the text colour the word itself is drawn in. Returns whether the text state
+// is still what applyFontFamily set.
+bool drawEffectsUnder(renderer& r, const atom& a, double x, double top, pdf::Rgb own) {
+    auto& pdf = r.pdf;
+    const auto& p = *a.props;
+    const model::RunRareProps& rare = p.rare();
     const bool hasText = !a.text.empty();
-    const pdf::Rgb own = runInk(r, p);
-
+    bool keepsFont = true;
     if (rare.W14Has3D && hasText) {
         keepsFont = false;
         const pdf::Rgb base = colourOr(p.Color, pdf::Rgb{64, 64, 64});
@@ -198,10 +185,18 @@ bool drawWord(renderer& r, const atom& a, double x, double baseline, bool fontAp
         keepsFont = false;
         pdf.setTextColor(parseHexColor(rare.W14TextFillColor));
     }
+    return keepsFont;
+}
 
-    pdf.textCell(a.text);
-
-    if (rare.W14Reflection && hasText) {
+// What is drawn after a word's text: its reflection, its ruby text and the synthetic bold
+// copy. Returns whether the text state is still what applyFontFamily set.
+bool drawEffectsOver(renderer& r, const atom& a, double x, double top, double baseline,
+                     double asc, pdf::Rgb own) {
+    auto& pdf = r.pdf;
+    const auto& p = *a.props;
+    const bool hasText = !a.text.empty();
+    bool keepsFont = true;
+    if (p.rare().W14Reflection && hasText) {
         keepsFont = false;
         pdf.setTextColor({200, 200, 200});
         copyAt(pdf, a.text, x, baseline + 0.05 * asc);
@@ -223,9 +218,20 @@ bool drawWord(renderer& r, const atom& a, double x, double baseline, bool fontAp
         }
     }
     if (p.Bold && hasText && !r.res.fonts.has(kFontBold)) copyAt(pdf, a.text, x + 0.3, top);
+    return keepsFont;
+}
 
+// The lines and marks around a word: underline and strikethrough, its link area, emphasis
+// marks and its text border. Returns whether the text state is still what applyFontFamily set.
+bool drawWordDecorations(renderer& r, const atom& a, double x, double top, double baseline,
+                         double size, pdf::Rgb own) {
+    const auto& p = *a.props;
+    const model::RunRareProps& rare = p.rare();
+    const bool hasText = !a.text.empty();
+    const double asc = 0.8 * size;
+    bool keepsFont = true;
     if (p.Underline || p.Strike || p.DStrike) {
-        pdf.setStrokeColor(own);
+        r.pdf.setStrokeColor(own);
         if (p.Underline) {
             keepsFont = false;
             drawUnderline(r, x, baseline, a);
@@ -243,6 +249,39 @@ bool drawWord(renderer& r, const atom& a, double x, double baseline, bool fontAp
         drawRunTextBorder(r, rare.TextBorder.Style, rare.TextBorder.Color, rare.TextBorder.Art,
                           rare.TextBorder.Sz, x, top, a.width, 1.15 * asc);
     }
+    return keepsFont;
+}
+
+// Draws a word atom. `fontApplied`: the writer already holds exactly what applyFontFamily
+// would set for this atom (its font, size, spacing and text colour), so it is not applied
+// again. Returns whether the writer still holds that afterwards: false once any effect below
+// changed the text state or a decoration service was called that may.
+bool drawWord(renderer& r, const atom& a, double x, double baseline, bool fontApplied) {
+    auto& pdf = r.pdf;
+    const saved scale(r.drawing.fitTextScale);
+    if (a.fitScale > 0 && a.fitScale != 1) {
+        r.drawing.fitTextScale = scale.kept() > 0 ? a.fitScale * scale.kept() : a.fitScale;
+    }
+    const auto& p = *a.props;
+    const model::RunRareProps& rare = p.rare();
+    if (!fontApplied) applyFontFamily(r, a.fontFamily, p);
+
+    const double size = p.FontSize != 0 ? p.FontSize : r.opts.DefaultFontSize;
+    const double asc = 0.8 * size;
+    const double top = wordTop(p, baseline, asc);
+
+    if (const auto bg = runBackgroundRGB(rare.Highlight, rare.Shading)) {
+        pdf.setFillColor(*bg);
+        pdf.rect(x, top, a.width, baseline + 1 - top, pdf::Paint::Fill);
+    }
+    pdf.setX(x);
+    pdf.setY(top);
+    const pdf::Rgb own = runInk(r, p);
+
+    bool keepsFont = drawEffectsUnder(r, a, x, top, own);
+    pdf.textCell(a.text);
+    keepsFont = drawEffectsOver(r, a, x, top, baseline, asc, own) && keepsFont;
+    keepsFont = drawWordDecorations(r, a, x, top, baseline, size, own) && keepsFont;
     return keepsFont;
 }
 
@@ -339,15 +378,12 @@ rtlTabs measureRtlTabs(renderer& r, std::span<const atom> atoms, double widen) {
     return t;
 }
 
-}  // namespace
-
-void drawLineAtoms(renderer& r, std::span<const atom> atoms, double lineX, double lineH,
-                   double baseline, double widen) {
-    auto& pdf = r.pdf;
-    const double d = r.opts.DefaultFontSize;
-    const rtlTabs rtl = r.para.paragraphRTL ? measureRtlTabs(r, atoms, widen) : rtlTabs{};
+// What a line draws before its atoms: its bar tabs and the pending list marker. Returns where
+// the line begins: a right-to-left line with tabs keeps the right end it was placed at, and
+// its tabs decide where it begins.
+double drawLineStart(renderer& r, const rtlTabs& rtl, double lineX, double lineH,
+                     double baseline) {
     if (rtl.active) {
-        // The line keeps the right end it was placed at; its tabs decide where it begins.
         const double right = lineX + rtl.filled;
         lineX = right - rtl.width;
         drawBarTabsForLine(r, right, r.page.cursorY, lineH, true);
@@ -355,6 +391,72 @@ void drawLineAtoms(renderer& r, std::span<const atom> atoms, double lineX, doubl
         drawBarTabsForLine(r, lineX, r.page.cursorY, lineH);
     }
     if (r.para.pendingMarker) drawMarker(r, baseline);
+    return lineX;
+}
+
+// A picture atom at `x` (an anchored one where its alignment puts it), with its link. Returns
+// how far it moves the line on: nothing for an anchored picture or one that is not there.
+double drawImageAtom(renderer& r, const atom& a, double x) {
+    const atomExtra& e = a.extra();
+    PicturePtr pic;
+    if (e.imageID.find(":crop") != std::string::npos) {
+        const auto it = r.res.croppedCache.find(e.imageID);
+        if (it != r.res.croppedCache.end()) pic = it->second;
+    } else {
+        const auto it = r.doc.Images.find(e.imageID);
+        if (it != r.doc.Images.end()) pic = it->second;
+    }
+    if (!pic) return 0;
+    const double left = e.anchored ? anchoredLeft(r, e, x, a.width) : x;
+    drawTransformedImage(r, pic, e.imageFlipH, e.imageFlipV, left, r.page.cursorY, a.width,
+                         a.height, e.imageRotationDeg);
+    addLink(r, a, left, r.page.cursorY, a.width, a.height);
+    return e.anchored ? 0 : a.width;
+}
+
+// A shape atom at `x`, placed as a picture is, with its link. Returns how far it moves the
+// line on.
+double drawShapeAtom(renderer& r, const atom& a, double x) {
+    const atomExtra& e = a.extra();
+    const double left = e.anchored ? anchoredLeft(r, e, x, a.width) : x;
+    if (e.shape) drawVMLShape(r, *e.shape, left, r.page.cursorY, a.width, a.height);
+    addLink(r, a, left, r.page.cursorY, a.width, a.height);
+    return e.anchored ? 0 : a.width;
+}
+
+// The tab atom `i` of a line that begins at `lineX`, at `x`: its leader up to its stop.
+// Returns the stop.
+double drawTabAtom(renderer& r, std::span<const atom> atoms, std::size_t i, double x,
+                   double lineX, double baseline, const rtlTabs& rtl) {
+    tabJump jump;
+    if (rtl.active) {
+        jump = {x - lineX + rtl.advances[i], rtl.leaders[i]};
+    } else {
+        jump = tabJumpAt(r, atoms, i, x - lineX, r.page.marL - lineX);
+    }
+    const double to = lineX + jump.to;
+    if (!jump.leader.empty()) {
+        drawTabLeader(r, jump.leader, x, to, baseline, r.opts.DefaultFontSize, *atoms[i].props);
+    }
+    return to;
+}
+
+// A bookmark's named anchor at `x`, and the page it is on. The page being drawn, which is not
+// the last page while an earlier page is selected again (headers, footers and notes of the
+// decoration pass).
+void placeBookmark(renderer& r, const atom& a, double x, double baseline) {
+    r.pdf.setX(x);
+    r.pdf.setY(baseline - 0.8 * r.opts.DefaultFontSize);
+    r.pdf.addAnchor(a.text);
+    if (r.fields.bookmarkPages) (*r.fields.bookmarkPages)[a.text] = r.pdf.currentPage();
+}
+
+}  // namespace
+
+void drawLineAtoms(renderer& r, std::span<const atom> atoms, double lineX, double lineH,
+                   double baseline, double widen) {
+    const rtlTabs rtl = r.para.paragraphRTL ? measureRtlTabs(r, atoms, widen) : rtlTabs{};
+    lineX = drawLineStart(r, rtl, lineX, lineH, baseline);
 
     double x = lineX;
     // The last word drawn when it left its font applied and only spaces followed it: a next
@@ -381,65 +483,29 @@ void drawLineAtoms(renderer& r, std::span<const atom> atoms, double lineX, doubl
                 }
                 x += a.width + widen;
                 break;
-            case atomImage: {
-                const atomExtra& e = a.extra();
-                PicturePtr pic;
-                if (e.imageID.find(":crop") != std::string::npos) {
-                    const auto it = r.res.croppedCache.find(e.imageID);
-                    if (it != r.res.croppedCache.end()) pic = it->second;
-                } else {
-                    const auto it = r.doc.Images.find(e.imageID);
-                    if (it != r.doc.Images.end()) pic = it->second;
-                }
-                if (!pic) break;
-                const double left = e.anchored ? anchoredLeft(r, e, x, a.width) : x;
-                drawTransformedImage(r, pic, e.imageFlipH, e.imageFlipV, left, r.page.cursorY,
-                                     a.width, a.height, e.imageRotationDeg);
-                addLink(r, a, left, r.page.cursorY, a.width, a.height);
-                if (!e.anchored) x += a.width;
+            case atomImage:
+                x += drawImageAtom(r, a, x);
                 break;
-            }
-            case atomTab: {
-                tabJump jump;
-                if (rtl.active) {
-                    jump = {x - lineX + rtl.advances[i], rtl.leaders[i]};
-                } else {
-                    jump = tabJumpAt(r, atoms, i, x - lineX, r.page.marL - lineX);
-                }
-                const double to = lineX + jump.to;
-                if (!jump.leader.empty()) {
-                    drawTabLeader(r, jump.leader, x, to, baseline, d, *a.props);
-                }
-                x = to;
+            case atomTab:
+                x = drawTabAtom(r, atoms, i, x, lineX, baseline, rtl);
                 break;
-            }
             case atomBookmark:
-                pdf.setX(x);
-                pdf.setY(baseline - 0.8 * d);
-                pdf.addAnchor(a.text);
-                // The page being drawn, which is not the last page while an earlier page is
-                // selected again (headers, footers and notes of the decoration pass).
-                if (r.fields.bookmarkPages) (*r.fields.bookmarkPages)[a.text] = pdf.currentPage();
+                placeBookmark(r, a, x, baseline);
                 break;
             case atomPageMark:
                 // The page being drawn, as for bookmarks.
                 if (r.fields.fieldPages) {
-                    (*r.fields.fieldPages)[a.text].push_back(pdf.currentPage());
+                    (*r.fields.fieldPages)[a.text].push_back(r.pdf.currentPage());
                 }
                 break;
-            case atomShape: {
-                const atomExtra& e = a.extra();
-                const double left = e.anchored ? anchoredLeft(r, e, x, a.width) : x;
-                if (e.shape) drawVMLShape(r, *e.shape, left, r.page.cursorY, a.width, a.height);
-                addLink(r, a, left, r.page.cursorY, a.width, a.height);
-                if (!e.anchored) x += a.width;
+            case atomShape:
+                x += drawShapeAtom(r, a, x);
                 break;
-            }
             case atomMath:
                 if (const auto& draw = a.extra().math.draw) {
                     // The equation's text takes its run's colour, not what the atom before
                     // it left in the writer.
-                    pdf.setTextColor(runInk(r, *a.props));
+                    r.pdf.setTextColor(runInk(r, *a.props));
                     draw(r, x, baseline);
                 }
                 x += a.width;

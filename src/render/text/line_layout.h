@@ -19,6 +19,53 @@ namespace tessaro::render {
 // first drawing error ends the paragraph and is thrown.
 void layoutLine(renderer& r, std::vector<atom> atoms, int alignment);
 
+// A line the filler finished: its atoms in reading order, their width, the natural height of
+// the tallest (0 for none) and the first-line hang it was filled with.
+struct filledLine {
+    std::span<atom> atoms;
+    double width = 0;
+    double height = 0;
+    double hang = 0;
+};
+
+// What becomes of the lines a filler fills: how wide the line being filled may be, what is
+// done with each finished line, and with the objects that stand apart from the lines. Drawing
+// places and draws them (layoutLine); measuring adds up their heights (measureAtomsHeight), so
+// both see the same lines.
+class lineSink {
+public:
+    lineSink() = default;
+    lineSink(const lineSink&) = delete;
+    lineSink& operator=(const lineSink&) = delete;
+    virtual ~lineSink() = default;
+
+    // The width the line being filled may take, its hang included.
+    virtual double available(double hang) = 0;
+    // A finished line; `last` when it ends the paragraph or comes before a break.
+    virtual void endLine(const filledLine& line, bool last) = 0;
+    // Before any line is filled: the paragraph's atoms, for the objects placed before its lines.
+    virtual void beforeLines(std::span<const atom> /*atoms*/, double /*hang*/) {}
+    // After the line that a page break ends.
+    virtual void pageBreak() {}
+    // An object placed from its reference's place, `lineEnd` (the end of the line filled so
+    // far, from the text box's left edge) along the line.
+    virtual void placeAtReference(const atom& /*a*/, double /*lineEnd*/) {}
+    // A floating object the lines do not hold: behind or in front of the text, or (`wrapped`)
+    // at one side with the text wrapping around it.
+    virtual void placeFloating(const atom& /*a*/, bool /*wrapped*/) {}
+};
+
+// Fills the paragraph's atoms into lines, greedily: the width of each line is asked of the sink
+// as the line is filled, so lines beside a floating object are narrower. A word that does not
+// fit breaks at a soft hyphen, a word wider than a whole line is cut (soft hyphens, then
+// hyphenation points, else line-wide pieces), and the East Asian kinsoku rules hold. The atoms
+// are consumed (moved into lines, hyphens added).
+void fillLines(renderer& r, std::vector<atom>& atoms, lineSink& sink);
+
+// The height of a line whose tallest atom is `tallest` high (0 for an empty line: the default
+// size's) under the current line rule.
+double ruledLineHeight(const renderer& r, double tallest);
+
 // True for a word atom whose text starts with a character that may not begin a line.
 bool isKinsokuNoStart(const atom& a);
 // True for a character that may not end a line.

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -440,86 +441,102 @@ std::string formatPageNumber(std::int64_t n, std::string_view format) {
     return decimal(n);
 }
 
-std::string formatNumber(std::int64_t value, std::string_view format) {
-    const std::int64_t n = value <= 0 ? 1 : value;
-    using Gen = std::string (*)(std::int64_t);
-    struct Entry {
-        std::string_view name;
-        Gen gen;
-    };
-    // Formats served by a one-argument generator.
-    static constexpr Entry kGenerators[] = {
-        {"decimalEnclosedCircle", decimalEnclosedCircle},
-        {"decimalEnclosedCircleChinese", decimalEnclosedCircle},
-        {"decimalFullWidth", fullWidthDigits},
-        {"decimalFullWidth2", fullWidthDigits},
-        {"ordinal", ordinalLabel},
-        {"ordinalText", ordinalText},
-        {"cardinalText", cardinalText},
-        {"chicago", chicagoLabel},
-        {"bahtText", bahtText},
-        {"hebrew1", hebrew1Label},
-        {"arabicAlpha", arabicAlphaLabel},
-        {"arabicAbjad", arabicAbjadLabel},
-        {"hindiVowels", hindiVowelsLabel},
-        {"hindiConsonants", hindiConsonantsLabel},
-        {"hindiNumbers", hindiDigits},
-        {"hindiCounting", hindiDigits},
-        {"thaiLetters", thaiLettersLabel},
-        {"thaiNumbers", thaiDigits},
-        {"thaiCounting", thaiDigits},
-        {"thaiCountingThousand", thaiDigits},
-        {"bengaliNumbers", bengaliDigits},
-        {"bengaliCounting", bengaliDigits},
-        {"vietnameseCounting", vietnameseCounting},
-        {"iroha", irohaLabel},
-        {"irohaFullWidth", irohaLabel},
-        {"ganada", ganadaLabel},
-        {"chosung", chosungLabel},
-        {"koreanDigital", koreanCounting},
-        {"koreanCounting", koreanCounting},
-        {"koreanDigital2", koreanCounting},
-        {"koreanLegal", koreanLegal},
-        {"chineseCounting", chineseCounting},
-        {"chineseCountingThousand", chineseCounting},
-        {"ideographDigital", chineseCounting},
-        {"japaneseCounting", chineseCounting},
-        {"japaneseDigitalTenThousand", chineseCounting},
-        {"chineseLegalSimplified", chineseLegalSimplified},
-        {"japaneseLegal", chineseLegalSimplified},
-        {"ideographTraditional", ideographTraditional},
-        {"taiwaneseCounting", ideographTraditional},
-        {"taiwaneseCountingThousand", ideographTraditional},
-        {"taiwaneseDigital", ideographTraditional},
-        {"ideographLegalTraditional", ideographLegalTraditional},
-    };
-    for (const auto& e : kGenerators) {
-        if (e.name == format) return e.gen(n);
-    }
-    if (format == "none") return {};
+namespace {
+
+// Upper-case hexadecimal digits.
+std::string hexLabel(std::int64_t n) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (auto v = static_cast<std::uint64_t>(n); v > 0; v /= 16)
+        out.insert(out.begin(), kHex[v % 16]);
+    return out;
+}
+
+// The geresh marks a numeral of two or more Hebrew letters; a value beyond the letters' range
+// is printed in digits and takes none.
+std::string hebrew2Label(std::int64_t n) {
+    std::string label = hebrew1Label(n);
+    if (n <= 999 && label.size() >= 4) label += "׳";
+    return label;
+}
+
+struct numberGenerator {
+    std::string_view name;
+    std::string (*gen)(std::int64_t);
+};
+
+// Formats served by a one-argument generator.
+constexpr numberGenerator kGenerators[] = {
+    {"decimalEnclosedCircle", decimalEnclosedCircle},
+    {"decimalEnclosedCircleChinese", decimalEnclosedCircle},
+    {"decimalFullWidth", fullWidthDigits},
+    {"decimalFullWidth2", fullWidthDigits},
+    {"ordinal", ordinalLabel},
+    {"ordinalText", ordinalText},
+    {"cardinalText", cardinalText},
+    {"chicago", chicagoLabel},
+    {"bahtText", bahtText},
+    {"hebrew1", hebrew1Label},
+    {"arabicAlpha", arabicAlphaLabel},
+    {"arabicAbjad", arabicAbjadLabel},
+    {"hindiVowels", hindiVowelsLabel},
+    {"hindiConsonants", hindiConsonantsLabel},
+    {"hindiNumbers", hindiDigits},
+    {"hindiCounting", hindiDigits},
+    {"thaiLetters", thaiLettersLabel},
+    {"thaiNumbers", thaiDigits},
+    {"thaiCounting", thaiDigits},
+    {"thaiCountingThousand", thaiDigits},
+    {"bengaliNumbers", bengaliDigits},
+    {"bengaliCounting", bengaliDigits},
+    {"vietnameseCounting", vietnameseCounting},
+    {"iroha", irohaLabel},
+    {"irohaFullWidth", irohaLabel},
+    {"ganada", ganadaLabel},
+    {"chosung", chosungLabel},
+    {"koreanDigital", koreanCounting},
+    {"koreanCounting", koreanCounting},
+    {"koreanDigital2", koreanCounting},
+    {"koreanLegal", koreanLegal},
+    {"chineseCounting", chineseCounting},
+    {"chineseCountingThousand", chineseCounting},
+    {"ideographDigital", chineseCounting},
+    {"japaneseCounting", chineseCounting},
+    {"japaneseDigitalTenThousand", chineseCounting},
+    {"chineseLegalSimplified", chineseLegalSimplified},
+    {"japaneseLegal", chineseLegalSimplified},
+    {"ideographTraditional", ideographTraditional},
+    {"taiwaneseCounting", ideographTraditional},
+    {"taiwaneseCountingThousand", ideographTraditional},
+    {"taiwaneseDigital", ideographTraditional},
+    {"ideographLegalTraditional", ideographLegalTraditional},
+    {"hex", hexLabel},
+    {"hebrew2", hebrew2Label},
+};
+
+// The formats that are a decimal number with marks around it, or none at all.
+std::optional<std::string> decoratedDecimal(std::int64_t n, std::string_view format) {
+    if (format == "none") return std::string();
     if (format == "bullet") return "•";
-    if (format == "hex") {
-        static constexpr char kHex[] = "0123456789ABCDEF";
-        std::string out;
-        for (auto v = static_cast<std::uint64_t>(n); v > 0; v /= 16)
-            out.insert(out.begin(), kHex[v % 16]);
-        return out;
-    }
     if (format == "decimalZero") return n <= 9 ? "0" + decimal(n) : decimal(n);
     if (format == "decimalEnclosedParen") return "(" + decimal(n) + ")";
     if (format == "decimalEnclosedFullstop") return decimal(n) + ".";
     if (format == "numberInDash") return "- " + decimal(n) + " -";
+    if (format == "dollarText") return cardText(n) + " and 00/100";
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string formatNumber(std::int64_t value, std::string_view format) {
+    const std::int64_t n = value <= 0 ? 1 : value;
+    for (const auto& e : kGenerators) {
+        if (e.name == format) return e.gen(n);
+    }
+    if (std::optional<std::string> label = decoratedDecimal(n, format)) return *std::move(label);
     if (format == "lowerRoman" || format == "upperRoman") return roman(n, format == "upperRoman");
     if (format == "lowerLetter" || format == "upperLetter") {
         return alphabeticLabel(n, format == "upperLetter");
-    }
-    if (format == "dollarText") return cardText(n) + " and 00/100";
-    if (format == "hebrew2") {
-        // The geresh marks a numeral of two or more Hebrew letters; a value beyond the
-        // letters' range is printed in digits and takes none.
-        std::string label = hebrew1Label(n);
-        if (n <= 999 && label.size() >= 4) label += "׳";
-        return label;
     }
     if (format == "russianLower" || format == "russianUpper") {
         return russianLetterLabel(n, format == "russianUpper");

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "render/entry_points.h"
+#include "render/field_state.h"
 #include "render/scope_guard.h"
 #include "render/text/atom_cache.h"
 #include "render/text/atoms.h"
@@ -41,59 +42,33 @@ bool isTrackedRevision(const std::string& kind) {
     return kind == "ins" || kind == "del" || kind == "moveTo" || kind == "moveFrom";
 }
 
-// Lays out and draws the paragraph's lines in the text box narrowed by its left indent (the
-// list marker's when it has none) and its right indent. The line rule, the text box, the
-// pending marker and the first-line hang are put back on every way out: the box as it was when
-// the lines stayed in their column, else as the box of the column they ended in.
-void drawParagraphLines(renderer& r, const model::Paragraph& p, const listMarker& marker,
-                        int alignment) {
-    const double d = r.opts.DefaultFontSize;
-    const double leftIndent = p.IndentLeftPt > 0 ? p.IndentLeftPt : marker.leftIndent;
+// The left indent of the paragraph's text: its own, else its list marker's.
+double textIndent(const model::Paragraph& p, const listMarker& marker) {
+    return p.IndentLeftPt > 0 ? p.IndentLeftPt : marker.leftIndent;
+}
 
-    const int startCol = r.cols.colIdx;
-    const double startL = r.page.marL;
-    const double startW = r.page.contentW;
-    const saved box(r.para.box, paragraphBox{startL, startW, startCol});
-    const scopeExit restoreBox([&r, startCol, startL, startW] {
-        if (r.cols.colIdx == startCol) {
-            r.page.marL = startL;
-            r.page.contentW = startW;
-        } else {
-            moveToColumn(r, r.cols.colIdx);
-        }
-        r.para.pendingMarker.reset();
-        r.para.firstLineHangPt = 0;
-    });
+// The marker drawn with the first line of a list paragraph whose text box (before its indents)
+// starts at `left`; nothing when the paragraph shows none.
+std::optional<pendingMarker> markerToDraw(const model::Paragraph& p, const listMarker& marker,
+                                          double left) {
+    if (!p.List || (marker.text.empty() && !marker.image)) return std::nullopt;
+    pendingMarker pm;
+    pm.text = marker.text;
+    pm.image = marker.image;
+    pm.x = std::max(left, left + textIndent(p, marker) - marker.hanging);
+    pm.props = marker.props;
+    pm.fontFamily = marker.fontFamily;
+    pm.jc = marker.jc;
+    pm.colWidth = marker.hanging;
+    return pm;
+}
 
-    if (p.List && (!marker.text.empty() || marker.image)) {
-        render::pendingMarker pm;
-        pm.text = marker.text;
-        pm.image = marker.image;
-        pm.x = std::max(r.page.marL, r.page.marL + leftIndent - marker.hanging);
-        pm.props = marker.props;
-        pm.fontFamily = marker.fontFamily;
-        pm.jc = marker.jc;
-        pm.colWidth = marker.hanging;
-        r.para.pendingMarker = std::move(pm);
-    }
-    const saved rule(r.para.lineHeight, p.LineHeight);
-
-    if (leftIndent > 0) {
-        r.page.marL += leftIndent;
-        r.page.contentW -= leftIndent;
-    }
-    if (p.IndentRightPt > 0) r.page.contentW -= p.IndentRightPt;
-
-    // The shading lies behind every line (filled by each line as it is placed) and is the
-    // backdrop of the text in automatic colour.
-    std::optional<paragraphFill> fill;
-    if (!p.Shading.empty()) {
-        fill = paragraphFill{parseHexColor(p.Shading), std::max(0.0, leftIndent),
-                             std::max(0.0, p.IndentRightPt)};
-    }
-    const saved shading(r.para.fill, fill);
-    const saved backdrop(r.drawing.backdrop, fill ? fill->colour : r.drawing.backdrop);
-
+// The paragraph's atoms as its lines take them, in the text box narrowed by its indents: its
+// first-line indent as a leading space (a hanging one becomes r.para.firstLineHangPt, which the
+// caller puts back), the atoms of its runs (the drop cap's letter made large), and room after a
+// pending list marker wider than its column.
+std::vector<atom> paragraphLineAtoms(renderer& r, const model::Paragraph& p,
+                                     const listMarker& marker) {
     std::vector<atom> atoms;
     if (p.IndentFirstLinePt > 0) {
         atom spacer;
@@ -135,27 +110,79 @@ void drawParagraphLines(renderer& r, const model::Paragraph& p, const listMarker
             }
         }
     }
+    return atoms;
+}
 
-    if (!r.page.noPageBreak) {
-        const double height = measureAtomsHeight(r, atoms, r.page.contentW);
-        const double line = applyLineHeight(r, 1.2 * d);
-        const double room = bodyBottom(r) - r.page.cursorY;
-        const double fullPage = r.page.pageH - r.page.marT - r.page.marB;
-        if (p.KeepLines && room < height && height <= fullPage) {
-            ensureRoom(r, fullPage + 1);
-        } else if (p.WidowControl.value_or(true) && line > 0 && height > room) {
-            const double lines = std::floor((height + 0.5 * line) / line);
-            const double fit = std::floor(room / line);
-            if (lines >= 2) {
-                if (fit == 1) {
-                    ensureRoom(r, fullPage + 1);
-                } else if (lines - fit == 1) {
-                    ensureRoom(r, room + line + 1);
-                }
+// Narrows the text box by the paragraph's left indent (`leftIndent`) and right indent.
+void indentTextBox(renderer& r, const model::Paragraph& p, double leftIndent) {
+    if (leftIndent > 0) {
+        r.page.marL += leftIndent;
+        r.page.contentW -= leftIndent;
+    }
+    if (p.IndentRightPt > 0) r.page.contentW -= p.IndentRightPt;
+}
+
+// Before the lines of a paragraph `height` high are drawn from cursorY: a paragraph kept whole
+// that does not fit goes to the next page, and with widow control one that would leave a
+// single line on either page moves its first line (or all of it) there.
+void keepLinesTogether(renderer& r, const model::Paragraph& p, double height) {
+    const double line = ruledLineHeight(r, 0);
+    const double room = bodyBottom(r) - r.page.cursorY;
+    const double fullPage = r.page.pageH - r.page.marT - r.page.marB;
+    if (p.KeepLines && room < height && height <= fullPage) {
+        ensureRoom(r, fullPage + 1);
+    } else if (p.WidowControl.value_or(true) && line > 0 && height > room) {
+        const double lines = std::floor((height + 0.5 * line) / line);
+        const double fit = std::floor(room / line);
+        if (lines >= 2) {
+            if (fit == 1) {
+                ensureRoom(r, fullPage + 1);
+            } else if (lines - fit == 1) {
+                ensureRoom(r, room + line + 1);
             }
         }
     }
+}
 
+// Lays out and draws the paragraph's lines in the text box narrowed by its left indent (the
+// list marker's when it has none) and its right indent. The line rule, the text box, the
+// pending marker and the first-line hang are put back on every way out: the box as it was when
+// the lines stayed in their column, else as the box of the column they ended in.
+void drawParagraphLines(renderer& r, const model::Paragraph& p, const listMarker& marker,
+                        int alignment) {
+    const double leftIndent = textIndent(p, marker);
+
+    const int startCol = r.cols.colIdx;
+    const double startL = r.page.marL;
+    const double startW = r.page.contentW;
+    const saved box(r.para.box, paragraphBox{startL, startW, startCol});
+    const scopeExit restoreBox([&r, startCol, startL, startW] {
+        if (r.cols.colIdx == startCol) {
+            r.page.marL = startL;
+            r.page.contentW = startW;
+        } else {
+            moveToColumn(r, r.cols.colIdx);
+        }
+        r.para.pendingMarker.reset();
+        r.para.firstLineHangPt = 0;
+    });
+
+    r.para.pendingMarker = markerToDraw(p, marker, r.page.marL);
+    const saved rule(r.para.lineHeight, p.LineHeight);
+    indentTextBox(r, p, leftIndent);
+
+    // The shading lies behind every line (filled by each line as it is placed) and is the
+    // backdrop of the text in automatic colour.
+    std::optional<paragraphFill> fill;
+    if (!p.Shading.empty()) {
+        fill = paragraphFill{parseHexColor(p.Shading), std::max(0.0, leftIndent),
+                             std::max(0.0, p.IndentRightPt)};
+    }
+    const saved shading(r.para.fill, fill);
+    const saved backdrop(r.drawing.backdrop, fill ? fill->colour : r.drawing.backdrop);
+
+    std::vector<atom> atoms = paragraphLineAtoms(r, p, marker);
+    if (!r.page.noPageBreak) keepLinesTogether(r, p, measureAtomsHeight(r, atoms, r.page.contentW));
     layoutLine(r, std::move(atoms), alignment);
 }
 
@@ -209,6 +236,70 @@ void drawParagraphParts(renderer& r, const model::Paragraph& p,
             if (i == 0 && change != nullptr) drawPrChangeBadge(r, badge, *change, part.top);
         }
     }
+}
+
+// A framed paragraph, drawn by the frame. A framed drop cap is the letter alone at the size
+// its document gave it; the frame draws a copy without the frame, so the letter is made here,
+// where the frame is known.
+void drawFramedParagraph(renderer& r, const model::Paragraph& p) {
+    if (p.DropCap.empty()) {
+        drawFrame(r, p);
+        return;
+    }
+    model::Paragraph letter = p;
+    letter.Runs = applyDropCap(r, p.Runs, p.DropCapLines, true);
+    letter.DropCap.clear();
+    drawFrame(r, letter);
+}
+
+// A page break before the paragraph. A nested story stays on its page (see layoutLine); a
+// paragraph already at the top of a fresh page (a heading style's page break after a
+// section's own) needs no second one.
+void breakPageBefore(renderer& r, const model::Paragraph& p) {
+    const bool atPageTop = r.page.cursorY <= r.page.marT && r.cols.colIdx == 0;
+    if (p.PageBreak && !r.page.noPageBreak && !atPageTop) {
+        drawFootnotesAtBottom(r);
+        newPage(r);
+    }
+}
+
+// The space before the paragraph (none between paragraphs of one style with contextual
+// spacing), then the room it keeps with its own lines or the next block.
+void spaceAndKeepBefore(renderer& r, const model::Paragraph& p) {
+    const double d = r.opts.DefaultFontSize;
+    const bool contextual =
+        p.ContextualSpacing && !p.StyleID.empty() && p.StyleID == r.para.prevStyleID;
+    const double before = contextual ? 0 : p.SpacingBefore;
+    if (before > 0) r.page.cursorY += before;
+
+    if (p.KeepNext || p.KeepLines) {
+        double want = 2.4 * d;
+        if (p.KeepNext && r.page.nextBlockMinHeight > want) want = r.page.nextBlockMinHeight;
+        ensureRoom(r, want);
+    }
+}
+
+// Where a heading stands and its number, for the tables of contents that list it.
+void recordHeadingMark(renderer& r, const model::Paragraph& p, const listMarker& marker) {
+    headingMark& mark = (*r.fields.headingMarks)[&documentParagraph(r, p)];
+    mark.page = {r.pdf.currentPage(), {}};
+    mark.number.clear();
+    if (!marker.text.empty()) {
+        mark.number = marker.text + (marker.suff == "space"     ? " "
+                                     : marker.suff == "nothing" ? ""
+                                                                : "\t");
+    }
+}
+
+// A paragraph that shows nothing: one line of the default size, with its shading.
+void drawEmptyParagraph(renderer& r, const model::Paragraph& p) {
+    const double d = r.opts.DefaultFontSize;
+    ensureRoom(r, 1.2 * d);
+    if (!p.Shading.empty()) {
+        r.pdf.setFillColor(parseHexColor(p.Shading));
+        r.pdf.rect(r.page.marL, r.page.cursorY, r.page.contentW, 1.2 * d, pdf::Paint::Fill);
+    }
+    r.page.cursorY += 1.2 * d;
 }
 
 }  // namespace
@@ -271,29 +362,14 @@ void drawParagraphFrameBorders(renderer& r, double top, double bottom, const mod
 void drawParagraph(renderer& r, const model::Paragraph& p) {
     clearExpiredFloatBand(r);
     if (p.Frame) {
-        if (p.DropCap.empty()) {
-            drawFrame(r, p);
-            return;
-        }
-        // A framed drop cap is the letter alone at the size its document gave it; the frame
-        // draws a copy without the frame, so the letter is made here, where the frame is known.
-        model::Paragraph letter = p;
-        letter.Runs = applyDropCap(r, p.Runs, p.DropCapLines, true);
-        letter.DropCap.clear();
-        drawFrame(r, letter);
+        drawFramedParagraph(r, p);
         return;
     }
     if (isRuleParagraph(p)) {
         drawHorizontalRule(r, p);
         return;
     }
-    // A nested story stays on its page (see layoutLine); a paragraph already at the top of a
-    // fresh page (a heading style's page break after a section's own) needs no second one.
-    const bool atPageTop = r.page.cursorY <= r.page.marT && r.cols.colIdx == 0;
-    if (p.PageBreak && !r.page.noPageBreak && !atPageTop) {
-        drawFootnotesAtBottom(r);
-        newPage(r);
-    }
+    breakPageBefore(r, p);
 
     // The paragraph's switches hold until it ends, when they return to their defaults; the tab
     // stops in force before it come back.
@@ -312,17 +388,7 @@ void drawParagraph(renderer& r, const model::Paragraph& p) {
     int alignment = static_cast<int>(p.Alignment);
     if (p.Bidi && alignment == 0) alignment = 2;
 
-    const double d = r.opts.DefaultFontSize;
-    const bool contextual =
-        p.ContextualSpacing && !p.StyleID.empty() && p.StyleID == r.para.prevStyleID;
-    const double before = contextual ? 0 : p.SpacingBefore;
-    if (before > 0) r.page.cursorY += before;
-
-    if (p.KeepNext || p.KeepLines) {
-        double want = 2.4 * d;
-        if (p.KeepNext && r.page.nextBlockMinHeight > want) want = r.page.nextBlockMinHeight;
-        ensureRoom(r, want);
-    }
+    spaceAndKeepBefore(r, p);
 
     // After the keep move, so that a heading carried to the next page opens there.
     const int headingLvl = headingLevel(p, r.doc);
@@ -332,25 +398,10 @@ void drawParagraph(renderer& r, const model::Paragraph& p) {
 
     listMarker marker;
     if (p.List) marker = resolveListMarker(r, p.List->NumID, p.List->Level);
-    // Where the heading stands and its number, for the tables of contents that list it.
-    if (headingLvl > 0 && r.fields.headingMarks) {
-        headingMark& mark = (*r.fields.headingMarks)[&documentParagraph(r, p)];
-        mark.page = {r.pdf.currentPage(), {}};
-        mark.number.clear();
-        if (!marker.text.empty()) {
-            mark.number = marker.text + (marker.suff == "space"     ? " "
-                                         : marker.suff == "nothing" ? ""
-                                                                    : "\t");
-        }
-    }
+    if (headingLvl > 0 && r.fields.headingMarks) recordHeadingMark(r, p, marker);
 
     if (showsNoRuns(r, p) && !p.List) {
-        ensureRoom(r, 1.2 * d);
-        if (!p.Shading.empty()) {
-            r.pdf.setFillColor(parseHexColor(p.Shading));
-            r.pdf.rect(r.page.marL, r.page.cursorY, r.page.contentW, 1.2 * d, pdf::Paint::Fill);
-        }
-        r.page.cursorY += 1.2 * d;
+        drawEmptyParagraph(r, p);
         return;
     }
 
@@ -362,6 +413,36 @@ void drawParagraph(renderer& r, const model::Paragraph& p) {
     drawParagraphParts(r, p, parts);
     if (p.SpacingAfter > 0) r.page.cursorY += p.SpacingAfter;
     r.para.prevStyleID = p.StyleID;
+}
+
+double measureParagraphIn(renderer& r, const model::Paragraph& p, double width,
+                          std::vector<double>* lines) {
+    const double before = std::max(0.0, p.SpacingBefore);
+    const double after = std::max(0.0, p.SpacingAfter);
+    if (isRuleParagraph(p)) return before + 12 + after;
+    if (showsNoRuns(r, p) && !p.List) return before + 1.2 * r.opts.DefaultFontSize;
+    // Building atoms evaluates fields (and queues the note of a reference that shows nothing)
+    // and resolving the marker counts the list item: all of it is done again when the
+    // paragraph is drawn.
+    const saved lists(r.numbering.counters);
+    const saved queued(r.notes.pendingFootnotes);
+    const keptFieldCounters counted(r.fields);
+    const saved rtl(r.para.paragraphRTL, p.Bidi);
+    const saved kinsoku(r.para.paragraphKinsoku, p.Kinsoku.value_or(true));
+    const saved overflow(r.para.paragraphOverflowPunct, p.OverflowPunct.value_or(true));
+    const saved wordWrap(r.para.paragraphWordWrap, p.WordWrap.value_or(true));
+    const saved tabs(r.para.activeTabs, p.Tabs);
+
+    listMarker marker;
+    if (p.List) marker = resolveListMarker(r, p.List->NumID, p.List->Level);
+    const saved pending(r.para.pendingMarker, markerToDraw(p, marker, r.page.marL));
+    const saved rule(r.para.lineHeight, p.LineHeight);
+    const saved hang(r.para.firstLineHangPt, 0.0);
+    const saved left(r.page.marL);
+    const saved box(r.page.contentW, width);
+    indentTextBox(r, p, textIndent(p, marker));
+    const std::vector<atom> atoms = paragraphLineAtoms(r, p, marker);
+    return before + measureAtomsHeight(r, atoms, r.page.contentW, lines) + after;
 }
 
 }  // namespace tessaro::render

@@ -1,0 +1,188 @@
+// Measuring fills lines with the same filler as drawing: a paragraph's measured height is the
+// height it is drawn with, a table row holds exactly what its cell draws, and keep-with-next
+// moves a heading exactly when the next paragraph's drawn height does not fit.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <variant>
+
+#include "docx/docx.h"
+#include "platform/base/source.h"
+#include "render/layout.h"
+#include "render/render_fixture.h"
+#include "support/docx_builder.h"
+#include "support/pdf_reader.h"
+#include "support/render_harness.h"
+
+namespace tessaro::render {
+namespace {
+
+using fixture::Harness;
+
+// US Letter with one-inch margins, as the harness lays pages out.
+const std::string kSection =
+    R"(<w:sectPr><w:pgSz w:w="12240" w:h="15840"/>)"
+    R"(<w:pgMar w:top="1440" w:right="1440" w:bottom="1440" w:left="1440"/></w:sectPr>)";
+
+std::unique_ptr<model::Document> parse(const std::string& body) {
+    const std::string bytes = test::DocxBuilder::withBody(body + kSection).bytes();
+    MemorySource src(bytes.data(), bytes.size());
+    return docx::ParseWithPassword(src, static_cast<std::int64_t>(bytes.size()), "");
+}
+
+std::string run(const std::string& text, const std::string& rPr = "") {
+    return "<w:r>" + (rPr.empty() ? "" : "<w:rPr>" + rPr + "</w:rPr>") +
+           "<w:t xml:space=\"preserve\">" + text + "</w:t></w:r>";
+}
+
+std::string para(const std::string& runs, const std::string& pPr = "") {
+    return "<w:p>" + (pPr.empty() ? "" : "<w:pPr>" + pPr + "</w:pPr>") + runs + "</w:p>";
+}
+
+std::string words(int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += (i ? " " : "") + std::string(i % 3 ? "word" : "lengthy");
+    return out;
+}
+
+const std::string kBreak = "<w:r><w:br/></w:r>";
+
+// Paragraphs whose lines the old estimate filled differently from the drawing (a final break,
+// a word wider than the line, a soft hyphen, a hanging indent) among plain ones.
+struct ParagraphCase {
+    const char* name;
+    std::string xml;
+};
+
+const ParagraphCase kParagraphs[] = {
+    {"one line", para(run("short"))},
+    {"wrapping", para(run(words(60)))},
+    {"line breaks", para(run("one") + kBreak + run("two") + kBreak + run(words(30)))},
+    {"a final break ends an empty line", para(run("one") + kBreak)},
+    {"mixed font sizes", para(run(words(20), "<w:sz w:val=\"16\"/>") +
+                              run(" big ", "<w:sz w:val=\"48\"/>") + run(words(25)))},
+    {"exact line rule", para(run(words(50)), "<w:spacing w:line=\"300\" w:lineRule=\"exact\"/>")},
+    {"at-least line rule", para(run(words(50)) + run(" tall", "<w:sz w:val=\"44\"/>"),
+                                "<w:spacing w:line=\"400\" w:lineRule=\"atLeast\"/>")},
+    {"auto line rule, double", para(run(words(50)), "<w:spacing w:line=\"480\" w:lineRule=\"auto\"/>")},
+    {"spacing before and after",
+     para(run(words(40)), "<w:spacing w:before=\"240\" w:after=\"160\"/>")},
+    {"indents", para(run(words(50)), "<w:ind w:left=\"720\" w:right=\"1440\" w:hanging=\"360\"/>")},
+    {"a word wider than the line", para(run(std::string(150, 'a') + " " + std::string(120, 'b')))},
+    {"soft hyphens", para(run(words(11) + " hyphen") + "<w:r><w:softHyphen/></w:r>" +
+                          run("ation" + std::string(" more"), "") + run(words(30)))},
+};
+
+TEST(LineFill, MeasuredParagraphHeightIsTheDrawnHeight) {
+    for (const auto& c : kParagraphs) {
+        SCOPED_TRACE(c.name);
+        const auto doc = parse(c.xml);
+        ASSERT_EQ(doc->Body.size(), 1u);
+        const auto& p = std::get<model::Paragraph>(*doc->Body.front());
+        Harness h(*doc);
+        auto& r = *h.r;
+        const double measured = measureParagraph(r, p);
+        const double top = r.page.cursorY;
+        const int page = r.pdf.currentPage();
+        drawParagraph(r, p);
+        EXPECT_EQ(r.pdf.currentPage(), page);  // all of it on the page it started on
+        EXPECT_NEAR(measured, r.page.cursorY - top, 1e-9);
+        EXPECT_GT(measured, 0);
+    }
+}
+
+// The words of page `page` (1-based) whose text is `text`.
+std::vector<test::PdfWord> wordsOf(const test::PdfReader& pdf, int page, const std::string& text) {
+    std::vector<test::PdfWord> out;
+    for (const auto& w : pdf.words(page)) {
+        if (w.Text == text) out.push_back(w);
+    }
+    return out;
+}
+
+// The top of the word `text` on page 1 of the document's PDF.
+double topOf(const model::Document& doc, const std::string& text) {
+    Options o = fixture::testOptions();
+    o.DefaultFontSize = 11;
+    const test::PdfReader pdf(fixture::renderBytes(doc, o));
+    const auto found = wordsOf(pdf, 1, text);
+    EXPECT_EQ(found.size(), 1u) << text;
+    return found.empty() ? 0 : found[0].Box.Y;
+}
+
+// A one-row table of two narrow columns, the first cell's text wrapping onto several lines,
+// then a paragraph. A final line break in the cell adds an empty line, which the row grows by
+// (the old estimate left it out and the row ended above it); a line rule in the cell sizes the
+// row by the ruled lines.
+TEST(LineFill, TableRowHoldsTheLinesItsCellDraws) {
+    auto table = [](const std::string& cell) {
+        return "<w:tbl><w:tblPr><w:tblW w:w=\"2880\" w:type=\"dxa\"/>"
+               "<w:tblLayout w:type=\"fixed\"/></w:tblPr>"
+               "<w:tblGrid><w:gridCol w:w=\"1440\"/><w:gridCol w:w=\"1440\"/></w:tblGrid><w:tr>"
+               "<w:tc><w:tcPr><w:tcW w:w=\"1440\" w:type=\"dxa\"/></w:tcPr>" +
+               cell +
+               "</w:tc><w:tc><w:tcPr><w:tcW w:w=\"1440\" w:type=\"dxa\"/></w:tcPr>" +
+               para(run("other")) + "</w:tc></w:tr></w:tbl>" + para(run("after"));
+    };
+    const std::string text = run(words(12));
+    const auto plain = parse(table(para(text)));
+    const auto broken = parse(table(para(text + kBreak)));
+    const auto exact =
+        parse(table(para(text, "<w:spacing w:line=\"400\" w:lineRule=\"exact\"/>")));
+
+    // The wrapped cell's drawn lines: its words stand on several line tops.
+    Options o = fixture::testOptions();
+    o.DefaultFontSize = 11;
+    const test::PdfReader pdf(fixture::renderBytes(*plain, o));
+    std::set<long> tops;
+    for (const auto& w : pdf.words(1)) {
+        if (w.Text == "word" || w.Text == "lengthy") tops.insert(std::lround(w.Box.Y * 10));
+    }
+    const auto lines = static_cast<double>(tops.size());
+    ASSERT_GE(lines, 3);
+
+    const double after = topOf(*plain, "after");
+    EXPECT_NEAR(topOf(*broken, "after") - after, 13.2, 0.01);
+    EXPECT_NEAR(topOf(*exact, "after") - after, lines * (20 - 13.2), 0.01);
+}
+
+// A heading kept with the next paragraph stays on the first page when the room below it holds
+// the next paragraph's drawn height and goes to the second page when it falls 1 pt short.
+TEST(LineFill, KeepWithNextMovesTheHeadingExactlyWhenTheNextParagraphDoesNotFit) {
+    const ParagraphCase nexts[] = {
+        {"wrapping", para(run(words(80)))},
+        {"a final break", para(run(words(40)) + kBreak)},
+        {"a word wider than the line", para(run(std::string(300, 'w')))},
+        {"double spaced", para(run(words(60)), "<w:spacing w:line=\"480\" w:lineRule=\"auto\"/>")},
+    };
+    const std::string heading = para(run("Heading"), "<w:keepNext/>");
+    for (const auto& next : nexts) {
+        // The next paragraph's drawn height, as the measuring test above shows it to be.
+        const auto alone = parse(next.xml);
+        Harness h(*alone);
+        const double nextH = measureParagraph(*h.r, std::get<model::Paragraph>(*alone->Body[0]));
+        for (const double slack : {1.0, -1.0}) {
+            SCOPED_TRACE(std::string(next.name) + (slack > 0 ? ", fits" : ", does not fit"));
+            // A filler of one exact line leaves `nextH + slack` below it on the first page.
+            const double filler = 792 - 2 * 72 - nextH - slack;
+            const auto twips = static_cast<long>(std::lround(filler * 20));
+            const std::string fill =
+                para(run("filler"), "<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"" +
+                                        std::to_string(twips) + "\" w:lineRule=\"exact\"/>");
+            const auto doc = parse(fill + heading + next.xml);
+            Options o = fixture::testOptions();
+            o.DefaultFontSize = 11;
+            const test::PdfReader pdf(fixture::renderBytes(*doc, o));
+            const int want = slack > 0 ? 1 : 2;
+            ASSERT_GE(pdf.pageCount(), want);
+            EXPECT_EQ(wordsOf(pdf, want, "Heading").size(), 1u);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tessaro::render
