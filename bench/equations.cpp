@@ -15,6 +15,7 @@
 #include "render/entry_points.h"
 #include "render/options.h"
 #include "render/renderer.h"
+#include "render/text/atoms.h"
 #include "render/text/builtin_font.h"
 #include "render/text/fonts.h"
 
