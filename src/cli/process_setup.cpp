@@ -2,12 +2,41 @@
 
 #include <malloc.h>
 #include <signal.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 
 #include "platform/files/replacing_file.h"
 
 namespace tessaro::cli {
+namespace {
+
+// A long document's finishing pass builds an object for every page and every resource, and
+// touching that fresh memory a page of 4 KiB at a time was a third of the CPU of a
+// 20,000-page conversion (tens of thousands of page faults). The heap is grown once by
+// kTopPad and that range marked for transparent huge pages, so it is faulted in 2 MiB at a
+// time where the system allows; growth past it, and the worker threads' own heaps, keep small
+// pages. It reserves address space only: untouched memory costs nothing.
+constexpr std::size_t kTopPad = 256 << 20;
+
+void useLargePagesForTheHeap() {
+    mallopt(M_TOP_PAD, kTopPad);
+    const auto start = reinterpret_cast<std::uintptr_t>(sbrk(0));
+    // Larger than what is left at the heap's top, so the heap grows (by the block and
+    // kTopPad); kept volatile so that the allocation is not optimised away.
+    void* volatile grow = malloc(1 << 20);
+    free(grow);
+    const auto end = reinterpret_cast<std::uintptr_t>(sbrk(0));
+    constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;
+    const std::uintptr_t from = (start + kHuge - 1) & ~(kHuge - 1);
+    const std::uintptr_t to = end & ~(kHuge - 1);
+    // Advice only: where it is refused (no transparent huge pages), nothing changes.
+    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+}
+
+}  // namespace
 
 void tuneProcess() {
     // libzip turns every entry's time into a time_t with mktime. With TZ unset, glibc's mktime
@@ -22,6 +51,7 @@ void tuneProcess() {
     // peak memory grows by a few megabytes at most per worker.
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    useLargePagesForTheHeap();
 }
 
 namespace {

@@ -162,6 +162,7 @@ public:
         secondWalk(body);
         const zip::Entry* main = parts_.find("word/" + mainFile);
         if (!main) throw Error("not a docx: missing word/document.xml");
+        session_.countPageBreaks = true;  // the main story's own; see notePageBreak
         withPrefix(mainFile, [&] { parseDocument(*main, body); });
     }
 

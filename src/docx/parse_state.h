@@ -112,6 +112,19 @@ struct parseSession {
                         std::to_string(limits::kMaxModelBytes >> 20) + " MiB");
     }
 
+    // Page breaks of the main story (a page break in a run, a section that starts on a new
+    // page), counted while countPageBreaks is set. Each starts a page, so a story with
+    // limits::kMaxPages of them needs more pages than the layout may make: it is refused while
+    // it is read, before the breaks are held as runs and laid out as pages only to fail at
+    // the limit (a million page breaks in one run took a gigabyte to reach it).
+    bool countPageBreaks = false;
+    int pageBreaks = 0;
+    // Counts one page break when counting; throws Error once the story needs too many pages.
+    void notePageBreak() {
+        if (!countPageBreaks) return;
+        if (++pageBreaks >= limits::kMaxPages) throw Error(limits::tooManyPagesMessage());
+    }
+
     recentRareRunProps rareRunProps;
 
     std::shared_ptr<embeddedContentBudget> embedded;  // null: nothing is counted

@@ -8,6 +8,7 @@
 #include "docx/loader.h"
 #include "docx/parse_state.h"
 #include "platform/base/error.h"
+#include "platform/base/limits.h"
 #include "platform/image/image.h"
 #include "support/cfb_writer.h"
 #include "support/docx_builder.h"
@@ -437,6 +438,67 @@ TEST(ParseWithPassword, InflationStopsAtThePartCap) {
             error = e.what();
         }
         EXPECT_EQ(error, c.wantError) << c.what;
+    }
+}
+
+// A main story with as many page breaks as the layout may make pages needs one page more
+// than it may: it is refused while it is read, with the layout's message, rather than held
+// and laid out up to the limit. Breaks that make no page of the body are not counted.
+TEST(ParseWithPassword, PageBreaksPastThePageLimitAreRefusedWhileReading) {
+    const auto repeat = [](const std::string& xml, int n) {
+        std::string out;
+        out.reserve(xml.size() * static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) out += xml;
+        return out;
+    };
+    const int limit = limits::kMaxPages;
+    const std::string pageBreak = "<w:br w:type='page'/>";
+    const auto oneRun = [&](int breaks) {
+        return "<w:p><w:r>" + repeat(pageBreak, breaks) + "</w:r></w:p>";
+    };
+    const std::string tooMany = "document.xml: " + limits::tooManyPagesMessage();
+    EXPECT_EQ(tooMany, "document.xml: too many pages (more than 50000)");
+    const std::string half = oneRun(limit / 2);
+    struct Case {
+        const char* what;
+        DocxBuilder package;
+        std::string wantError;  // empty: the parse succeeds
+        std::size_t headerRuns = 0;  // runs of the first section's header, when it has one
+    } cases[] = {
+        {"a page break for every page but the first", DocxBuilder::withBody(oneRun(limit - 1)), ""},
+        {"one break more, in one run", DocxBuilder::withBody(oneRun(limit)), tooMany},
+        {"the breaks in runs of many paragraphs and a table cell",
+         DocxBuilder::withBody(half + "<w:tbl><w:tr><w:tc><w:p><w:r>" + repeat(pageBreak, 100) +
+                               "</w:r></w:p></w:tc></w:tr></w:tbl>" +
+                               repeat("<w:p><w:r>" + pageBreak + "</w:r></w:p>", limit / 2 - 100)),
+         tooMany},
+        // The first section starts the first page: only those after it break a page.
+        {"sections that start a page with page breaks",
+         DocxBuilder::withBody(half +
+                               repeat("<w:p><w:pPr><w:sectPr/></w:pPr></w:p>", limit / 4 + 1) +
+                               repeat("<w:p><w:pPr><w:sectPr><w:type w:val='oddPage'/></w:sectPr>"
+                                      "</w:pPr></w:p>", limit / 4)),
+         tooMany},
+        {"continuous sections start no page",
+         DocxBuilder::withBody(half + repeat("<w:p><w:pPr><w:sectPr><w:type w:val='continuous'/>"
+                                             "</w:sectPr></w:pPr></w:p>", limit / 2 + 1)),
+         ""},
+        {"page breaks of a header",
+         DocxBuilder::withBody("<w:p/><w:sectPr><w:headerReference w:type='default' r:id='rH'/>"
+                               "</w:sectPr>")
+             .rel("rH", relType("header"), "header1.xml")
+             .part("word/header1.xml",
+                   std::string("<w:hdr ") + DocxBuilder::kNamespaces + ">" + oneRun(limit) +
+                       "</w:hdr>"),
+         "", limit},
+    };
+    for (const Case& c : cases) {
+        const Outcome out = parse(c.package.bytes());
+        EXPECT_EQ(out.error, c.wantError) << c.what;
+        if (c.headerRuns == 0 || !out.doc) continue;
+        const Blocks& header = out.doc->Sections.at(0).HeaderBlocks;
+        ASSERT_EQ(header.size(), 1u) << c.what;
+        EXPECT_EQ(std::get<Paragraph>(*header[0]).Runs.size(), c.headerRuns) << c.what;
     }
 }
 

@@ -61,6 +61,14 @@ std::string sectionDocx(const std::string& sectPrInner) {
     return test::DocxBuilder::withBody(kAfter + "<w:sectPr>" + sectPrInner + "</w:sectPr>").bytes();
 }
 
+// A fixed table of two columns whose grid adds up to far more than any page.
+std::string wideTable() {
+    return "<w:tbl><w:tblPr><w:tblLayout w:type=\"fixed\"/></w:tblPr><w:tblGrid>"
+           "<w:gridCol w:w=\"2000000000\"/><w:gridCol w:w=\"2000000000\"/></w:tblGrid><w:tr>"
+           "<w:tc><w:p><w:r><w:t>a</w:t></w:r></w:p></w:tc>"
+           "<w:tc><w:p><w:r><w:t>b</w:t></w:r></w:p></w:tc></w:tr></w:tbl>";
+}
+
 // A line about a corrected value, from the reader or the renderer.
 bool corrected(const std::string& line) {
     return line.starts_with("parse docx:") || line.starts_with("render pdf:");
@@ -95,6 +103,17 @@ TEST(CorrectedValues, ConvertAndAreLoggedOnce) {
         // Values the layout takes in bounds: logged by the renderer, once per kind.
         {"column separators", sectionDocx(R"(<w:cols w:num="60" w:space="0" w:sep="1"/>)"),
          "render pdf: column separators beyond the first 45 not drawn", false},
+        {"table width", docx(wideTable() + wideTable() + kAfter),
+         "render pdf: table wider than 100000 pt scaled to that width (2 times)"},
+        // A dotted leader in 1 pt text to a tab stop some 14,000 pt on, on the widest page.
+        {"tab leader",
+         test::DocxBuilder::withBody(
+             R"(<w:p><w:pPr><w:tabs><w:tab w:val="left" w:leader="dot" w:pos="280000"/>)"
+             R"(</w:tabs></w:pPr><w:r><w:rPr><w:sz w:val="2"/></w:rPr><w:tab/><w:t>x</w:t></w:r>)"
+             R"(</w:p>)" +
+             kAfter + R"(<w:sectPr><w:pgSz w:w="288000" w:h="15840"/></w:sectPr>)")
+             .bytes(),
+         "render pdf: tab leader cut at 4096 bytes"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

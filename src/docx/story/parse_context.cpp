@@ -11,6 +11,12 @@ void finalizeSection(parseDocContext& ctx) {
         s.Margins.Right == 0)
         s.Margins = DefaultMargins;
     if (!ctx.doc->Sections.empty()) {
+        // A later section that starts on a new page (as the layout opens one for each, empty
+        // or not) breaks the page.
+        const std::string& type = s.Type;
+        if (ctx.session &&
+            (type.empty() || type == "nextPage" || type == "oddPage" || type == "evenPage"))
+            ctx.session->notePageBreak();
         const Section& prev = ctx.doc->Sections.back();
         auto inherit = [](Blocks& mine, const Blocks& theirs) {
             if (mine.empty()) mine = theirs;

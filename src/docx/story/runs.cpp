@@ -168,7 +168,10 @@ private:
         } else if (name == "br") {
             Run& r = emit();
             r.IsBreak = true;
-            if (xml::attrValue(c, "type") == "page") r.Text = "\f";
+            if (xml::attrValue(c, "type") == "page") {
+                r.Text = "\f";
+                if (session_) session_->notePageBreak();
+            }
         } else if (name == "cr") {
             // A carriage return ends the line like a plain w:br; dropping it would run the
             // two lines' words together.

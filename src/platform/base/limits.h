@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace tessaro::limits {
 
@@ -245,6 +246,12 @@ inline constexpr double kMinPageSidePt = 7.2;
 // the longest real documents and stays within about 600 MB; the page after it fails the
 // conversion with a one-line error.
 inline constexpr int kMaxPages = 50'000;
+
+// The failure of a document that needs more than kMaxPages pages, whether the reader counts
+// that many page breaks or the layout reaches the limit.
+inline std::string tooManyPagesMessage() {
+    return "too many pages (more than " + std::to_string(kMaxPages) + ")";
+}
 
 // Largest side of a drawing's box (wp:extent), in points. Nothing larger than the largest page
 // can be seen; a picture 1e15 EMU tall would be refused by the PDF writer and fail the whole

@@ -62,7 +62,11 @@ std::uint64_t plotPoints(const model::ChartData& chart) {
 bool takePlotBudget(renderer& r, const model::ChartData& chart) {
     const std::uint64_t n = plotPoints(chart);
     std::uint64_t& spent = r.drawing.chartPointsDrawn;
-    if (n > limits::kMaxChartPointsDrawn - spent) return false;
+    if (n > limits::kMaxChartPointsDrawn - spent) {
+        r.clamped("chart plots past " + std::to_string(limits::kMaxChartPointsDrawn) +
+                  " points in all left out");
+        return false;
+    }
     spent += n;
     return true;
 }

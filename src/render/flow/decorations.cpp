@@ -147,10 +147,15 @@ void drawLineNumbers(renderer& r, const model::Section& s) {
     const double limit = r.page.pageH - r.page.marB;
     // Slots counted rather than a top advanced by addition, so the loop ends however small the
     // slot is against the page.
-    for (int k = 0; k < limits::kMaxLineNumberSlots; ++k) {
+    for (int k = 0;; ++k) {
         const double top = r.page.marT + k * slot;
         const double bottom = top + slot;
         if (!(bottom < limit)) break;
+        if (k == limits::kMaxLineNumberSlots) {
+            r.clamped("line numbers past " + std::to_string(limits::kMaxLineNumberSlots) +
+                      " on a page left out");
+            break;
+        }
         while (begun < ranges.size() && !(bottom < ranges[begun].top)) {
             lowest = std::max(lowest, ranges[begun].bottom);
             ++begun;

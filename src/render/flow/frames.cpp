@@ -229,6 +229,10 @@ void placeAnchoredObject(renderer& r, const atom& a, const anchorOrigin& at) {
     band.side = beside ? bandSide(r, e.anchorWrapText, x, a.width) : "both";
     band.gapPt = kWrapGapPt;
     if (wrap == "tight" || wrap == "through") {
+        if (e.anchorWrapPolygon.size() > limits::kMaxWrapPolygonVertices)
+            r.clamped("wrap polygon of more than " +
+                      std::to_string(limits::kMaxWrapPolygonVertices) +
+                      " vertices: wrapped around its box");
         wrapOutline outline = buildWrapPolygon(e.anchorWrapPolygon, x, y, a.width, a.height);
         band.polygon = std::move(outline.vertices);
         band.polyMinY = outline.minY;
@@ -391,6 +395,10 @@ void drawFloatingShapeWithWrap(renderer& r, const atom& a) {
     band.side = std::move(side);
     band.gapPt = kWrapGapPt;
     if (e.anchorWrap == "tight") {
+        if (e.anchorWrapPolygon.size() > limits::kMaxWrapPolygonVertices)
+            r.clamped("wrap polygon of more than " +
+                      std::to_string(limits::kMaxWrapPolygonVertices) +
+                      " vertices: wrapped around its box");
         wrapOutline outline = buildWrapPolygon(e.anchorWrapPolygon, x, y, a.width, a.height);
         band.polygon = std::move(outline.vertices);
         band.polyMinY = outline.minY;

@@ -5,8 +5,6 @@
 // content stream, so every operation that adds a page primes its stream immediately.
 #include "render/layout.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -37,7 +35,7 @@ void newPage(renderer& r) {
         r.pdf.selectPage(r.pdf.currentPage() + 1);
     } else {
         if (r.pdf.pageCount() >= limits::kMaxPages) {
-            throw Error(fmt::format("too many pages (more than {})", limits::kMaxPages));
+            throw Error(limits::tooManyPagesMessage());
         }
         r.pdf.addPage(r.page.pageW, r.page.pageH);
     }

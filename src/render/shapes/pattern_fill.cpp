@@ -28,8 +28,17 @@ struct markArea {
     std::int64_t budget = limits::kMaxPatternMarks;
 
     // Takes one step (a line, a grid point or a row visited) from the budget; false when it
-    // is spent.
-    bool take() { return budget-- > 0; }
+    // is spent (logged the first time).
+    bool take() {
+        if (budget > 0) {
+            --budget;
+            return true;
+        }
+        if (budget-- == 0)
+            r.clamped("pattern fill past " + std::to_string(limits::kMaxPatternMarks) +
+                      " marks: the rest left out");
+        return false;
+    }
 };
 
 // The first index k >= 0 with start + k * step >= low (step > 0).

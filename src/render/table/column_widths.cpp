@@ -181,12 +181,16 @@ std::vector<double> startingWidths(const model::Table& t, std::size_t n, double 
 }
 
 // Keeps every width finite and at least 0, and the total within the table length limit.
-void bound(std::vector<double>& w) {
+void bound(renderer& r, std::vector<double>& w) {
     for (double& v : w) {
         if (!std::isfinite(v) || v < 0) v = 0;
     }
     const double total = totalWidth(w);
-    if (total > limits::kMaxTableLengthPt) scale(w, limits::kMaxTableLengthPt / total);
+    if (total > limits::kMaxTableLengthPt) {
+        const int most = static_cast<int>(limits::kMaxTableLengthPt);
+        r.clamped("table wider than " + std::to_string(most) + " pt scaled to that width");
+        scale(w, limits::kMaxTableLengthPt / total);
+    }
 }
 
 }  // namespace
@@ -209,7 +213,7 @@ std::vector<double> resolveColumnWidths(renderer& r, int count, const model::Tab
         if (s > 0) scale(w, static_cast<double>(t.TableWidthTwips) / 20.0 / s);
     }
     if (t.Layout == "fixed") {
-        bound(w);
+        bound(r, w);
         return w;
     }
     if (const double s = totalWidth(w); s > 1.05 * c) scale(w, c / s);
@@ -225,7 +229,7 @@ std::vector<double> resolveColumnWidths(renderer& r, int count, const model::Tab
         slack(w, cc.min);
         if (automatic(t) && n >= 2 && !holdsNestedTableOrPicture(t)) twoPass(w, cc);
     }
-    bound(w);
+    bound(r, w);
     return w;
 }
 

@@ -143,9 +143,10 @@ void drawTabLeader(renderer& r, const std::string& leader, double x1, double x2,
     // exactly where one cell per character would put them, once the run's character spacing
     // is taken out.
     std::string fill;
-    for (double x = x1; x + w <= x2 && fill.size() < limits::kMaxLeaderBytes; x += w) {
-        fill.append(ch);
-    }
+    double x = x1;
+    for (; x + w <= x2 && fill.size() < limits::kMaxLeaderBytes; x += w) fill.append(ch);
+    if (x + w <= x2)
+        r.clamped("tab leader cut at " + std::to_string(limits::kMaxLeaderBytes) + " bytes");
     try {
         r.pdf.setCharSpacing(0);
         r.pdf.setX(x1);

@@ -188,6 +188,10 @@ TEST(PatternFill, HugeBoxesEndQuickly) {
     drawPatternTile(*p.r, model::PatternFill{"dnDiag", "", ""}, {0, 0, 1e12, 1e12});
     spent += std::chrono::steady_clock::now() - start;
     EXPECT_LT(spent, tessaro::test::timeBudget(20));
+    // Each fill cut at the cap is logged, in one line.
+    const std::vector<std::string> logged{
+        "pattern fill past 200000 marks: the rest left out (2 times)"};
+    EXPECT_EQ(p.r->clamps.lines(), logged);
 }
 
 }  // namespace
