@@ -12,9 +12,10 @@
 #include "model/document.h"
 #include "pdf/writer.h"
 #include "platform/xml/xml.h"
-#include "render/math/math_box.h"
+#include "render/entry_points.h"
 #include "render/options.h"
 #include "render/renderer.h"
+#include "render/text/atoms.h"
 #include "render/text/builtin_font.h"
 #include "render/text/fonts.h"
 

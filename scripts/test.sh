@@ -61,6 +61,13 @@ configure() {  # tree, then extra CMake arguments
 
 stage setup env TESSARO_SKIP_BUILD=1 scripts/setup.sh
 
+# The sub-folders of src/ include each other one way only (docs/ARCHITECTURE.md); the check
+# first proves it still catches a planted cycle.
+check_includes() {
+  scripts/check-includes.py --self-test && scripts/check-includes.py
+}
+stage includes check_includes
+
 launcher=()
 if command -v ccache >/dev/null; then
   export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/tessaro-ccache}

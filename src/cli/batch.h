@@ -7,7 +7,7 @@
 
 #include "cli/console.h"
 #include "cli/env.h"
-#include "render/options.h"
+#include "convert/convert.h"
 
 namespace tessaro::cli {
 

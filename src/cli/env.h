@@ -9,8 +9,8 @@
 #include <ostream>
 #include <string>
 
+#include "convert/convert.h"
 #include "platform/base/source.h"
-#include "render/options.h"
 
 namespace tessaro::cli {
 

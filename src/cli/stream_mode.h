@@ -5,7 +5,7 @@
 #include <string>
 
 #include "cli/env.h"
-#include "render/options.h"
+#include "convert/convert.h"
 
 namespace tessaro::cli {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/base/source.h"
-#include "render/options.h"
+#include "render/render.h"
 
 namespace tessaro::convert {
 

@@ -24,7 +24,7 @@
 #include "render/flow/page_borders.h"
 #include "render/layout.h"
 #include "render/layout_only.h"
-#include "render/image/picture_store.h"
+#include "render/picture_store.h"
 #include "render/render_config.h"
 #include "render/renderer.h"
 #include "render/scope_guard.h"

@@ -7,7 +7,7 @@
 
 #include "model/document.h"
 #include "pdf/writer.h"
-#include "render/fields/field_state.h"
+#include "render/field_state.h"
 #include "render/options.h"
 
 namespace tessaro::render {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "render/image/picture_store.h"
+#include "render/picture_store.h"
 
 namespace tessaro::render {
 

@@ -31,15 +31,18 @@
 #include "model/document.h"
 #include "pdf/writer.h"
 #include "platform/base/tally.h"
-#include "render/fields/field_state.h"
+#include "render/field_state.h"
+#include "render/font_choice.h"
 #include "render/options.h"
-#include "render/text/font_choice.h"
 
 namespace tessaro::image {
 struct Picture;
 }
 
 namespace tessaro::render {
+
+// A picture as the layout holds it: shared, never changed once made.
+using PicturePtr = std::shared_ptr<const image::Picture>;
 
 // One explicit text column.
 struct columnRect {

@@ -9,7 +9,6 @@
 #include "docx/package/partial_xml.h"
 #include "docx/package/read_notes.h"
 #include "docx/package/relationships.h"
-#include "docx/parts/readers.h"
 #include "platform/base/error.h"
 #include "platform/base/limits.h"
 #include "platform/base/strings.h"

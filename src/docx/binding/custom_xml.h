@@ -72,4 +72,7 @@ std::string readStoreItemGUID(const partIndex& parts, std::string_view partName)
 // the fault.
 void parseBibliography(std::string_view bytes, Document& doc);
 
+// The custom XML data parts reached through the main part's relationships.
+void loadCustomXMLParts(const documentRels& rels, const partIndex& parts, Document& doc);
+
 }  // namespace tessaro::docx

@@ -17,8 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "docx/package/part_scan.h"
 #include "docx/parse_state.h"
-#include "docx/parts/part_scan.h"
 
 namespace tessaro::docx {
 

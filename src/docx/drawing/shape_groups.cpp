@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "docx/drawing/drawing.h"
-#include "docx/story/altcontent.h"
+#include "docx/entry_points.h"
 #include "platform/base/limits.h"
 #include "platform/xml/xml.h"
 

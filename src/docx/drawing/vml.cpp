@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "docx/drawing/drawing.h"
-#include "docx/story/prop_values.h"
+#include "docx/package/prop_values.h"
 #include "platform/base/strings.h"
 #include "platform/xml/xml.h"
 

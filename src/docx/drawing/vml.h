@@ -107,4 +107,7 @@ std::string vmlColor(std::string_view value);
 // unparsable gives 0.
 double parseVMLCropPct(std::string_view value);
 
+// What a w:pict or w:object holds, for the run decoder.
+pictInfo findPictInfo(pugi::xml_node el, const Document* doc, parseSession* session = nullptr);
+
 }  // namespace tessaro::docx

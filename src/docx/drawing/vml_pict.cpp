@@ -1,10 +1,9 @@
 // What a w:pict or w:object holds: its picture, preview shape, horizontal-rule mark and
 // embedded-object reference, summed up for the run decoder.
-#include "docx/story/decoders.h"
+#include "docx/drawing/vml.h"
 
 #include <memory>
 
-#include "docx/drawing/vml.h"
 #include "platform/xml/xml.h"
 
 namespace tessaro::docx {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "docx/package/package.h"
+#include "docx/loader.h"
 #include "docx/parse_state.h"
 #include "platform/zip/zip.h"
 

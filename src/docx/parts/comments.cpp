@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "docx/math/math.h"
-#include "docx/parts/part_scan.h"
+#include "docx/package/part_scan.h"
 #include "docx/parts/readers.h"
 #include "docx/story/decoders.h"
 #include "docx/story/paragraph_marks.h"

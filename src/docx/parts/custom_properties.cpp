@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "docx/drawing/drawing.h"
-#include "docx/parts/part_scan.h"
+#include "docx/package/part_scan.h"
 #include "docx/parts/readers.h"
 #include "platform/base/strings.h"
 #include "platform/xml/xml.h"

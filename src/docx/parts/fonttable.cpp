@@ -11,9 +11,9 @@
 
 #include <fmt/format.h>
 
-#include "docx/package/relationships.h"
+#include "docx/package/part_scan.h"
 #include "docx/package/read_notes.h"
-#include "docx/parts/part_scan.h"
+#include "docx/package/relationships.h"
 #include "docx/parts/readers.h"
 #include "platform/base/error.h"
 #include "platform/base/strings.h"

@@ -1,7 +1,7 @@
 // m:mathPr of the settings part: document-wide equation options.
 #include <string_view>
 
-#include "docx/parts/part_scan.h"
+#include "docx/package/part_scan.h"
 #include "docx/parts/settings.h"
 #include "platform/xml/xml.h"
 

@@ -15,7 +15,7 @@
 
 #include <fmt/format.h>
 
-#include "docx/story/prop_values.h"
+#include "docx/package/prop_values.h"
 #include "platform/base/error.h"
 #include "platform/base/limits.h"
 #include "platform/xml/xml.h"

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "docx/drawing/drawing.h"
-#include "docx/parts/part_scan.h"
+#include "docx/package/part_scan.h"
 #include "docx/parts/readers.h"
 #include "platform/base/error.h"
 #include "platform/base/strings.h"

@@ -40,9 +40,6 @@ void parseSettings(const zip::Entry& part, Document& doc);
 // docProps/custom.xml into `props` (name -> value text).
 void parseCustomProperties(const zip::Entry& part, std::map<std::string, std::string>& props);
 
-// The custom XML data parts reached through the main part's relationships.
-void loadCustomXMLParts(const documentRels& rels, const partIndex& parts, Document& doc);
-
 // word/numbering.xml, then the links from paragraph styles to lists (which throws only when
 // the levels borrowed through numbering styles pass limits::kMaxBorrowedListLevels).
 void parseNumbering(const zip::Entry& part, Numbering& numbering);
@@ -62,9 +59,5 @@ void parsePeople(const zip::Entry& part, Document& doc);
 
 // One header or footer part.
 Blocks parseHeaderFooter(const zip::Entry& part, Document& doc, parseSession* session = nullptr);
-
-// word/document.xml: fills Body and Sections through `ctx` and, last, the document's copies of
-// the last section's PageSize, Margins, HeaderBlocks and FooterBlocks.
-void parseDocument(const zip::Entry& part, parseDocContext& ctx);
 
 }  // namespace tessaro::docx

@@ -8,7 +8,7 @@
 
 #include <string_view>
 
-#include "docx/parts/part_scan.h"
+#include "docx/package/part_scan.h"
 #include "docx/parts/readers.h"
 #include "platform/xml/xml.h"
 

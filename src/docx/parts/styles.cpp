@@ -20,9 +20,9 @@
 #include <utility>
 #include <vector>
 
+#include "docx/package/prop_values.h"
 #include "docx/story/borders.h"
 #include "docx/story/decoders.h"
-#include "docx/story/prop_values.h"
 #include "platform/base/error.h"
 #include "platform/xml/xml.h"
 

@@ -8,6 +8,10 @@
 
 #include "docx/parse_state.h"
 
+namespace tessaro::zip {
+class Entry;
+}
+
 namespace tessaro::docx {
 
 // What differs between the walkers that call decodeBlocks.
@@ -43,5 +47,9 @@ struct blockWalk {
 // is ignored. The walk itself never recurses, whatever the nesting of unknown wrappers.
 void decodeBlocks(pugi::xml_node container, parseDocContext& ctx, const blockWalk& walk,
                   Blocks& out);
+
+// word/document.xml: fills Body and Sections through `ctx` and, last, the document's copies of
+// the last section's PageSize, Margins, HeaderBlocks and FooterBlocks.
+void parseDocument(const zip::Entry& part, parseDocContext& ctx);
 
 }  // namespace tessaro::docx

@@ -9,7 +9,6 @@
 #include <cctype>
 #include <string_view>
 
-#include "docx/parts/readers.h"
 #include "docx/math/math.h"
 #include "docx/story/blocks.h"
 #include "docx/story/paragraph_marks.h"

@@ -15,6 +15,7 @@
 #include <pugixml.hpp>
 
 #include "docx/drawing/drawing_info.h"
+#include "docx/entry_points.h"
 
 namespace tessaro::docx {
 
@@ -86,9 +87,6 @@ std::optional<FormFieldInfo> scanFFData(pugi::xml_node fldChar);
 
 // --- VML pictures and objects -------------------------------------------------------------------
 
-// What a w:pict or w:object holds, for the run decoder.
-pictInfo findPictInfo(pugi::xml_node el, const Document* doc, parseSession* session = nullptr);
-
 // --- Content controls and alternate content -------------------------------------------------
 
 // Inline w:sdt: appends its runs (content, bound value or synthetic text) to `para.Runs`.
@@ -113,10 +111,5 @@ Blocks decodeBlockAltContent(pugi::xml_node ac, parseDocContext& ctx);
 void decodeSectPr(pugi::xml_node sectPr, parseDocContext& ctx);
 
 // --- Stories ----------------------------------------------------------------------------------
-
-// The blocks of a note-like story's container (w:footnote, w:endnote, w:txbxContent) decoded
-// with `ctx` by the block dispatch (docx/story/blocks.h), unknown wrappers searched through.
-// Its readers set ctx.recordPermissions, so a w:permStart among the blocks is recorded.
-Blocks parseNoteBody(pugi::xml_node container, parseDocContext& ctx);
 
 }  // namespace tessaro::docx

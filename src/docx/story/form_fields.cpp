@@ -5,7 +5,7 @@
 // evaluator checks the index and falls back on the field's cached result.
 #include <string_view>
 
-#include "docx/parts/part_scan.h"
+#include "docx/package/part_scan.h"
 #include "docx/story/decoders.h"
 #include "platform/xml/xml.h"
 

@@ -9,6 +9,7 @@
 
 #include <pugixml.hpp>
 
+#include "docx/entry_points.h"
 #include "docx/parse_state.h"
 
 namespace tessaro::docx {
@@ -27,10 +28,6 @@ std::string closeBookmark(pugi::xml_node bookmarkEnd, parseDocContext& ctx);
 
 // Gathers the concatenated Text of `runs` for the open bookmarks (nothing when none is open).
 void gatherBookmarkText(std::span<const Run> runs, parseDocContext& ctx);
-
-// At the end of a story: every bookmark still open takes the text gathered since it opened,
-// as if closed there.
-void closeOpenBookmarks(parseDocContext& ctx);
 
 // The mark of a w:commentReference with this id: "[id]" in superscript, colour C00000, at
 // the base's font size and with no other formatting.

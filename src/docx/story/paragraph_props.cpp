@@ -18,7 +18,7 @@
 #include <string_view>
 #include <utility>
 
-#include "docx/story/prop_values.h"
+#include "docx/package/prop_values.h"
 #include "docx/story/tables.h"
 #include "platform/xml/xml.h"
 

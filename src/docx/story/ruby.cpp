@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "docx/parts/part_scan.h"
+#include "docx/package/part_scan.h"
 #include "docx/story/decoders.h"
 #include "platform/xml/xml.h"
 

@@ -7,6 +7,7 @@
 #include "docx/drawing/drawing.h"
 #include "docx/drawing/ink.h"
 #include "docx/drawing/smartart.h"
+#include "docx/drawing/vml.h"
 #include "docx/embed/embedded_docx.h"
 #include "docx/embed/ole_excel.h"
 #include "docx/story/decoders.h"

@@ -12,10 +12,10 @@
 #include <string>
 #include <string_view>
 
+#include "docx/package/prop_values.h"
 #include "docx/package/read_notes.h"
 #include "docx/story/borders.h"
 #include "docx/story/decoders.h"
-#include "docx/story/prop_values.h"
 #include "platform/base/limits.h"
 #include "platform/base/strings.h"
 #include "platform/xml/xml.h"

@@ -14,8 +14,8 @@
 
 #include <fmt/format.h>
 
+#include "docx/package/prop_values.h"
 #include "docx/package/read_notes.h"
-#include "docx/story/prop_values.h"
 #include "platform/base/limits.h"
 #include "platform/xml/xml.h"
 

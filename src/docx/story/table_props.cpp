@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "docx/story/borders.h"
-#include "docx/story/prop_values.h"
+#include "docx/package/prop_values.h"
 #include "platform/base/strings.h"
 #include "platform/xml/xml.h"
 

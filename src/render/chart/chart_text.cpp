@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "render/text/font_choice.h"
+#include "render/font_choice.h"
 
 namespace tessaro::render {
 

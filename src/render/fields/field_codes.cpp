@@ -12,10 +12,10 @@
 #include "render/fields/field_args.h"
 #include "render/fields/general_switch.h"
 #include "render/fields/generated_fields.h"
-#include "render/fields/number_format.h"
 #include "render/fields/numeric_switch.h"
 #include "render/fields/prescan.h"
 #include "render/fields/seq_if_merge.h"
+#include "render/text/number_format.h"
 
 namespace tessaro::render {
 namespace {

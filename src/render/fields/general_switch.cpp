@@ -7,7 +7,7 @@
 #include "platform/unicode/case_mapping.h"
 #include "platform/unicode/letters.h"
 #include "render/fields/field_args.h"
-#include "render/fields/number_format.h"
+#include "render/text/number_format.h"
 
 namespace tessaro::render {
 namespace {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "render/fields/field_state.h"
+#include "render/field_state.h"
 #include "render/fields/generated_line.h"
 
 namespace tessaro::render {

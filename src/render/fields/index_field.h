@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "render/fields/generated_line.h"
-#include "render/fields/page_marks.h"
+#include "render/page_marks.h"
 
 namespace tessaro::render {
 

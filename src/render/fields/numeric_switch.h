@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "render/fields/field_state.h"
+#include "render/field_state.h"
 
 namespace tessaro::render {
 

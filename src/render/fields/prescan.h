@@ -31,7 +31,8 @@
 #include <vector>
 
 #include "model/document.h"
-#include "render/fields/field_state.h"
+#include "render/entry_points.h"
+#include "render/field_state.h"
 
 namespace tessaro::render {
 
@@ -63,24 +64,9 @@ std::vector<taEntry> collectTAEntries(const model::Document& doc);
 // paragraph gives one caption per sequence identifier. In document order.
 std::vector<seqCaption> collectSeqCaptions(const model::Document& doc);
 
-// The one rule for headings, which the PDF outline, tables of contents, STYLEREF and chapter
-// numbers all follow. The heading level of a paragraph, 1-9, or 0 for none:
-// 1. its outline level (the model holds w:outlineLvl + 1, its own or its style chain's) when
-//    that is 1-9; body-text level (w:outlineLvl 9) makes no heading;
-// 2. else the built-in heading style it has or is based on: a style whose id or name, spaces
-//    removed and in any letter case, is "heading" and one digit 1-9 gives that digit
-//    ("Heading1", "heading 3", a style "Titre2" named "heading 2"; not "Heading10", "Title");
-// 3. else 0.
-int headingLevel(const model::Paragraph& p, const model::Document& doc);
-
 // The level a built-in heading style's id or name gives ("Heading 2" and "heading2" give 2),
 // or 0 when it names none.
 int builtInHeadingNumber(std::string_view styleIdOrName);
-
-// The text a heading is listed under, in a table of contents and in the PDF outline: the Text
-// of its runs in order, hidden runs, bookmarks, field marks and instruction runs skipped (a
-// field's cached result counts, its code does not), a break as one space; trimmed.
-std::string headingText(const model::Paragraph& p);
 
 // The paragraph's text: the Text of its runs in order, field marks and instruction runs
 // skipped (a field's cached result counts, its code does not), a break as one space; trimmed.

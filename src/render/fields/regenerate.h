@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "model/document.h"
-#include "render/fields/field_state.h"
+#include "render/field_state.h"
 #include "render/fields/generated_line.h"
 
 namespace tessaro::render {

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "render/fields/field_state.h"
+#include "render/field_state.h"
 
 namespace tessaro::render {
 

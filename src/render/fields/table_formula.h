@@ -30,7 +30,7 @@
 #include <string_view>
 
 #include "model/document.h"
-#include "render/fields/field_state.h"
+#include "render/field_state.h"
 
 namespace tessaro::render {
 

@@ -28,7 +28,7 @@
 #include <utility>
 #include <vector>
 
-#include "render/fields/field_state.h"
+#include "render/field_state.h"
 #include "render/fields/generated_line.h"
 
 namespace tessaro::render {

@@ -13,12 +13,12 @@
 #include <variant>
 
 #include "platform/base/limits.h"
-#include "render/fields/number_format.h"
 #include "render/flow/page_borders.h"
 #include "render/layout.h"
 #include "render/scope_guard.h"
 #include "render/text/atom_cache.h"
 #include "render/text/colours.h"
+#include "render/text/number_format.h"
 
 namespace tessaro::render {
 namespace {

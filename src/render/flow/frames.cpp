@@ -11,7 +11,7 @@
 
 #include "platform/base/error.h"
 #include "platform/base/limits.h"
-#include "render/fields/field_state.h"
+#include "render/field_state.h"
 #include "render/image/images.h"
 #include "render/layout.h"
 #include "render/scope_guard.h"

@@ -7,9 +7,9 @@
 #include <set>
 
 #include "render/flow/note_labels.h"
-#include "render/flow/revisions.h"
 #include "render/layout.h"
 #include "render/table/table.h"
+#include "render/text/revisions.h"
 
 namespace tessaro::render {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <variant>
 
-#include "render/fields/field_state.h"
+#include "render/field_state.h"
 #include "render/scope_guard.h"
 #include "render/table/table.h"
 

@@ -6,7 +6,7 @@
 #include <limits>
 #include <variant>
 
-#include "render/fields/number_format.h"
+#include "render/text/number_format.h"
 
 namespace tessaro::render {
 

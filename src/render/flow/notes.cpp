@@ -15,7 +15,7 @@
 #include <utility>
 #include <variant>
 
-#include "render/fields/field_state.h"
+#include "render/field_state.h"
 #include "render/layout.h"
 #include "render/scope_guard.h"
 #include "render/table/table.h"

@@ -15,32 +15,11 @@
 #include <span>
 #include <vector>
 
+#include "render/entry_points.h"
 #include "render/renderer.h"
 #include "render/text/atoms.h"
 
 namespace tessaro::render {
-
-// The footnotes the atoms reference, in order, each measured; empty while the note area
-// itself is drawn.
-std::vector<pendingNote> notesReferencedBy(renderer& r, std::span<const atom> atoms);
-
-// The height the notes would add to the current page's note area: their heights, and the gap
-// and separator above the area when the page has no notes yet. With `least`, the last note
-// counts only with the least of it that must stand on its reference's page.
-double noteRoom(const renderer& r, const std::vector<pendingNote>& notes, bool least = false);
-
-// Queues the notes for the current page's area and reserves their room.
-void queueNotes(renderer& r, std::vector<pendingNote> notes);
-
-// The note area's window for the line breaker being made: the window when the area has armed
-// it for the paragraph about to be laid out (and disarms it), else null.
-noteLineWindow* takeNoteLineWindow(renderer& r);
-
-// What the note area does with a line of height h starting at cursorY: draws it, passes over
-// it (an earlier page drew it; the cursor stays) or carries it to the next page (the cursor
-// moves over it, nothing is drawn).
-enum class noteLineFate { Draw, Skip, Carry };
-noteLineFate placeNoteLine(const renderer& r, noteLineWindow& w, double h);
 
 // Draws the notes still pending on new pages until none is left: the end of the document.
 void drawRemainingFootnotes(renderer& r);

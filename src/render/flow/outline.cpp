@@ -1,5 +1,5 @@
 // Headings become entries of the PDF outline as they are drawn.
-#include "render/flow/outline.h"
+#include "render/entry_points.h"
 
 #include <algorithm>
 #include <memory>

@@ -7,8 +7,8 @@
 
 #include "platform/base/error.h"
 #include "platform/base/limits.h"
+#include "render/font_choice.h"
 #include "render/text/colours.h"
-#include "render/text/font_choice.h"
 
 namespace tessaro::render {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "platform/base/error.h"
 #include "platform/image/image.h"
-#include "render/image/picture_store.h"
+#include "render/picture_store.h"
 #include "render/scope_guard.h"
 
 namespace tessaro::render {

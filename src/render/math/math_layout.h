@@ -22,7 +22,8 @@
 #include <vector>
 
 #include "model/math.h"
-#include "render/math/math_box.h"
+#include "render/entry_points.h"
+#include "render/text/atoms.h"
 
 namespace tessaro::render {
 

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "model/document.h"
+#include "render/entry_points.h"
 #include "render/renderer.h"
 #include "render/shapes/geometry.h"
 
@@ -59,12 +60,6 @@ void stampShapeBlocks(renderer& r, const model::Blocks& blocks, const shapeBox& 
 // padding above and below included: a layout without drawing, so it counts each line as
 // drawing would.
 double measureShapeBlocks(renderer& r, const model::Blocks& blocks, double width);
-
-// The height of a shape drawn w x h: h, or for a shape that fits itself to its text
-// (TextAutoFit "spAutoFit"), the height its text takes at width w with the shape's insets
-// (measureShapeBlocks for blocks; 1.2 x the default size per line of plain text), at most
-// the largest page's side. WordArt and a shape without text keep h.
-double autoFitHeight(renderer& r, const model::VMLShape& shape, double w, double h);
 
 // One paragraph from `top` within [left, right], cut at `bottom`: words (run texts cut after
 // every space and tab; field codes and markers left out), a "• " first word for a list

@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "platform/base/error.h"
-#include "render/chart/chart.h"
+#include "render/entry_points.h"
 #include "render/image/images.h"
 #include "render/scope_guard.h"
 #include "render/shapes/custom_path.h"

@@ -9,29 +9,10 @@
 #pragma once
 
 #include "model/document.h"
+#include "render/entry_points.h"
 #include "render/renderer.h"
 
 namespace tessaro::render {
-
-// Draws the shape into the box with top-left (x, y) and size w x h (page points, y down).
-// Nothing for a box whose size is not positive or whose numbers are not finite (or beyond the
-// page coordinates a PDF can hold). Never throws for the shape's content.
-//   - Colours are read with shapeColour (hexadecimal forms, VML colour names, palette
-//     indexes dropped); a fill colour that names no colour counts as no fill colour.
-//   - Outline: never with NoStroke; else drawn when the shape has a stroke colour or has no
-//     fill colour; black when it has none or it names none; StrokeWeightPt wide, 0.5 pt when
-//     not positive; dashed by DashStyle, else by StrokeDash. A shape with neither outline nor
-//     fill draws no figure.
-//   - Fill: FillColor, else the first stop of a gradient (a kind and at least two stops).
-//   - Picture: stretched over the box, above the fill and below the outline and text (its
-//     crop shown as cut; an EMF picture drawn as its shapes; nothing when not loaded).
-//   - Rotation: RotationDeg clockwise about the box centre, plus 180 degrees with FlipV. A
-//     "line" is mirrored instead: FlipH and FlipV swap its ends across the box.
-//   - WordArt (TextBox with WordArt, no blocks) is its text alone, without outline or fill.
-//   - A shape with a chart is only framed (grey, 0.5 pt) and the chart drawn inside.
-//   - A custom path replaces the kind's figure (and pattern, gradient, inner shadow).
-void drawVMLShape(renderer& r, const model::VMLShape& shape, double x, double y, double w,
-                  double h);
 
 // Draws the document's picture `picture.ImageID` stretched over the box, its crop shown
 // without new pixels; an EMF picture kept as shapes (Document::EMFShapes) is drawn as those;

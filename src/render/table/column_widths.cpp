@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <variant>
 
-#include "render/fields/field_state.h"
+#include "render/field_state.h"
 #include "render/scope_guard.h"
 #include "render/table/table_grid.h"
 #include "render/text/atoms.h"

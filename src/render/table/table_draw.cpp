@@ -12,7 +12,6 @@
 #include <memory>
 #include <string>
 
-#include "render/flow/revisions.h"
 #include "render/layout.h"
 #include "render/scope_guard.h"
 #include "render/table/column_widths.h"
@@ -24,6 +23,7 @@
 #include "render/table/table_nesting.h"
 #include "render/table/table_prepare.h"
 #include "render/table/table_style.h"
+#include "render/text/revisions.h"
 
 namespace tessaro::render {
 namespace {

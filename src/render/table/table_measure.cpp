@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <variant>
 
-#include "render/fields/field_state.h"
+#include "render/field_state.h"
 #include "render/layout.h"
 #include "render/scope_guard.h"
 #include "render/table/cell_geometry.h"

@@ -13,7 +13,6 @@
 #include <limits>
 
 #include "pdf/writer.h"
-#include "render/flow/revisions.h"
 #include "render/layout.h"
 #include "render/scope_guard.h"
 #include "render/table/cell_geometry.h"
@@ -24,6 +23,7 @@
 #include "render/table/table_merges.h"
 #include "render/text/colours.h"
 #include "render/text/fonts.h"
+#include "render/text/revisions.h"
 
 namespace tessaro::render {
 namespace {

@@ -16,15 +16,12 @@
 #include "platform/base/utf8.h"
 #include "platform/image/image.h"
 #include "platform/unicode/case_mapping.h"
-#include "render/fields/fields.h"
-#include "render/flow/revisions.h"
-#include "render/image/images.h"
-#include "render/image/picture_store.h"
+#include "render/entry_points.h"
 #include "render/layout.h"
-#include "render/math/math_box.h"
-#include "render/shapes/shape_text.h"
+#include "render/picture_store.h"
 #include "render/text/bidi.h"
 #include "render/text/fonts.h"
+#include "render/text/revisions.h"
 
 namespace tessaro::render {
 

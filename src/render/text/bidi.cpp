@@ -9,7 +9,7 @@
 
 #include "platform/base/utf8.h"
 #include "platform/unicode/bidi.h"
-#include "render/text/font_choice.h"
+#include "render/font_choice.h"
 
 namespace tessaro::render {
 

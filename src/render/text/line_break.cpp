@@ -14,8 +14,7 @@
 
 #include "platform/base/error.h"
 #include "platform/base/utf8.h"
-#include "render/flow/frames.h"
-#include "render/flow/notes.h"
+#include "render/entry_points.h"
 #include "render/layout.h"
 #include "render/scope_guard.h"
 #include "render/text/fonts.h"

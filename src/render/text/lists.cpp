@@ -8,9 +8,9 @@
 #include "platform/base/limits.h"
 #include "platform/base/strings.h"
 #include "platform/base/utf8.h"
-#include "render/fields/field_state.h"
-#include "render/fields/number_format.h"
+#include "render/field_state.h"
 #include "render/text/fonts.h"
+#include "render/text/number_format.h"
 
 namespace tessaro::render {
 namespace {

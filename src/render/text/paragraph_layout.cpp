@@ -13,11 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "render/fields/field_state.h"
-#include "render/fields/prescan.h"
-#include "render/flow/frames.h"
-#include "render/flow/outline.h"
-#include "render/flow/revisions.h"
+#include "render/entry_points.h"
+#include "render/field_state.h"
 #include "render/scope_guard.h"
 #include "render/text/atom_cache.h"
 #include "render/text/atoms.h"
@@ -25,6 +22,7 @@
 #include "render/text/colours.h"
 #include "render/text/line_layout.h"
 #include "render/text/lists.h"
+#include "render/text/revisions.h"
 #include "render/text/tabs.h"
 
 namespace tessaro::render {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "docx/embed/embed_fixture.h"
-#include "docx/package/package.h"
+#include "docx/loader.h"
 #include "docx/reader_fixture.h"
 #include "platform/base/limits.h"
 #include "support/time_budget.h"

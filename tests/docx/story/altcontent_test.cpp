@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "docx/binding/custom_xml_fixture.h"
+#include "docx/entry_points.h"
 #include "docx/reader_fixture.h"
-#include "docx/story/altcontent.h"
 
 namespace tessaro::docx {
 namespace {

@@ -9,6 +9,7 @@
 #include "docx/drawing/drawing.h"
 #include "docx/parts/readers.h"
 #include "docx/reader_fixture.h"
+#include "docx/story/blocks.h"
 #include "docx/story/parse_context.h"
 
 namespace tessaro::docx {

@@ -5,6 +5,7 @@
 
 #include "docx/parts/readers.h"
 #include "docx/reader_fixture.h"
+#include "docx/story/blocks.h"
 #include "docx/story/parse_context.h"
 #include "platform/base/error.h"
 #include "platform/zip/zip.h"

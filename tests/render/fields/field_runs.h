@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "model/run.h"
-#include "render/fields/field_state.h"
+#include "render/field_state.h"
 
 namespace tessaro::render::fieldruns {
 

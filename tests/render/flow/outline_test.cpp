@@ -8,7 +8,7 @@
 
 #include "docx/docx.h"
 #include "platform/base/source.h"
-#include "render/flow/outline.h"
+#include "render/entry_points.h"
 #include "render/render_fixture.h"
 #include "support/docx_builder.h"
 #include "support/pdf_reader.h"

@@ -9,10 +9,10 @@
 
 #include "platform/base/error.h"
 #include "platform/base/limits.h"
-#include "render/image/picture_store.h"
 #include "platform/base/limits.h"
-#include "render/image/picture_store.h"
 #include "render/drawing_fixture.h"
+#include "render/picture_store.h"
+#include "render/picture_store.h"
 
 namespace tessaro::render {
 namespace {

@@ -1,5 +1,5 @@
 // Equation boxes: the metrics of every construct, styles and alphabets, and the depth cap.
-#include "render/math/math_box.h"
+#include "render/entry_points.h"
 
 #include <gtest/gtest.h>
 

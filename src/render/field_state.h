@@ -26,7 +26,7 @@
 
 #include "model/document.h"
 #include "pdf/writer.h"
-#include "render/fields/page_marks.h"
+#include "render/page_marks.h"
 
 namespace tessaro::image {
 struct Picture;

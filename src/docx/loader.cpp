@@ -12,7 +12,7 @@
 // Nothing is read lazily after the parse returns: pictures keep their bytes and header facts,
 // and the layout decodes those it shows.
 #include "docx/docx.h"
-#include "docx/package/package.h"
+#include "docx/loader.h"
 
 #include <algorithm>
 #include <cstring>
@@ -32,13 +32,14 @@
 #include "docx/embed/eps.h"
 #include "docx/embed/ole_excel.h"
 #include "docx/import/altchunk.h"
-#include "docx/package/media.h"
+#include "docx/media.h"
 #include "docx/package/part_index.h"
 #include "docx/package/read_all.h"
 #include "docx/package/read_notes.h"
 #include "docx/package/relationships.h"
 #include "docx/parse_state.h"
 #include "docx/parts/readers.h"
+#include "docx/story/blocks.h"
 #include "platform/base/error.h"
 #include "platform/base/limits.h"
 #include "platform/base/strings.h"

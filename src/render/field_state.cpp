@@ -1,4 +1,4 @@
-#include "render/fields/field_state.h"
+#include "render/field_state.h"
 
 #include <limits>
 #include <utility>

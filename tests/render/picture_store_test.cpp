@@ -1,5 +1,5 @@
 // The conversion's pictures: decoded when shown, once, within one pixel budget.
-#include "render/image/picture_store.h"
+#include "render/picture_store.h"
 
 #include <gtest/gtest.h>
 

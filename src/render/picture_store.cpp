@@ -1,4 +1,4 @@
-#include "render/image/picture_store.h"
+#include "render/picture_store.h"
 
 #include <fmt/format.h>
 

@@ -1,4 +1,4 @@
-#include "docx/package/media.h"
+#include "docx/media.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "docx/docx.h"
-#include "docx/package/package.h"
+#include "docx/loader.h"
 #include "docx/parse_state.h"
 #include "platform/base/error.h"
 #include "platform/base/limits.h"

@@ -9,8 +9,8 @@
 
 #include <pugixml.hpp>
 
+#include "docx/package/part_scan.h"
 #include "docx/parse_state.h"
-#include "docx/parts/part_scan.h"
 #include "platform/base/strings.h"
 #include "platform/xml/xml.h"
 

@@ -1,4 +1,4 @@
-#include "render/text/font_choice.h"
+#include "render/font_choice.h"
 
 #include <gtest/gtest.h>
 

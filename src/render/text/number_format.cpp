@@ -1,4 +1,4 @@
-#include "render/fields/number_format.h"
+#include "render/text/number_format.h"
 
 #include <array>
 #include <cstdint>

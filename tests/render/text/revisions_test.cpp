@@ -1,6 +1,6 @@
 // Revision display: the run filter, author colours, and the marks beside changed paragraphs
 // and cells, read back from the PDF.
-#include "render/flow/revisions.h"
+#include "render/text/revisions.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "render/package_fixture.h"
-#include "support/render_harness.h"
 #include "support/pdf_content.h"
+#include "support/render_harness.h"
 
 namespace tessaro::render {
 namespace {

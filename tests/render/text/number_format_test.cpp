@@ -1,5 +1,5 @@
 // Number labels: every format's own examples, the generators' ranges and the label cap.
-#include "render/fields/number_format.h"
+#include "render/text/number_format.h"
 
 #include <gtest/gtest.h>
 

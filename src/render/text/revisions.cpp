@@ -1,4 +1,4 @@
-#include "render/flow/revisions.h"
+#include "render/text/revisions.h"
 
 #include <algorithm>
 #include <cstdint>
