@@ -183,6 +183,18 @@ std::string bandSide(const renderer& r, model::WrapSide wrapText, double x, doub
     return roomRight >= roomLeft ? "left" : "right";
 }
 
+// The band follows the object's wrap polygon (placed at x, y) instead of its box.
+void wrapAroundPolygon(renderer& r, floatWrapBand& band, const atom& a, double x, double y) {
+    const auto& points = a.extra().anchorWrapPolygon;
+    if (points.size() > limits::kMaxWrapPolygonVertices)
+        r.clamped("wrap polygon of more than " + std::to_string(limits::kMaxWrapPolygonVertices) +
+                  " vertices: wrapped around its box");
+    wrapOutline outline = buildWrapPolygon(points, x, y, a.width, a.height);
+    band.polygon = std::move(outline.vertices);
+    band.polyMinY = outline.minY;
+    band.polyMaxY = outline.maxY;
+}
+
 }  // namespace
 
 bool placedByReference(const atom& a) {
@@ -239,16 +251,8 @@ void placeAnchoredObject(renderer& r, const atom& a, const anchorOrigin& at) {
     band.bottomY = y + a.height;
     band.side = beside ? bandSide(r, e.anchorWrapText, x, a.width) : "both";
     band.gapPt = kWrapGapPt;
-    if (wrap == WrapKind::Tight || wrap == WrapKind::Through) {
-        if (e.anchorWrapPolygon.size() > limits::kMaxWrapPolygonVertices)
-            r.clamped("wrap polygon of more than " +
-                      std::to_string(limits::kMaxWrapPolygonVertices) +
-                      " vertices: wrapped around its box");
-        wrapOutline outline = buildWrapPolygon(e.anchorWrapPolygon, x, y, a.width, a.height);
-        band.polygon = std::move(outline.vertices);
-        band.polyMinY = outline.minY;
-        band.polyMaxY = outline.maxY;
-    }
+    if (wrap == WrapKind::Tight || wrap == WrapKind::Through)
+        wrapAroundPolygon(r, band, a, x, y);
     r.para.floatBand = std::move(band);
 }
 
@@ -409,16 +413,7 @@ void drawFloatingShapeWithWrap(renderer& r, const atom& a) {
     band.bottomY = y + a.height;
     band.side = std::move(side);
     band.gapPt = kWrapGapPt;
-    if (e.anchorWrap == model::WrapKind::Tight) {
-        if (e.anchorWrapPolygon.size() > limits::kMaxWrapPolygonVertices)
-            r.clamped("wrap polygon of more than " +
-                      std::to_string(limits::kMaxWrapPolygonVertices) +
-                      " vertices: wrapped around its box");
-        wrapOutline outline = buildWrapPolygon(e.anchorWrapPolygon, x, y, a.width, a.height);
-        band.polygon = std::move(outline.vertices);
-        band.polyMinY = outline.minY;
-        band.polyMaxY = outline.maxY;
-    }
+    if (e.anchorWrap == model::WrapKind::Tight) wrapAroundPolygon(r, band, a, x, y);
     r.para.floatBand = std::move(band);
 }
 
