@@ -131,7 +131,8 @@ IntegerSpec integerSpec(const Directive& d, std::optional<int> starred) {
     if (starred) {
         const int width = *starred;
         spec.leftAlign = width < 0;
-        spec.width = width < 0 ? (width < -kWidthMax ? kWidthMax : -width) : std::min(width, kWidthMax);
+        spec.width =
+            width < 0 ? (width < -kWidthMax ? kWidthMax : -width) : std::min(width, kWidthMax);
     }
     return spec;
 }

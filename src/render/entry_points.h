@@ -75,8 +75,9 @@ void placeAnchoredObject(renderer& r, const atom& a, const anchorOrigin& at);
 // float band. Not applied without a band, for a line at or below the band's bottom, or for a
 // line that ends (one default line below y) at or above the band's top. A left band moves the
 // start right of the object plus its gap (width 0 when nothing is left), a right band ends
-// the line before it, a "both" band leaves width 0. With an outline, the object's extent is the widest crossing from y down
-// one default line; a line the outline does not reach keeps its place.
+// the line before it, a "both" band leaves width 0. With an outline, the object's extent is
+// the widest crossing from y down one default line; a line the outline does not reach keeps
+// its place.
 struct bandAdjust {
     bool applied = false;
     double x = 0;
@@ -165,7 +166,7 @@ int headingLevel(const model::Paragraph& p, const model::Document& doc);
 // field's cached result counts, its code does not), a break as one space; trimmed.
 std::string headingText(const model::Paragraph& p);
 
-// ---- pictures (image/images.cpp, image/image_effects.cpp) ---------------------------------------------------------
+// ---- pictures (image/images.cpp, image/image_effects.cpp) --------------------------------
 
 // What is left after cutting the given percentages of the width or height from each side:
 // the kept rectangle runs from trunc(left% of W) to W - trunc(right% of W) (likewise for the
@@ -283,11 +284,12 @@ double autoFitHeight(renderer& r, const model::VMLShape& shape, double w, double
 // title size when it gives one, else fs); the plot of the chart's kind (plotDrawerFor) in what
 // the title and the legend leave, clipped to plotClip of it, so that values beyond the axis
 // ends never reach the title, the legend or the page outside the frame; the legend, one entry
-// per series, when a series has a name and the legend is not deleted. While it runs, r.drawing.curChart is this chart (the palette
-// and the secondary axis read it); the previous value is put back on every way out. Failures
-// of the writer are logged, never thrown; colours, line width and font stay as the last step
-// left them. Once the pass has drawn limits::kMaxChartPointsDrawn points, further charts show
-// their title and legend without a plot.
+// per series, when a series has a name and the legend is not deleted. While it runs,
+// r.drawing.curChart is this chart (the palette and the secondary axis read it); the previous
+// value is put back on every way out. Failures of the writer are logged, never thrown;
+// colours, line width and font stay as the last step left them. Once the pass has drawn
+// limits::kMaxChartPointsDrawn points, further charts show their title and legend without a
+// plot.
 void drawChart(renderer& r, const model::ChartData& chart, double x0, double y0, double x1,
                double y1);
 

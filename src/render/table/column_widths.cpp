@@ -150,7 +150,8 @@ std::vector<double> startingWidths(const model::Table& t, std::size_t n, double 
             const auto pref = static_cast<double>(cell->CellWidthTwips);
             const auto spanned = static_cast<double>(span);
             double each = 0;  // what the cell gives each column it covers; 0 sets nothing
-            if (cell->CellWidthTwips > 0 && cell->CellWidthType == model::WidthType::Dxa) each = pref / 20.0 / spanned;
+            if (cell->CellWidthTwips > 0 && cell->CellWidthType == model::WidthType::Dxa)
+                each = pref / 20.0 / spanned;
             if (cell->CellWidthTwips > 0 && cell->CellWidthType == model::WidthType::Pct)
                 each = pref / 5000.0 * contentW / spanned;
             if (each != 0) {
@@ -209,7 +210,8 @@ std::vector<double> resolveColumnWidths(renderer& r, int count, const model::Tab
     }
     // Without a grid that fits, a width given in twips is the table's width: the columns keep
     // the proportions the cells' own widths (or the equal split) gave them.
-    if (t.TableWidthType == model::WidthType::Dxa && t.TableWidthTwips > 0 && source != widthSource::grid) {
+    if (t.TableWidthType == model::WidthType::Dxa && t.TableWidthTwips > 0 &&
+        source != widthSource::grid) {
         const double s = totalWidth(w);
         if (s > 0) scale(w, static_cast<double>(t.TableWidthTwips) / 20.0 / s);
     }

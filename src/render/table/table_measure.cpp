@@ -31,8 +31,9 @@ double measureCell(renderer& r, const model::TableCell& cell, double w) {
         if (const auto* p = std::get_if<model::Paragraph>(block.get())) {
             h += measureParagraphIn(r, *p, inner);
         } else if (tableTooDeep(r)) {
-            forEachParagraphIn(std::get<model::Table>(*block),
-                               [&](const model::Paragraph& q) { h += measureParagraphIn(r, q, inner); });
+            forEachParagraphIn(std::get<model::Table>(*block), [&](const model::Paragraph& q) {
+                h += measureParagraphIn(r, q, inner);
+            });
         } else {
             h += measureNestedTable(r, inner, std::get<model::Table>(*block));
         }

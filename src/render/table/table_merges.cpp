@@ -50,7 +50,8 @@ void resolveHMerge(model::Table& t) {
         std::vector<std::shared_ptr<model::TableCell>> folded;
         folded.reserve(row->Cells.size());
         for (auto& cell : row->Cells) {
-            if (cell && cell->HMerge == model::CellMerge::Continue && !folded.empty() && folded.back()) {
+            if (cell && cell->HMerge == model::CellMerge::Continue && !folded.empty() &&
+                folded.back()) {
                 model::TableCell& into = *folded.back();
                 into.GridSpan = addColumns(cellSpan(into), cellSpan(*cell));
                 continue;

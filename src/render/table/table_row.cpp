@@ -31,7 +31,8 @@ namespace {
 constexpr double kNoBottom = std::numeric_limits<double>::quiet_NaN();
 
 bool isExact(const model::TableRow& row) {
-    return (row.HeightRuleExact || row.HeightRule == model::HeightRule::Exact) && row.HeightTwips > 0;
+    return (row.HeightRuleExact || row.HeightRule == model::HeightRule::Exact) &&
+           row.HeightTwips > 0;
 }
 
 // Lays the cell's content out from the row's top T at the row height h, and returns where its

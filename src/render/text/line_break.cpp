@@ -495,7 +495,8 @@ public:
     void beforeLines(std::span<const atom> atoms, double hang) override;
     void pageBreak() override;
     void placeAtReference(const atom& a, double lineEnd) override {
-        placeAnchoredObject(r_, a, anchorOrigin{paragraphTop_, r_.page.cursorY, r_.page.marL + lineEnd});
+        placeAnchoredObject(r_, a,
+                            anchorOrigin{paragraphTop_, r_.page.cursorY, r_.page.marL + lineEnd});
     }
     void placeFloating(const atom& a, bool wrapped) override {
         if (wrapped) {
