@@ -12,26 +12,16 @@
 #include "support/docx_builder.h"
 #include "support/pdf_reader.h"
 #include "support/render_harness.h"
+#include "support/wml_text.h"
 
 namespace tessaro::render {
 namespace {
 
 using fixture::Harness;
 
-std::string run(const std::string& text, const std::string& rPr = "") {
-    return "<w:r>" + (rPr.empty() ? "" : "<w:rPr>" + rPr + "</w:rPr>") +
-           "<w:t xml:space=\"preserve\">" + text + "</w:t></w:r>";
-}
-
-std::string para(const std::string& runs, const std::string& pPr = "") {
-    return "<w:p>" + (pPr.empty() ? "" : "<w:pPr>" + pPr + "</w:pPr>") + runs + "</w:p>";
-}
-
-std::string words(int n) {
-    std::string out;
-    for (int i = 0; i < n; ++i) out += (i ? " " : "") + std::string(i % 3 ? "word" : "lengthy");
-    return out;
-}
+using test::wml::para;
+using test::wml::run;
+using test::wml::words;
 
 const std::string kNumbering = fixture::numberingPart(
     "<w:abstractNum w:abstractNumId=\"0\"><w:lvl w:ilvl=\"0\"><w:start w:val=\"1\"/>"
