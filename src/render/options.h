@@ -27,7 +27,7 @@ struct Options {
     bool Lenient = false;
 
     // Polled before each section; a non-empty message ends rendering with that error.
-    CancelCheck Cancel;
+    CancelCheck ctx;
 
     std::string FontRegular;
     std::string FontBold;

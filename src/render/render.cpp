@@ -225,8 +225,8 @@ void prepareRenderer(renderer& r, std::vector<model::Section>& sections) {
 
 // Throws the caller's reason to stop, if it has one.
 void checkCancelled(const Options& opts) {
-    if (!opts.Cancel) return;
-    if (std::string why = opts.Cancel(); !why.empty()) throw Error(why);
+    if (!opts.ctx) return;
+    if (std::string why = opts.ctx(); !why.empty()) throw Error(why);
 }
 
 // How a section starts relative to what the previous one left on the page.

@@ -116,7 +116,7 @@ TEST_F(CliTest, FlagsBecomeOptions) {
     EXPECT_TRUE(o.SourceFilename.empty());
     EXPECT_TRUE(o.FontRegular.empty());
     EXPECT_FALSE(o.Verbose || o.Lenient || o.PageNumbers || o.ShowRevisions || o.PdfToStdout);
-    EXPECT_FALSE(o.Logger || o.OnProgress || o.Cancel);
+    EXPECT_FALSE(o.Logger || o.OnProgress || o.ctx);
 
     r = run({"-in", path("a.docx"), "-out", path("a.pdf"), "-font", "r.ttf", "-font-bold=b.ttf",
              "-font-italic", "i.ttf", "-font-heading", "h.ttf", "-font-fallback", "f.ttf",

@@ -168,7 +168,7 @@ TEST(RenderEntry, LenientModeSkipsFailingTopLevelBlocks) {
 TEST(RenderEntry, CancelledBeforeASectionFailsWithTheReason) {
     auto doc = document({section("", {para("a")})});
     auto opts = testOptions();
-    opts.Cancel = [] { return std::string("conversion timed out"); };
+    opts.ctx = [] { return std::string("conversion timed out"); };
     EXPECT_THROW(
         {
             try {
