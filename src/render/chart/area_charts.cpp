@@ -78,7 +78,9 @@ void drawAreaChart(renderer& r, const model::ChartData& chart, double left, doub
                    double right, double bottom) {
     const std::optional<pointsPlot> plot = pointsAlongFrame(r, chart, {left, top, right, bottom});
     if (!plot) return;
-    const auto& [f, count] = *plot;
+    // Named references, not a structured binding: the lambdas below capture them.
+    const chartBox& f = plot->f;
+    const std::size_t count = plot->count;
     valueRange range = plainScannedRange(chart);
     if (range.min > 0) range.min = 0;
     drawAxes(r, f, range.min, range.max);
@@ -114,7 +116,9 @@ void drawSurfaceChart(renderer& r, const model::ChartData& chart, double left, d
                       double right, double bottom) {
     const std::optional<plainPlot> plot = plainAxesPlot(r, chart, {left, top, right, bottom});
     if (!plot || plot->count < 2) return;
-    const auto& [f, range, count] = *plot;
+    const chartBox& f = plot->f;
+    const valueRange& range = plot->range;
+    const std::size_t count = plot->count;
     const double step = f.width() / static_cast<double>(count - 1);
     for (std::size_t i = 0; i < chart.Series.size(); ++i) {
         const model::ChartSeries& s = chart.Series[i];

@@ -209,7 +209,9 @@ void drawLineChart(renderer& r, const model::ChartData& chart, double left, doub
                    double right, double bottom) {
     const std::optional<pointsPlot> plot = pointsAlongFrame(r, chart, {left, top, right, bottom});
     if (!plot) return;
-    const auto& [f, count] = *plot;
+    // Named references, not a structured binding: the lambdas below capture them.
+    const chartBox& f = plot->f;
+    const std::size_t count = plot->count;
     const valueRange range = effectiveValueRange(chart);
     drawAxes(r, f, range.min, range.max);
     const double step = f.width() / static_cast<double>(count - 1);

@@ -20,7 +20,9 @@ void drawScatterChart(renderer& r, const model::ChartData& chart, double left, d
                       double right, double bottom) {
     const std::optional<plainPlot> plot = plainAxesPlot(r, chart, {left, top, right, bottom});
     if (!plot) return;
-    const auto& [f, range, n] = *plot;
+    const chartBox& f = plot->f;
+    const valueRange& range = plot->range;
+    const std::size_t n = plot->count;
     const double spread = n < 2 ? 1 : static_cast<double>(n - 1);
     for (std::size_t i = 0; i < chart.Series.size(); ++i) {
         const model::ChartSeries& s = chart.Series[i];
@@ -142,7 +144,9 @@ void drawStockChart(renderer& r, const model::ChartData& chart, double left, dou
     }
     const std::optional<plainPlot> plot = plainAxesPlot(r, chart, {left, top, right, bottom});
     if (!plot || plot->count < 1) return;
-    const auto& [f, range, n] = *plot;
+    const chartBox& f = plot->f;
+    const valueRange& range = plot->range;
+    const std::size_t n = plot->count;
     const auto y = [&](double v) { return valueToY(v, range.min, range.max, f.top, f.bottom); };
     const double slot = f.width() / static_cast<double>(n);
     for (std::size_t i = 0; i < n; ++i) {
