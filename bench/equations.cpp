@@ -12,11 +12,11 @@
 #include "model/document.h"
 #include "pdf/writer.h"
 #include "platform/xml/xml.h"
-#include "render/entry_points.h"
 #include "render/options.h"
 #include "render/renderer.h"
 #include "render/text/atoms.h"
 #include "render/text/builtin_font.h"
+#include "render/text/called_above.h"
 #include "render/text/fonts.h"
 
 namespace {

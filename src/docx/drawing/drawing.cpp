@@ -16,7 +16,7 @@
 #include "docx/drawing/fills.h"
 #include "docx/drawing/geometry.h"
 #include "docx/drawing/lines.h"
-#include "docx/entry_points.h"
+#include "docx/drawing/text_box_story.h"
 #include "docx/package/prop_values.h"
 #include "docx/package/read_notes.h"
 #include "platform/base/limits.h"

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "docx/drawing/drawing.h"
-#include "docx/entry_points.h"
+#include "docx/drawing/text_box_story.h"
 #include "platform/base/limits.h"
 #include "platform/xml/xml.h"
 

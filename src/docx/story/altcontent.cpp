@@ -5,7 +5,7 @@
 // boxes, charts, diagrams, VML and objects alike). Among blocks every Choice is tried,
 // whatever it requires. In both, the first Choice that yields something wins, else the last
 // mc:Fallback.
-#include "docx/entry_points.h"
+#include "docx/drawing/text_box_story.h"
 
 #include <array>
 #include <memory>

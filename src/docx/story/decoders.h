@@ -15,7 +15,7 @@
 #include <pugixml.hpp>
 
 #include "docx/drawing/drawing_info.h"
-#include "docx/entry_points.h"
+#include "docx/drawing/text_box_story.h"
 
 namespace tessaro::docx {
 

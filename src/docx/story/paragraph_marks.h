@@ -9,7 +9,7 @@
 
 #include <pugixml.hpp>
 
-#include "docx/entry_points.h"
+#include "docx/drawing/text_box_story.h"
 #include "docx/parse_state.h"
 
 namespace tessaro::docx {

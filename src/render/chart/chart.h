@@ -10,8 +10,8 @@
 
 #include "model/chart.h"
 #include "render/chart/axes.h"
-#include "render/entry_points.h"
 #include "render/renderer.h"
+#include "render/shapes/shapes.h"
 
 namespace tessaro::render {
 

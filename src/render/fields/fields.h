@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "model/document.h"
-#include "render/entry_points.h"
 #include "render/field_state.h"
+#include "render/text/called_above.h"
 
 namespace tessaro::render {
 

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "render/fields/generated_line.h"
-#include "render/page_marks.h"
+#include "render/field_state.h"
 
 namespace tessaro::render {
 

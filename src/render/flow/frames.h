@@ -14,9 +14,9 @@
 
 #include "model/document.h"
 #include "pdf/writer.h"
-#include "render/entry_points.h"
 #include "render/renderer.h"
 #include "render/text/atoms.h"
+#include "render/text/called_above.h"
 
 namespace tessaro::render {
 

@@ -15,9 +15,9 @@
 #include <span>
 #include <vector>
 
-#include "render/entry_points.h"
 #include "render/renderer.h"
 #include "render/text/atoms.h"
+#include "render/text/called_above.h"
 
 namespace tessaro::render {
 

@@ -1,5 +1,5 @@
 // Headings become entries of the PDF outline as they are drawn.
-#include "render/entry_points.h"
+#include "render/text/called_above.h"
 
 #include <algorithm>
 #include <memory>

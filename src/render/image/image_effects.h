@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "model/drawing.h"
-#include "render/entry_points.h"
+#include "render/text/called_above.h"
 
 namespace tessaro::render {
 

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "model/document.h"
-#include "render/entry_points.h"
 #include "render/image/image_effects.h"
 #include "render/renderer.h"
+#include "render/text/called_above.h"
 
 namespace tessaro::image {
 struct Picture;

@@ -1,6 +1,6 @@
 // The dispatch of the equation layout by node kind, horizontal sequences, phantoms and the
 // strike lines of boxes.
-#include "render/entry_points.h"
+#include "render/text/called_above.h"
 
 #include <algorithm>
 #include <utility>

@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "model/math.h"
-#include "render/entry_points.h"
 #include "render/text/atoms.h"
+#include "render/text/called_above.h"
 
 namespace tessaro::render {
 

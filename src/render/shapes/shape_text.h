@@ -13,9 +13,9 @@
 #include <string_view>
 
 #include "model/document.h"
-#include "render/entry_points.h"
 #include "render/renderer.h"
 #include "render/shapes/geometry.h"
+#include "render/text/called_above.h"
 
 namespace tessaro::render {
 

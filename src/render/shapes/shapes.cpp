@@ -10,7 +10,6 @@
 #include <utility>
 
 #include "platform/base/error.h"
-#include "render/entry_points.h"
 #include "render/image/images.h"
 #include "render/scope_guard.h"
 #include "render/shapes/custom_path.h"
@@ -21,6 +20,7 @@
 #include "render/shapes/shape_colours.h"
 #include "render/shapes/shape_effects.h"
 #include "render/shapes/shape_text.h"
+#include "render/text/called_above.h"
 #include "render/text/colours.h"
 
 namespace tessaro::render {

@@ -16,10 +16,10 @@
 #include "platform/base/utf8.h"
 #include "platform/image/image.h"
 #include "platform/unicode/case_mapping.h"
-#include "render/entry_points.h"
 #include "render/layout.h"
 #include "render/picture_store.h"
 #include "render/text/bidi.h"
+#include "render/text/called_above.h"
 #include "render/text/fonts.h"
 #include "render/text/revisions.h"
 

@@ -14,9 +14,9 @@
 
 #include "platform/base/error.h"
 #include "platform/base/utf8.h"
-#include "render/entry_points.h"
 #include "render/layout.h"
 #include "render/scope_guard.h"
+#include "render/text/called_above.h"
 #include "render/text/fonts.h"
 #include "render/text/hyphenation.h"
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/base/error.h"
-#include "render/entry_points.h"
 #include "render/scope_guard.h"
+#include "render/text/called_above.h"
 #include "render/text/colours.h"
 #include "render/text/fonts.h"
 #include "render/text/run_decorations.h"

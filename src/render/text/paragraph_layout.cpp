@@ -13,12 +13,12 @@
 #include <utility>
 #include <vector>
 
-#include "render/entry_points.h"
 #include "render/field_state.h"
 #include "render/scope_guard.h"
 #include "render/text/atom_cache.h"
 #include "render/text/atoms.h"
 #include "render/text/border_lines.h"
+#include "render/text/called_above.h"
 #include "render/text/colours.h"
 #include "render/text/line_layout.h"
 #include "render/text/lists.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "docx/binding/custom_xml_fixture.h"
-#include "docx/entry_points.h"
+#include "docx/drawing/text_box_story.h"
 #include "docx/reader_fixture.h"
 
 namespace tessaro::docx {

@@ -8,8 +8,8 @@
 
 #include "docx/docx.h"
 #include "platform/base/source.h"
-#include "render/entry_points.h"
 #include "render/render_fixture.h"
+#include "render/text/called_above.h"
 #include "support/docx_builder.h"
 #include "support/pdf_reader.h"
 

@@ -1,5 +1,5 @@
 // Equation boxes: the metrics of every construct, styles and alphabets, and the depth cap.
-#include "render/entry_points.h"
+#include "render/text/called_above.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-// The functions of the reader folders above drawing/ that drawing/ calls back into.
+// The functions of the reader folders above drawing/ that drawing/ calls for a text box.
 //
 // Reading is recursive: a run holds a drawing, and the drawing's text box holds a story of
 // paragraphs again. So that every folder includes only the layers below it
 // (docs/ARCHITECTURE.md), the few functions drawing/ calls in story/ and parts/ are declared
-// here, at the lowest layer, each under the file that defines it.
+// here, in the folder that calls them, each under the file that defines it.
 #pragma once
 
 #include <string_view>
