@@ -35,7 +35,7 @@ std::shared_ptr<model::Block> paragraph(const std::string& text, bool bold = fal
 }
 
 std::shared_ptr<model::Block> table(int seed) {
-    const model::BorderEdge single{"single", 0.5, "000000", ""};
+    const model::BorderEdge single{model::BorderStyle::Single, 0.5, "000000", ""};
     model::Table t;
     t.Borders = {single, single, single, single, single, single};
     t.ColumnWidthsTwips.assign(10, 900);

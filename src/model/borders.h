@@ -2,20 +2,95 @@
 // Widths are points (the package's eighths of a point divided by 8); texts are as written.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
+
+#include "model/xml_names.h"
 
 namespace tessaro::model {
 
-// One border line. "nil" and "none" are kept as written: such an edge is set (Has is true)
-// and stands for an explicit absence of a line that replaces an inherited edge.
+// Line style of a border edge. Unset: no style written. Nil and None are explicit absences;
+// Other stands for every name that is no line style (a page edge's art pattern, or a name not
+// known), drawn as a single line.
+enum class BorderStyle : std::uint8_t {
+    Unset = 0,
+    Nil,
+    None,
+    Single,
+    Thick,
+    Double,
+    Dotted,
+    Dashed,
+    DotDash,
+    DotDotDash,
+    Triple,
+    ThinThickSmallGap,
+    ThickThinSmallGap,
+    ThinThickThinSmallGap,
+    ThinThickMediumGap,
+    ThickThinMediumGap,
+    ThinThickThinMediumGap,
+    ThinThickLargeGap,
+    ThickThinLargeGap,
+    ThinThickThinLargeGap,
+    Wave,
+    DoubleWave,
+    DashSmallGap,
+    DashDotStroked,
+    ThreeDEmboss,
+    ThreeDEngrave,
+    Outset,
+    Inset,
+    Other,
+};
+
+inline constexpr XmlName<BorderStyle> kBorderStyleNames[] = {
+    {BorderStyle::Nil, "nil"},
+    {BorderStyle::None, "none"},
+    {BorderStyle::Single, "single"},
+    {BorderStyle::Thick, "thick"},
+    {BorderStyle::Double, "double"},
+    {BorderStyle::Dotted, "dotted"},
+    {BorderStyle::Dashed, "dashed"},
+    {BorderStyle::DotDash, "dotDash"},
+    {BorderStyle::DotDotDash, "dotDotDash"},
+    {BorderStyle::Triple, "triple"},
+    {BorderStyle::ThinThickSmallGap, "thinThickSmallGap"},
+    {BorderStyle::ThickThinSmallGap, "thickThinSmallGap"},
+    {BorderStyle::ThinThickThinSmallGap, "thinThickThinSmallGap"},
+    {BorderStyle::ThinThickMediumGap, "thinThickMediumGap"},
+    {BorderStyle::ThickThinMediumGap, "thickThinMediumGap"},
+    {BorderStyle::ThinThickThinMediumGap, "thinThickThinMediumGap"},
+    {BorderStyle::ThinThickLargeGap, "thinThickLargeGap"},
+    {BorderStyle::ThickThinLargeGap, "thickThinLargeGap"},
+    {BorderStyle::ThinThickThinLargeGap, "thinThickThinLargeGap"},
+    {BorderStyle::Wave, "wave"},
+    {BorderStyle::DoubleWave, "doubleWave"},
+    {BorderStyle::DashSmallGap, "dashSmallGap"},
+    {BorderStyle::DashDotStroked, "dashDotStroked"},
+    {BorderStyle::ThreeDEmboss, "threeDEmboss"},
+    {BorderStyle::ThreeDEngrave, "threeDEngrave"},
+    {BorderStyle::Outset, "outset"},
+    {BorderStyle::Inset, "inset"},
+};
+constexpr std::span<const XmlName<BorderStyle>> xmlNames(BorderStyle) { return kBorderStyleNames; }
+
+// One border line. Nil and None are kept: such an edge is set (Has is true) and stands for an
+// explicit absence of a line that replaces an inherited edge.
 struct BorderEdge {
-    std::string Style;  // line style name as written ("single", "double", "nil", ...)
+    BorderStyle Style = BorderStyle::Unset;
     double Sz = 0;      // width in points; page-border art widths keep their own unit
     std::string Color;  // six hexadecimal digits or "auto", as written
     std::string Art;    // page-border art pattern name; only page borders fill it
 
     // True when the side was given at all.
-    bool Has() const { return !Style.empty() || Sz != 0 || !Color.empty() || !Art.empty(); }
+    bool Has() const {
+        return Style != BorderStyle::Unset || Sz != 0 || !Color.empty() || !Art.empty();
+    }
+
+    // True when the side is given as an explicit absence of a line ("nil" or "none").
+    bool Absent() const { return Style == BorderStyle::Nil || Style == BorderStyle::None; }
 
     bool operator==(const BorderEdge&) const = default;
 };

@@ -3,11 +3,26 @@
 
 #include <map>
 #include <optional>
+#include <cstdint>
+#include <span>
 #include <string>
 
+#include "model/para_props.h"
 #include "model/run_props.h"
+#include "model/xml_names.h"
 
 namespace tessaro::model {
+
+// What follows a list marker (w:suff): a tab (also when not given, or for a name not known),
+// a space, or nothing.
+enum class ListSuffix : std::uint8_t { Tab = 0, Space, Nothing };
+
+inline constexpr XmlName<ListSuffix> kListSuffixNames[] = {
+    {ListSuffix::Tab, "tab"},
+    {ListSuffix::Space, "space"},
+    {ListSuffix::Nothing, "nothing"},
+};
+constexpr std::span<const XmlName<ListSuffix>> xmlNames(ListSuffix) { return kListSuffixNames; }
 
 // One level of an abstract numbering definition (w:lvl). Defaults for absent elements are
 // given with each field.
@@ -19,12 +34,12 @@ struct NumLevel {
     int HangingTwips = 0;    // pPr/ind "hanging"
     bool IsLgl = false;
     int PicBulletID = 0;     // key of Numbering::PicBullets; 0 = none
-    std::string Suff;
+    ListSuffix Suff = ListSuffix::Tab;
     int LvlRestart = -1;     // -1 = not given
     std::string PStyleLink;
     std::string MarkerFontFamily;
     RunProps MarkerProps;    // only Bold, Italic, Underline, Strike, FontSize, Color are set
-    std::string MarkerJc;
+    Alignment MarkerJc = Alignment::Left;  // w:lvlJc, read as a paragraph's w:jc
     bool HideParent = false;
     int LegacyIndent = 0;    // -1 for w:legacy without a usable non-zero legacyIndent
     std::string CustomFmt;   // numFmt "format" when "val" is "custom"

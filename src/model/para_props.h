@@ -2,9 +2,12 @@
 // and the document's paragraph defaults.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 
 #include "model/placement.h"
+#include "model/xml_names.h"
 
 namespace tessaro::model {
 
@@ -25,11 +28,41 @@ struct LineHeight {
     double Mul = 0;    // multiple of single spacing for every other rule: line / 240
 };
 
+// Kind of a tab stop (w:tab "val"), also the alignment of a positional tab. Unset: none
+// written; a name not known reads as Left. Start and End are kept apart from Left and Right.
+enum class TabKind : std::uint8_t { Unset = 0, Left, Start, Center, Right, End, Decimal, Bar, Num };
+
+inline constexpr XmlName<TabKind> kTabKindNames[] = {
+    {TabKind::Left, "left"},
+    {TabKind::Start, "start"},
+    {TabKind::Center, "center"},
+    {TabKind::Right, "right"},
+    {TabKind::End, "end"},
+    {TabKind::Decimal, "decimal"},
+    {TabKind::Bar, "bar"},
+    {TabKind::Num, "num"},
+};
+constexpr std::span<const XmlName<TabKind>> xmlNames(TabKind) { return kTabKindNames; }
+
+// What fills the gap before a tab stop. Unset: none written; None: "none", and a name not
+// known (neither draws anything).
+enum class TabLeader : std::uint8_t { Unset = 0, None, Dot, Hyphen, Underscore, Heavy, MiddleDot };
+
+inline constexpr XmlName<TabLeader> kTabLeaderNames[] = {
+    {TabLeader::None, "none"},
+    {TabLeader::Dot, "dot"},
+    {TabLeader::Hyphen, "hyphen"},
+    {TabLeader::Underscore, "underscore"},
+    {TabLeader::Heavy, "heavy"},
+    {TabLeader::MiddleDot, "middleDot"},
+};
+constexpr std::span<const XmlName<TabLeader>> xmlNames(TabLeader) { return kTabLeaderNames; }
+
 // One custom tab stop (never a "clear" one).
 struct TabStop {
-    double Pos = 0;      // points: "pos" / 20, 0 when missing or unparsable
-    std::string Val;     // kind of stop as written
-    std::string Leader;  // leader as written
+    double Pos = 0;  // points: "pos" / 20, 0 when missing or unparsable
+    TabKind Val = TabKind::Unset;
+    TabLeader Leader = TabLeader::Unset;
 };
 
 // Text-frame properties of w:framePr. Numbers are 0 when absent or unparsable.

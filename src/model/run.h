@@ -7,11 +7,13 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "model/drawing.h"
 #include "model/math.h"
+#include "model/para_props.h"
 #include "model/revision.h"
 #include "model/run_props.h"
 #include "model/side_record.h"
@@ -27,11 +29,22 @@ struct RubyInfo {
     std::string LangAttr; // w:lid as written
 };
 
+// What a positional tab is measured from: the margins (also for a name not known), the
+// indents, or the page's edges.
+enum class PtabBase : std::uint8_t { Margin = 0, Indent, Page };
+
+inline constexpr XmlName<PtabBase> kPtabBaseNames[] = {
+    {PtabBase::Margin, "margin"},
+    {PtabBase::Indent, "indent"},
+    {PtabBase::Page, "page"},
+};
+constexpr std::span<const XmlName<PtabBase>> xmlNames(PtabBase) { return kPtabBaseNames; }
+
 // An absolute-position tab (w:ptab); its run's Text is "\t".
 struct PtabInfo {
-    std::string Alignment;
-    std::string RelativeTo;
-    std::string Leader;
+    TabKind Alignment = TabKind::Unset;
+    PtabBase RelativeTo = PtabBase::Margin;
+    TabLeader Leader = TabLeader::Unset;
 };
 
 // Legacy form-field data (w:ffData), carried on the field's begin run.

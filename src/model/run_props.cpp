@@ -1,5 +1,7 @@
 #include "model/run_props.h"
 
+#include <type_traits>
+
 namespace tessaro::model {
 namespace {
 
@@ -13,13 +15,19 @@ template <class T>
 void num(T& f, T v) {
     if (v != 0) f = v;
 }
+// An enumerated value: any but the set's "not given" (its zero) replaces the base's.
+template <class E>
+    requires std::is_enum_v<E>
+void given(E& f, E v) {
+    if (v != E{}) f = v;
+}
 
 void mergeRare(RunRareProps& p, const RunRareProps& o) {
     text(p.Highlight, o.Highlight);
     text(p.Shading, o.Shading);
-    text(p.TextEffect, o.TextEffect);
-    text(p.Em, o.Em);
-    text(p.AnimationEffect, o.AnimationEffect);
+    given(p.TextEffect, o.TextEffect);
+    given(p.Em, o.Em);
+    given(p.AnimationEffect, o.AnimationEffect);
     num(p.FitTextID, o.FitTextID);
     num(p.FitTextWidthPt, o.FitTextWidthPt);
     if (o.TextBorder.Has()) p.TextBorder = o.TextBorder;
@@ -56,10 +64,10 @@ RunProps MergeRunProps(const RunProps& base, const RunProps& o) {
     flag(p.ICs, o.ICs);
     flag(p.NoProof, o.NoProof);
     flag(p.WebHidden, o.WebHidden);
-    text(p.UnderlineStyle, o.UnderlineStyle);
+    given(p.UnderlineStyle, o.UnderlineStyle);
     text(p.FontFamily, o.FontFamily);
     text(p.Color, o.Color);
-    text(p.VertAlign, o.VertAlign);
+    given(p.VertAlign, o.VertAlign);
     text(p.StyleID, o.StyleID);
     text(p.ThemeColor, o.ThemeColor);
     text(p.ThemeFontRole, o.ThemeFontRole);

@@ -5,12 +5,122 @@
 #pragma once
 
 #include <optional>
+#include <cstdint>
+#include <span>
 #include <string>
 
 #include "model/borders.h"
 #include "model/side_record.h"
+#include "model/xml_names.h"
 
 namespace tessaro::model {
+
+// Underline style of w:u. Unset: no underline. "none" is never held (the run is then not
+// underlined); a name not known reads as Single, as which it is drawn.
+enum class UnderlineStyle : std::uint8_t {
+    Unset = 0,
+    Single,
+    Words,
+    Double,
+    DoubleHeavy,
+    Thick,
+    Dotted,
+    DottedHeavy,
+    Dash,
+    DashedHeavy,
+    DashLong,
+    DashLongHeavy,
+    DotDash,
+    DashDotHeavy,
+    DotDotDash,
+    DashDotDotHeavy,
+    Wave,
+    WavyHeavy,
+    WavyDouble,
+};
+
+inline constexpr XmlName<UnderlineStyle> kUnderlineStyleNames[] = {
+    {UnderlineStyle::Single, "single"},
+    {UnderlineStyle::Words, "words"},
+    {UnderlineStyle::Double, "double"},
+    {UnderlineStyle::DoubleHeavy, "doubleHeavy"},
+    {UnderlineStyle::Thick, "thick"},
+    {UnderlineStyle::Dotted, "dotted"},
+    {UnderlineStyle::DottedHeavy, "dottedHeavy"},
+    {UnderlineStyle::Dash, "dash"},
+    {UnderlineStyle::DashedHeavy, "dashedHeavy"},
+    {UnderlineStyle::DashLong, "dashLong"},
+    {UnderlineStyle::DashLongHeavy, "dashLongHeavy"},
+    {UnderlineStyle::DotDash, "dotDash"},
+    {UnderlineStyle::DashDotHeavy, "dashDotHeavy"},
+    {UnderlineStyle::DotDotDash, "dotDotDash"},
+    {UnderlineStyle::DashDotDotHeavy, "dashDotDotHeavy"},
+    {UnderlineStyle::Wave, "wave"},
+    {UnderlineStyle::WavyHeavy, "wavyHeavy"},
+    {UnderlineStyle::WavyDouble, "wavyDouble"},
+};
+constexpr std::span<const XmlName<UnderlineStyle>> xmlNames(UnderlineStyle) {
+    return kUnderlineStyleNames;
+}
+
+// Vertical alignment of a run (w:vertAlign). Unset: none given, or w:vertAlign without a
+// value. A name not known reads as Baseline: it replaces an inherited alignment and neither
+// raises nor lowers the text.
+enum class VertAlign : std::uint8_t { Unset = 0, Baseline, Superscript, Subscript };
+
+inline constexpr XmlName<VertAlign> kVertAlignNames[] = {
+    {VertAlign::Baseline, "baseline"},
+    {VertAlign::Superscript, "superscript"},
+    {VertAlign::Subscript, "subscript"},
+};
+constexpr std::span<const XmlName<VertAlign>> xmlNames(VertAlign) { return kVertAlignNames; }
+
+// The legacy glyph effect of w:emboss, w:imprint and w:outline (the last one on wins).
+enum class TextEffect : std::uint8_t { None = 0, Emboss, Imprint, Outline };
+
+inline constexpr XmlName<TextEffect> kTextEffectNames[] = {
+    {TextEffect::Emboss, "emboss"},
+    {TextEffect::Imprint, "imprint"},
+    {TextEffect::Outline, "outline"},
+};
+constexpr std::span<const XmlName<TextEffect>> xmlNames(TextEffect) { return kTextEffectNames; }
+
+// Emphasis mark of w:em. None: "none" or not given; a name not known reads as Dot, as which
+// it is drawn.
+enum class EmphasisMark : std::uint8_t { None = 0, Dot, Comma, Circle, UnderDot };
+
+inline constexpr XmlName<EmphasisMark> kEmphasisMarkNames[] = {
+    {EmphasisMark::Dot, "dot"},
+    {EmphasisMark::Comma, "comma"},
+    {EmphasisMark::Circle, "circle"},
+    {EmphasisMark::UnderDot, "underDot"},
+};
+constexpr std::span<const XmlName<EmphasisMark>> xmlNames(EmphasisMark) {
+    return kEmphasisMarkNames;
+}
+
+// Animated text effect of w:effect. None: "none", not given, or a name not known.
+enum class AnimationEffect : std::uint8_t {
+    None = 0,
+    BlinkBackground,
+    Lights,
+    AntsBlack,
+    AntsRed,
+    Shimmer,
+    Sparkle,
+};
+
+inline constexpr XmlName<AnimationEffect> kAnimationEffectNames[] = {
+    {AnimationEffect::BlinkBackground, "blinkBackground"},
+    {AnimationEffect::Lights, "lights"},
+    {AnimationEffect::AntsBlack, "antsBlack"},
+    {AnimationEffect::AntsRed, "antsRed"},
+    {AnimationEffect::Shimmer, "shimmer"},
+    {AnimationEffect::Sparkle, "sparkle"},
+};
+constexpr std::span<const XmlName<AnimationEffect>> xmlNames(AnimationEffect) {
+    return kAnimationEffectNames;
+}
 
 // Language tags of w:lang, as written ("en-US"); empty when the attribute is missing.
 struct RunLang {
@@ -37,9 +147,9 @@ struct EALayoutInfo {
 struct RunRareProps {
     std::string Highlight;       // highlight colour name; never "none"
     std::string Shading;         // w:shd "fill"; never "auto"
-    std::string TextEffect;      // "emboss", "imprint" or "outline"
-    std::string Em;              // emphasis mark as written; never "none"
-    std::string AnimationEffect;  // w:effect "val"; never "none"
+    model::TextEffect TextEffect = model::TextEffect::None;
+    EmphasisMark Em = EmphasisMark::None;
+    model::AnimationEffect AnimationEffect = model::AnimationEffect::None;
     int FitTextID = 0;           // joins the runs of one fit-text region
     double FitTextWidthPt = 0;   // points
     BorderEdge TextBorder;       // w:bdr
@@ -79,11 +189,11 @@ struct RunProps {
     bool ICs = false;
     bool NoProof = false;
     bool WebHidden = false;
-    std::string UnderlineStyle;  // w:u "val" as written
+    model::UnderlineStyle UnderlineStyle = model::UnderlineStyle::Unset;
     double FontSize = 0;         // points (w:sz half-points / 2)
     std::string FontFamily;      // w:rFonts eastAsia, else ascii, else hAnsi
     std::string Color;           // six hex digits as written; never "auto"
-    std::string VertAlign;       // "superscript", "subscript" or "baseline"
+    model::VertAlign VertAlign = model::VertAlign::Unset;
     std::string StyleID;         // w:rStyle
     double PositionPt = 0;       // baseline shift in points, positive raises
     double CharacterScale = 0;   // horizontal scale as a fraction (1 = 100 %)
@@ -113,8 +223,8 @@ private:
 };
 
 // `base` with every property that `overlay` sets laid over it: a flag that is on, a text that
-// is not empty, a number that is not zero. The one model operation the reader and the
-// renderer share.
+// is not empty, a number that is not zero, an enumerated value other than its "not given".
+// The one model operation the reader and the renderer share.
 RunProps MergeRunProps(const RunProps& base, const RunProps& overlay);
 
 }  // namespace tessaro::model

@@ -106,10 +106,11 @@ bool isPrivateUse(char32_t c) {
            (c >= 0x100000 && c <= 0x10FFFD);
 }
 
-double runFontSize(double fontSize, double defaultSize, std::string_view vertAlign,
+double runFontSize(double fontSize, double defaultSize, model::VertAlign vertAlign,
                    double fitTextScale) {
     double size = fontSize == 0 ? defaultSize : fontSize;
-    if (vertAlign == "superscript" || vertAlign == "subscript") size *= 0.6;
+    if (vertAlign == model::VertAlign::Superscript || vertAlign == model::VertAlign::Subscript)
+        size *= 0.6;
     if (fitTextScale > 0 && fitTextScale != 1) size *= fitTextScale;
     return size;
 }

@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/run_props.h"
+
 namespace tessaro::render {
 
 // The fixed font keys and the option each one's file comes from.
@@ -87,7 +89,7 @@ bool isPrivateUse(char32_t c);   // the BMP private-use area and planes 15 and 1
 
 // A run's font size in points: its own size (0 = `defaultSize`), times 0.6 for superscript and
 // subscript, times `fitTextScale` when that is positive and not 1.
-double runFontSize(double fontSize, double defaultSize, std::string_view vertAlign,
+double runFontSize(double fontSize, double defaultSize, model::VertAlign vertAlign,
                    double fitTextScale);
 
 // A run's character spacing in points at font size `size`: its letter spacing, plus

@@ -124,7 +124,7 @@ struct pendingMarker {
     double x = 0;                                 // left edge of the marker column
     model::RunProps props;                         // the marker's run properties
     std::string fontFamily;                       // the bullet font key, or empty
-    std::string jc;                               // marker justification as written
+    model::Alignment jc = model::Alignment::Left;  // marker justification
     double colWidth = 0;                          // width of the marker column (hanging)
 };
 

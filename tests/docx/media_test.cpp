@@ -171,15 +171,15 @@ TEST(PureHelpers, CropsGridsAndBorders) {
         <w:start w:val="double" w:sz="x"/><w:between w:val="single"/><w:tl2br w:val="dotted"/>
         </w:pBdr>)");
     CellBorders b;
-    b.Bottom.Style = "kept";
+    b.Bottom.Style = model::BorderStyle::Triple;
     decodeCellBorders(p.root(), b);
-    EXPECT_EQ(b.Top.Style, "single");
+    EXPECT_EQ(b.Top.Style, model::BorderStyle::Single);
     EXPECT_DOUBLE_EQ(b.Top.Sz, 1.5);
     EXPECT_EQ(b.Top.Color, "FF0000");
-    EXPECT_EQ(b.Left.Style, "double");
+    EXPECT_EQ(b.Left.Style, model::BorderStyle::Double);
     EXPECT_DOUBLE_EQ(b.Left.Sz, 0);
-    EXPECT_EQ(b.Bottom.Style, "kept");
-    EXPECT_EQ(b.TL2BR.Style, "dotted");
+    EXPECT_EQ(b.Bottom.Style, model::BorderStyle::Triple);
+    EXPECT_EQ(b.TL2BR.Style, model::BorderStyle::Dotted);
 
     xml::Part t(R"(<w:tblBorders xmlns:w="w"><w:insideH w:val="single" w:sz="4"/>
         <w:end w:val="dashed"/></w:tblBorders>)");
@@ -187,7 +187,7 @@ TEST(PureHelpers, CropsGridsAndBorders) {
     EXPECT_FALSE(tb.Has());
     decodeTableBorders(t.root(), tb);
     EXPECT_DOUBLE_EQ(tb.InsideH.Sz, 0.5);
-    EXPECT_EQ(tb.Right.Style, "dashed");
+    EXPECT_EQ(tb.Right.Style, model::BorderStyle::Dashed);
     EXPECT_TRUE(tb.Has());
 
     xml::Part e("<w:t xmlns:w='w'>a<w:x>skipped</w:x>b<![CDATA[c]]></w:t>");

@@ -32,11 +32,11 @@ TEST(DocumentModel, BorderEdgeHasTellsGivenFromMissing) {
     };
     const Case cases[] = {
         {"empty", {}, false},
-        {"colour only", {"", 0, "FF0000", ""}, true},
-        {"nil style is an explicit absence", {"nil", 0, "", ""}, true},
-        {"none style", {"none", 0, "", ""}, true},
-        {"width only", {"", 0.5, "", ""}, true},
-        {"art only", {"", 0, "", "apples"}, true},
+        {"colour only", {BorderStyle::Unset, 0, "FF0000", ""}, true},
+        {"nil style is an explicit absence", {model::BorderStyle::Nil, 0, "", ""}, true},
+        {"none style", {model::BorderStyle::None, 0, "", ""}, true},
+        {"width only", {BorderStyle::Unset, 0.5, "", ""}, true},
+        {"art only", {BorderStyle::Unset, 0, "", "apples"}, true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.edge.Has(), c.has) << c.name;
@@ -45,7 +45,7 @@ TEST(DocumentModel, BorderEdgeHasTellsGivenFromMissing) {
     TableBorders none;
     EXPECT_FALSE(none.Has());
     TableBorders insideOnly;
-    insideOnly.InsideV.Style = "single";
+    insideOnly.InsideV.Style = model::BorderStyle::Single;
     EXPECT_TRUE(insideOnly.Has());
 }
 

@@ -156,21 +156,21 @@ TEST(FontChoice, CharacterClasses) {
 TEST(FontChoice, SizeAndCharacterSpacing) {
     struct SizeCase {
         double fontSize, defaultSize;
-        const char* vertAlign;
+        model::VertAlign vertAlign;
         double fit, want;
     } sizes[] = {
-        {12, 11, "", 0, 12},
-        {0, 11, "", 0, 11},
-        {12, 11, "superscript", 0, 7.2},
-        {0, 10, "subscript", 0, 6},
-        {12, 11, "baseline", 1, 12},
-        {10, 11, "", 0.8, 8},
-        {10, 11, "superscript", 0.5, 3},
-        {10, 11, "", -2, 10},
+        {12, 11, model::VertAlign::Unset, 0, 12},
+        {0, 11, model::VertAlign::Unset, 0, 11},
+        {12, 11, model::VertAlign::Superscript, 0, 7.2},
+        {0, 10, model::VertAlign::Subscript, 0, 6},
+        {12, 11, model::VertAlign::Baseline, 1, 12},
+        {10, 11, model::VertAlign::Unset, 0.8, 8},
+        {10, 11, model::VertAlign::Superscript, 0.5, 3},
+        {10, 11, model::VertAlign::Unset, -2, 10},
     };
     for (const auto& c : sizes) {
         EXPECT_DOUBLE_EQ(runFontSize(c.fontSize, c.defaultSize, c.vertAlign, c.fit), c.want)
-            << c.fontSize << " " << c.vertAlign << " " << c.fit;
+            << c.fontSize << " " << model::xmlName(c.vertAlign) << " " << c.fit;
     }
     struct SpacingCase {
         double letter, scale, size, want;

@@ -314,7 +314,8 @@ TEST(LayoutState, RareFieldsReachOnlyTheAtomsThatUseThem) {
     run.editExtra().LinkAnchor = "mark";
     run.editExtra().Ruby = model::RubyInfo{};
     run.editExtra().Ruby->Text = "ruby";
-    run.editExtra().Ptab = model::PtabInfo{"right", "margin", "dot"};
+    run.editExtra().Ptab =
+        model::PtabInfo{model::TabKind::Right, model::PtabBase::Margin, model::TabLeader::Dot};
     model::Run plain;
     plain.Text = "x";
     const auto atoms = runsToAtoms(r, {run, plain});
@@ -330,7 +331,7 @@ TEST(LayoutState, RareFieldsReachOnlyTheAtomsThatUseThem) {
     EXPECT_EQ(atoms[1].extraRef, nullptr);
     ASSERT_EQ(atoms[3].kind, atomTab);
     ASSERT_TRUE(atoms[3].extra().ptab);
-    EXPECT_EQ(atoms[3].extra().ptab->Leader, "dot");
+    EXPECT_EQ(atoms[3].extra().ptab->Leader, model::TabLeader::Dot);
     EXPECT_TRUE(atoms[3].extra().linkRID.empty());
     EXPECT_TRUE(atoms[3].extra().ruby.empty());
     EXPECT_EQ(atoms[4].extraRef, nullptr);
@@ -420,7 +421,7 @@ TEST(LayoutState, WordsOfOneLineDrawAsIfEachAppliedItsFont) {
     };
     const Case cases[] = {
         {"plain", [](model::RunProps&) {}},
-        {"emboss", [](model::RunProps& p) { p.editRare().TextEffect = "emboss"; }},
+        {"emboss", [](model::RunProps& p) { p.editRare().TextEffect = model::TextEffect::Emboss; }},
         {"glow", [](model::RunProps& p) { p.editRare().W14GlowColor = "FF0000"; }},
         {"outline",
          [](model::RunProps& p) {

@@ -171,10 +171,10 @@ public:
             cur_.Strike = true;
             break;
         case tag::Sub:
-            cur_.VertAlign = "subscript";
+            cur_.VertAlign = model::VertAlign::Subscript;
             break;
         case tag::Sup:
-            cur_.VertAlign = "superscript";
+            cur_.VertAlign = model::VertAlign::Superscript;
             break;
         case tag::Span:
             applyStyleAttrs(attrs, cur_);

@@ -89,9 +89,9 @@ NumLevel decodeLevel(pugi::xml_node lvlEl) {
         } else if (name == "lvlText") {
             lvl.Text = xml::attrValue(c, "val");
         } else if (name == "lvlJc") {
-            lvl.MarkerJc = xml::attrValue(c, "val");
+            lvl.MarkerJc = alignmentFromJc(xml::attrValue(c, "val"));
         } else if (name == "suff") {
-            lvl.Suff = xml::attrValue(c, "val");
+            lvl.Suff = fromXml(xml::attrValue(c, "val"), ListSuffix::Tab);
         } else if (name == "pStyle") {
             lvl.PStyleLink = xml::attrValue(c, "val");
         } else if (name == "isLgl") {

@@ -1,7 +1,5 @@
 #include "docx/story/borders.h"
 
-#include <algorithm>
-#include <iterator>
 #include <string_view>
 
 #include "docx/story/decoders.h"
@@ -16,7 +14,7 @@ double borderEighthsToPt(std::string_view sz) {
 
 BorderEdge readBorderEdge(pugi::xml_node el) {
     BorderEdge e;
-    e.Style = xml::attrValue(el, "val");
+    e.Style = fromXmlGiven(xml::attrValue(el, "val"), BorderStyle::Other);
     e.Color = xml::attrValue(el, "color");
     e.Sz = borderEighthsToPt(xml::attrValue(el, "sz"));
     return e;
@@ -42,18 +40,6 @@ BorderEdge* outerEdge(Borders& b, std::string_view name) {
     if (name == "left" || name == "start") return &b.Left;
     if (name == "right" || name == "end") return &b.Right;
     return nullptr;
-}
-
-// The line styles of a border edge's "val" (ECMA-376 ST_Border); every other value of a page
-// edge names a picture border (art).
-bool isLineStyle(std::string_view val) {
-    static constexpr std::string_view kLines[] = {
-        "nil", "none", "single", "thick", "double", "dotted", "dashed", "dotDash", "dotDotDash",
-        "triple", "thinThickSmallGap", "thickThinSmallGap", "thinThickThinSmallGap",
-        "thinThickMediumGap", "thickThinMediumGap", "thinThickThinMediumGap",
-        "thinThickLargeGap", "thickThinLargeGap", "thinThickThinLargeGap", "wave", "doubleWave",
-        "dashSmallGap", "dashDotStroked", "threeDEmboss", "threeDEngrave", "outset", "inset"};
-    return std::find(std::begin(kLines), std::end(kLines), val) != std::end(kLines);
 }
 
 }  // namespace
@@ -84,10 +70,11 @@ void decodePgBorders(pugi::xml_node el, PageBorders& b) {
     for (pugi::xml_node c = el.first_child(); c; c = c.next_sibling()) {
         if (c.type() != pugi::node_element) continue;
         BorderEdge e;
-        e.Style = xml::attrValue(c, "val");
+        const std::string_view val = xml::attrValue(c, "val");
+        e.Style = fromXmlGiven(val, BorderStyle::Other);
         e.Color = xml::attrValue(c, "color");
         e.Art = xml::attrValue(c, "art");
-        if (e.Art.empty() && !e.Style.empty() && !isLineStyle(e.Style)) e.Art = e.Style;
+        if (e.Art.empty() && e.Style == BorderStyle::Other) e.Art = val;
         if (auto n = xml::intAttr(c, "sz"))
             e.Sz = (!e.Art.empty() && *n <= 50) ? static_cast<double>(*n)
                                                 : static_cast<double>(*n) * 0.125;

@@ -78,7 +78,7 @@ Run commentMarkRun(std::string_view id, const RunProps& base) {
     Run r;
     r.Text = "[" + std::string(id) + "]";
     r.Props.FontSize = base.FontSize;
-    r.Props.VertAlign = "superscript";
+    r.Props.VertAlign = model::VertAlign::Superscript;
     r.Props.Color = "C00000";
     return r;
 }

@@ -104,8 +104,8 @@ void decodeTabs(pugi::xml_node tabs, std::vector<TabStop>& stops) {
         }
         TabStop stop;
         stop.Pos = pos;
-        stop.Val = val;
-        stop.Leader = xml::attrValue(c, "leader");
+        stop.Val = fromXmlGiven(val, TabKind::Left);
+        stop.Leader = fromXmlGiven(xml::attrValue(c, "leader"), TabLeader::None);
         byPos.insert_or_assign(pos, std::move(stop));
     }
     stops.clear();

@@ -219,7 +219,7 @@ void applyMarks(const RawRPr& r, RunProps& p) {
         std::string_view v = r.val(El::u);
         if (!v.empty() && v != "none") {
             p.Underline = true;
-            p.UnderlineStyle = v;
+            p.UnderlineStyle = fromXml(v, UnderlineStyle::Single);
         }
     }
     if (r.has(El::rStyle))
@@ -228,7 +228,7 @@ void applyMarks(const RawRPr& r, RunProps& p) {
         if (auto v = given(r.val(El::highlight), "none")) p.editRare().Highlight = *v;
     if (r.has(El::shd))
         if (auto v = given(r.val(El::shd, "fill"), "auto")) p.editRare().Shading = *v;
-    if (r.has(El::vertAlign)) p.VertAlign = r.val(El::vertAlign);
+    if (r.has(El::vertAlign)) p.VertAlign = fromXmlGiven(r.val(El::vertAlign), VertAlign::Baseline);
 }
 
 // Sizes and offsets: raised position, width scale, letter spacing, font sizes, kerning.
@@ -266,18 +266,20 @@ void applyLegacyEffects(const RawRPr& r, RunProps& p) {
     if (r.has(El::scene3d) || r.has(El::props3d)) p.editRare().W14Has3D = true;
 
     // emboss, imprint, outline in this order: the last one on wins.
-    static constexpr std::pair<El, std::string_view> kEffects[] = {
-        {El::emboss, "emboss"}, {El::imprint, "imprint"}, {El::outline, "outline"}};
-    for (const auto& [el, name] : kEffects) {
+    static constexpr std::pair<El, TextEffect> kEffects[] = {{El::emboss, TextEffect::Emboss},
+                                                             {El::imprint, TextEffect::Imprint},
+                                                             {El::outline, TextEffect::Outline}};
+    for (const auto& [el, effect] : kEffects) {
         if (!r.has(el)) continue;
-        if (r.toggleOn(el)) p.editRare().TextEffect = name;
-        else if (p.rare().TextEffect == name) p.editRare().TextEffect.clear();
+        if (r.toggleOn(el)) p.editRare().TextEffect = effect;
+        else if (p.rare().TextEffect == effect) p.editRare().TextEffect = TextEffect::None;
     }
 
     if (r.has(El::em))
-        if (auto v = given(r.val(El::em), "none")) p.editRare().Em = *v;
+        if (auto v = given(r.val(El::em), "none")) p.editRare().Em = fromXml(*v, EmphasisMark::Dot);
     if (r.has(El::effect))
-        if (auto v = given(r.val(El::effect), "none")) p.editRare().AnimationEffect = *v;
+        if (auto v = given(r.val(El::effect), "none"))
+            p.editRare().AnimationEffect = fromXml(*v, AnimationEffect::None);
 }
 
 // w:fitText and w:bdr: the width a run is squeezed into and the box drawn around it.
@@ -292,7 +294,7 @@ void applyFitAndBorder(const RawRPr& r, RunProps& p) {
         std::string_view style = r.val(El::bdr);
         if (!style.empty() && style != "none") {
             BorderEdge e;
-            e.Style = style;
+            e.Style = fromXml(style, BorderStyle::Other);
             e.Color = r.val(El::bdr, "color");
             e.Sz = borderEighthsToPt(r.val(El::bdr, "sz"));
             p.editRare().TextBorder = std::move(e);

@@ -118,7 +118,7 @@ private:
             return;
         }
         r.Text = "[" + std::string(id) + "]";
-        r.Props.VertAlign = "superscript";
+        r.Props.VertAlign = model::VertAlign::Superscript;
     }
 
     void fldChar(pugi::xml_node el) {
@@ -162,9 +162,10 @@ private:
         } else if (name == "ptab") {
             Run& r = emit();
             r.Text = "\t";
-            r.editExtra().Ptab = PtabInfo{std::string(xml::attrValue(c, "alignment")),
-                              std::string(xml::attrValue(c, "relativeTo")),
-                              std::string(xml::attrValue(c, "leader"))};
+            r.editExtra().Ptab =
+                PtabInfo{fromXmlGiven(xml::attrValue(c, "alignment"), TabKind::Left),
+                         fromXml(xml::attrValue(c, "relativeTo"), PtabBase::Margin),
+                         fromXmlGiven(xml::attrValue(c, "leader"), TabLeader::None)};
         } else if (name == "br") {
             Run& r = emit();
             r.IsBreak = true;
@@ -190,7 +191,7 @@ private:
         } else if (name == "footnoteRef" || name == "endnoteRef") {
             Run& r = emit();
             r.Text = "\u200B";
-            r.Props.VertAlign = "superscript";
+            r.Props.VertAlign = model::VertAlign::Superscript;
         } else if (name == "annotationRef") {
             emitText("\u200B");
         } else if (name == "footnoteReference") {

@@ -57,8 +57,8 @@ model::Run formFieldRun(std::string text, const std::string& code, const model::
     model::Run run;
     run.Text = std::move(text);
     run.Props = props;
-    run.Props.editRare().TextBorder =
-        model::BorderEdge{"single", 0.5, code == "FORMTEXT" ? "B0B0B0" : "808080", ""};
+    run.Props.editRare().TextBorder = model::BorderEdge{
+        model::BorderStyle::Single, 0.5, code == "FORMTEXT" ? "B0B0B0" : "808080", ""};
     return run;
 }
 
@@ -241,7 +241,8 @@ private:
         model::RunProps props = first.Props;
         for (std::size_t i = 0; i < lines->size(); ++i) {
             if (i > 0) deliverBreak(props);
-            for (auto& run : generatedLineRuns((*lines)[i], props, "dot")) deliver(std::move(run));
+            for (auto& run : generatedLineRuns((*lines)[i], props, model::TabLeader::Dot))
+                deliver(std::move(run));
         }
         return true;
     }

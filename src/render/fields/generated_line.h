@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "model/para_props.h"
+
 namespace tessaro::render {
 
 struct generatedLine {
@@ -21,10 +23,10 @@ struct generatedLine {
     // The pages the line refers to ("4", "iv", "2, 5"); empty: none shown.
     std::string pages;
     // Between the text and the pages. Empty: the pages stand right-aligned at the right margin
-    // and `leader` fills the gap ("dot", "hyphen", "underscore", "middleDot" or "none"; empty:
-    // the leader of the style's own right-aligned tab stop, else dots).
+    // and `leader` fills the gap (Unset: the leader of the style's own right-aligned tab stop,
+    // else dots).
     std::string separator;
-    std::string leader;
+    model::TabLeader leader = model::TabLeader::Unset;
     std::string anchor;  // the bookmark the line links to; empty: no link
 };
 

@@ -29,7 +29,7 @@ std::string styleKey(std::string_view name) {
 struct entryFormat {
     model::Paragraph para;
     model::RunProps props;
-    std::string stopLeader;
+    model::TabLeader stopLeader = model::TabLeader::Unset;
 };
 
 // The document's own formatting of a paragraph in `style`, as the reader gives a paragraph
@@ -82,7 +82,8 @@ public:
         entryFormat f = styledFormat(doc_, style != nullptr ? style : defaultStyle());
         if (style == nullptr) addBuiltIn(f, key);
         for (const model::TabStop& stop : f.para.Tabs) {
-            if (stop.Val == "right" || stop.Val == "end") f.stopLeader = stop.Leader;
+            if (stop.Val == model::TabKind::Right || stop.Val == model::TabKind::End)
+                f.stopLeader = stop.Leader;
         }
         return made_.emplace(key, std::move(f)).first->second;
     }
@@ -287,7 +288,9 @@ private:
         for (const generatedLine& line : lines) {
             const entryFormat& f = formats_.of(line.style);
             model::Paragraph p = f.para;
-            p.Runs = generatedLineRuns(line, f.props, f.stopLeader.empty() ? "dot" : f.stopLeader);
+            const model::TabLeader leader =
+                f.stopLeader == model::TabLeader::Unset ? model::TabLeader::Dot : f.stopLeader;
+            p.Runs = generatedLineRuns(line, f.props, leader);
             out.push_back(std::make_shared<model::Block>(std::move(p)));
         }
         return out;
@@ -326,7 +329,7 @@ private:
 }  // namespace
 
 std::vector<model::Run> generatedLineRuns(const generatedLine& line, const model::RunProps& props,
-                                          const std::string& leader) {
+                                          model::TabLeader leader) {
     auto run = [&](std::string text) {
         model::Run r;
         r.Text = std::move(text);
@@ -343,7 +346,8 @@ std::vector<model::Run> generatedLineRuns(const generatedLine& line, const model
     } else {
         model::Run tab = run("\t");
         tab.editExtra().Ptab =
-            model::PtabInfo{"right", "margin", line.leader.empty() ? leader : line.leader};
+            model::PtabInfo{model::TabKind::Right, model::PtabBase::Margin,
+                            line.leader == model::TabLeader::Unset ? leader : line.leader};
         out.push_back(std::move(tab));
     }
     out.push_back(run(line.pages));

@@ -22,7 +22,7 @@ namespace tessaro::render {
 // (or a positional tab that puts the pages right-aligned at the margin, filled by the line's
 // leader, else by `leader`) and its pages. With an anchor every run links to it.
 std::vector<model::Run> generatedLineRuns(const generatedLine& line, const model::RunProps& props,
-                                          const std::string& leader);
+                                          model::TabLeader leader);
 
 // `blocks` with every generated table whose result the list holds from its separator to its
 // end regenerated into entry paragraphs; tables' cells are rebuilt the same way. Blocks that

@@ -120,15 +120,15 @@ void setSeparator(generatedLine& line, const tocSwitches& sw) {
     const std::string_view p = sw.leader;
     if (p.empty()) return;  // the style's leader, else dots
     if (p.starts_with('.')) {
-        line.leader = "dot";
+        line.leader = model::TabLeader::Dot;
     } else if (p.starts_with('-')) {
-        line.leader = "hyphen";
+        line.leader = model::TabLeader::Hyphen;
     } else if (p.starts_with('_')) {
-        line.leader = "underscore";
+        line.leader = model::TabLeader::Underscore;
     } else if (p.starts_with("\u00B7")) {
-        line.leader = "middleDot";
+        line.leader = model::TabLeader::MiddleDot;
     } else if (p.starts_with(' ')) {
-        line.leader = "none";
+        line.leader = model::TabLeader::None;
     } else {
         line.separator = sw.leader;
     }

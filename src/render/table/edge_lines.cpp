@@ -12,13 +12,9 @@ bool sameEdge(const model::BorderEdge& a, const model::BorderEdge& b) {
     return a.Style == b.Style && a.Sz == b.Sz && a.Color == b.Color && a.Art == b.Art;
 }
 
-bool drawable(const model::BorderEdge& e) {
-    return e.Has() && e.Style != "none" && e.Style != "nil";
-}
-
 void add(std::vector<edgeLine>& to, const model::BorderEdge& e, double x1, double y1, double x2,
          double y2) {
-    if (drawable(e)) to.push_back({e, x1, y1, x2, y2});
+    if (drawsLine(e)) to.push_back({e, x1, y1, x2, y2});
 }
 
 // Joins runs of identical horizontal lines that meet end to end (the lines are in x order).

@@ -10,7 +10,7 @@
 namespace tessaro::render {
 namespace {
 
-bool isAbsent(const model::BorderEdge& e) { return e.Style == "none" || e.Style == "nil"; }
+bool isAbsent(const model::BorderEdge& e) { return e.Absent(); }
 
 // A row's cells by start column.
 std::unordered_map<std::int64_t, model::TableCell*> cellsByStart(const model::TableRow& row) {

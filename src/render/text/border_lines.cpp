@@ -26,7 +26,7 @@ void drawDashedLine(renderer& r, double x1, double y1, double x2, double y2, dou
 }
 
 bool drawsLine(const model::BorderEdge& edge) {
-    return edge.Has() && edge.Style != "none" && edge.Style != "nil";
+    return edge.Has() && !edge.Absent();
 }
 
 void drawCellEdge(renderer& r, const model::BorderEdge& edge, double x1, double y1, double x2,
@@ -36,11 +36,11 @@ void drawCellEdge(renderer& r, const model::BorderEdge& edge, double x1, double 
     pdf.setStrokeColor(edge.Color.empty() || edge.Color == "auto" ? pdf::Rgb{}
                                                                   : parseHexColor(edge.Color));
     pdf.setLineWidth(edge.Sz > 0 ? edge.Sz : 0.5);
-    if (edge.Style == "dashed") {
+    if (edge.Style == model::BorderStyle::Dashed) {
         drawDashedLine(r, x1, y1, x2, y2, 3, 2);
-    } else if (edge.Style == "dotted") {
+    } else if (edge.Style == model::BorderStyle::Dotted) {
         drawDashedLine(r, x1, y1, x2, y2, 1, 2);
-    } else if (edge.Style == "double") {
+    } else if (edge.Style == model::BorderStyle::Double) {
         if (y1 == y2) {
             pdf.line(x1, y1 - 1, x2, y2 - 1);
             pdf.line(x1, y1 + 1, x2, y2 + 1);

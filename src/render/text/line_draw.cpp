@@ -76,9 +76,9 @@ void drawMarker(renderer& r, double baseline) {
     }
     const double tw = r.pdf.textWidth(m.text);
     double x = m.x;
-    if (m.colWidth > 0 && (m.jc == "right" || m.jc == "end")) {
+    if (m.colWidth > 0 && m.jc == model::Alignment::Right) {
         x = m.x + m.colWidth - tw;
-    } else if (m.jc == "center") {
+    } else if (m.jc == model::Alignment::Center) {
         x = m.x + (m.colWidth - tw) * 0.5;
     }
     x = std::max(x, m.x);
@@ -116,8 +116,8 @@ void addLink(renderer& r, const atom& a, double x, double y, double w, double h)
 // The top of a word's text cell: raised or lowered for sub- and superscript and a position.
 double wordTop(const model::RunProps& p, double baseline, double asc) {
     double top = baseline - asc;
-    if (p.VertAlign == "subscript") top += 0.25 * asc;
-    if (p.VertAlign == "superscript") top -= 0.4 * asc;
+    if (p.VertAlign == model::VertAlign::Subscript) top += 0.25 * asc;
+    if (p.VertAlign == model::VertAlign::Superscript) top -= 0.4 * asc;
     if (p.PositionPt != 0) top -= p.PositionPt;
     return top;
 }
@@ -146,21 +146,19 @@ bool drawEffectsUnder(renderer& r, const atom& a, double x, double top, pdf::Rgb
         pdf.setX(x);
         pdf.setY(top);
     }
-    if (rare.TextEffect == "emboss" || rare.TextEffect == "imprint" || rare.TextEffect == "outline") {
-        keepsFont = false;
-    }
-    if (rare.TextEffect == "emboss") {
+    if (rare.TextEffect != model::TextEffect::None) keepsFont = false;
+    if (rare.TextEffect == model::TextEffect::Emboss) {
         pdf.setTextColor({220, 220, 220});
         copyAt(pdf, a.text, x + 0.5, top + 0.5);
         pdf.setTextColor(own);
         pdf.setX(x);
         pdf.setY(top);
-    } else if (rare.TextEffect == "imprint") {
+    } else if (rare.TextEffect == model::TextEffect::Imprint) {
         pdf.setTextColor({140, 140, 140});
         copyAt(pdf, a.text, x, top + 0.5);
         pdf.setX(x);
         pdf.setY(top);
-    } else if (rare.TextEffect == "outline") {
+    } else if (rare.TextEffect == model::TextEffect::Outline) {
         pdf.setTextColor({160, 160, 160});
     }
     if (!rare.W14GlowColor.empty() && hasText) {
@@ -242,14 +240,13 @@ bool drawWordDecorations(renderer& r, const atom& a, double x, double top, doubl
     }
     // A word without a side record has no link (most words): no call for it.
     if (a.extraRef) addLink(r, a, x, top, a.width, 0.8 * size * 1.1);
-    if (!rare.Em.empty() && hasText) {
+    if (rare.Em != model::EmphasisMark::None && hasText) {
         keepsFont = false;
         drawEmphasisMark(r, x, baseline, a);
     }
     if (rare.TextBorder.Has() && hasText) {
         keepsFont = false;
-        drawRunTextBorder(r, rare.TextBorder.Style, rare.TextBorder.Color, rare.TextBorder.Art,
-                          rare.TextBorder.Sz, x, top, a.width, 1.15 * asc);
+        drawRunTextBorder(r, rare.TextBorder, x, top, a.width, 1.15 * asc);
     }
     return keepsFont;
 }
@@ -349,7 +346,7 @@ double filledAdvance(const atom& a, double widen) {
 struct rtlTabs {
     bool active = false;  // the line has a tab
     std::vector<double> advances;
-    std::vector<std::string> leaders;
+    std::vector<model::TabLeader> leaders;
     double filled = 0;  // the line's width as it was filled (tabs at their own width)
     double width = 0;   // its width with the tabs' jumps
 };
@@ -373,7 +370,7 @@ rtlTabs measureRtlTabs(renderer& r, std::span<const atom> atoms, double widen) {
             tabJump jump = tabJumpAt(r, reading, j, t.width);
             advance = jump.to - t.width;
             t.advances[n - 1 - j] = advance;
-            t.leaders[n - 1 - j] = std::move(jump.leader);
+            t.leaders[n - 1 - j] = jump.leader;
         }
         t.width += advance;
     }
@@ -437,7 +434,7 @@ double drawTabAtom(renderer& r, std::span<const atom> atoms, std::size_t i, doub
         jump = tabJumpAt(r, atoms, i, x - lineX, r.page.marL - lineX);
     }
     const double to = lineX + jump.to;
-    if (!jump.leader.empty()) {
+    if (jump.leader != model::TabLeader::Unset && jump.leader != model::TabLeader::None) {
         drawTabLeader(r, jump.leader, x, to, baseline, r.opts.DefaultFontSize, *atoms[i].props);
     }
     return to;

@@ -156,14 +156,14 @@ listMarker resolveListMarker(renderer& r, int numID, int level) {
         m.text = bulletText(m.text, m.fontFamily);
     }
     m.suff = def->Suff;
-    if (def->Suff == "nothing") {
+    if (def->Suff == model::ListSuffix::Nothing) {
         m.hanging = 0;
         if (def->LeftTwips == 0) m.leftIndent = 0;
     }
     return m;
 }
 
-double markerOverlap(renderer& r, const pendingMarker& pm, const std::string& suff,
+double markerOverlap(renderer& r, const pendingMarker& pm, model::ListSuffix suff,
                      double textStart) {
     double width = r.opts.DefaultFontSize;  // a picture bullet is drawn that wide
     double gap = 0;
@@ -175,14 +175,14 @@ double markerOverlap(renderer& r, const pendingMarker& pm, const std::string& su
             applyRunFont(r, pm.props);
         }
         width = r.pdf.textWidth(pm.text);
-        if (suff != "nothing") gap = r.pdf.textWidth(" ");
+        if (suff != model::ListSuffix::Nothing) gap = r.pdf.textWidth(" ");
     }
     // Where the line drawer ends the marker: right-aligned and centred markers stay within
     // their column when they fit it.
     double end = pm.x + width;
-    if (!pm.image && pm.colWidth > 0 && (pm.jc == "right" || pm.jc == "end")) {
+    if (!pm.image && pm.colWidth > 0 && pm.jc == model::Alignment::Right) {
         end = pm.x + std::max(pm.colWidth, width);
-    } else if (!pm.image && pm.jc == "center") {
+    } else if (!pm.image && pm.jc == model::Alignment::Center) {
         end = pm.x + std::max(width, (pm.colWidth + width) * 0.5);
     }
     constexpr double kTouching = 0.01;  // a marker ending at the text start does not overlap it

@@ -25,10 +25,10 @@ struct listMarker {
     std::shared_ptr<const image::Picture> image;  // a picture bullet, or null
     model::RunProps props;                        // the marker's run properties
     std::string fontFamily;                       // the bullet font key, or empty
-    std::string jc;                               // marker justification as written
+    model::Alignment jc = model::Alignment::Left;  // marker justification
     double leftIndent = 0;                        // points
     double hanging = 0;                           // points
-    std::string suff;  // what follows the marker: "tab", "space", "nothing"
+    model::ListSuffix suff = model::ListSuffix::Tab;  // what follows the marker
 };
 
 // The marker of a list item at `level` of numbering instance `numID`, counting the item: the
@@ -43,10 +43,10 @@ struct listMarker {
 listMarker resolveListMarker(renderer& r, int numID, int level);
 
 // How far the first line's text must move right so that it starts after the marker `pm`
-// (followed by a space unless `suff` is "nothing") instead of under it; 0 when the marker ends
+// (followed by a space unless `suff` is Nothing) instead of under it; 0 when the marker ends
 // before `textStart`. A marker wider than its column, or one without a column, would otherwise
 // be drawn over the text.
-double markerOverlap(renderer& r, const pendingMarker& pm, const std::string& suff,
+double markerOverlap(renderer& r, const pendingMarker& pm, model::ListSuffix suff,
                      double textStart);
 
 // The label of a level: a "bullet" (or formatless) level shows its text as written ("•" when

@@ -285,9 +285,9 @@ void recordHeadingMark(renderer& r, const model::Paragraph& p, const listMarker&
     mark.page = {r.pdf.currentPage(), {}};
     mark.number.clear();
     if (!marker.text.empty()) {
-        mark.number = marker.text + (marker.suff == "space"     ? " "
-                                     : marker.suff == "nothing" ? ""
-                                                                : "\t");
+        mark.number = marker.text + (marker.suff == model::ListSuffix::Space     ? " "
+                                     : marker.suff == model::ListSuffix::Nothing ? ""
+                                                                                 : "\t");
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/base/error.h"
 #include "platform/base/utf8.h"
+#include "render/text/border_lines.h"
 #include "render/text/colours.h"
 
 namespace tessaro::render {
@@ -46,38 +47,39 @@ void drawUnderline(renderer& r, double x, double baseline, const atom& a) {
 }
 
 void drawUnderlineSpan(renderer& r, double x1, double x2, double baseline,
-                       const std::string& style) {
+                       model::UnderlineStyle style) {
+    using enum model::UnderlineStyle;
     const double y = baseline + 1;
-    if (style == "thick") {
+    if (style == Thick) {
         solid(r, x1, x2, y, 1.5);
-    } else if (style == "double" || style == "doubleHeavy") {
-        const double w = style == "double" ? 0.5 : 1;
+    } else if (style == Double || style == DoubleHeavy) {
+        const double w = style == Double ? 0.5 : 1;
         solid(r, x1, x2, y - 0.5, w);
         solid(r, x1, x2, y + 0.5, w);
-    } else if (style == "dotted") {
+    } else if (style == Dotted) {
         drawDashedHLine(r, x1, x2, y, 0.7, 1.2, 0.5);
-    } else if (style == "dottedHeavy") {
+    } else if (style == DottedHeavy) {
         drawDashedHLine(r, x1, x2, y, 1, 1.5, 1);
-    } else if (style == "dash") {
+    } else if (style == Dash) {
         drawDashedHLine(r, x1, x2, y, 2.5, 1.5, 0.5);
-    } else if (style == "dashedHeavy") {
+    } else if (style == DashedHeavy) {
         drawDashedHLine(r, x1, x2, y, 3, 1.5, 1);
-    } else if (style == "dashLong") {
+    } else if (style == DashLong) {
         drawDashedHLine(r, x1, x2, y, 5, 2, 0.5);
-    } else if (style == "dashLongHeavy") {
+    } else if (style == DashLongHeavy) {
         drawDashedHLine(r, x1, x2, y, 5, 2, 1);
-    } else if (style == "dashDotHeavy") {
+    } else if (style == DashDotHeavy) {
         drawDashDotHLine(r, x1, x2, y, 1);
-    } else if (style == "dashDotDotHeavy") {
+    } else if (style == DashDotDotHeavy) {
         drawDashDotDotHLine(r, x1, x2, y, 1);
-    } else if (style == "wave" || style == "wavyHeavy") {
-        r.pdf.setLineWidth(style == "wave" ? 0.5 : 1);
+    } else if (style == Wave || style == WavyHeavy) {
+        r.pdf.setLineWidth(style == Wave ? 0.5 : 1);
         drawWaveHLine(r, x1, x2, y, 1.2, 3);
-    } else if (style == "wavyDouble") {
+    } else if (style == WavyDouble) {
         r.pdf.setLineWidth(0.5);
         drawWaveHLine(r, x1, x2, y, 1.2, 3);
         drawWaveHLine(r, x1, x2, y + 1.5, 1.2, 3);
-    } else {  // "single", "words" and every name not listed
+    } else {  // single, words, and the dotDash and dotDotDash styles
         solid(r, x1, x2, y, 0.5);
     }
 }
@@ -102,7 +104,8 @@ void drawSpaceDecorations(renderer& r, std::span<const atom> atoms, std::size_t 
     const model::RunProps& lp = *left->props;
     const model::RunProps& rp = *right->props;
     const bool underline =
-        p.Underline && p.UnderlineStyle != "words" && lp.Underline && rp.Underline;
+        p.Underline && p.UnderlineStyle != model::UnderlineStyle::Words && lp.Underline &&
+        rp.Underline;
     model::RunProps strikes;
     strikes.Strike = p.Strike && lp.Strike && rp.Strike;
     strikes.DStrike = p.DStrike && lp.DStrike && rp.DStrike;
@@ -165,27 +168,28 @@ void drawWaveHLine(renderer& r, double x1, double x2, double y, double amplitude
 
 void drawEmphasisMark(renderer& r, double x, double baseline, const atom& a) {
     const model::RunProps& p = *a.props;
-    const std::string& em = p.rare().Em;
+    using enum model::EmphasisMark;
+    const model::EmphasisMark em = p.rare().Em;
     const double size = p.FontSize != 0 ? p.FontSize : r.opts.DefaultFontSize;
     const double ascent = 0.8 * size;
-    const double centre = em == "underDot" ? baseline + 1.5 : baseline - ascent - 0.5;
+    const double centre = em == UnderDot ? baseline + 1.5 : baseline - ascent - 0.5;
     std::size_t n = 0;
     for (std::size_t i = 0; i < a.text.size(); i += text::decodeUtf8At(a.text, i).second) ++n;
     if (n == 0) return;
     const double radius = std::max(0.06 * ascent, 0.4);
     r.pdf.setLineWidth(0.4);
-    if (em == "comma") {
+    if (em == Comma) {
         try {
             r.pdf.setFontSize(0.55 * ascent);
         } catch (const Error&) {
             // Loses nothing: the marks are drawn at the size in use.
         }
-    } else if (em != "circle") {
+    } else if (em != Circle) {
         r.pdf.setFillColor(kBlack);
     }
     for (std::size_t i = 0; i < n; ++i) {
         const double cx = x + (static_cast<double>(i) + 0.5) * a.width / static_cast<double>(n);
-        if (em == "comma") {
+        if (em == Comma) {
             try {
                 r.pdf.setX(cx - radius);
                 r.pdf.setY(centre - radius);
@@ -193,7 +197,7 @@ void drawEmphasisMark(renderer& r, double x, double baseline, const atom& a) {
             } catch (const Error& e) {
                 r.dropped("emphasis mark: " + std::string(e.what()));
             }
-        } else if (em == "circle") {
+        } else if (em == Circle) {
             const double c = 1.4 * radius;
             r.pdf.ellipse(cx - c, centre - c, 2 * c, 2 * c, pdf::Paint::Stroke);
         } else {
@@ -207,14 +211,13 @@ void drawEmphasisMark(renderer& r, double x, double baseline, const atom& a) {
     }
 }
 
-void drawRunTextBorder(renderer& r, const std::string& style, const std::string& color,
-                       const std::string& art, double width, double x, double top, double w,
+void drawRunTextBorder(renderer& r, const model::BorderEdge& edge, double x, double top, double w,
                        double h) {
-    if (style.empty() && color.empty() && art.empty() && width == 0) return;
-    if (style == "none" || style == "nil") return;
+    if (!drawsLine(edge)) return;
+    const std::string& color = edge.Color;
     r.pdf.setStrokeColor(color.empty() || color == "auto" ? pdf::Rgb{160, 160, 160}
                                                           : parseHexColor(color));
-    r.pdf.setLineWidth(width > 0 ? width : 0.5);
+    r.pdf.setLineWidth(edge.Sz > 0 ? edge.Sz : 0.5);
     r.pdf.rect(x - 1, top - 1, w + 2, h + 2, pdf::Paint::Stroke);
     r.pdf.setStrokeColor(kBlack);
 }

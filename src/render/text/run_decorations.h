@@ -18,12 +18,12 @@
 namespace tessaro::render {
 
 // The underline of word atom `a` from x to x + its width, 1 pt below `baseline`, in the
-// atom's UnderlineStyle ("single" when empty; unknown names draw as "single").
+// atom's UnderlineStyle (single when unset).
 void drawUnderline(renderer& r, double x, double baseline, const atom& a);
 
 // The same for any span: an underline of `style` from x1 to x2.
 void drawUnderlineSpan(renderer& r, double x1, double x2, double baseline,
-                       const std::string& style);
+                       model::UnderlineStyle style);
 
 // The strike (0.5 pt at 0.35 x the ascent above the baseline) and double strike (two lines
 // 0.7 pt either side of it) of `props` from x1 to x2, for text of font size `size`.
@@ -38,16 +38,15 @@ void drawSpaceDecorations(renderer& r, std::span<const atom> atoms, std::size_t 
                           double w, double baseline);
 
 // One emphasis mark (w:em) per character of `a`, centred over it: a filled dot (also for
-// unknown names), a dot under the baseline ("underDot"), a circle or a comma. Leaves the
+// unknown names), a dot under the baseline (underDot), a circle or a comma. Leaves the
 // writer's font size at the default size.
 void drawEmphasisMark(renderer& r, double x, double baseline, const atom& a);
 
 // A run's text border (w:bdr): the outline of the box (x, top, w, h) grown by 1 pt on every
-// side, `width` pt wide (0.5 when not positive), in `color` (grey for empty or "auto"); nothing
-// for style "none" or "nil", or when style, colour and art are empty and width is 0. The art
-// name only counts for that test. Leaves the stroke colour black.
-void drawRunTextBorder(renderer& r, const std::string& style, const std::string& color,
-                       const std::string& art, double width, double x, double top, double w,
+// side, the edge's width wide (0.5 when not positive), in its colour (grey for empty or
+// "auto"); nothing for an edge that is not set or is an explicit absence ("none", "nil").
+// Leaves the stroke colour black.
+void drawRunTextBorder(renderer& r, const model::BorderEdge& edge, double x, double top, double w,
                        double h);
 
 // Patterned horizontal lines from x1 to x2 at y. Dashes: `dash` on, `gap` off. Dash-dot:

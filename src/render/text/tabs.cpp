@@ -19,19 +19,26 @@ constexpr double kStopSlack = 0.5;
 // Default stop interval when the document gives none (half an inch).
 constexpr double kDefaultTabInterval = 36;
 
-std::string_view leaderCharacter(const std::string& leader) {
-    if (leader == "dot") return ".";
-    if (leader == "hyphen") return "-";
-    if (leader == "middleDot") return "\u00B7";
-    if (leader == "underscore") return "_";
-    return {};
+std::string_view leaderCharacter(model::TabLeader leader) {
+    switch (leader) {
+    case model::TabLeader::Dot:
+        return ".";
+    case model::TabLeader::Hyphen:
+        return "-";
+    case model::TabLeader::MiddleDot:
+        return "\u00B7";
+    case model::TabLeader::Underscore:
+        return "_";
+    default:
+        return {};
+    }
 }
 
 }  // namespace
 
 tabStopHit nextTabAfterWithAlign(const renderer& r, double offset, const model::RunProps&) {
     for (const model::TabStop& stop : r.para.activeTabs) {
-        if (stop.Val == "bar") continue;
+        if (stop.Val == model::TabKind::Bar) continue;
         if (stop.Pos > offset + kStopSlack) return {stop.Leader, stop.Val, true, stop.Pos};
     }
     const int twips = r.doc.Settings.DefaultTabStopTwips;
@@ -45,9 +52,10 @@ tabStopHit nextTabAfterWithAlign(const renderer& r, double offset, const model::
 }
 
 double tabAlignmentLead(renderer& r, std::span<const atom> atoms, std::size_t tab,
-                        const std::string& alignment) {
-    const bool decimal = alignment == "decimal";
-    if (!decimal && alignment != "right" && alignment != "center") return 0;
+                        model::TabKind alignment) {
+    const bool decimal = alignment == model::TabKind::Decimal;
+    if (!decimal && alignment != model::TabKind::Right && alignment != model::TabKind::Center)
+        return 0;
     const std::string& symbol =
         r.doc.Settings.DecimalSymbol.empty() ? std::string(".") : r.doc.Settings.DecimalSymbol;
     double following = 0;
@@ -71,44 +79,44 @@ double tabAlignmentLead(renderer& r, std::span<const atom> atoms, std::size_t ta
         }
         following += a.width;
     }
-    return alignment == "center" ? following * 0.5 : following;
+    return alignment == model::TabKind::Center ? following * 0.5 : following;
 }
 
 tabJump tabJumpAt(renderer& r, std::span<const atom> atoms, std::size_t tab, double offset,
                   double boxLeft) {
     const atom& a = atoms[tab];
     double target = 0;
-    std::string leader;
-    std::string alignment;
+    model::TabLeader leader = model::TabLeader::Unset;
+    model::TabKind alignment = model::TabKind::Unset;
     if (const auto& ptab = a.extra().ptab) {
         double span = r.page.contentW;
-        if (ptab->RelativeTo == "page") span += r.page.marL + r.page.marR;
-        if (ptab->Alignment == "right") {
+        if (ptab->RelativeTo == model::PtabBase::Page) span += r.page.marL + r.page.marR;
+        if (ptab->Alignment == model::TabKind::Right) {
             target = boxLeft + span;
-        } else if (ptab->Alignment == "center") {
+        } else if (ptab->Alignment == model::TabKind::Center) {
             target = boxLeft + span * 0.5;
         } else {
             target = offset + a.width;
         }
         alignment = ptab->Alignment;
-        if (ptab->Leader != "none") leader = ptab->Leader;
+        leader = ptab->Leader;
     } else {
         tabStopHit hit = nextTabAfterWithAlign(r, offset, *a.props);
         if (!hit.found) return {offset + a.width, {}};
-        leader = std::move(hit.leader);
-        alignment = std::move(hit.alignment);
+        leader = hit.leader;
+        alignment = hit.alignment;
         target = hit.position;
     }
     if (const double lead = tabAlignmentLead(r, atoms, tab, alignment); lead > 0) {
         target = std::max(target - lead, offset);
     }
-    return {target, std::move(leader)};
+    return {target, leader};
 }
 
 void drawBarTabsForLine(renderer& r, double lineStart, double y, double height, bool fromRight) {
     bool styled = false;
     for (const model::TabStop& stop : r.para.activeTabs) {
-        if (stop.Val != "bar") continue;
+        if (stop.Val != model::TabKind::Bar) continue;
         if (!styled) {
             r.pdf.setLineWidth(0.5);
             r.pdf.setStrokeColor({0, 0, 0});
@@ -119,10 +127,10 @@ void drawBarTabsForLine(renderer& r, double lineStart, double y, double height, 
     }
 }
 
-void drawTabLeader(renderer& r, const std::string& leader, double x1, double x2, double baseline,
+void drawTabLeader(renderer& r, model::TabLeader leader, double x1, double x2, double baseline,
                    double defaultSize, const model::RunProps& props) {
     if (!(x2 - x1 >= 4)) return;
-    if (leader == "heavy") {
+    if (leader == model::TabLeader::Heavy) {
         r.pdf.setLineWidth(1.5);
         r.pdf.setStrokeColor({0, 0, 0});
         r.pdf.line(x1, baseline, x2, baseline);

@@ -20,8 +20,8 @@ namespace tessaro::render {
 
 // The tab stop a tab at `offset` (points from the line's start x) moves to.
 struct tabStopHit {
-    std::string leader;     // "dot", "hyphen", ... as written, or empty
-    std::string alignment;  // "left", "center", "right", "decimal", ... as written, or empty
+    model::TabLeader leader = model::TabLeader::Unset;
+    model::TabKind alignment = model::TabKind::Unset;
     bool found = false;     // false: no stop applies, the tab advances by its own width
     double position = 0;    // points from the line's start x
 };
@@ -33,21 +33,20 @@ struct tabStopHit {
 tabStopHit nextTabAfterWithAlign(const renderer& r, double offset, const model::RunProps& props);
 
 // How far the text after the tab atom atoms[tab] starts left of a stop of `alignment`: the
-// width of the atoms up to the next tab, line break or the line's end for "right"; half of it
-// for "center"; for "decimal" the width up to the first decimal symbol (the document's, "."
+// width of the atoms up to the next tab, line break or the line's end for Right; half of it
+// for Center; for Decimal the width up to the first decimal symbol (the document's, "."
 // when it sets none) in a word of that text, or the whole width when there is none; 0 for every
 // other alignment. May apply fonts to the writer for measuring.
 double tabAlignmentLead(renderer& r, std::span<const atom> atoms, std::size_t tab,
-                        const std::string& alignment);
+                        model::TabKind alignment);
 
 // Where the text after the tab atom atoms[tab] starts when the tab stands at `offset` (both
 // points from the line's start, measured in reading order): a positional tab's place; else the
 // next stop (nextTabAfterWithAlign) less its alignment lead (tabAlignmentLead), never before
-// `offset`; else `offset` plus the tab's own width. `leader` is the stop's leader, empty for
-// none.
+// `offset`; else `offset` plus the tab's own width. `leader` is the stop's leader.
 struct tabJump {
     double to = 0;
-    std::string leader;
+    model::TabLeader leader = model::TabLeader::Unset;
 };
 // A positional tab is measured from the text box's left edge, `boxLeft` from the line start
 // (a hanging or indented line starts right of it), and the text after a right-aligned one
@@ -61,11 +60,11 @@ tabJump tabJumpAt(renderer& r, std::span<const atom> atoms, std::size_t tab, dou
 void drawBarTabsForLine(renderer& r, double lineStart, double y, double height,
                         bool fromRight = false);
 
-// Fills the gap from x1 to x2 on `baseline` with a tab leader: "heavy" is a 1.5 pt black rule;
-// "dot", "hyphen", "middleDot" and "underscore" repeat their character from x1 while whole
+// Fills the gap from x1 to x2 on `baseline` with a tab leader: Heavy is a 1.5 pt black rule;
+// Dot, Hyphen, MiddleDot and Underscore repeat their character from x1 while whole
 // characters fit, in the font of `props` at its size (`defaultSize` when it has none); any
 // other leader, and a gap under 4 pt, draws nothing. Drawing failures are not reported.
-void drawTabLeader(renderer& r, const std::string& leader, double x1, double x2, double baseline,
+void drawTabLeader(renderer& r, model::TabLeader leader, double x1, double x2, double baseline,
                    double defaultSize, const model::RunProps& props);
 
 // A new run list whose first letter is a drop cap of `lines` lines (3 when below 2): the first

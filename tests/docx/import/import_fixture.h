@@ -22,8 +22,8 @@ inline std::string showRun(const Run& r, const RunProps& base) {
     if (p.FontSize != base.FontSize) s += fmt::format("@{:g}", p.FontSize);
     if (p.Color != base.Color) s += "#" + p.Color;
     if (p.rare().Shading != base.rare().Shading) s += "bg:" + p.rare().Shading;
-    if (p.VertAlign == "superscript") s += "^sup";
-    if (p.VertAlign == "subscript") s += "_sub";
+    if (p.VertAlign == model::VertAlign::Superscript) s += "^sup";
+    if (p.VertAlign == model::VertAlign::Subscript) s += "_sub";
     if (p.FontFamily != base.FontFamily) s += p.FontFamily == "Courier" ? "+mono" : "+" + p.FontFamily;
     if (!r.extra().LinkURL.empty()) s += "->" + r.extra().LinkURL;
     return s;

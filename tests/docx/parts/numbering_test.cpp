@@ -31,6 +31,33 @@ TEST(Numbering, MalformedPartEndsTheParseWithItsName) {
     }
 }
 
+// What follows a marker and how it sits in its column: a suffix not known is a tab, and the
+// justification reads as a paragraph's w:jc does (end as right; a name not known as left).
+TEST(Numbering, SuffixAndJustificationNames) {
+    using S = model::ListSuffix;
+    using A = model::Alignment;
+    const struct {
+        const char* level;
+        S suff;
+        A jc;
+    } cases[] = {
+        {R"(<w:suff w:val="tab"/><w:lvlJc w:val="left"/>)", S::Tab, A::Left},
+        {R"(<w:suff w:val="space"/><w:lvlJc w:val="center"/>)", S::Space, A::Center},
+        {R"(<w:suff w:val="nothing"/><w:lvlJc w:val="right"/>)", S::Nothing, A::Right},
+        {R"(<w:suff w:val="Nothing"/><w:lvlJc w:val="end"/>)", S::Tab, A::Right},
+        {R"(<w:lvlJc w:val="start"/>)", S::Tab, A::Left},
+        {R"(<w:lvlJc w:val="middle"/>)", S::Tab, A::Left},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        auto doc = parseNumbering(std::string(R"(<w:abstractNum w:abstractNumId="1">)") +
+                                  R"(<w:lvl w:ilvl="0">)" + c.level + "</w:lvl></w:abstractNum>");
+        const NumLevel& l = doc->Numbering.Abstract.at(1).Levels.at(0);
+        EXPECT_EQ(l.Suff, c.suff);
+        EXPECT_EQ(l.MarkerJc, c.jc);
+    }
+}
+
 TEST(Numbering, AbstractDefinitionsAndLevels) {
     auto doc = parseNumbering(R"(
         <w:abstractNum w:abstractNumId="x"><w:lvl w:ilvl="0"/></w:abstractNum>
@@ -77,8 +104,8 @@ TEST(Numbering, AbstractDefinitionsAndLevels) {
              EXPECT_EQ(l.Format, "custom");
              EXPECT_EQ(l.CustomFmt, "001, 002");
              EXPECT_EQ(l.Text, "%1.");
-             EXPECT_EQ(l.MarkerJc, "left");
-             EXPECT_EQ(l.Suff, "space");
+             EXPECT_EQ(l.MarkerJc, model::Alignment::Left);
+             EXPECT_EQ(l.Suff, model::ListSuffix::Space);
              EXPECT_EQ(l.PStyleLink, "H1");
              EXPECT_TRUE(l.IsLgl);  // by presence
              EXPECT_EQ(l.LegacyIndent, 360);

@@ -284,7 +284,7 @@ TEST(Styles, TableStylesAndTheirConditions) {
     const TableStyle& t = doc->TableStyles.at("Grid");
     EXPECT_EQ(t.ID, "Grid");
     EXPECT_EQ(t.BasedOn, "TableNormal");
-    EXPECT_EQ(t.TableBorders.Top.Style, "nil");
+    EXPECT_EQ(t.TableBorders.Top.Style, model::BorderStyle::Nil);
     EXPECT_EQ(t.TableBorders.Top.Sz, 0);
     EXPECT_TRUE(t.TableBorders.Top.Has());
     EXPECT_DOUBLE_EQ(t.TableBorders.InsideH.Sz, 0.5);
@@ -297,10 +297,10 @@ TEST(Styles, TableStylesAndTheirConditions) {
     ASSERT_EQ(t.Conditional.size(), 3u);
     const TableCondPr& first = t.Conditional.at("firstCol");
     EXPECT_TRUE(first.CellShading.empty());  // "auto"
-    EXPECT_EQ(first.Borders.Bottom.Style, "double");
+    EXPECT_EQ(first.Borders.Bottom.Style, model::BorderStyle::Double);
     EXPECT_DOUBLE_EQ(first.Borders.Bottom.Sz, 1.5);
     EXPECT_EQ(first.Borders.Bottom.Color, "FF0000");
-    EXPECT_EQ(first.Borders.TL2BR.Style, "single");
+    EXPECT_EQ(first.Borders.TL2BR.Style, model::BorderStyle::Single);
     EXPECT_FALSE(first.Borders.Top.Has());
     EXPECT_EQ(t.Conditional.at("lastCol").CellShading, "D9E2F3");
     EXPECT_EQ(t.Conditional.at("band1Horz").CellShading, "222222");

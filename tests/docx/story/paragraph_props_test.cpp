@@ -190,7 +190,7 @@ TEST(ParagraphProps, StylesListsAndDirectValues) {
          R"(<w:pBdr><w:top w:val="single" w:sz="4" w:color="FF0000"/>
                     <w:between w:val="double" w:sz="8"/></w:pBdr>)",
          [](const Paragraph& p) {
-             EXPECT_EQ(p.Borders.Top.Style, "single");
+             EXPECT_EQ(p.Borders.Top.Style, model::BorderStyle::Single);
              EXPECT_DOUBLE_EQ(p.Borders.Top.Sz, 0.5);
              EXPECT_EQ(p.Borders.Top.Color, "FF0000");
              EXPECT_FALSE(p.Borders.Bottom.Has());
@@ -348,8 +348,40 @@ TEST(ParagraphProps, TabStopsMergeByPosition) {
     for (std::size_t i = 0; i < p.Tabs.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_DOUBLE_EQ(p.Tabs[i].Pos, want[i].pos);
-        EXPECT_EQ(p.Tabs[i].Val, want[i].val);
-        EXPECT_EQ(p.Tabs[i].Leader, want[i].leader);
+        EXPECT_EQ(model::xmlName(p.Tabs[i].Val), want[i].val);
+        EXPECT_EQ(model::xmlName(p.Tabs[i].Leader), want[i].leader);
+    }
+}
+
+// Tab stop kinds and leaders: a kind not known reads as a left stop; a leader not known, like
+// "none", draws nothing, but is a leader given (a table of contents takes the leader of its
+// style's stop, dots only when that stop gives none).
+TEST(ParagraphProps, TabStopKindAndLeaderNames) {
+    using K = model::TabKind;
+    using L = model::TabLeader;
+    const struct {
+        const char* attrs;
+        K kind;
+        L leader;
+    } cases[] = {
+        {R"(w:val="left")", K::Left, L::Unset},
+        {R"(w:val="start" w:leader="dot")", K::Start, L::Dot},
+        {R"(w:val="center" w:leader="hyphen")", K::Center, L::Hyphen},
+        {R"(w:val="right" w:leader="underscore")", K::Right, L::Underscore},
+        {R"(w:val="end" w:leader="heavy")", K::End, L::Heavy},
+        {R"(w:val="decimal" w:leader="middleDot")", K::Decimal, L::MiddleDot},
+        {R"(w:val="bar" w:leader="none")", K::Bar, L::None},
+        {R"(w:val="num")", K::Num, L::Unset},
+        {R"(w:val="Right" w:leader="dots")", K::Left, L::None},
+        {R"(w:leader="")", K::Unset, L::Unset},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.attrs);
+        const Paragraph p =
+            decode(std::string("<w:tabs><w:tab w:pos=\"720\" ") + c.attrs + "/></w:tabs>").para;
+        ASSERT_EQ(p.Tabs.size(), 1u);
+        EXPECT_EQ(p.Tabs[0].Val, c.kind);
+        EXPECT_EQ(p.Tabs[0].Leader, c.leader);
     }
 }
 
@@ -382,7 +414,9 @@ TEST(ParagraphProps, StyleChainGivesEveryPropertyBeneathTheParagraphsOwn) {
                              </w:style>)")));
     auto tabs = [](const Paragraph& p) {
         std::vector<std::pair<double, std::string>> out;
-        for (const TabStop& t : p.Tabs) out.emplace_back(t.Pos, t.Val + "/" + t.Leader);
+        for (const TabStop& t : p.Tabs)
+            out.emplace_back(t.Pos, std::string(model::xmlName(t.Val)) + "/" +
+                                        std::string(model::xmlName(t.Leader)));
         return out;
     };
     using Tabs = std::vector<std::pair<double, std::string>>;
@@ -393,8 +427,8 @@ TEST(ParagraphProps, StyleChainGivesEveryPropertyBeneathTheParagraphsOwn) {
     EXPECT_TRUE(child.KeepNext);
     EXPECT_EQ(child.OutlineLvl, 2);
     EXPECT_EQ(child.Kinsoku, std::optional<bool>(false));  // from the document defaults
-    EXPECT_EQ(child.Borders.Top.Style, "nil");
-    EXPECT_EQ(child.Borders.Bottom.Style, "single");
+    EXPECT_EQ(child.Borders.Top.Style, model::BorderStyle::Nil);
+    EXPECT_EQ(child.Borders.Bottom.Style, model::BorderStyle::Single);
     EXPECT_DOUBLE_EQ(child.Borders.Bottom.Sz, 1);
     EXPECT_EQ(tabs(child), (Tabs{{216, "center/"}, {450, "right/dot"}}));
 

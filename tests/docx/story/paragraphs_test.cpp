@@ -145,7 +145,7 @@ TEST(DecodeParagraph, CommentMarkHasOnlyTheBaseSize) {
     Paragraph p = decodeParagraph(x->root(), ctx);
     ASSERT_EQ(p.Runs.size(), 2u);
     EXPECT_EQ(p.Runs[0].Props.FontSize, 12);
-    EXPECT_EQ(p.Runs[0].Props.VertAlign, "superscript");
+    EXPECT_EQ(p.Runs[0].Props.VertAlign, model::VertAlign::Superscript);
     EXPECT_EQ(p.Runs[0].Props.Color, "C00000");
     EXPECT_FALSE(p.Runs[0].Props.Bold);
     EXPECT_TRUE(p.Runs[1].Props.Bold);  // ordinary runs start from the document defaults

@@ -21,12 +21,12 @@ TEST(RPrToProps, AppliesEachPropertyOverTheBase) {
     RunProps styled;  // what a paragraph style might have given
     styled.Bold = true;
     styled.Underline = true;
-    styled.UnderlineStyle = "double";
+    styled.UnderlineStyle = model::UnderlineStyle::Double;
     styled.FontSize = 12;
     styled.CharacterScale = 0.9;
     styled.ThemeFontRole = "majorAscii";
     styled.Lang = {"en-US", "ja-JP", "ar-SA"};
-    styled.editRare().TextBorder = {"single", 1, "FF0000", ""};
+    styled.editRare().TextBorder = {model::BorderStyle::Single, 1, "FF0000", ""};
     styled.editRare().W14ShadowColor = "123456";
 
     struct Case {
@@ -48,7 +48,7 @@ TEST(RPrToProps, AppliesEachPropertyOverTheBase) {
         {"underline none keeps the inherited one", R"(<w:u w:val="none"/>)",
          [](auto& p) {
              EXPECT_TRUE(p.Underline);
-             EXPECT_EQ(p.UnderlineStyle, "double");
+             EXPECT_EQ(p.UnderlineStyle, model::UnderlineStyle::Double);
          }},
         {"theme colour with shade", R"(<w:color w:val="auto" w:themeColor="accent1" w:themeShade="BF"/>)",
          [](auto& p) {
@@ -90,10 +90,10 @@ TEST(RPrToProps, AppliesEachPropertyOverTheBase) {
              EXPECT_EQ(p.Lang.Bidi, "");
          }},
         {"border none keeps the base", R"(<w:bdr w:val="none"/>)",
-         [](auto& p) { EXPECT_EQ(p.rare().TextBorder.Style, "single"); }},
+         [](auto& p) { EXPECT_EQ(p.rare().TextBorder.Style, model::BorderStyle::Single); }},
         {"border without size", R"(<w:bdr w:val="dotted" w:color="auto"/>)",
          [](auto& p) {
-             EXPECT_EQ(p.rare().TextBorder.Style, "dotted");
+             EXPECT_EQ(p.rare().TextBorder.Style, model::BorderStyle::Dotted);
              EXPECT_EQ(p.rare().TextBorder.Sz, 0);
              EXPECT_EQ(p.rare().TextBorder.Color, "auto");
          }},
@@ -133,11 +133,11 @@ TEST(RPrToProps, AppliesEachPropertyOverTheBase) {
              EXPECT_EQ(p.rare().FitTextWidthPt, 72);
          }},
         {"the later text effect wins", R"(<w:outline/><w:emboss/>)",
-         [](auto& p) { EXPECT_EQ(p.rare().TextEffect, "outline"); }},
+         [](auto& p) { EXPECT_EQ(p.rare().TextEffect, model::TextEffect::Outline); }},
         {"vanish by either element", R"(<w:vanish w:val="0"/><w:specVanish/>)",
          [](auto& p) { EXPECT_TRUE(p.Vanish); }},
         {"a repeated vertAlign without val keeps the earlier value", R"(<w:vertAlign w:val="superscript"/><w:vertAlign/>)",
-         [](auto& p) { EXPECT_EQ(p.VertAlign, "superscript"); }},
+         [](auto& p) { EXPECT_EQ(p.VertAlign, model::VertAlign::Superscript); }},
         {"position, spacing and kerning", R"(<w:position w:val="-3"/><w:spacing w:val="30"/><w:kern w:val="28"/>)",
          [](auto& p) {
              EXPECT_EQ(p.PositionPt, -1.5);
@@ -169,8 +169,73 @@ TEST(RPrToProps, AppliesEachPropertyOverTheBase) {
 // the base's.
 TEST(RPrToProps, VertAlignWithoutValEmptiesTheBase) {
     RunProps base;
-    base.VertAlign = "subscript";
-    EXPECT_EQ(fromRPr("<w:vertAlign/>", base).VertAlign, "");
+    base.VertAlign = model::VertAlign::Subscript;
+    EXPECT_EQ(fromRPr("<w:vertAlign/>", base).VertAlign, model::VertAlign::Unset);
+}
+
+// The names of the enumerated run properties, each read over a superscript, double-underlined
+// base with a dot emphasis: a name not known reads as what the run is then drawn as (a single
+// underline, the baseline, a dot), and "none" as no value, which keeps the base's.
+TEST(RPrToProps, EnumeratedNamesReadAsValues) {
+    RunProps base;
+    base.Underline = true;
+    base.UnderlineStyle = model::UnderlineStyle::Double;
+    base.VertAlign = model::VertAlign::Superscript;
+    base.editRare().Em = model::EmphasisMark::Dot;
+
+    const auto read = [&base](const std::string& el, const std::string& val) {
+        return fromRPr("<w:" + el + R"( w:val=")" + val + R"("/>)", base);
+    };
+    using U = model::UnderlineStyle;
+    const struct {
+        const char* val;
+        U style;
+    } underlines[] = {
+        {"single", U::Single},   {"words", U::Words},
+        {"thick", U::Thick},     {"dottedHeavy", U::DottedHeavy},
+        {"dash", U::Dash},       {"dashLongHeavy", U::DashLongHeavy},
+        {"dotDash", U::DotDash}, {"dashDotDotHeavy", U::DashDotDotHeavy},
+        {"wavyDouble", U::WavyDouble}, {"Dash", U::Single},
+        {"none", U::Double},     {"", U::Double},
+    };
+    for (const auto& c : underlines) {
+        SCOPED_TRACE(std::string("u ") + c.val);
+        EXPECT_EQ(read("u", c.val).UnderlineStyle, c.style);
+    }
+
+    using V = model::VertAlign;
+    const struct {
+        const char* val;
+        V align;
+    } aligns[] = {{"superscript", V::Superscript}, {"subscript", V::Subscript},
+                  {"baseline", V::Baseline},       {"raised", V::Baseline},
+                  {"", V::Unset}};
+    for (const auto& c : aligns) {
+        SCOPED_TRACE(std::string("vertAlign ") + c.val);
+        EXPECT_EQ(read("vertAlign", c.val).VertAlign, c.align);
+    }
+
+    using E = model::EmphasisMark;
+    const struct {
+        const char* val;
+        E mark;
+    } marks[] = {{"comma", E::Comma}, {"circle", E::Circle}, {"underDot", E::UnderDot},
+                 {"star", E::Dot},    {"none", E::Dot}};
+    for (const auto& c : marks) {
+        SCOPED_TRACE(std::string("em ") + c.val);
+        EXPECT_EQ(read("em", c.val).rare().Em, c.mark);
+    }
+
+    using A = model::AnimationEffect;
+    const struct {
+        const char* val;
+        A effect;
+    } effects[] = {{"blinkBackground", A::BlinkBackground}, {"antsRed", A::AntsRed},
+                   {"sparkle", A::Sparkle}, {"glow", A::None}, {"none", A::None}};
+    for (const auto& c : effects) {
+        SCOPED_TRACE(std::string("effect ") + c.val);
+        EXPECT_EQ(read("effect", c.val).rare().AnimationEffect, c.effect);
+    }
 }
 
 TEST(MergeRunProps, OverlayAddsButNeverClears) {
@@ -179,12 +244,12 @@ TEST(MergeRunProps, OverlayAddsButNeverClears) {
     base.FontSize = 12;
     base.Color = "0000FF";
     base.Lang.Latin = "en-US";
-    base.editRare().TextBorder = {"single", 0.5, "", ""};
+    base.editRare().TextBorder = {model::BorderStyle::Single, 0.5, "", ""};
     RunProps overlay;
     overlay.Italic = true;
     overlay.Lang.EastAsia = "zh-CN";
     overlay.Color = "FF0000";
-    overlay.UnderlineStyle = "wave";  // taken independently of Underline
+    overlay.UnderlineStyle = model::UnderlineStyle::Wave;  // taken independently of Underline
     const EALayoutInfo ea{true, "round", false, false};
     overlay.editRare().EALayout = ea;
 
@@ -195,13 +260,14 @@ TEST(MergeRunProps, OverlayAddsButNeverClears) {
     EXPECT_EQ(m.Color, "FF0000");
     EXPECT_EQ(m.Lang.Latin, "en-US");
     EXPECT_EQ(m.Lang.EastAsia, "zh-CN");
-    EXPECT_EQ(m.rare().TextBorder.Style, "single");
+    EXPECT_EQ(m.rare().TextBorder.Style, model::BorderStyle::Single);
     EXPECT_FALSE(m.Underline);
-    EXPECT_EQ(m.UnderlineStyle, "wave");
+    EXPECT_EQ(m.UnderlineStyle, model::UnderlineStyle::Wave);
     EXPECT_EQ(m.rare().EALayout, ea);
 
-    overlay.editRare().TextBorder = {"none", 0, "", ""};  // an explicit "none" replaces the edge
-    EXPECT_EQ(MergeRunProps(base, overlay).rare().TextBorder.Style, "none");
+    // an explicit "none" replaces the edge
+    overlay.editRare().TextBorder = {model::BorderStyle::None, 0, "", ""};
+    EXPECT_EQ(MergeRunProps(base, overlay).rare().TextBorder.Style, model::BorderStyle::None);
 }
 
 // Rare formatting merges as the rest does whichever side holds a record of it, and a side
@@ -212,22 +278,24 @@ TEST(MergeRunProps, RareFormattingFromEitherSide) {
     shaded.editRare().Shading = "FFFF00";
     RunProps bordered;
     bordered.editRare().Shading = "00FF00";
-    bordered.editRare().TextBorder = {"single", 1, "", ""};
+    bordered.editRare().TextBorder = {model::BorderStyle::Single, 1, "", ""};
 
     struct Case {
         const char* name;
         const RunProps& base;
         const RunProps& overlay;
         const char* shading;
-        const char* border;
+        model::BorderStyle border;
         const RunProps* sharesRecordWith;  // null: a merged record of its own
     };
     const Case cases[] = {
-        {"neither", none, none, "", "", &none},
-        {"base only", shaded, none, "FFFF00", "", &shaded},
-        {"overlay only", none, shaded, "FFFF00", "", &shaded},
-        {"both, the overlay's shading wins", shaded, bordered, "00FF00", "single", nullptr},
-        {"both, the base's border stays", bordered, shaded, "FFFF00", "single", nullptr},
+        {"neither", none, none, "", model::BorderStyle::Unset, &none},
+        {"base only", shaded, none, "FFFF00", model::BorderStyle::Unset, &shaded},
+        {"overlay only", none, shaded, "FFFF00", model::BorderStyle::Unset, &shaded},
+        {"both, the overlay's shading wins", shaded, bordered, "00FF00", model::BorderStyle::Single,
+         nullptr},
+        {"both, the base's border stays", bordered, shaded, "FFFF00", model::BorderStyle::Single,
+         nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -117,15 +117,38 @@ TEST(DecodeRun, ContentBecomesRunsInDocumentOrder) {
     }
 }
 
+// A positional tab's alignment, base and leader. Names not known read as a left tab from the
+// margin with no leader drawn.
 TEST(DecodeRun, PositionalTabKeepsItsAttributes) {
-    auto x = fragment(R"(<w:r><w:ptab w:relativeTo="margin" w:alignment="right" w:leader="dot"/></w:r>)");
-    auto runs = decodeRun(x->root(), nullptr, {});
-    ASSERT_EQ(runs.size(), 1u);
-    EXPECT_EQ(runs[0].Text, "\t");
-    ASSERT_TRUE(runs[0].extra().Ptab);
-    EXPECT_EQ(runs[0].extra().Ptab->Alignment, "right");
-    EXPECT_EQ(runs[0].extra().Ptab->RelativeTo, "margin");
-    EXPECT_EQ(runs[0].extra().Ptab->Leader, "dot");
+    using K = model::TabKind;
+    using B = model::PtabBase;
+    using L = model::TabLeader;
+    const struct {
+        const char* attrs;
+        K alignment;
+        B base;
+        L leader;
+    } cases[] = {
+        {R"(w:relativeTo="margin" w:alignment="right" w:leader="dot")", K::Right, B::Margin, L::Dot},
+        {R"(w:relativeTo="indent" w:alignment="center" w:leader="none")", K::Center, B::Indent,
+         L::None},
+        {R"(w:relativeTo="page" w:alignment="left" w:leader="middleDot")", K::Left, B::Page,
+         L::MiddleDot},
+        {R"(w:relativeTo="column" w:alignment="middle" w:leader="stars")", K::Left, B::Margin,
+         L::None},
+        {"", K::Unset, B::Margin, L::Unset},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.attrs);
+        auto x = fragment(std::string("<w:r><w:ptab ") + c.attrs + "/></w:r>");
+        auto runs = decodeRun(x->root(), nullptr, {});
+        ASSERT_EQ(runs.size(), 1u);
+        EXPECT_EQ(runs[0].Text, "\t");
+        ASSERT_TRUE(runs[0].extra().Ptab);
+        EXPECT_EQ(runs[0].extra().Ptab->Alignment, c.alignment);
+        EXPECT_EQ(runs[0].extra().Ptab->RelativeTo, c.base);
+        EXPECT_EQ(runs[0].extra().Ptab->Leader, c.leader);
+    }
 }
 
 // A custom mark (the w:t or w:sym after the reference) becomes the reference's text in the
@@ -151,7 +174,7 @@ TEST(DecodeRun, CustomNoteMarkIsTheReferencesText) {
         ASSERT_FALSE(runs.empty());
         EXPECT_EQ(runs[0].extra().CustomRefMark, "custom");
         EXPECT_EQ(runs[0].Text, c.text);
-        EXPECT_NE(runs[0].Props.VertAlign, "superscript");
+        EXPECT_NE(runs[0].Props.VertAlign, model::VertAlign::Superscript);
         // Content after the mark stays: the tab of the last case.
         EXPECT_EQ(runs.size(), std::string(c.text).empty() ? 2u : 1u);
     }
@@ -167,7 +190,7 @@ TEST(DecodeRun, ReferencesAreSuperscriptAndCommentMarksKeepOnlyTheBaseSize) {
     auto runs = decodeRun(x->root(), nullptr, base);
     ASSERT_EQ(runs.size(), 3u);
     for (int i : {0, 1}) {
-        EXPECT_EQ(runs[i].Props.VertAlign, "superscript");
+        EXPECT_EQ(runs[i].Props.VertAlign, model::VertAlign::Superscript);
         EXPECT_TRUE(runs[i].Props.Bold);
         EXPECT_EQ(runs[i].Props.Color, "00FF00");
         EXPECT_EQ(runs[i].Props.FontSize, 15);
@@ -175,7 +198,7 @@ TEST(DecodeRun, ReferencesAreSuperscriptAndCommentMarksKeepOnlyTheBaseSize) {
     const RunProps& mark = runs[2].Props;
     EXPECT_EQ(runs[2].Text, "[2]");
     EXPECT_EQ(mark.FontSize, 11);  // the base's size, not the run's
-    EXPECT_EQ(mark.VertAlign, "superscript");
+    EXPECT_EQ(mark.VertAlign, model::VertAlign::Superscript);
     EXPECT_EQ(mark.Color, "C00000");
     EXPECT_FALSE(mark.Bold);
 }

@@ -233,14 +233,14 @@ TEST(TableReader, EdgesFromTheTableBorders) {
     }
     // "nil" stays as written where the table has an edge.
     const Table nil = decode(cases[5].xml);
-    EXPECT_EQ(cell0(nil).Borders.Top.Style, "nil");
+    EXPECT_EQ(cell0(nil).Borders.Top.Style, model::BorderStyle::Nil);
 }
 
 TEST(TableReader, StyleBordersGoUnderTheTablesOwn) {
     Document doc;
     TableStyle style;
-    style.TableBorders.Top = {"double", 1, "S", ""};
-    style.TableBorders.Left = {"single", 1, "S", ""};
+    style.TableBorders.Top = {model::BorderStyle::Double, 1, "S", ""};
+    style.TableBorders.Left = {model::BorderStyle::Single, 1, "S", ""};
     doc.TableStyles["Grid"] = style;
     const std::string own = R"(<w:tblBorders><w:top w:val="single" w:color="O"/></w:tblBorders>)";
     const Table t = decode(oneCell(R"(<w:tblStyle w:val="Grid"/>)" + own, "", ""), &doc);
@@ -288,12 +288,12 @@ TEST(TableReader, TablesNestedTooDeepBecomeTheirParagraphs) {
 TEST(TableReader, PropagationCases) {
     // mergeTableBorders takes the set edges of `over`.
     TableBorders base, over;
-    base.Top = {"single", 1, "", ""};
-    base.InsideV = {"single", 1, "", ""};
-    over.Top = {"nil", 0, "", ""};
+    base.Top = {model::BorderStyle::Single, 1, "", ""};
+    base.InsideV = {model::BorderStyle::Single, 1, "", ""};
+    over.Top = {model::BorderStyle::Nil, 0, "", ""};
     const TableBorders m = mergeTableBorders(base, over);
-    EXPECT_EQ(m.Top.Style, "nil");
-    EXPECT_EQ(m.InsideV.Style, "single");
+    EXPECT_EQ(m.Top.Style, model::BorderStyle::Nil);
+    EXPECT_EQ(m.InsideV.Style, model::BorderStyle::Single);
     EXPECT_FALSE(m.Bottom.Has());
 
     // A table without any border and without exceptions leaves the cells alone.
@@ -307,8 +307,8 @@ TEST(TableReader, PropagationCases) {
     propagateTableBorders(t);
     EXPECT_FALSE(row->Cells[0]->Borders.Top.Has());
     // Spans as large as 64 bits allow do not overflow the column count.
-    t.Borders.Right = {"single", 1, "R", ""};
-    t.Borders.InsideV = {"single", 1, "V", ""};
+    t.Borders.Right = {model::BorderStyle::Single, 1, "R", ""};
+    t.Borders.InsideV = {model::BorderStyle::Single, 1, "V", ""};
     t.ColumnWidthsTwips = {10, 10};
     propagateTableBorders(t);
     EXPECT_EQ(row->Cells[0]->Borders.Right.Color, "R");

@@ -84,8 +84,8 @@ TEST(FlattenFields, TablesOfContents) {
     ASSERT_EQ(out.size(), 5u);
     EXPECT_EQ(texts(out), "Intro\t2|Scope");
     ASSERT_TRUE(out[1].extra().Ptab.has_value());
-    EXPECT_EQ(out[1].extra().Ptab->Alignment, "right");
-    EXPECT_EQ(out[1].extra().Ptab->Leader, "dot");
+    EXPECT_EQ(out[1].extra().Ptab->Alignment, model::TabKind::Right);
+    EXPECT_EQ(out[1].extra().Ptab->Leader, model::TabLeader::Dot);
     EXPECT_EQ(out[0].extra().LinkAnchor, "_Toc1");
     EXPECT_EQ(out[2].extra().LinkAnchor, "_Toc1");
     EXPECT_EQ(out[4].extra().LinkAnchor, "");  // no bookmark, no link

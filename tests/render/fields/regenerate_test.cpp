@@ -129,7 +129,8 @@ TEST(Regenerate, EntriesTakeTheirStyles) {
     toc1.Run.Bold = true;
     toc1.SpacingAfter = 7;
     toc1.Props.IndentLeftPt = 4;
-    toc1.Props.Tabs = {{100, "left", ""}, {400, "right", "hyphen"}};
+    toc1.Props.Tabs = {{100, model::TabKind::Left, model::TabLeader::Unset},
+                       {400, model::TabKind::Right, model::TabLeader::Hyphen}};
     doc.Styles["TM1"] = toc1;
     model::ParagraphStyle normal;
     normal.ID = "Normal";
@@ -148,7 +149,7 @@ TEST(Regenerate, EntriesTakeTheirStyles) {
     ASSERT_EQ(first.Runs.size(), 3u);
     EXPECT_TRUE(first.Runs[0].Props.Bold);
     ASSERT_TRUE(first.Runs[1].extra().Ptab);
-    EXPECT_EQ(first.Runs[1].extra().Ptab->Leader, "hyphen");
+    EXPECT_EQ(first.Runs[1].extra().Ptab->Leader, model::TabLeader::Hyphen);
     EXPECT_EQ(first.Runs[2].Text, "3");
 
     const auto& second = std::get<model::Paragraph>(*out[1]);  // "toc 2": not in the document

@@ -216,9 +216,10 @@ TEST(CellMeasuring, CellsAndRows) {
 }
 
 TEST(Merges, PickBorderAndWeights) {
-    const model::BorderEdge thin{"single", 0.5, "000000", ""}, thick{"single", 1.5, "000000", ""},
-        red{"single", 1, "FF0000", ""}, navy{"single", 1, "000080", ""}, nil{"nil", 0, "", ""},
-        none{"none", 0, "", ""}, unset{};
+    using enum model::BorderStyle;
+    const model::BorderEdge thin{Single, 0.5, "000000", ""}, thick{Single, 1.5, "000000", ""},
+        red{Single, 1, "FF0000", ""}, navy{Single, 1, "000080", ""}, nil{Nil, 0, "", ""},
+        none{model::BorderStyle::None, 0, "", ""}, unset{};
     struct Case {
         const model::BorderEdge *a, *b, *want;
     };
@@ -265,11 +266,11 @@ TEST(Merges, HorizontalAndVerticalMerges) {
 
     // Shared edges: side by side first, then above and below by start column.
     model::Table e = tableOf({}, 2, 2);
-    e.Rows[0]->Cells[0]->Borders.Right = {"single", 1.5, "", ""};
-    e.Rows[0]->Cells[1]->Borders.Left = {"single", 0.5, "", ""};
-    e.Rows[0]->Cells[0]->Borders.Bottom = {"nil", 0, "", ""};
-    e.Rows[1]->Cells[0]->Borders.Top = {"single", 1, "", ""};
-    e.Rows[0]->Cells[1]->Borders.Bottom = {"nil", 0, "", ""};
+    e.Rows[0]->Cells[0]->Borders.Right = {model::BorderStyle::Single, 1.5, "", ""};
+    e.Rows[0]->Cells[1]->Borders.Left = {model::BorderStyle::Single, 0.5, "", ""};
+    e.Rows[0]->Cells[0]->Borders.Bottom = {model::BorderStyle::Nil, 0, "", ""};
+    e.Rows[1]->Cells[0]->Borders.Top = {model::BorderStyle::Single, 1, "", ""};
+    e.Rows[0]->Cells[1]->Borders.Bottom = {model::BorderStyle::Nil, 0, "", ""};
     resolveAdjacentBorders(e);
     EXPECT_EQ(e.Rows[0]->Cells[1]->Borders.Left.Sz, 1.5);
     EXPECT_EQ(e.Rows[1]->Cells[0]->Borders.Top.Sz, 1);
@@ -344,7 +345,7 @@ TEST(TableStyle, ApplicationAndDefaultMargins) {
     style.Run.Italic = true;
     model::TableCondPr first;
     first.CellShading = "00FF00";
-    first.Borders.Top = {"double", 1, "", ""};
+    first.Borders.Top = {model::BorderStyle::Double, 1, "", ""};
     style.Conditional["firstRow"] = first;
     model::TableCondPr band;
     band.CellShading = "0000FF";
@@ -355,13 +356,14 @@ TEST(TableStyle, ApplicationAndDefaultMargins) {
     t.StyleID = "S";
     t.Look.FirstRow = true;
     t.Look.LastRow = true;  // no "lastRow" format: nothing added, not even bold
-    t.Rows[0]->Cells[0]->Borders.Top = {"single", 0.5, "", ""};  // its own edge stays
+    // its own edge stays
+    t.Rows[0]->Cells[0]->Borders.Top = {model::BorderStyle::Single, 0.5, "", ""};
     t.Rows[1]->Cells[0] = cellOf("text");
     const std::shared_ptr<model::Block> original = t.Rows[1]->Cells[0]->Blocks[0];
     std::map<const model::Paragraph*, const model::Paragraph*> sources;
     applyTableStyleToCells(*h.r, t, sources);
     EXPECT_EQ(t.Rows[0]->Cells[0]->Shading, "00FF00");  // firstRow comes after the band
-    EXPECT_EQ(t.Rows[0]->Cells[0]->Borders.Top.Style, "single");
+    EXPECT_EQ(t.Rows[0]->Cells[0]->Borders.Top.Style, model::BorderStyle::Single);
     const auto& styled = std::get<model::Paragraph>(*t.Rows[1]->Cells[0]->Blocks[0]);
     EXPECT_TRUE(styled.Runs[0].Props.Italic);
     EXPECT_FALSE(styled.Runs[0].Props.Bold);

@@ -144,16 +144,16 @@ TEST(FontApplication, SizeFollowsTheRun) {
     struct Case {
         const char* name;
         double size;
-        const char* vertAlign;
+        model::VertAlign vertAlign;
         double fit;
         double wantSize;
     };
     const Case cases[] = {
-        {"default size", 0, "", 0, 11},
-        {"superscript", 12, "superscript", 0, 7.2},
-        {"subscript", 12, "subscript", 0, 7.2},
-        {"fit text", 10, "", 0.8, 8},
-        {"fit factor 1", 10, "", 1, 10},
+        {"default size", 0, model::VertAlign::Unset, 0, 11},
+        {"superscript", 12, model::VertAlign::Superscript, 0, 7.2},
+        {"subscript", 12, model::VertAlign::Subscript, 0, 7.2},
+        {"fit text", 10, model::VertAlign::Unset, 0.8, 8},
+        {"fit factor 1", 10, model::VertAlign::Unset, 1, 10},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

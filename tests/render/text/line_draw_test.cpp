@@ -28,8 +28,9 @@ TEST(LineDraw, EffectCopiesLeaveEachWordInTheTextOnce) {
     const Case cases[] = {
         {"synthetic bold", [](model::RunProps& p) { p.Bold = true; }},
         {"3D", [](model::RunProps& p) { p.editRare().W14Has3D = true; }},
-        {"emboss", [](model::RunProps& p) { p.editRare().TextEffect = "emboss"; }},
-        {"imprint", [](model::RunProps& p) { p.editRare().TextEffect = "imprint"; }},
+        {"emboss", [](model::RunProps& p) { p.editRare().TextEffect = model::TextEffect::Emboss; }},
+        {"imprint",
+         [](model::RunProps& p) { p.editRare().TextEffect = model::TextEffect::Imprint; }},
         {"glow",
          [](model::RunProps& p) {
              p.editRare().W14GlowColor = "FF0000";

@@ -31,6 +31,7 @@ std::vector<Span> spansAt(const std::vector<Stroke>& all, double y) {
     return out;
 }
 
+// A word underlined in the style of the name `style` (read as the package reader reads it).
 atom wordAtom(double width, const std::string& style, const std::string& text = "abc") {
     atom a;
     a.kind = atomWord;
@@ -38,7 +39,7 @@ atom wordAtom(double width, const std::string& style, const std::string& text = 
     a.width = width;
     auto p = std::make_shared<model::RunProps>();
     p->Underline = true;
-    p->UnderlineStyle = style;
+    p->UnderlineStyle = model::fromXmlGiven(style, model::UnderlineStyle::Single);
     a.props = p;
     return a;
 }
@@ -131,7 +132,7 @@ TEST(RunDecorations, EmphasisDotsSitOverEachCharacter) {
     Harness h;
     atom a = wordAtom(30, "");
     auto p = std::make_shared<model::RunProps>();
-    p->editRare().Em = "dot";
+    p->editRare().Em = model::EmphasisMark::Dot;
     p->FontSize = 10;
     a.props = p;
     drawEmphasisMark(*h.r, 0, 100, a);
@@ -150,23 +151,27 @@ TEST(RunDecorations, EmphasisDotsSitOverEachCharacter) {
 TEST(RunDecorations, TextBorderBox) {
     struct Case {
         const char* name;
-        std::string style, color, art;
+        model::BorderStyle style;
+        std::string color, art;
         double width;
         bool drawn;
         const char* stroke;  // stroke colour operator expected before the box
     };
     const Case cases[] = {
-        {"single without colour or width", "single", "", "", 0, true, "0.627451 0.627451 0.627451 RG"},
-        {"nil", "nil", "FF0000", "", 1, false, ""},
-        {"none", "none", "", "", 0, false, ""},
-        {"nothing set", "", "", "", 0, false, ""},
-        {"art alone", "", "", "apples", 0, true, "0.627451 0.627451 0.627451 RG"},
-        {"coloured", "single", "FF0000", "", 2, true, "1 0 0 RG"},
+        {"single without colour or width", model::BorderStyle::Single, "", "", 0, true,
+         "0.627451 0.627451 0.627451 RG"},
+        {"nil", model::BorderStyle::Nil, "FF0000", "", 1, false, ""},
+        {"none", model::BorderStyle::None, "", "", 0, false, ""},
+        {"nothing set", model::BorderStyle::Unset, "", "", 0, false, ""},
+        {"art alone", model::BorderStyle::Unset, "", "apples", 0, true,
+         "0.627451 0.627451 0.627451 RG"},
+        {"coloured", model::BorderStyle::Single, "FF0000", "", 2, true, "1 0 0 RG"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Harness h;
-        drawRunTextBorder(*h.r, c.style, c.color, c.art, c.width, 10, 20, 30, 12);
+        const model::BorderEdge edge{c.style, c.width, c.color, c.art};
+        drawRunTextBorder(*h.r, edge, 10, 20, 30, 12);
         const std::string content = test::PdfReader(h.bytes()).pageContent(1);
         const auto box = content.find("9 19 32 14 re S");
         EXPECT_EQ(box != std::string::npos, c.drawn) << content;

@@ -54,7 +54,7 @@ model::Paragraph longParagraph() {
 
 TEST(SplitParagraph, EachPageGetsItsOwnBoxAndBar) {
     model::Paragraph boxed = longParagraph();
-    const model::BorderEdge red{"single", 1, "FF0000", ""};
+    const model::BorderEdge red{model::BorderStyle::Single, 1, "FF0000", ""};
     boxed.Borders.Top = boxed.Borders.Bottom = boxed.Borders.Left = boxed.Borders.Right = red;
     model::Paragraph inserted = longParagraph();
     inserted.Runs.front().editExtra().RevisionType = "ins";

@@ -18,8 +18,10 @@ namespace {
 
 using namespace fixture;
 
+// A stop as the package reader reads its "val" and "leader" names.
 model::TabStop stop(double pos, const std::string& val, const std::string& leader = "") {
-    return {pos, val, leader};
+    return {pos, model::fromXmlGiven(val, model::TabKind::Left),
+            model::fromXmlGiven(leader, model::TabLeader::None)};
 }
 
 TEST(Tabs, NextStop) {
@@ -53,7 +55,7 @@ TEST(Tabs, NextStop) {
         EXPECT_EQ(hit.found, c.found);
         if (c.found) {
             EXPECT_NEAR(hit.position, c.position, 1e-9);
-            EXPECT_EQ(hit.alignment, c.alignment);
+            EXPECT_EQ(model::xmlName(hit.alignment), c.alignment);
         }
     }
 }
@@ -78,7 +80,8 @@ TEST(Tabs, LeaderCharactersFillWholeWidths) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.leader);
         Harness h;
-        drawTabLeader(*h.r, c.leader, c.x1, c.x2, 100, 11, {});
+        drawTabLeader(*h.r, model::fromXml(c.leader, model::TabLeader::None), c.x1, c.x2, 100, 11,
+                      {});
         test::PdfReader pdf(h.bytes());
         const auto words = pdf.words(1);
         if (c.drawn.empty()) {
@@ -93,7 +96,7 @@ TEST(Tabs, LeaderCharactersFillWholeWidths) {
 
 TEST(Tabs, HeavyLeaderIsARuleAndBarTabsFollowTheLine) {
     Harness h;
-    drawTabLeader(*h.r, "heavy", 10, 50, 100, 11, {});
+    drawTabLeader(*h.r, model::TabLeader::Heavy, 10, 50, 100, 11, {});
     h.r->para.activeTabs = {stop(30, "bar"), stop(60, "left")};
     drawBarTabsForLine(*h.r, 200, 300, 14);
     const auto all = strokes(test::PdfReader(h.bytes()).pageContent(1));

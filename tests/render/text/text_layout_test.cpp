@@ -277,7 +277,7 @@ TEST(TextLayout, ParagraphBordersAndRunShadingArePainted) {
     model::RunProps shaded;
     shaded.editRare().Shading = "00FF00";
     auto b = para("aaaa aaaa", shaded);
-    model::BorderEdge red{"single", 1, "FF0000", ""};
+    model::BorderEdge red{model::BorderStyle::Single, 1, "FF0000", ""};
     auto& p = paraOf(b);
     p.Borders.Top = p.Borders.Bottom = p.Borders.Left = p.Borders.Right = red;
     PdfReader pdf(renderBytes(document({section("", {b})})));
