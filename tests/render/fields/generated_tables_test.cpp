@@ -20,8 +20,9 @@ namespace {
 std::vector<std::string> shown(const std::vector<generatedLine>& lines) {
     std::vector<std::string> out;
     for (const auto& l : lines) {
+        const std::string leader(model::xmlName(l.leader));
         out.push_back(l.style + "|" + l.text + "|" +
-                      (l.separator.empty() ? "<" + l.leader + ">" : l.separator) + "|" + l.pages);
+                      (l.separator.empty() ? "<" + leader + ">" : l.separator) + "|" + l.pages);
     }
     return out;
 }

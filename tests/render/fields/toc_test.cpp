@@ -130,8 +130,9 @@ std::vector<std::string> shown(const std::optional<std::vector<generatedLine>>& 
     std::vector<std::string> out;
     if (!lines) return out;
     for (const auto& l : *lines) {
+        const std::string leader(model::xmlName(l.leader));
         out.push_back(l.style + "|" + l.number + l.text + "|" +
-                      (l.separator.empty() ? "<" + l.leader + ">" : l.separator) + "|" + l.pages +
+                      (l.separator.empty() ? "<" + leader + ">" : l.separator) + "|" + l.pages +
                       "|" + l.anchor);
     }
     return out;

@@ -18,9 +18,10 @@ namespace {
 
 using namespace fixture;
 
+// An edge whose style is named as the package names it.
 model::BorderEdge edge(const std::string& style, double sz, const std::string& colour = "",
                        const std::string& art = "") {
-    return {style, sz, colour, art};
+    return {model::fromXmlGiven(style, model::BorderStyle::Other), sz, colour, art};
 }
 
 model::PageBorders box(const model::BorderEdge& e, double offset, bool fromText = false) {
