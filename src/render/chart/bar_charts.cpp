@@ -75,6 +75,25 @@ valueRange columnRange(const model::ChartData& chart, bool stacked) {
     return v;
 }
 
+// The chart's gap width with one above the largest a chart may give (500%) taken as that; a
+// negative one is left to the geometry's default.
+int gapWidthInBounds(renderer& r, const model::ChartData& chart) {
+    constexpr int kWidest = 500;
+    if (chart.GapWidthPct < 0) r.clamped("negative chart gap width ignored");
+    if (chart.GapWidthPct <= kWidest) return chart.GapWidthPct;
+    r.clamped("chart gap width above 500% taken as that width");
+    return kWidest;
+}
+
+// The chart's overlap, noted when it is outside -100% to 100% and `used`: the geometry draws
+// such an overlap as the nearest end of that range.
+int overlapInBounds(renderer& r, const model::ChartData& chart, bool used) {
+    if (used && (chart.OverlapPct < -100 || chart.OverlapPct > 100)) {
+        r.clamped("chart overlap outside -100 to 100% taken as the nearest");
+    }
+    return chart.OverlapPct;
+}
+
 }  // namespace
 
 columnSlots columnSlotGeometry(double width, std::size_t categories, std::size_t seriesCount,
@@ -127,8 +146,9 @@ void drawColumnChart(renderer& r, const model::ChartData& chart, double left, do
     drawAxes(r, f, range.min, range.max);
 
     const std::size_t nSer = chart.Series.size();
-    const columnSlots g =
-        columnSlotGeometry(f.width(), nCat, nSer, chart.GapWidthPct, chart.OverlapPct, !stacked);
+    const columnSlots g = columnSlotGeometry(f.width(), nCat, nSer, gapWidthInBounds(r, chart),
+                                             overlapInBounds(r, chart, !stacked && nSer > 1),
+                                             !stacked);
     const std::vector<pdf::Rgb> colors = seriesColors(r, chart);
     std::vector<pdf::Rgb> varied;
     if (chart.VaryColors && nSer == 1 && !stacked)
