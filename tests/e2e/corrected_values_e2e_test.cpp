@@ -210,6 +210,12 @@ TEST(CorrectedValues, ConvertAndAreLoggedOnce) {
          "render pdf: chart gap width above 500% taken as that width"},
         {"chart overlap", columnChartDocx(R"(<c:overlap val="250"/>)", ""),
          "render pdf: chart overlap outside -100 to 100% taken as the nearest"},
+        {"chart point past the cap",
+         columnChartDocx(R"(<c:ser><c:idx val="2"/><c:order val="2"/><c:val><c:numLit>)"
+                         R"(<c:ptCount val="1"/><c:pt idx="100000"><c:v>5</c:v></c:pt>)"
+                         R"(</c:numLit></c:val></c:ser>)",
+                         ""),
+         "parse docx: chart points past the first 100000 left out"},
         {"grid columns", gridDocx(1001),
          "parse docx: table grid of more than 1000 columns laid out in the first 1000"},
         {"TC level", docx(fieldParagraph(R"(TC "Entry" \l 12)") + kAfter),
