@@ -153,6 +153,16 @@ std::string fieldParagraph(const std::string& instr) {
            R"( </w:instrText></w:r><w:r><w:fldChar w:fldCharType="end"/></w:r></w:p>)";
 }
 
+// The PDF of `bytes`, every line the conversion logs appended to `lines`.
+std::string convertLogging(const std::string& bytes, std::vector<std::string>& lines) {
+    MemorySource source(bytes.data(), bytes.size());
+    render::Options options;
+    options.Logger = [&](const std::string& line) { lines.push_back(line); };
+    std::ostringstream out;
+    convert::ConvertReader(source, static_cast<std::int64_t>(bytes.size()), out, options);
+    return out.str();
+}
+
 // A line about a corrected value, from the reader or the renderer.
 bool corrected(const std::string& line) {
     return line.starts_with("parse docx:") || line.starts_with("render pdf:");
@@ -228,14 +238,8 @@ TEST(CorrectedValues, ConvertAndAreLoggedOnce) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string& bytes = c.bytes;
-        MemorySource source(bytes.data(), bytes.size());
         std::vector<std::string> lines;
-        render::Options options;
-        options.Logger = [&](const std::string& line) { lines.push_back(line); };
-        std::ostringstream out;
-        convert::ConvertReader(source, static_cast<std::int64_t>(bytes.size()), out, options);
-        test::PdfReader pdf(out.str());
+        test::PdfReader pdf(convertLogging(c.bytes, lines));
         std::string text;
         for (int page = 1; page <= pdf.pageCount(); ++page) text += pdf.text(page);
         EXPECT_GE(pdf.pageCount(), 1);
@@ -262,12 +266,8 @@ TEST(CorrectedValues, NothingIsLoggedForOrdinaryValues) {
     };
     for (const auto& [name, bytes] : cases) {
         SCOPED_TRACE(name);
-        MemorySource source(bytes.data(), bytes.size());
         std::vector<std::string> lines;
-        render::Options options;
-        options.Logger = [&](const std::string& line) { lines.push_back(line); };
-        std::ostringstream out;
-        convert::ConvertReader(source, static_cast<std::int64_t>(bytes.size()), out, options);
+        convertLogging(bytes, lines);
         for (const auto& line : lines) EXPECT_FALSE(corrected(line)) << line;
     }
 }
