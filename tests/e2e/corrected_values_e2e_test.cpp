@@ -217,7 +217,7 @@ TEST(CorrectedValues, ConvertAndAreLoggedOnce) {
                                  R"(" sourceLinked="0"/>)"),
          "render pdf: chart number format padded past 4096 digits held to that many"},
         {"chart gap width", columnChartDocx(R"(<c:gapWidth val="1000"/>)", ""),
-         "render pdf: chart gap width above 500% taken as that width"},
+         "render pdf: chart gap width above 500% drawn with at most 85% of its slot as gap"},
         {"chart overlap", columnChartDocx(R"(<c:overlap val="250"/>)", ""),
          "render pdf: chart overlap outside -100 to 100% taken as the nearest"},
         {"chart point past the cap",

@@ -75,19 +75,19 @@ valueRange columnRange(const model::ChartData& chart, bool stacked) {
     return v;
 }
 
-// The chart's gap width with one above the largest a chart may give (500%) taken as that; a
-// negative one is left to the geometry's default.
-int gapWidthInBounds(renderer& r, const model::ChartData& chart) {
-    constexpr int kWidest = 500;
+// The chart's gap width, noted when it is outside the 0% to 500% a chart may give: the
+// geometry draws a negative one as its default and holds the gap to 85% of the slot.
+int checkedGapWidth(renderer& r, const model::ChartData& chart) {
     if (chart.GapWidthPct < 0) r.clamped("negative chart gap width ignored");
-    if (chart.GapWidthPct <= kWidest) return chart.GapWidthPct;
-    r.clamped("chart gap width above 500% taken as that width");
-    return kWidest;
+    if (chart.GapWidthPct > 500) {
+        r.clamped("chart gap width above 500% drawn with at most 85% of its slot as gap");
+    }
+    return chart.GapWidthPct;
 }
 
 // The chart's overlap, noted when it is outside -100% to 100% and `used`: the geometry draws
 // such an overlap as the nearest end of that range.
-int overlapInBounds(renderer& r, const model::ChartData& chart, bool used) {
+int checkedOverlap(renderer& r, const model::ChartData& chart, bool used) {
     if (used && (chart.OverlapPct < -100 || chart.OverlapPct > 100)) {
         r.clamped("chart overlap outside -100 to 100% taken as the nearest");
     }
@@ -234,8 +234,8 @@ void drawColumnChart(renderer& r, const model::ChartData& chart, double left, do
     const std::size_t nSer = chart.Series.size();
     const columnPlot plot{
         f, range,
-        columnSlotGeometry(f.width(), nCat, nSer, gapWidthInBounds(r, chart),
-                           overlapInBounds(r, chart, !stacked && nSer > 1), !stacked),
+        columnSlotGeometry(f.width(), nCat, nSer, checkedGapWidth(r, chart),
+                           checkedOverlap(r, chart, !stacked && nSer > 1), !stacked),
         fs};
     const std::vector<pdf::Rgb> colors = seriesColors(r, chart);
     std::vector<pdf::Rgb> varied;

@@ -40,7 +40,7 @@ std::string cutBarCategoryLabel(std::string_view text);
 // Vertical columns in the plot box with the value axis, gridlines and labels, data labels,
 // category labels and, when clustered, error bars and trendlines. Columns stand on a visible
 // zero line unless the chart fixes the axis ends. Vary-colours charts of one series colour
-// their columns from the theme palette by category. A gap width above 500% is taken as 500%.
+// their columns from the theme palette by category.
 void drawColumnChart(renderer& r, const model::ChartData& chart, double left, double top,
                      double right, double bottom);
 
