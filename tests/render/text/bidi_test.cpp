@@ -151,8 +151,8 @@ TEST(Bidi, SentencesInVisualOrderFromAPackage) {
 TEST(Bidi, LatinWordsOfARightToLeftParagraphKeepTheirSize) {
     const std::string sizes = "<w:sz w:val=\"20\"/><w:szCs w:val=\"30\"/>";
     const auto run = [&sizes](const char* extra, const char* text) {
-        return std::string("<w:r><w:rPr>") + extra + sizes + "</w:rPr><w:t xml:space=\"preserve\">" +
-               text + "</w:t></w:r>";
+        return std::string("<w:r><w:rPr>") + extra + sizes +
+               "</w:rPr><w:t xml:space=\"preserve\">" + text + "</w:t></w:r>";
     };
     const auto doc = parse("<w:p><w:pPr><w:bidi/></w:pPr>" + run("", "Latin ") +
                            run("<w:rtl/>", "\u0645\u0631\u062D\u0628\u0627 ") + run("", "1995 ") +
