@@ -2,7 +2,11 @@
 // Widths are points (the package's eighths of a point divided by 8); texts are as written.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
+
+#include "model/xml_names.h"
 
 namespace tessaro::model {
 
@@ -47,6 +51,26 @@ struct TableBorders {
     }
 };
 
+// On which pages of a section the page borders are drawn (w:pgBorders w:display). A name not
+// known reads as AllPages.
+enum class PageBorderDisplay : std::uint8_t {
+    NotGiven,
+    AllPages,
+    FirstPage,
+    NotFirstPage,
+    LastPage,
+    NotLastPage
+};
+inline constexpr XmlName<PageBorderDisplay> kPageBorderDisplayNames[] = {
+    {PageBorderDisplay::AllPages, "allPages"},
+    {PageBorderDisplay::FirstPage, "firstPage"},
+    {PageBorderDisplay::NotFirstPage, "notFirstPage"},
+    {PageBorderDisplay::LastPage, "lastPage"},
+    {PageBorderDisplay::NotLastPage, "notLastPage"}};
+constexpr std::span<const XmlName<PageBorderDisplay>> xmlNames(PageBorderDisplay) {
+    return kPageBorderDisplayNames;
+}
+
 // The page borders of a section (w:pgBorders).
 struct PageBorders {
     BorderEdge Top;
@@ -58,7 +82,7 @@ struct PageBorders {
     double OffsetBottomPt = 0;    // usable "space", 0 for an absent edge
     double OffsetLeftPt = 0;
     double OffsetRightPt = 0;
-    std::string Display;  // "display" as written ("allPages", ...)
+    PageBorderDisplay Display = PageBorderDisplay::NotGiven;
 };
 
 }  // namespace tessaro::model

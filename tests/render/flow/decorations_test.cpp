@@ -474,7 +474,8 @@ TEST(Decorations, PageBordersShownByTheirDisplayRule) {
         {"notLastPage", true, false, true},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(pageBordersShown(c.display, c.first, c.last), c.want)
+        const auto display = model::fromXmlGiven(c.display, model::PageBorderDisplay::AllPages);
+        EXPECT_EQ(pageBordersShown(display, c.first, c.last), c.want)
             << c.display << " first " << c.first << " last " << c.last;
     }
 }
