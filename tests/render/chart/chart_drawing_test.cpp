@@ -289,7 +289,7 @@ TEST(ColumnChart, BlankAndInfinitePointsGetNoColumn) {
         columnChart({series({kNaN, 4, std::numeric_limits<double>::infinity(), 2})});
     chart.DataLabels.ShowVal = true;
     chart.Series[0].Trendline = model::ChartTrendline{model::TrendlineKind::Linear, 0, ""};
-    chart.Series[0].ErrBars = model::ChartErrBars{"y", "fixedVal", 1};
+    chart.Series[0].ErrBars = model::ChartErrBars{model::ErrBarDir::Y, model::ErrValType::FixedVal, 1};
     const Drawn d = draw(chart);
     EXPECT_EQ(d.filled(0x4472C4).size(), 2u);
     for (const PdfPath& p : d.paths)
@@ -321,7 +321,7 @@ TEST(BarChart, IgnoresFixedEndsAndCutsLongLabels) {
 TEST(ColumnChart, TrendlinesAndErrorBars) {
     model::ChartSeries s = series({10, 20, 30, 40, 50});
     s.Trendline = model::ChartTrendline{model::TrendlineKind::MovingAvg, 3, ""};
-    s.ErrBars = model::ChartErrBars{"y", "percentage", 10};
+    s.ErrBars = model::ChartErrBars{model::ErrBarDir::Y, model::ErrValType::Percentage, 10};
     model::ChartData chart = columnChart({s});
     chart.HasValMin = true;
     chart.HasValMax = true;
