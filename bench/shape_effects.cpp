@@ -46,12 +46,12 @@ model::VMLShape shapeOf(int i) {
         s.Shadow->Alpha = 0.4;
         break;
     case 1:  // linear gradient
-        s.GradientKind = "linear";
+        s.GradientKind = model::GradientKind::Linear;
         s.GradientAngle = 45;
         s.GradientStops = {{0, "FF0000", 0}, {0.5, "00FF00", 0}, {1, "0000FF", 0}};
         break;
     case 2:  // radial gradient
-        s.GradientKind = "radial";
+        s.GradientKind = model::GradientKind::Radial;
         s.GradientStops = {{0, "FFFFFF", 0}, {1, "000080", 0}};
         break;
     case 3:  // dotted pattern fill
@@ -61,7 +61,7 @@ model::VMLShape shapeOf(int i) {
         s.Pattern->BgHex = "FFFFFF";
         break;
     default:  // wrapped text, bottom-anchored
-        s.TextAnchor = "b";
+        s.TextAnchor = model::TextAnchor::Bottom;
         s.TextBoxBlocks = {textParagraph("Shape text wraps word by word inside the insets of "
                                          "its box and is cut at the bottom."),
                            textParagraph("A second paragraph.")};

@@ -184,7 +184,7 @@ struct inlineDecodeCtx {
     RunProps baseProps;  // the paragraph's base run properties when the wrapper was met
     parseDocContext* ctx = nullptr;  // never null while decoding
     bool drop = false;  // discard what is decoded here (deleted or moved-away field content)
-    std::string revisionType;    // "ins", "del", "moveTo", "moveFrom"; empty = no stamp
+    model::RevisionKind revisionType = model::RevisionKind::None;  // None: no stamp
     std::string revisionAuthor;  // stamped together with revisionType
 };
 

@@ -122,6 +122,26 @@ struct TableBorders {
     }
 };
 
+// On which pages of a section the page borders are drawn (w:pgBorders w:display). A name not
+// known reads as AllPages.
+enum class PageBorderDisplay : std::uint8_t {
+    NotGiven,
+    AllPages,
+    FirstPage,
+    NotFirstPage,
+    LastPage,
+    NotLastPage
+};
+inline constexpr XmlName<PageBorderDisplay> kPageBorderDisplayNames[] = {
+    {PageBorderDisplay::AllPages, "allPages"},
+    {PageBorderDisplay::FirstPage, "firstPage"},
+    {PageBorderDisplay::NotFirstPage, "notFirstPage"},
+    {PageBorderDisplay::LastPage, "lastPage"},
+    {PageBorderDisplay::NotLastPage, "notLastPage"}};
+constexpr std::span<const XmlName<PageBorderDisplay>> xmlNames(PageBorderDisplay) {
+    return kPageBorderDisplayNames;
+}
+
 // The page borders of a section (w:pgBorders).
 struct PageBorders {
     BorderEdge Top;
@@ -133,7 +153,7 @@ struct PageBorders {
     double OffsetBottomPt = 0;    // usable "space", 0 for an absent edge
     double OffsetLeftPt = 0;
     double OffsetRightPt = 0;
-    std::string Display;  // "display" as written ("allPages", ...)
+    PageBorderDisplay Display = PageBorderDisplay::NotGiven;
 };
 
 }  // namespace tessaro::model

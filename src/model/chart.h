@@ -8,10 +8,14 @@
 // shares it read-only.
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "model/xml_names.h"
 
 namespace tessaro::model {
 
@@ -51,15 +55,74 @@ struct DataLabelOptions {
     bool ShowBubbleSize = false;
 };
 
+// c:trendlineType. A name not known reads as Linear, as does a trendline that names none.
+enum class TrendlineKind : std::uint8_t { Linear, Exp, Log, MovingAvg, Poly, Power };
+inline constexpr XmlName<TrendlineKind> kTrendlineKindNames[] = {
+    {TrendlineKind::Linear, "linear"},       {TrendlineKind::Exp, "exp"},
+    {TrendlineKind::Log, "log"},             {TrendlineKind::MovingAvg, "movingAvg"},
+    {TrendlineKind::Poly, "poly"},           {TrendlineKind::Power, "power"}};
+constexpr std::span<const XmlName<TrendlineKind>> xmlNames(TrendlineKind) {
+    return kTrendlineKindNames;
+}
+
+// c:errDir. A name not known reads as Y, as do bars that name none.
+enum class ErrBarDir : std::uint8_t { Y, X };
+inline constexpr XmlName<ErrBarDir> kErrBarDirNames[] = {{ErrBarDir::Y, "y"}, {ErrBarDir::X, "x"}};
+constexpr std::span<const XmlName<ErrBarDir>> xmlNames(ErrBarDir) { return kErrBarDirNames; }
+
+// c:errValType: how an error bar's amount is found. A name not known reads as FixedVal, as do
+// bars that name none.
+enum class ErrValType : std::uint8_t { FixedVal, Percentage, StdDev, StdErr, Cust };
+inline constexpr XmlName<ErrValType> kErrValTypeNames[] = {
+    {ErrValType::FixedVal, "fixedVal"}, {ErrValType::Percentage, "percentage"},
+    {ErrValType::StdDev, "stdDev"},     {ErrValType::StdErr, "stdErr"},
+    {ErrValType::Cust, "cust"}};
+constexpr std::span<const XmlName<ErrValType>> xmlNames(ErrValType) { return kErrValTypeNames; }
+
+// c:grouping. `Other` is a name not known: drawn as clustered bars, yet it still keeps a later
+// chart-type element's grouping out (the first grouping given wins).
+enum class ChartGrouping : std::uint8_t {
+    NotGiven,
+    Standard,
+    Clustered,
+    Stacked,
+    PercentStacked,
+    Other
+};
+inline constexpr XmlName<ChartGrouping> kChartGroupingNames[] = {
+    {ChartGrouping::Standard, "standard"},
+    {ChartGrouping::Clustered, "clustered"},
+    {ChartGrouping::Stacked, "stacked"},
+    {ChartGrouping::PercentStacked, "percentStacked"}};
+constexpr std::span<const XmlName<ChartGrouping>> xmlNames(ChartGrouping) {
+    return kChartGroupingNames;
+}
+
+// c:legendPos. A name not known reads as Bottom, where a legend with no position goes.
+enum class LegendPos : std::uint8_t { NotGiven, Bottom, Top, Left, Right, TopRight };
+inline constexpr XmlName<LegendPos> kLegendPosNames[] = {{LegendPos::Bottom, "b"},
+                                                         {LegendPos::Top, "t"},
+                                                         {LegendPos::Left, "l"},
+                                                         {LegendPos::Right, "r"},
+                                                         {LegendPos::TopRight, "tr"}};
+constexpr std::span<const XmlName<LegendPos>> xmlNames(LegendPos) { return kLegendPosNames; }
+
+// c:dispBlanksAs: how a line chart shows a blank point. A name not known reads as Gap, which
+// is also what a chart that names none shows.
+enum class BlanksAs : std::uint8_t { NotGiven, Gap, Span, Zero };
+inline constexpr XmlName<BlanksAs> kBlanksAsNames[] = {
+    {BlanksAs::Gap, "gap"}, {BlanksAs::Span, "span"}, {BlanksAs::Zero, "zero"}};
+constexpr std::span<const XmlName<BlanksAs>> xmlNames(BlanksAs) { return kBlanksAsNames; }
+
 struct ChartTrendline {
-    std::string Kind;  // trendline type as written, "linear" when none is named
+    TrendlineKind Kind = TrendlineKind::Linear;
     int Order = 0;     // polynomial order or moving-average period
     std::string Color;
 };
 
 struct ChartErrBars {
-    std::string Direction;   // "y" unless another direction is named
-    std::string ErrValType;  // amount type as written, "fixedVal" when not given
+    ErrBarDir Direction = ErrBarDir::Y;
+    model::ErrValType ErrValType = model::ErrValType::FixedVal;
     double Value = 0;
 };
 
@@ -94,18 +157,18 @@ struct ChartData {
     std::string Title;
     std::vector<ChartSeries> Series;
     std::vector<std::string> Categories;
-    std::string Grouping;  // as written; "stacked" and "percentStacked" are known
+    ChartGrouping Grouping = ChartGrouping::NotGiven;
     std::string XAxisTitle;
     std::string YAxisTitle;
     bool CategoryAxisDeleted = false;
     bool ValueAxisDeleted = false;
     DataLabelOptions DataLabels;
-    std::string LegendPos;  // "b", "t", "l", "r" or "tr" as written
+    model::LegendPos LegendPos = model::LegendPos::NotGiven;
     bool LegendDeleted = false;
     bool VaryColors = false;
     int GapWidthPct = 0;
     int OverlapPct = 0;      // negative for a gap
-    std::string DispBlanksAs;
+    BlanksAs DispBlanksAs = BlanksAs::NotGiven;
     bool PlotVisOnly = false;
     double ValMin = 0;       // valid when HasValMin
     double ValMax = 0;       // valid when HasValMax

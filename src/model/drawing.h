@@ -7,15 +7,58 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "model/block.h"
 #include "model/placement.h"
+#include "model/xml_names.h"
 
 namespace tessaro::model {
 
 struct ChartData;
+
+// How a shape's fill runs from one stop to the next: DrawingML a:lin / a:path, VML
+// type="gradient" / "gradientRadial". None: the shape has no gradient.
+enum class GradientKind : std::uint8_t { None, Linear, Radial };
+inline constexpr XmlName<GradientKind> kGradientKindNames[] = {{GradientKind::Linear, "linear"},
+                                                               {GradientKind::Radial, "radial"}};
+constexpr std::span<const XmlName<GradientKind>> xmlNames(GradientKind) {
+    return kGradientKindNames;
+}
+
+// The mark at one end of a line (a:headEnd / a:tailEnd type). A type not known is drawn as
+// Triangle.
+enum class LineEndType : std::uint8_t { NotGiven, None, Triangle, Stealth, Diamond, Oval, Arrow };
+inline constexpr XmlName<LineEndType> kLineEndTypeNames[] = {
+    {LineEndType::None, "none"},       {LineEndType::Triangle, "triangle"},
+    {LineEndType::Stealth, "stealth"}, {LineEndType::Diamond, "diamond"},
+    {LineEndType::Oval, "oval"},       {LineEndType::Arrow, "arrow"}};
+constexpr std::span<const XmlName<LineEndType>> xmlNames(LineEndType) { return kLineEndTypeNames; }
+
+// The width or length of a line end mark (w, len). A size not known reads as Med.
+enum class LineEndSize : std::uint8_t { NotGiven, Sm, Med, Lg };
+inline constexpr XmlName<LineEndSize> kLineEndSizeNames[] = {
+    {LineEndSize::Sm, "sm"}, {LineEndSize::Med, "med"}, {LineEndSize::Lg, "lg"}};
+constexpr std::span<const XmlName<LineEndSize>> xmlNames(LineEndSize) { return kLineEndSizeNames; }
+
+// One end mark of a line; none without a type, whatever its sizes.
+struct LineEnd {
+    LineEndType Type = LineEndType::NotGiven;
+    LineEndSize Width = LineEndSize::NotGiven;
+    LineEndSize Length = LineEndSize::NotGiven;
+
+    bool Given() const { return Type != LineEndType::NotGiven; }
+    bool operator==(const LineEnd&) const = default;
+};
+
+// Where a shape's text sits in its box (a:bodyPr anchor). A name not known reads as Top.
+enum class TextAnchor : std::uint8_t { NotGiven, Top, Center, Bottom, Just, Dist };
+inline constexpr XmlName<TextAnchor> kTextAnchorNames[] = {
+    {TextAnchor::Top, "t"},     {TextAnchor::Center, "ctr"}, {TextAnchor::Bottom, "b"},
+    {TextAnchor::Just, "just"}, {TextAnchor::Dist, "dist"}};
+constexpr std::span<const XmlName<TextAnchor>> xmlNames(TextAnchor) { return kTextAnchorNames; }
 
 struct GradientStop {
     double Pos = 0;  // position along the gradient, 0 to 1
@@ -119,11 +162,11 @@ struct VMLShape {
     bool WordArtFitShape = false;
     bool WordArtFitPath = false;
     std::string WordArtStyle;
-    std::string GradientKind;  // "linear" or "radial"
+    model::GradientKind GradientKind = model::GradientKind::None;
     double GradientAngle = 0;  // degrees, 0 = left to right, 90 = top to bottom
     std::vector<GradientStop> GradientStops;
-    std::string HeadEnd;  // end-mark text: type name, optionally width and length items
-    std::string TailEnd;
+    LineEnd HeadEnd;
+    LineEnd TailEnd;
     std::string StrokeDash;       // VML dash style name
     std::string StrokeLineStyle;  // VML line style
     std::string DashStyle;        // DrawingML preset dash name
@@ -137,7 +180,7 @@ struct VMLShape {
     std::optional<ShadowEffect> InnerShadow;
     std::optional<GlowEffect> Glow;
     std::optional<ReflectionEffect> Reflection;
-    std::string TextAnchor;  // "t", "ctr" or "b"; anything else = top
+    model::TextAnchor TextAnchor = model::TextAnchor::NotGiven;
     // Text insets in points; absent = the defaults 7.2, 3.6, 7.2, 3.6 (0 is no inset).
     std::optional<double> TextLeftInsetPt;
     std::optional<double> TextTopInsetPt;

@@ -5,10 +5,45 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "model/xml_names.h"
+
 namespace tessaro::model {
+
+// m:type of a fraction. A name not known reads as Bar.
+enum class FracType : std::uint8_t { NotGiven, Bar, Skw, Lin, NoBar };
+inline constexpr XmlName<FracType> kFracTypeNames[] = {{FracType::Bar, "bar"},
+                                                       {FracType::Skw, "skw"},
+                                                       {FracType::Lin, "lin"},
+                                                       {FracType::NoBar, "noBar"}};
+constexpr std::span<const XmlName<FracType>> xmlNames(FracType) { return kFracTypeNames; }
+
+// Where an n-ary operator's limits go (m:limLoc, and m:intLim / m:naryLim of the equation
+// options). A name not known reads as UndOvr.
+enum class LimLoc : std::uint8_t { NotGiven, SubSup, UndOvr };
+inline constexpr XmlName<LimLoc> kLimLocNames[] = {{LimLoc::SubSup, "subSup"},
+                                                   {LimLoc::UndOvr, "undOvr"}};
+constexpr std::span<const XmlName<LimLoc>> xmlNames(LimLoc) { return kLimLocNames; }
+
+// m:shp of a delimiter. A name not known reads as Centered.
+enum class DelimShape : std::uint8_t { NotGiven, Centered, Match };
+inline constexpr XmlName<DelimShape> kDelimShapeNames[] = {{DelimShape::Centered, "centered"},
+                                                           {DelimShape::Match, "match"}};
+constexpr std::span<const XmlName<DelimShape>> xmlNames(DelimShape) { return kDelimShapeNames; }
+
+// m:mcJc of a matrix column. Nothing given, or a name not known, reads as Center.
+enum class MatrixColJc : std::uint8_t { Center, Left, Right, Inside, Outside };
+inline constexpr XmlName<MatrixColJc> kMatrixColJcNames[] = {{MatrixColJc::Center, "center"},
+                                                             {MatrixColJc::Left, "left"},
+                                                             {MatrixColJc::Right, "right"},
+                                                             {MatrixColJc::Inside, "inside"},
+                                                             {MatrixColJc::Outside, "outside"}};
+constexpr std::span<const XmlName<MatrixColJc>> xmlNames(MatrixColJc) {
+    return kMatrixColJcNames;
+}
 
 struct MathNode;
 using MathNodeRef = std::shared_ptr<MathNode>;  // null = the element had no such child
@@ -36,8 +71,8 @@ struct MathNode {
     std::string SepChar;
     std::string NaryChar;
     std::string AccChar;     // accent of acc; group character of groupChr
-    std::string FracType;    // "bar", "skw", "lin", "noBar"
-    std::string NaryLimLoc;  // "subSup" or another value
+    model::FracType FracType = model::FracType::NotGiven;
+    LimLoc NaryLimLoc = LimLoc::NotGiven;
     bool NarySupHide = false;
     bool NarySubHide = false;
     bool DGrow = false;
@@ -49,7 +84,7 @@ struct MathNode {
     bool StyleP = false;
     std::string Script;      // "roman", "script", "fraktur", ... as written
     std::string Align;       // justification of a display equation (oMathParaPr jc)
-    std::vector<std::string> MatrixColJc;
+    std::vector<model::MatrixColJc> MatrixColJc;
     bool StrikeH = false;
     bool StrikeV = false;
     bool StrikeBLTR = false;
@@ -58,7 +93,7 @@ struct MathNode {
     bool HideBot = false;
     bool HideLeft = false;
     bool HideRight = false;
-    std::string DShape;
+    DelimShape DShape = DelimShape::NotGiven;
     bool DegHide = false;
     bool PhShow = false;
     bool PhZeroWid = false;

@@ -9,6 +9,7 @@
 #include "model/para_props.h"
 #include "model/revision.h"
 #include "model/run.h"
+#include "model/text_direction.h"
 
 namespace tessaro::model {
 
@@ -39,7 +40,7 @@ struct Paragraph {
     bool AdjustRightInd = false;
     std::optional<bool> SnapToGrid;
     int OutlineLvl = 0;  // w:outlineLvl + 1; 0 = not given
-    std::string TextDirection;
+    model::TextDirection TextDirection = model::TextDirection::NotGiven;
     std::string TextAlignment;
     std::optional<bool> Kinsoku;
     std::optional<bool> WordWrap;

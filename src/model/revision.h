@@ -3,9 +3,25 @@
 // w:tcPrChange). The earlier properties inside the change element are not read.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 
+#include "model/xml_names.h"
+
 namespace tessaro::model {
+
+// The tracked change a run's text belongs to: the element that wraps it (w:ins, w:del,
+// w:moveTo, w:moveFrom); None for text that is not tracked.
+enum class RevisionKind : std::uint8_t { None, Ins, Del, MoveTo, MoveFrom };
+inline constexpr XmlName<RevisionKind> kRevisionKindNames[] = {
+    {RevisionKind::Ins, "ins"},
+    {RevisionKind::Del, "del"},
+    {RevisionKind::MoveTo, "moveTo"},
+    {RevisionKind::MoveFrom, "moveFrom"}};
+constexpr std::span<const XmlName<RevisionKind>> xmlNames(RevisionKind) {
+    return kRevisionKindNames;
+}
 
 struct PrChange {
     std::string Kind;         // the changed property element: "pPr", "rPr", "sectPr", "tblPr",

@@ -123,7 +123,7 @@ struct RunExtra {
     std::string DirOverride;     // "ltr" or "rtl" from a w:bdo or w:dir around the run
     std::string InlineDateKind;  // on a synthetic field's begin run: the producing element
     std::shared_ptr<const model::VMLShape> VMLShape;
-    std::string RevisionType;  // "ins", "del", "moveTo", "moveFrom"; empty = untracked
+    RevisionKind RevisionType = RevisionKind::None;
     std::string RevisionAuthor;
     std::optional<model::PrChange> PrChange;  // Kind "rPr"
 };

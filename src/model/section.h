@@ -2,13 +2,17 @@
 // reading; a value the package does not give is 0, empty or false.
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "model/block.h"
 #include "model/borders.h"
 #include "model/revision.h"
+#include "model/text_direction.h"
+#include "model/xml_names.h"
 
 namespace tessaro::model {
 
@@ -34,17 +38,36 @@ struct PageNumberType {
     std::string ChapSep;
 };
 
+// When line numbers restart (w:lnNumType w:restart). A name not known reads as NewPage.
+enum class LineNumberRestart : std::uint8_t { NotGiven, NewPage, NewSection, Continuous };
+inline constexpr XmlName<LineNumberRestart> kLineNumberRestartNames[] = {
+    {LineNumberRestart::NewPage, "newPage"},
+    {LineNumberRestart::NewSection, "newSection"},
+    {LineNumberRestart::Continuous, "continuous"}};
+constexpr std::span<const XmlName<LineNumberRestart>> xmlNames(LineNumberRestart) {
+    return kLineNumberRestartNames;
+}
+
 // w:lnNumType.
 struct LineNumbering {
     int Start = 0;
     int CountBy = 0;  // line numbers are drawn only when above 0
-    std::string Restart;
+    LineNumberRestart Restart = LineNumberRestart::NotGiven;
     int DistanceTwips = 0;
 };
 
+// w:docGrid type. A name not known reads as Default.
+enum class DocGridType : std::uint8_t { NotGiven, Default, Lines, LinesAndChars, SnapToChars };
+inline constexpr XmlName<DocGridType> kDocGridTypeNames[] = {
+    {DocGridType::Default, "default"},
+    {DocGridType::Lines, "lines"},
+    {DocGridType::LinesAndChars, "linesAndChars"},
+    {DocGridType::SnapToChars, "snapToChars"}};
+constexpr std::span<const XmlName<DocGridType>> xmlNames(DocGridType) { return kDocGridTypeNames; }
+
 // w:docGrid.
 struct DocGrid {
-    std::string Type;
+    DocGridType Type = DocGridType::NotGiven;
     int LinePitch = 0;  // twips
     int CharSpace = 0;  // as written, unconverted
 };
@@ -55,18 +78,62 @@ struct ColumnSpec {
     int SpaceTwips = 0;  // space after the column
 };
 
+// Where notes are placed (w:pos of w:footnotePr / w:endnotePr). `Other` is a name not known:
+// given, so it overrides the document's setting, but none of the places below.
+enum class NotePos : std::uint8_t { NotGiven, PageBottom, BeneathText, SectEnd, DocEnd, Other };
+inline constexpr XmlName<NotePos> kNotePosNames[] = {{NotePos::PageBottom, "pageBottom"},
+                                                     {NotePos::BeneathText, "beneathText"},
+                                                     {NotePos::SectEnd, "sectEnd"},
+                                                     {NotePos::DocEnd, "docEnd"}};
+constexpr std::span<const XmlName<NotePos>> xmlNames(NotePos) { return kNotePosNames; }
+
+// When note numbering restarts (w:numRestart). A name not known reads as Continuous.
+enum class NoteRestart : std::uint8_t { NotGiven, Continuous, EachSect, EachPage };
+inline constexpr XmlName<NoteRestart> kNoteRestartNames[] = {
+    {NoteRestart::Continuous, "continuous"},
+    {NoteRestart::EachSect, "eachSect"},
+    {NoteRestart::EachPage, "eachPage"}};
+constexpr std::span<const XmlName<NoteRestart>> xmlNames(NoteRestart) { return kNoteRestartNames; }
+
 // w:footnotePr or w:endnotePr of a section.
 struct NoteConfig {
-    std::string Pos;
+    NotePos Pos = NotePos::NotGiven;
     std::string NumFmt;
     int NumStart = 0;  // 0 = not given
-    std::string Restart;
+    NoteRestart Restart = NoteRestart::NotGiven;
 };
+
+// How a section starts (w:type). Nothing given starts a new page; `Other`, a name not known,
+// does too in the layout, but is not counted as a page break by the reader.
+enum class SectionStart : std::uint8_t {
+    NotGiven,
+    NextPage,
+    NextColumn,
+    Continuous,
+    EvenPage,
+    OddPage,
+    Other
+};
+inline constexpr XmlName<SectionStart> kSectionStartNames[] = {
+    {SectionStart::NextPage, "nextPage"},     {SectionStart::NextColumn, "nextColumn"},
+    {SectionStart::Continuous, "continuous"}, {SectionStart::EvenPage, "evenPage"},
+    {SectionStart::OddPage, "oddPage"}};
+constexpr std::span<const XmlName<SectionStart>> xmlNames(SectionStart) {
+    return kSectionStartNames;
+}
+
+// Vertical alignment of a section's text on its pages (w:vAlign). A name not known reads as Top.
+enum class PageVAlign : std::uint8_t { NotGiven, Top, Center, Bottom, Both };
+inline constexpr XmlName<PageVAlign> kPageVAlignNames[] = {{PageVAlign::Top, "top"},
+                                                           {PageVAlign::Center, "center"},
+                                                           {PageVAlign::Bottom, "bottom"},
+                                                           {PageVAlign::Both, "both"}};
+constexpr std::span<const XmlName<PageVAlign>> xmlNames(PageVAlign) { return kPageVAlignNames; }
 
 // One section. Blocks are shared with Document::Body; the header and footer lists share
 // their blocks with every other section that references the same part.
 struct Section {
-    std::string Type;  // break kind as written ("continuous", "evenPage", ...)
+    SectionStart Type = SectionStart::NotGiven;
     model::Blocks Blocks;
     model::PageSize PageSize;
     model::Margins Margins;
@@ -89,14 +156,14 @@ struct Section {
     bool ColumnSeparator = false;
     bool ColumnEqualWidth = false;  // true when w:cols is present and does not say otherwise
     std::vector<ColumnSpec> ColumnSpecs;
-    std::string VAlign;
+    PageVAlign VAlign = PageVAlign::NotGiven;
     model::DocGrid DocGrid;
     bool FormProt = false;
     bool RtlGutter = false;
     std::optional<NoteConfig> FootnotePr;
     std::optional<NoteConfig> EndnotePr;
     std::optional<model::PrChange> PrChange;  // Kind "sectPr"
-    std::string TextDirection;
+    model::TextDirection TextDirection = model::TextDirection::NotGiven;
     bool Bidi = false;
     bool NoEndnote = false;
     int PaperSrcFirst = 0;

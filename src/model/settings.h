@@ -1,14 +1,40 @@
 // Document settings (word/settings.xml), with the compatibility and equation options.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
+
+#include "model/math.h"
+#include "model/section.h"
+#include "model/xml_names.h"
 
 namespace tessaro::model {
 
+// What a protected document still allows (w:documentProtection w:edit). A name not known
+// reads as None.
+enum class ProtectionEdit : std::uint8_t {
+    NotGiven,
+    None,
+    ReadOnly,
+    Comments,
+    TrackedChanges,
+    Forms
+};
+inline constexpr XmlName<ProtectionEdit> kProtectionEditNames[] = {
+    {ProtectionEdit::None, "none"},
+    {ProtectionEdit::ReadOnly, "readOnly"},
+    {ProtectionEdit::Comments, "comments"},
+    {ProtectionEdit::TrackedChanges, "trackedChanges"},
+    {ProtectionEdit::Forms, "forms"}};
+constexpr std::span<const XmlName<ProtectionEdit>> xmlNames(ProtectionEdit) {
+    return kProtectionEditNames;
+}
+
 struct DocProtection {
-    std::string Edit;  // "readOnly", "comments", "forms", ... as written
+    ProtectionEdit Edit = ProtectionEdit::NotGiven;
     bool Enforcement = false;
     bool FormatLockdown = false;
     std::string AlgorithmName;
@@ -64,8 +90,8 @@ struct MathProps {
     std::string DefJc;
     int WrapIndent = 0;
     bool WrapRight = false;
-    std::string IntLim;
-    std::string NaryLim;
+    LimLoc IntLim = LimLoc::NotGiven;
+    LimLoc NaryLim = LimLoc::NotGiven;
     int PreSp = 0;
     int PostSp = 0;
     int InterSp = 0;
@@ -80,7 +106,7 @@ struct Settings {
     bool MirrorMargins = false;
     // w:endnotePr w:pos: where endnotes are listed, "sectEnd" or "docEnd" as written; empty
     // when not given. A section's own w:endnotePr w:pos, when it has one, takes precedence.
-    std::string EndnotePos;
+    NotePos EndnotePos = NotePos::NotGiven;
     DocProtection DocumentProtection;
     model::WriteProtection WriteProtection;
     bool AutoHyphenation = false;

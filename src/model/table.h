@@ -18,6 +18,7 @@
 #include "model/para_props.h"
 #include "model/placement.h"
 #include "model/revision.h"
+#include "model/text_direction.h"
 
 namespace tessaro::model {
 
@@ -54,6 +55,12 @@ struct CnfStyle {
     bool SECell = false;
 };
 
+// w:tblLayout w:type. A name not known reads as Autofit.
+enum class TableLayout : std::uint8_t { NotGiven, Fixed, Autofit };
+inline constexpr XmlName<TableLayout> kTableLayoutNames[] = {{TableLayout::Fixed, "fixed"},
+                                                             {TableLayout::Autofit, "autofit"}};
+constexpr std::span<const XmlName<TableLayout>> xmlNames(TableLayout) { return kTableLayoutNames; }
+
 // A row's table property exceptions (w:tblPrEx).
 struct TblPrEx {
     TableBorders Borders;
@@ -63,7 +70,7 @@ struct TblPrEx {
     bool HasCellMargins = false;
     std::int64_t CellSpacingTwips = 0;
     std::int64_t IndentTwips = 0;
-    std::string Layout;
+    TableLayout Layout = TableLayout::NotGiven;
     TableLook Look;
     bool HasLook = false;
 };
@@ -106,9 +113,19 @@ struct TableFloatPos {
     std::int64_t BottomFromTextTwips = 0;
 };
 
+// Which tracked change a cell carries: the element w:cellIns, w:cellDel or w:cellMerge.
+enum class CellRevisionKind : std::uint8_t { Ins, Del, Merge };
+inline constexpr XmlName<CellRevisionKind> kCellRevisionKindNames[] = {
+    {CellRevisionKind::Ins, "cellIns"},
+    {CellRevisionKind::Del, "cellDel"},
+    {CellRevisionKind::Merge, "cellMerge"}};
+constexpr std::span<const XmlName<CellRevisionKind>> xmlNames(CellRevisionKind) {
+    return kCellRevisionKindNames;
+}
+
 // A tracked insertion, deletion or merge of a cell.
 struct CellRevision {
-    std::string Kind;  // "ins", "del" or "merge"
+    CellRevisionKind Kind = CellRevisionKind::Ins;
     std::string Author;
     std::string Date;
     std::string ID;
@@ -122,7 +139,7 @@ struct TableCell {
     CellMerge HMerge = CellMerge::None;
     std::string Shading;  // never "auto"
     CellVAlign VAlign = CellVAlign::Top;
-    std::string TextDirection;
+    model::TextDirection TextDirection = model::TextDirection::NotGiven;
     bool NoWrap = false;
     bool HideMark = false;
     bool FitText = false;
@@ -166,7 +183,7 @@ struct Table {
     std::string StyleID;
     TableLook Look;
     TableBorders Borders;  // own borders with the style's filled in under them
-    std::string Layout;    // "fixed" stops the width adjustments
+    TableLayout Layout = TableLayout::NotGiven;  // Fixed stops the width adjustments
     std::int64_t TableWidthTwips = 0;  // in the unit of TableWidthType
     WidthType TableWidthType = WidthType::Unset;  // Pct: fiftieths of a percent
     std::optional<TableFloatPos> FloatPos;  // present only for a floating table

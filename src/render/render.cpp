@@ -151,8 +151,8 @@ void setGeometry(renderer& r, const model::Section& s) {
 // Whether the section lists its endnotes at its end: its own w:endnotePr w:pos, else the
 // document's (Word writes the position in the settings).
 bool endsNotesAtSectionEnd(const model::Document& doc, const model::Section& s) {
-    const bool own = s.EndnotePr && !s.EndnotePr->Pos.empty();
-    return (own ? s.EndnotePr->Pos : doc.Settings.EndnotePos) == "sectEnd";
+    const bool own = s.EndnotePr && s.EndnotePr->Pos != model::NotePos::NotGiven;
+    return (own ? s.EndnotePr->Pos : doc.Settings.EndnotePos) == model::NotePos::SectEnd;
 }
 
 void addOutline(pdf::Writer& w, const outlineNode& node, pdf::OutlineId parent) {
@@ -247,10 +247,10 @@ struct sectionOpening {
 sectionOpening openingOf(const renderer& r, const model::Section& s, bool first) {
     sectionOpening o;
     o.nextCol = r.cols.colIdx + 1;
-    o.stayInColumn = !first && s.Type == "nextColumn" && r.cols.numColumns > 1 &&
+    o.stayInColumn = !first && s.Type == model::SectionStart::NextColumn && r.cols.numColumns > 1 &&
                      o.nextCol <= wholeColumns(r.cols.numColumns - 1) &&
                      o.nextCol < std::max(1, s.Columns);
-    o.newPages = first || (s.Type != "continuous" && !o.stayInColumn);
+    o.newPages = first || (s.Type != model::SectionStart::Continuous && !o.stayInColumn);
     o.columnsTop = r.cols.colTop;
     o.columnsBottom = std::max(r.cols.colBottom, r.page.cursorY);
     return o;
@@ -272,8 +272,8 @@ sectionStart startSection(renderer& r, const model::Section& s, const sectionOpe
 
     if (o.newPages) {
         const int count = r.pdf.pageCount();
-        if (!first && ((s.Type == "oddPage" && count % 2 == 1) ||
-                       (s.Type == "evenPage" && count % 2 == 0))) {
+        if (!first && ((s.Type == model::SectionStart::OddPage && count % 2 == 1) ||
+                       (s.Type == model::SectionStart::EvenPage && count % 2 == 0))) {
             newPage(r);  // blank page, so the section opens on the page parity it asks
         }
         newPage(r);
@@ -297,14 +297,15 @@ sectionStart startSection(renderer& r, const model::Section& s, const sectionOpe
 // moves the start down for "center" and "bottom"; returns the gap "both" puts between blocks
 // (0 otherwise).
 double alignSectionVertically(renderer& r, const model::Section& s) {
-    if (s.VAlign != "center" && s.VAlign != "bottom" && s.VAlign != "both") return 0;
+    using enum model::PageVAlign;
+    if (s.VAlign != Center && s.VAlign != Bottom && s.VAlign != Both) return 0;
     const double total = measureBlocks(r, s.Blocks);
     const double room = bodyBottom(r) - r.page.cursorY;
-    if (s.VAlign == "center" && total > 0 && total <= room) {
+    if (s.VAlign == Center && total > 0 && total <= room) {
         r.page.cursorY += (room - total) / 2;
-    } else if (s.VAlign == "bottom" && total > 0 && total <= room) {
+    } else if (s.VAlign == Bottom && total > 0 && total <= room) {
         r.page.cursorY += room - total;
-    } else if (s.VAlign == "both" && total > 0 && total < room && s.Blocks.size() > 1) {
+    } else if (s.VAlign == Both && total > 0 && total < room && s.Blocks.size() > 1) {
         return (room - total) / static_cast<double>(s.Blocks.size() - 1);
     }
     return 0;
@@ -346,8 +347,8 @@ void appendEndMatter(renderer& r, const std::vector<model::Section>& sections,
     bool footnotesListed = false;
     for (const auto& s : doc.Sections) {
         footnotesListed = footnotesListed ||
-                          (s.FootnotePr && (s.FootnotePr->Pos == "docEnd" ||
-                                            s.FootnotePr->Pos == "sectEnd"));
+                          (s.FootnotePr && (s.FootnotePr->Pos == model::NotePos::DocEnd ||
+                                            s.FootnotePr->Pos == model::NotePos::SectEnd));
     }
     // Each endnote is listed once: those a section listed at its end are not listed again.
     if (!everySectionEndsEndnotes) {

@@ -8,11 +8,16 @@ namespace tessaro::render {
 namespace {
 
 // Permission value of each w:documentProtection w:edit kind.
-std::optional<std::uint32_t> editPermissions(std::string_view edit) {
-    if (edit == "forms") return kPermPrint | kPermAnnotate;                  // 36
-    if (edit == "comments") return kPermPrint | kPermCopy | kPermAnnotate;   // 52
-    if (edit == "readOnly") return kPermPrint | kPermCopy;                   // 20
-    if (edit == "trackedChanges") return kPermPrint | kPermModify | kPermCopy;  // 28
+std::optional<std::uint32_t> editPermissions(model::ProtectionEdit edit) {
+    using enum model::ProtectionEdit;
+    switch (edit) {
+        case Forms: return kPermPrint | kPermAnnotate;                           // 36
+        case Comments: return kPermPrint | kPermCopy | kPermAnnotate;            // 52
+        case ReadOnly: return kPermPrint | kPermCopy;                            // 20
+        case TrackedChanges: return kPermPrint | kPermModify | kPermCopy;        // 28
+        case NotGiven:
+        case None: return std::nullopt;
+    }
     return std::nullopt;
 }
 

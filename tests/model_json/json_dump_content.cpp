@@ -193,6 +193,14 @@ void put(Json& j, const FrameInfo& v) {
     j.endObject();
 }
 
+void put(Json& j, const LineEnd& v) {
+    j.beginObject();
+    F(Type);
+    F(Width);
+    F(Length);
+    j.endObject();
+}
+
 void put(Json& j, const GradientStop& v) {
     j.beginObject();
     F(Pos);

@@ -48,6 +48,7 @@ void put(Json& j, const ListInfo& v);
 void put(Json& j, const LineHeight& v);
 void put(Json& j, const TabStop& v);
 void put(Json& j, const FrameInfo& v);
+void put(Json& j, const LineEnd& v);
 void put(Json& j, const GradientStop& v);
 void put(Json& j, const PatternFill& v);
 void put(Json& j, const ShapePicture& v);

@@ -45,7 +45,8 @@ TEST(LayoutState, LineRuleAndGrid) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.rule) + " " + std::to_string(c.pitchTwips));
         h.r->para.lineHeight = {c.rule, c.pt, c.mul};
-        h.r->para.activeDocGrid = {c.pitchTwips ? "lines" : "", c.pitchTwips, 0};
+        const auto grid = c.pitchTwips ? model::DocGridType::Lines : model::DocGridType::NotGiven;
+        h.r->para.activeDocGrid = {grid, c.pitchTwips, 0};
         EXPECT_NEAR(applyLineHeight(*h.r, c.natural), c.want, 1e-9);
     }
 }

@@ -44,7 +44,7 @@ TEST(Protection, FromDocumentSettingsAndOptions) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         model::Settings s;
-        s.DocumentProtection.Edit = c.edit;
+        s.DocumentProtection.Edit = model::fromXmlGiven(c.edit, model::ProtectionEdit::None);
         s.DocumentProtection.Enforcement = c.enforced;
         s.DocumentProtection.AlgorithmName = "SHA-512";
         s.WriteProtection.Enforcement = c.writeProtected;
@@ -63,7 +63,7 @@ TEST(Protection, FromDocumentSettingsAndOptions) {
 
 TEST(Protection, ReadOnlyDocumentOpensWithoutPasswordAndAllowsPrintAndCopy) {
     auto doc = document({section("", {para("Locked")})});
-    doc.Settings.DocumentProtection.Edit = "readOnly";
+    doc.Settings.DocumentProtection.Edit = model::ProtectionEdit::ReadOnly;
     doc.Settings.DocumentProtection.Enforcement = true;
     const std::string bytes = renderBytes(doc);
     EXPECT_EQ(test::qpdfCheck(bytes), "");
@@ -77,7 +77,7 @@ TEST(Protection, ReadOnlyDocumentOpensWithoutPasswordAndAllowsPrintAndCopy) {
 
 TEST(Protection, UnenforcedProtectionLeavesThePdfOpen) {
     auto doc = document({section("", {para("Open")})});
-    doc.Settings.DocumentProtection.Edit = "readOnly";
+    doc.Settings.DocumentProtection.Edit = model::ProtectionEdit::ReadOnly;
     EXPECT_FALSE(test::PdfReader(renderBytes(doc)).encryption().Encrypted);
 }
 

@@ -36,7 +36,7 @@ inline std::shared_ptr<model::Block> table(std::shared_ptr<model::Block> cell) {
 // An A4 section with one-inch margins ending with a break of `type`.
 inline model::Section section(const std::string& type, model::Blocks blocks) {
     model::Section s;
-    s.Type = type;
+    s.Type = model::fromXmlGiven(type, model::SectionStart::Other);
     s.Blocks = std::move(blocks);
     s.PageSize = model::DefaultPageSize;
     s.Margins = model::DefaultMargins;

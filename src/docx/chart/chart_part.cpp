@@ -155,7 +155,8 @@ void parseChartTypeBody(pugi::xml_node chartType, ChartData& chart) {
         } else if (name == "gapWidth") {
             if (auto v = chartIntValue(el)) chart.GapWidthPct = *v;
         } else if (name == "grouping") {
-            if (!val.empty() && chart.Grouping.empty()) chart.Grouping = val;
+            if (chart.Grouping == model::ChartGrouping::NotGiven)
+                chart.Grouping = model::fromXmlGiven(val, model::ChartGrouping::Other);
         } else if (name == "dropLines") {
             chart.HasDropLines = true;
         } else if (name == "hiLowLines") {
@@ -188,13 +189,14 @@ void extractChartStruct(const zip::Entry& entry, ChartData& chart) {
             parseDLbls(el, chart.DataLabels);
         } else if (name == "legend") {
             legendInfo legend = parseLegendInfo(el);
-            if (!legend.pos.empty()) chart.LegendPos = std::move(legend.pos);
+            if (!legend.pos.empty())
+                chart.LegendPos = model::fromXml(legend.pos, model::LegendPos::Bottom);
             if (legend.deleted) chart.LegendDeleted = true;
         } else if (name == "plotVisOnly") {
             // Only an explicit "0" turns it off: "false" counts as on.
             if (val != "0") chart.PlotVisOnly = true;
         } else if (name == "dispBlanksAs") {
-            if (!val.empty()) chart.DispBlanksAs = val;
+            if (!val.empty()) chart.DispBlanksAs = model::fromXml(val, model::BlanksAs::Gap);
         } else if (auto kind = kindOfElement(name)) {
             chart.Kind = *kind;
             parseChartTypeBody(el, chart);

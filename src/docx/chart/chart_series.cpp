@@ -157,7 +157,6 @@ std::string parseSeriesMarker(pugi::xml_node marker) {
 
 ChartTrendline parseTrendline(pugi::xml_node trendline) {
     ChartTrendline t;
-    t.Kind = "linear";
     scanElements(trendline, [&](pugi::xml_node el) {
         const std::string_view name = xml::localName(el);
         if (name == "spPr") {
@@ -167,7 +166,8 @@ ChartTrendline parseTrendline(pugi::xml_node trendline) {
         if (name == "order" || name == "period") {
             if (auto v = chartIntValue(el)) t.Order = *v;
         } else if (name == "trendlineType") {
-            if (std::string_view val = xml::attrValue(el, "val"); !val.empty()) t.Kind = val;
+            if (std::string_view val = xml::attrValue(el, "val"); !val.empty())
+                t.Kind = model::fromXml(val, model::TrendlineKind::Linear);
         }
         return false;
     });
@@ -176,15 +176,13 @@ ChartTrendline parseTrendline(pugi::xml_node trendline) {
 
 ChartErrBars parseErrBars(pugi::xml_node errBars) {
     ChartErrBars e;
-    e.Direction = "y";
-    e.ErrValType = "fixedVal";
     scanElements(errBars, [&](pugi::xml_node el) {
         const std::string_view name = xml::localName(el);
         const std::string_view val = xml::attrValue(el, "val");
         if (name == "errDir" && !val.empty())
-            e.Direction = val;
+            e.Direction = model::fromXml(val, model::ErrBarDir::Y);
         else if (name == "errValType" && !val.empty())
-            e.ErrValType = val;
+            e.ErrValType = model::fromXml(val, model::ErrValType::FixedVal);
         else if (name == "val")
             if (auto v = parseChartReal(val)) e.Value = *v;
         return false;

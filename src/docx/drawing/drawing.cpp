@@ -271,7 +271,7 @@ private:
             gradientSpec g = parseGradFillTheme(c, theme_);
             if (!g.stops.empty() && !gradientTaken_ && !fillDecided_) {
                 gradientTaken_ = true;
-                info_.gradientKind = std::move(g.kind);
+                info_.gradientKind = g.kind;
                 info_.gradientAngle = g.angle;
                 info_.gradientStops = std::move(g.stops);
             }
@@ -374,8 +374,8 @@ private:
             li.color.clear();
         }
         replace(info_.lineColor, std::move(li.color));
-        replace(info_.headEnd, endMarkText(li.headType, li.headW, li.headLen));
-        replace(info_.tailEnd, endMarkText(li.tailType, li.tailW, li.tailLen));
+        if (auto e = lineEnd(li.headType, li.headW, li.headLen); e.Given()) info_.headEnd = e;
+        if (auto e = lineEnd(li.tailType, li.tailW, li.tailLen); e.Given()) info_.tailEnd = e;
         replace(info_.lineDash, std::move(li.dash));
         replace(info_.lineCap, std::move(li.cap));
         replace(info_.lineCompound, std::move(li.compound));
@@ -398,7 +398,8 @@ private:
         inset("tIns", info_.insetTopPt);
         inset("rIns", info_.insetRightPt);
         inset("bIns", info_.insetBottomPt);
-        if (auto a = xml::attr(el, "anchor")) info_.textAnchor = a.value();
+        if (auto a = xml::attr(el, "anchor"))
+            info_.textAnchor = model::fromXmlGiven(a.value(), model::TextAnchor::Top);
         if (auto a = xml::attr(el, "vert")) info_.textVertical = a.value();
         autoFit(el);
     }

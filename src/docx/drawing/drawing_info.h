@@ -39,12 +39,12 @@ struct drawingInfo {
     std::string fillColor;
     std::string lineColor;
     double lineWidthPt = 0;
-    std::string headEnd;
-    std::string tailEnd;
+    model::LineEnd headEnd;
+    model::LineEnd tailEnd;
     std::string lineDash;
     std::string lineCap;
     std::string lineCompound;
-    std::string gradientKind;
+    model::GradientKind gradientKind = model::GradientKind::None;
     double gradientAngle = 0;
     std::vector<GradientStop> gradientStops;
     std::optional<ShadowEffect> shadow;
@@ -58,7 +58,7 @@ struct drawingInfo {
     double rotationDeg = 0;  // a:xfrm rot / 60000, clockwise
     bool flipH = false;
     bool flipV = false;
-    std::string textAnchor;
+    model::TextAnchor textAnchor = model::TextAnchor::NotGiven;
     std::optional<double> insetLeftPt;  // bodyPr lIns ... / 12700; absent when not given
     std::optional<double> insetTopPt;
     std::optional<double> insetRightPt;

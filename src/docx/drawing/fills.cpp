@@ -33,10 +33,10 @@ gradientSpec parseGradFillTheme(pugi::xml_node gradFill, const ThemeColors& them
         if (c.type() != pugi::node_element) continue;
         std::string_view name = xml::localName(c);
         if (name == "lin") {
-            out.kind = "linear";
+            out.kind = model::GradientKind::Linear;
             if (auto ang = xml::floatAttr(c, "ang")) out.angle = *ang / 60000;
         } else if (name == "path") {
-            out.kind = "radial";
+            out.kind = model::GradientKind::Radial;
         } else if (name == "gsLst") {
             parseGsLstTheme(c, out.stops, theme);
         }

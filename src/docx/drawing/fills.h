@@ -17,7 +17,7 @@ namespace tessaro::docx {
 // degrees (0 = left to right, 90 = top to bottom).
 struct gradientSpec {
     std::vector<model::GradientStop> stops;
-    std::string kind = "linear";
+    model::GradientKind kind = model::GradientKind::Linear;
     double angle = 0;
 };
 

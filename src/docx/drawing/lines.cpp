@@ -60,12 +60,11 @@ std::vector<CustomDashStop> parseCustomDashStops(pugi::xml_node custDash) {
     return out;
 }
 
-std::string endMarkText(std::string_view type, std::string_view w, std::string_view len) {
+model::LineEnd lineEnd(std::string_view type, std::string_view w, std::string_view len) {
     if (type.empty()) return {};
-    std::string out(type);
-    if (!w.empty()) out.append("|w=").append(w);
-    if (!len.empty()) out.append("|len=").append(len);
-    return out;
+    return {model::fromXml(type, model::LineEndType::Triangle),
+            model::fromXmlGiven(w, model::LineEndSize::Med),
+            model::fromXmlGiven(len, model::LineEndSize::Med)};
 }
 
 }  // namespace tessaro::docx

@@ -10,6 +10,7 @@
 #include <pugixml.hpp>
 
 #include "docx/drawing/colors.h"
+#include "model/drawing.h"
 
 namespace tessaro::docx {
 
@@ -41,8 +42,7 @@ lineInfo parseLinePropsExt(pugi::xml_node ln, const ThemeColors& theme);
 // The a:ds children of an a:custDash; d and sp are 0 when not integers.
 std::vector<CustomDashStop> parseCustomDashStops(pugi::xml_node custDash);
 
-// The end-mark text the shape drawer reads: the type, then "|w=" and the width and "|len="
-// and the length when given; "" without a type.
-std::string endMarkText(std::string_view type, std::string_view w, std::string_view len);
+// The end mark named by an a:headEnd or a:tailEnd's type, w and len; not given without a type.
+model::LineEnd lineEnd(std::string_view type, std::string_view w, std::string_view len);
 
 }  // namespace tessaro::docx

@@ -62,7 +62,7 @@ struct spReader {
                     g.stops.begin(), g.stops.end(),
                     [](const model::GradientStop& st) { return st.Color.empty(); });
                 if (!g.stops.empty() && coloured) {
-                    shape.GradientKind = std::move(g.kind);
+                    shape.GradientKind = g.kind;
                     shape.GradientAngle = g.angle;
                     shape.GradientStops = std::move(g.stops);
                 }

@@ -77,10 +77,11 @@ void readFill(pugi::xml_node fill, VMLShape& shape) {
     if (auto color = xml::attr(fill, "color")) shape.FillColor = vmlColor(color.value());
     const std::string_view type = xml::attrValue(fill, "type");
     if (type == "gradient")
-        shape.GradientKind = "linear";
+        shape.GradientKind = model::GradientKind::Linear;
     else if (type == "gradientRadial")
-        shape.GradientKind = "radial";
-    if (auto color2 = xml::attr(fill, "color2"); color2 && !shape.GradientKind.empty()) {
+        shape.GradientKind = model::GradientKind::Radial;
+    if (auto color2 = xml::attr(fill, "color2");
+        color2 && shape.GradientKind != model::GradientKind::None) {
         model::GradientStop first;
         first.Pos = 0;
         first.Color = shape.FillColor.empty() ? "FFFFFF" : shape.FillColor;
@@ -89,7 +90,7 @@ void readFill(pugi::xml_node fill, VMLShape& shape) {
         second.Color = vmlColor(color2.value());
         shape.GradientStops = {std::move(first), std::move(second)};
     }
-    if (shape.GradientKind == "linear") {
+    if (shape.GradientKind == model::GradientKind::Linear) {
         if (auto angle = xml::floatAttr(fill, "angle")) shape.GradientAngle = *angle;
     }
     if (auto opacity = vmlFraction(xml::attrValue(fill, "opacity"))) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <type_traits>
 
 #include "platform/base/limits.h"
 #include "platform/xml/xml.h"
@@ -74,9 +75,14 @@ void ifSet(std::string& to, const std::string& from) {
 void ifSet(std::int64_t& to, std::int64_t from) {
     if (from != 0) to = from;
 }
+template <class E>
+    requires std::is_enum_v<E>
+void ifSet(E& to, E from) {
+    if (from != E{}) to = from;
+}
 
 void appendColumns(MathNode& parent, const MathNode& props) {
-    for (const std::string& jc : props.MatrixColJc) {
+    for (const model::MatrixColJc jc : props.MatrixColJc) {
         if (parent.MatrixColJc.size() >= limits::kMaxMatrixColumnJustifications) return;
         parent.MatrixColJc.push_back(jc);
     }
@@ -134,7 +140,7 @@ void applyOperatorLeaf(std::string_view in, std::string_view name, pugi::xml_nod
         if (name == "chr") {
             p.NaryChar = characterOf(leaf);
         } else if (name == "limLoc") {
-            p.NaryLimLoc = valOrEmpty(leaf);
+            p.NaryLimLoc = model::fromXmlGiven(valOrEmpty(leaf), model::LimLoc::UndOvr);
         } else if (name == "subHide" || name == "supHide") {
             const std::optional<std::string_view> v = lastVal(leaf);
             const bool on = leaf.first_attribute().empty() ||
@@ -147,10 +153,12 @@ void applyOperatorLeaf(std::string_view in, std::string_view name, pugi::xml_nod
     } else if (in == "barPr") {
         if (name == "pos" && valOrEmpty(leaf) == "bot") p.AccUnder = true;
     } else if (in == "fPr") {
-        if (name == "type") p.FracType = valOrEmpty(leaf);
+        if (name == "type")
+            p.FracType = model::fromXmlGiven(valOrEmpty(leaf), model::FracType::Bar);
     } else if (in == "dPr") {
         if (name == "grow") p.DGrow = onUnlessOff(leaf);
-        if (name == "shp") p.DShape = valOrEmpty(leaf);
+        if (name == "shp")
+            p.DShape = model::fromXmlGiven(valOrEmpty(leaf), model::DelimShape::Centered);
     } else if (in == "radPr") {
         if (name == "degHide") p.DegHide = onUnlessOff(leaf);
     } else if (in == "argPr") {
@@ -163,8 +171,7 @@ void applyArrayLeaf(std::string_view in, std::string_view name, pugi::xml_node l
                     MathColumnSpec& columns) {
     if (in == "mcPr") {
         if (name == "mcJc") {
-            const std::string_view v = valOrEmpty(leaf);
-            columns.jc = v.empty() ? "c" : std::string(v);
+            columns.jc = model::fromXml(valOrEmpty(leaf), model::MatrixColJc::Center);
         } else if (name == "count") {
             const std::optional<std::int64_t> v = xml::parseInt(valOrEmpty(leaf));
             columns.count = v && *v > 0 ? *v : 1;

@@ -17,7 +17,7 @@ namespace tessaro::docx {
 // The m:count and m:mcJc of one m:mcPr, gathered while it is read: `count` copies of `jc`.
 struct MathColumnSpec {
     std::int64_t count = 1;
-    std::string jc = "c";
+    model::MatrixColJc jc = model::MatrixColJc::Center;
 };
 
 // True for the leaf property elements (m:sty, m:chr, m:begChr, m:type, m:grow, ...).

@@ -38,9 +38,9 @@ void decodeMathPr(pugi::xml_node mathPr, MathProps& props) {
         } else if (name == "wrapRight") {
             props.WrapRight = true;  // present means on, whatever its val says
         } else if (name == "intLim") {
-            props.IntLim = val;
+            props.IntLim = model::fromXmlGiven(val, model::LimLoc::UndOvr);
         } else if (name == "naryLim") {
-            props.NaryLim = val;
+            props.NaryLim = model::fromXmlGiven(val, model::LimLoc::UndOvr);
         } else if (name == "preSp") {
             integer(props.PreSp);
         } else if (name == "postSp") {

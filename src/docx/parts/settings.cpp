@@ -19,7 +19,7 @@ using xml::attr;
 using xml::attrValue;
 
 void readDocProtection(pugi::xml_node el, DocProtection& p) {
-    p.Edit = attrValue(el, "edit");
+    p.Edit = model::fromXmlGiven(attrValue(el, "edit"), model::ProtectionEdit::None);
     p.Enforcement = xml::onlyTrue(attr(el, "enforcement"));
     p.FormatLockdown = xml::onlyTrue(attr(el, "formatting"));
     p.AlgorithmName = attrValue(el, "cryptAlgorithmName");
@@ -82,7 +82,8 @@ bool readSetting(pugi::xml_node el, Document& doc) {
         s.MirrorMargins = xml::onOffVal(el);
     } else if (name == "endnotePr") {
         for (pugi::xml_node c : el.children()) {
-            if (xml::is(c, "pos")) s.EndnotePos = attrValue(c, "val");
+            if (xml::is(c, "pos"))
+                s.EndnotePos = model::fromXmlGiven(attrValue(c, "val"), model::NotePos::Other);
         }
     } else if (name == "autoHyphenation") {
         s.AutoHyphenation = xml::onOffVal(el);

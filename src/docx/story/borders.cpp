@@ -66,7 +66,8 @@ void decodeTableBorders(pugi::xml_node el, TableBorders& b) {
 // "art" attribute names it too. "start" and "end" are not page edges.
 void decodePgBorders(pugi::xml_node el, PageBorders& b) {
     if (xml::attrValue(el, "offsetFrom") == "text") b.OffsetFromText = true;
-    if (std::string_view d = xml::attrValue(el, "display"); !d.empty()) b.Display = d;
+    b.Display =
+        model::fromXmlGiven(xml::attrValue(el, "display"), model::PageBorderDisplay::AllPages);
     for (pugi::xml_node c = el.first_child(); c; c = c.next_sibling()) {
         if (c.type() != pugi::node_element) continue;
         BorderEdge e;

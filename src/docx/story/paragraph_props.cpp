@@ -211,7 +211,9 @@ bool applyProperty(pugi::xml_node c, std::string_view name, Paragraph& para,
     else if (name == "contextualSpacing") para.ContextualSpacing = on;
     else if (name == "mirrorIndents") para.MirrorIndents = on;
     else if (name == "jc") para.Alignment = alignmentFromJc(xml::attrValue(c, "val"));
-    else if (name == "textDirection") para.TextDirection = xml::attrValue(c, "val");
+    else if (name == "textDirection")
+        para.TextDirection =
+            model::fromXmlGiven(xml::attrValue(c, "val"), model::TextDirection::Other);
     else if (name == "textAlignment") para.TextAlignment = xml::attrValue(c, "val");
     else if (name == "outlineLvl") {
         if (auto v = int32Attr(c, "val"); v && *v < std::numeric_limits<int>::max())

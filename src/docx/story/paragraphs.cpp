@@ -119,9 +119,9 @@ Paragraph decodeParagraph(pugi::xml_node p, parseDocContext& ctx) {
     RunProps base;
     Paragraph para = paragraphDefaults(p, doc, base);
 
-    auto ictx = [&](std::string revisionType = {}, std::string revisionAuthor = {}) {
-        return inlineDecodeCtx{base, &ctx, false, std::move(revisionType),
-                               std::move(revisionAuthor)};
+    auto ictx = [&](model::RevisionKind revisionType = model::RevisionKind::None,
+                    std::string revisionAuthor = {}) {
+        return inlineDecodeCtx{base, &ctx, false, revisionType, std::move(revisionAuthor)};
     };
 
     for (pugi::xml_node c = p.first_child(); c; c = c.next_sibling()) {
@@ -133,9 +133,9 @@ Paragraph decodeParagraph(pugi::xml_node p, parseDocContext& ctx) {
             std::vector<Run> runs = decodeRun(c, &doc, base, ctx.session);
             gatherBookmarkText(runs, ctx);
             appendRuns(para.Runs, std::move(runs));
-        } else if (name == "ins" || name == "del" || name == "moveTo" || name == "moveFrom") {
-            decodeWrapperWithRev(c, para, ictx(std::string(name),
-                                               std::string(xml::attrValue(c, "author"))));
+        } else if (const auto kind = model::fromXml(name, model::RevisionKind::None);
+                   kind != model::RevisionKind::None) {
+            decodeWrapperWithRev(c, para, ictx(kind, std::string(xml::attrValue(c, "author"))));
         } else if (name == "smartTag" || name == "customXml") {
             decodeWrapperWithRev(c, para, ictx());
         } else if (name == "bdo" || name == "dir") {

@@ -13,9 +13,11 @@ void finalizeSection(parseDocContext& ctx) {
     if (!ctx.doc->Sections.empty()) {
         // A later section that starts on a new page (as the layout opens one for each, empty
         // or not) breaks the page.
-        const std::string& type = s.Type;
-        if (ctx.session &&
-            (type.empty() || type == "nextPage" || type == "oddPage" || type == "evenPage"))
+        const model::SectionStart type = s.Type;
+        if (ctx.session && (type == model::SectionStart::NotGiven ||
+                            type == model::SectionStart::NextPage ||
+                            type == model::SectionStart::OddPage ||
+                            type == model::SectionStart::EvenPage))
             ctx.session->notePageBreak();
         const Section& prev = ctx.doc->Sections.back();
         auto inherit = [](Blocks& mine, const Blocks& theirs) {

@@ -9,9 +9,6 @@
 namespace tessaro::docx {
 namespace {
 
-bool isRevisionWrapper(std::string_view name) {
-    return name == "ins" || name == "del" || name == "moveTo" || name == "moveFrom";
-}
 
 // The content of a w:bdo or w:dir: decoded like any wrapper, and every run it adds that has
 // no override yet takes the element's direction when that is "ltr" or "rtl".
@@ -30,7 +27,7 @@ void decodeWrapperWithRev(pugi::xml_node el, Paragraph& para, inlineDecodeCtx ic
     parseDocContext& ctx = *ictx.ctx;
     // What the wrapper's children that carry no stamp of their own are given.
     auto plain = [&ictx](bool drop) {
-        return inlineDecodeCtx{ictx.baseProps, ictx.ctx, drop, {}, {}};
+        return inlineDecodeCtx{ictx.baseProps, ictx.ctx, drop, model::RevisionKind::None, {}};
     };
     for (pugi::xml_node c : el.children()) {
         if (c.type() != pugi::node_element) continue;
@@ -40,16 +37,18 @@ void decodeWrapperWithRev(pugi::xml_node el, Paragraph& para, inlineDecodeCtx ic
             if (ictx.drop) continue;
             std::size_t from = para.Runs.size();
             for (Run& run : runs) {
-                if (!ictx.revisionType.empty() && run.extra().RevisionType.empty()) {
+                if (ictx.revisionType != model::RevisionKind::None &&
+                    run.extra().RevisionType == model::RevisionKind::None) {
                     run.editExtra().RevisionType = ictx.revisionType;
                     run.editExtra().RevisionAuthor = ictx.revisionAuthor;
                 }
                 para.Runs.push_back(std::move(run));
             }
             gatherBookmarkText(std::span(para.Runs).subspan(from), ctx);
-        } else if (isRevisionWrapper(name)) {
+        } else if (const auto kind = model::fromXml(name, model::RevisionKind::None);
+                   kind != model::RevisionKind::None) {
             // The outer author is not inherited.
-            inlineDecodeCtx nested{ictx.baseProps, ictx.ctx, ictx.drop, std::string(name),
+            inlineDecodeCtx nested{ictx.baseProps, ictx.ctx, ictx.drop, kind,
                                    std::string(xml::attrValue(c, "author"))};
             decodeWrapperWithRev(c, para, std::move(nested));
         } else if (name == "smartTag" || name == "customXml") {

@@ -66,10 +66,12 @@ NoteConfig decodeNoteConfig(pugi::xml_node el) {
     for (pugi::xml_node c = el.first_child(); c; c = c.next_sibling()) {
         if (c.type() != pugi::node_element) continue;
         std::string_view name = xml::localName(c);
-        if (name == "pos") nc.Pos = xml::attrValue(c, "val");
-        else if (name == "numFmt") nc.NumFmt = xml::attrValue(c, "val");
+        const std::string_view val = xml::attrValue(c, "val");
+        if (name == "pos") nc.Pos = model::fromXmlGiven(val, model::NotePos::Other);
+        else if (name == "numFmt") nc.NumFmt = val;
         else if (name == "numStart") setInt(nc.NumStart, c, "val");
-        else if (name == "numRestart") nc.Restart = xml::attrValue(c, "val");
+        else if (name == "numRestart")
+            nc.Restart = model::fromXmlGiven(val, model::NoteRestart::Continuous);
     }
     return nc;
 }
@@ -124,7 +126,8 @@ void decodeSectPr(pugi::xml_node sectPr, parseDocContext& ctx) {
             s.ColumnEqualWidth = xml::notFalse(xml::attr(c, "equalWidth"));
             decodeColsChildren(c, s);
         } else if (name == "docGrid") {
-            s.DocGrid.Type = xml::attrValue(c, "type");
+            s.DocGrid.Type =
+                model::fromXmlGiven(xml::attrValue(c, "type"), model::DocGridType::Default);
             setInt(s.DocGrid.LinePitch, c, "linePitch");
             setInt(s.DocGrid.CharSpace, c, "charSpace");
         } else if (name == "titlePg") {
@@ -132,11 +135,12 @@ void decodeSectPr(pugi::xml_node sectPr, parseDocContext& ctx) {
         } else if (name == "mirrorMargins") {
             s.MirrorMargins = true;
         } else if (name == "vAlign") {
-            s.VAlign = xml::attrValue(c, "val");
+            s.VAlign = model::fromXmlGiven(xml::attrValue(c, "val"), model::PageVAlign::Top);
         } else if (name == "type") {
-            s.Type = xml::attrValue(c, "val");
+            s.Type = model::fromXmlGiven(xml::attrValue(c, "val"), model::SectionStart::Other);
         } else if (name == "textDirection") {
-            if (std::string_view v = xml::attrValue(c, "val"); !v.empty()) s.TextDirection = v;
+            if (std::string_view v = xml::attrValue(c, "val"); !v.empty())
+                s.TextDirection = model::fromXml(v, model::TextDirection::Other);
         } else if (name == "formProt") {
             s.FormProt = xml::onOffVal(c);
         } else if (name == "rtlGutter") {
@@ -158,7 +162,8 @@ void decodeSectPr(pugi::xml_node sectPr, parseDocContext& ctx) {
             setInt(s.LineNumbering.CountBy, c, "countBy");
             setInt(s.LineNumbering.Start, c, "start");
             setInt(s.LineNumbering.DistanceTwips, c, "distance");
-            s.LineNumbering.Restart = xml::attrValue(c, "restart");
+            s.LineNumbering.Restart = model::fromXmlGiven(xml::attrValue(c, "restart"),
+                                                          model::LineNumberRestart::NewPage);
         } else if (name == "pgBorders") {
             decodePgBorders(c, s.Borders);
         } else if (name == "footnotePr") {

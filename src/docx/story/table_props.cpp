@@ -115,9 +115,9 @@ TableFloatPos decodeFloatPos(pugi::xml_node el) {
     return p;
 }
 
-CellRevision cellRevision(pugi::xml_node el, std::string kind) {
+CellRevision cellRevision(pugi::xml_node el, model::CellRevisionKind kind) {
     CellRevision rev;
-    rev.Kind = std::move(kind);
+    rev.Kind = kind;
     rev.ID = lastAttr(el, "id");
     rev.Author = lastAttr(el, "author");
     rev.Date = lastAttr(el, "date");
@@ -151,7 +151,7 @@ void decodeTblPr(pugi::xml_node tblPr, Table& t) {
         } else if (name == "tblStyle") {
             t.StyleID = text(c, "val");
         } else if (name == "tblLayout") {
-            t.Layout = text(c, "type");
+            t.Layout = model::fromXmlGiven(text(c, "type"), model::TableLayout::Autofit);
         } else if (name == "bidiVisual") {
             if (onForBidiOrHidden(c)) t.BidiVisual = true;
         } else if (name == "tblOverlap") {
@@ -257,7 +257,7 @@ TblPrEx decodeTblPrEx(pugi::xml_node tblPrEx) {
             decodeLook(c, ex.Look);
             ex.HasLook = true;
         } else if (name == "tblLayout") {
-            ex.Layout = text(c, "type");
+            ex.Layout = model::fromXmlGiven(text(c, "type"), model::TableLayout::Autofit);
         } else if (name == "tblBorders") {
             decodeTableBorders(c, ex.Borders);
             ex.HasBorders = true;
@@ -293,11 +293,11 @@ void decodeTcPr(pugi::xml_node tcPr, TableCell& cell) {
         } else if (name == "tcFitText") {
             cell.FitText = xml::onOffVal(c);
         } else if (name == "cellIns") {
-            cell.CellRevision = cellRevision(c, "ins");
+            cell.CellRevision = cellRevision(c, model::CellRevisionKind::Ins);
         } else if (name == "cellDel") {
-            cell.CellRevision = cellRevision(c, "del");
+            cell.CellRevision = cellRevision(c, model::CellRevisionKind::Del);
         } else if (name == "cellMerge") {
-            cell.CellRevision = cellRevision(c, "merge");
+            cell.CellRevision = cellRevision(c, model::CellRevisionKind::Merge);
         } else if (name == "cnfStyle") {
             cell.CnfStyle = parseCnfStyle(c);
         } else if (name == "gridSpan") {
@@ -307,7 +307,7 @@ void decodeTcPr(pugi::xml_node tcPr, TableCell& cell) {
         } else if (name == "tcPrChange") {
             cell.PrChange = changeRecord(c, "tcPr");
         } else if (name == "textDirection") {
-            cell.TextDirection = text(c, "val");
+            cell.TextDirection = model::fromXmlGiven(text(c, "val"), model::TextDirection::Other);
         }
     });
 }

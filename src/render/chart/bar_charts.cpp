@@ -24,7 +24,8 @@ constexpr pdf::Rgb kCategoryGrey{80, 80, 80};
 constexpr std::string_view kEllipsis = "\u2026";
 
 bool stackedGrouping(const model::ChartData& chart) {
-    return chart.Grouping == "stacked" || chart.Grouping == "percentStacked";
+    return chart.Grouping == model::ChartGrouping::Stacked ||
+           chart.Grouping == model::ChartGrouping::PercentStacked;
 }
 
 // The first `count` characters of `text`, and whether any follow.
@@ -63,7 +64,7 @@ valueRange columnRange(const model::ChartData& chart, bool stacked) {
     const bool hasMax = chart.HasValMax && usableValue(chart.ValMax);
     valueRange v;
     if (stacked) {
-        v = stackedValueRange(chart.Series, chart.Grouping == "percentStacked");
+        v = stackedValueRange(chart.Series, chart.Grouping == model::ChartGrouping::PercentStacked);
         if (hasMin) v.min = chart.ValMin;
         if (hasMax) v.max = chart.ValMax;
     } else {
@@ -227,7 +228,7 @@ void drawColumnChart(renderer& r, const model::ChartData& chart, double left, do
     if (nCat == 0) return;
     const double fs = chartFontSize(r);
     const bool stacked = stackedGrouping(chart);
-    const bool percent = chart.Grouping == "percentStacked";
+    const bool percent = chart.Grouping == model::ChartGrouping::PercentStacked;
     const valueRange range = columnRange(chart, stacked);
     drawAxes(r, f, range.min, range.max);
 
@@ -264,7 +265,7 @@ void drawBarChart(renderer& r, const model::ChartData& chart, double left, doubl
     if (!(f.width() >= 20) || !(f.height() >= 20)) return;
     const double fs = chartFontSize(r);
     const bool stacked = stackedGrouping(chart);
-    const bool percent = chart.Grouping == "percentStacked";
+    const bool percent = chart.Grouping == model::ChartGrouping::PercentStacked;
 
     valueRange range{0, 1};
     if (stacked) {

@@ -1,7 +1,7 @@
 // Column charts (vertical bars, also histograms) and bar charts (horizontal bars), clustered,
 // stacked or stacked to 100 percent.
 //
-// Grouping "stacked" and "percentStacked" stack; any other value draws clustered bars.
+// Grouping Stacked and PercentStacked stack; any other value draws clustered bars.
 // Values that are not finite numbers (blank points) get no bar and no label.
 #pragma once
 

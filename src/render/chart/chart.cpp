@@ -104,28 +104,29 @@ chartLayout layoutChart(renderer& r, const model::ChartData& chart, const chartB
     chartLayout l;
     l.titleHeight = chart.Title.empty() ? 0 : strip;
     l.legendShown = !chart.LegendDeleted && hasNamedSeries(chart);
-    const std::string_view pos = l.legendShown ? std::string_view(chart.LegendPos) : "";
+    using enum model::LegendPos;
+    const model::LegendPos pos = l.legendShown ? chart.LegendPos : NotGiven;
     const chartBox full{box.left, box.top + l.titleHeight, box.right, box.bottom};
     l.plot = full;
     double side = 0;
-    if (pos == "l" || pos == "r" || pos == "tr") {
+    if (pos == Left || pos == Right || pos == TopRight) {
         side = std::min(0.25 * box.width(), 12 + measureLegendWidth(r, chart.Series));
-        if (pos == "l")
+        if (pos == Left)
             l.plot.left += side;
         else
             l.plot.right -= side;
-    } else if (pos == "t") {
+    } else if (pos == Top) {
         l.plot.top += strip;
     } else if (l.legendShown) {
         l.plot.bottom -= strip;
     }
     if (!(l.plot.height() >= 20) || !(l.plot.width() >= 20)) l.plot = full;
 
-    if (pos == "l" || pos == "r" || pos == "tr") {
+    if (pos == Left || pos == Right || pos == TopRight) {
         l.legendVertical = true;
-        l.legend = pos == "l" ? chartBox{box.left, l.plot.top, box.left + side, l.plot.bottom}
+        l.legend = pos == Left ? chartBox{box.left, l.plot.top, box.left + side, l.plot.bottom}
                               : chartBox{box.right - side, l.plot.top, box.right, l.plot.bottom};
-    } else if (pos == "t") {
+    } else if (pos == Top) {
         l.legend = {box.left, full.top, box.right, full.top + strip};
     } else {
         l.legend = {box.left, l.plot.bottom, box.right, box.bottom};

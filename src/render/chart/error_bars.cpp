@@ -9,16 +9,20 @@
 namespace tessaro::render {
 
 double errorBarAmount(const model::ChartErrBars& bars, double v, double min, double max) {
-    const std::string& type = bars.ErrValType;
-    if (type == "percentage") return std::abs(v) * bars.Value / 100;
-    if (type == "stdDev" || type == "stdErr" || type == "cust")
-        return bars.Value != 0 ? bars.Value : 0.05 * (max / 2 - min / 2) * 2;
+    switch (bars.ErrValType) {
+        case model::ErrValType::Percentage: return std::abs(v) * bars.Value / 100;
+        case model::ErrValType::StdDev:
+        case model::ErrValType::StdErr:
+        case model::ErrValType::Cust:
+            return bars.Value != 0 ? bars.Value : 0.05 * (max / 2 - min / 2) * 2;
+        case model::ErrValType::FixedVal: break;
+    }
     return bars.Value;
 }
 
 void drawErrorBars(renderer& r, const std::vector<double>& xs, double top, double bottom,
                    double min, double max, const model::ChartSeries& series) {
-    if (!series.ErrBars || series.ErrBars->Direction == "x") return;
+    if (!series.ErrBars || series.ErrBars->Direction == model::ErrBarDir::X) return;
     r.pdf.setStrokeColor({80, 80, 80});
     r.pdf.setLineWidth(0.5);
     const std::size_t n = std::min(series.Values.size(), xs.size());

@@ -41,7 +41,7 @@ std::string cutLineCategoryLabel(std::string_view text) {
     return std::string(leadingChars(text, 9).first) + "\u2026";
 }
 
-linePoints placeLinePoints(const model::ChartSeries& series, std::string_view blanksAs,
+linePoints placeLinePoints(const model::ChartSeries& series, model::BlanksAs blanksAs,
                            double left, double step, double min, double max, double top,
                            double bottom) {
     linePoints p;
@@ -55,7 +55,7 @@ linePoints placeLinePoints(const model::ChartSeries& series, std::string_view bl
         if (usableValue(v)) {
             p.ys.push_back(valueToY(v, min, max, top, bottom));
             p.visible.push_back(true);
-        } else if (blanksAs == "zero") {
+        } else if (blanksAs == model::BlanksAs::Zero) {
             p.ys.push_back(valueToY(0, min, max, top, bottom));
             p.visible.push_back(true);
         } else {
@@ -216,7 +216,7 @@ void drawLineChart(renderer& r, const model::ChartData& chart, double left, doub
     drawAxes(r, f, range.min, range.max);
     const double step = f.width() / static_cast<double>(count - 1);
     drawChartHiLowDrops(r, chart, f.left, f.top, f.bottom, step, range.min, range.max);
-    const bool span = chart.DispBlanksAs == "span";
+    const bool span = chart.DispBlanksAs == model::BlanksAs::Span;
 
     for (std::size_t i = 0; i < chart.Series.size(); ++i) {
         const model::ChartSeries& s = chart.Series[i];

@@ -2,9 +2,9 @@
 // up-down bars) behind the data, one polyline per series, straight or smoothed, markers, data
 // labels, error bars, trendlines and category labels.
 //
-// A blank point is a value that is not a finite number. With DispBlanksAs "zero" it is drawn
-// at 0; with "span" it is hidden and the line runs on past it; with "gap" or anything else
-// it is hidden and breaks the line.
+// A blank point is a value that is not a finite number. With DispBlanksAs Zero it is drawn
+// at 0; with Span it is hidden and the line runs on past it; otherwise it is hidden and breaks
+// the line.
 #pragma once
 
 #include <optional>
@@ -28,7 +28,7 @@ struct linePoints {
 };
 // Point j at x = left + j x step and y by the value-to-y mapping of (min, max) in top..bottom,
 // with blank points placed by `blanksAs` as above.
-linePoints placeLinePoints(const model::ChartSeries& series, std::string_view blanksAs,
+linePoints placeLinePoints(const model::ChartSeries& series, model::BlanksAs blanksAs,
                            double left, double step, double min, double max, double top,
                            double bottom);
 

@@ -40,7 +40,7 @@ void drawTrendline(renderer& r, const chartBox& f, double min, double max,
     const double step = f.width() / static_cast<double>(n - 1);
     const auto y = [&](double v) { return valueToY(v, min, max, f.top, f.bottom); };
 
-    if (t.Kind == "movingAvg") {
+    if (t.Kind == model::TrendlineKind::MovingAvg) {
         const std::size_t period = static_cast<std::size_t>(std::max(t.Order, 2));
         if (period > n) return;
         // The window's mean as a running sum of value / period: no sum of finite values can

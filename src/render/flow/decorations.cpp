@@ -172,11 +172,16 @@ void drawLineNumbers(renderer& r, const model::Section& s) {
     }
 }
 
-bool pageBordersShown(std::string_view display, bool firstOfSection, bool lastOfSection) {
-    if (display == "firstPage") return firstOfSection;
-    if (display == "notFirstPage") return !firstOfSection;
-    if (display == "lastPage") return lastOfSection;
-    if (display == "notLastPage") return !lastOfSection;
+bool pageBordersShown(model::PageBorderDisplay display, bool firstOfSection, bool lastOfSection) {
+    using enum model::PageBorderDisplay;
+    switch (display) {
+        case FirstPage: return firstOfSection;
+        case NotFirstPage: return !firstOfSection;
+        case LastPage: return lastOfSection;
+        case NotLastPage: return !lastOfSection;
+        case NotGiven:
+        case AllPages: return true;
+    }
     return true;
 }
 
@@ -351,9 +356,10 @@ void numberPageLines(renderer& r, const model::Section& s, bool firstOfSection,
     if (s.LineNumbering.CountBy <= 0) return;
     // w:restart: "newSection" runs on through the section's pages, "continuous" on from the
     // numbered pages before; "newPage", the default, restarts on every page.
-    const std::string& restart = s.LineNumbering.Restart;
-    const bool runsOn =
-        restart == "continuous" ? numberedBefore : restart == "newSection" && !firstOfSection;
+    const model::LineNumberRestart restart = s.LineNumbering.Restart;
+    const bool runsOn = restart == model::LineNumberRestart::Continuous
+                            ? numberedBefore
+                            : restart == model::LineNumberRestart::NewSection && !firstOfSection;
     if (!runsOn) {
         r.lineNums.lineNumCounter = s.LineNumbering.Start < 1 ? 1 : s.LineNumbering.Start;
     }

@@ -83,7 +83,7 @@ void drawLineNumbers(renderer& r, const model::Section& s);
 // Whether a section's page borders show on one of its pages, by PageBorders::Display:
 // "firstPage", "notFirstPage", "lastPage", "notLastPage"; every page for "allPages", empty or
 // any other value.
-bool pageBordersShown(std::string_view display, bool firstOfSection, bool lastOfSection);
+bool pageBordersShown(model::PageBorderDisplay display, bool firstOfSection, bool lastOfSection);
 
 // The chapter number shown on page `page` for headings of `level` (1-9): the number of the
 // last such heading whose bookmark lies on or before the page; empty when none does.

@@ -78,19 +78,21 @@ std::map<std::string, std::string> buildNoteLabels(const model::Document& doc, b
     for (const secRefs& sec : refs) {
         std::string format = "decimal";
         std::int64_t start = 1;
-        std::string restart = "continuous";
+        model::NoteRestart restart = model::NoteRestart::Continuous;
         if (sec.secIdx < doc.Sections.size()) {
             const auto& config = endnotes ? doc.Sections[sec.secIdx].EndnotePr
                                           : doc.Sections[sec.secIdx].FootnotePr;
             if (config) {
                 if (!config->NumFmt.empty()) format = config->NumFmt;
                 if (config->NumStart > 0) start = config->NumStart;
-                if (!config->Restart.empty()) restart = config->Restart;
+                if (config->Restart != model::NoteRestart::NotGiven) restart = config->Restart;
             }
         }
         // Labels are fixed before there are pages, so a restart on each page restarts at each
         // section.
-        if (restart == "eachSect" || restart == "eachPage" || j == 0) j = start - 1;
+        if (restart == model::NoteRestart::EachSect || restart == model::NoteRestart::EachPage ||
+            j == 0)
+            j = start - 1;
         for (const std::string& id : sec.ids) labels[id] = formatNoteNumber(++j, format);
     }
 

@@ -61,7 +61,8 @@ double applyLineHeight(const renderer& r, double natural) {
         v = std::max(natural, lh.Pt);
     }
     const auto& g = r.para.activeDocGrid;
-    if ((g.Type == "lines" || g.Type == "linesAndChars") && g.LinePitch >= 1 &&
+    if ((g.Type == model::DocGridType::Lines || g.Type == model::DocGridType::LinesAndChars) &&
+        g.LinePitch >= 1 &&
         lh.Rule != "exact" && std::isfinite(v)) {
         const double pitch = g.LinePitch / 20.0;
         v = std::ceil(v / pitch) * pitch;

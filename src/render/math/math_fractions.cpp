@@ -22,7 +22,7 @@ constexpr double kDrop = 0.25;
 }  // namespace
 
 mathBox mathFractionBox(renderer& r, const MathNode& n, double s, int depth) {
-    if (n.FracType == "lin") {
+    if (n.FracType == model::FracType::Lin) {
         // Linear: numerator, slash and denominator on one baseline.
         mathBox N = member(r, n.Num, s, depth);
         mathBox D = member(r, n.Den, s, depth);
@@ -37,7 +37,7 @@ mathBox mathFractionBox(renderer& r, const MathNode& n, double s, int depth) {
         };
         return b;
     }
-    if (n.FracType == "skw") {
+    if (n.FracType == model::FracType::Skw) {
         // Skewed: a smaller numerator raised before the slash, the denominator lowered after.
         mathBox N = member(r, n.Num, 0.85 * s, depth);
         mathBox D = member(r, n.Den, 0.85 * s, depth);
@@ -57,7 +57,7 @@ mathBox mathFractionBox(renderer& r, const MathNode& n, double s, int depth) {
     mathBox N = member(r, n.Num, t, depth);
     mathBox D = member(r, n.Den, t, depth);
     const double m = std::max(N.w, D.w);
-    const bool line = n.FracType != "noBar";
+    const bool line = n.FracType != model::FracType::NoBar;
     mathBox b{m + 2, N.ascent + N.descent + 1.5, D.ascent + D.descent + 1.5, nullptr};
     b.draw = [N = std::move(N), D = std::move(D), m, line](renderer& rr, double x, double y) {
         drawMathBox(rr, N, x + (m - N.w) / 2 + 1, y - 1.5 - N.descent);

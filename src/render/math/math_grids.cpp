@@ -11,14 +11,8 @@ namespace {
 
 using model::MathNode;
 
-enum class ColumnJc { Left, Centre, Right };
-
-ColumnJc columnJc(const MathNode& n, std::size_t j) {
-    if (j >= n.MatrixColJc.size()) return ColumnJc::Centre;
-    const std::string& jc = n.MatrixColJc[j];
-    if (jc == "left") return ColumnJc::Left;
-    if (jc == "right") return ColumnJc::Right;
-    return ColumnJc::Centre;  // "center", the reader's default "c" and anything else
+model::MatrixColJc columnJc(const MathNode& n, std::size_t j) {
+    return j < n.MatrixColJc.size() ? n.MatrixColJc[j] : model::MatrixColJc::Center;
 }
 
 }  // namespace
@@ -67,7 +61,7 @@ mathBox mathMatrixBox(renderer& r, const MathNode& n, double s, int depth) {
             rowH[i] = std::max(rowH[i], cell.ascent + cell.descent);
         }
     }
-    std::vector<ColumnJc> jc(columns);
+    std::vector<model::MatrixColJc> jc(columns);
     double W = 4;  // a margin of 2 on each side
     for (std::size_t j = 0; j < columns; ++j) {
         jc[j] = columnJc(n, j);
@@ -86,8 +80,8 @@ mathBox mathMatrixBox(renderer& r, const MathNode& n, double s, int depth) {
             for (std::size_t j = 0; j < cells[i].size(); ++j) {
                 const mathBox& cell = cells[i][j];
                 double cx = left + (colW[j] - cell.w) / 2;
-                if (jc[j] == ColumnJc::Left) cx = left;
-                if (jc[j] == ColumnJc::Right) cx = left + colW[j] - cell.w;
+                if (jc[j] == model::MatrixColJc::Left) cx = left;
+                if (jc[j] == model::MatrixColJc::Right) cx = left + colW[j] - cell.w;
                 // The cells of a row hang from the row's top, each on its own baseline.
                 drawMathBox(rr, cell, cx, top + cell.ascent);
                 left += colW[j] + 6;

@@ -40,9 +40,10 @@ mathBox mathNaryBox(renderer& r, const MathNode& n, double s, int depth) {
     // for the others; without any setting integrals carry their limits at the side.
     const bool integral = isIntegral(op);
     const model::MathProps& props = r.doc.Settings.MathProps;
-    std::string_view loc = n.NaryLimLoc;
-    if (loc.empty()) loc = integral ? props.IntLim : props.NaryLim;
-    const bool side = loc == "subSup" || (loc.empty() && integral);
+    model::LimLoc loc = n.NaryLimLoc;
+    if (loc == model::LimLoc::NotGiven) loc = integral ? props.IntLim : props.NaryLim;
+    const bool side =
+        loc == model::LimLoc::SubSup || (loc == model::LimLoc::NotGiven && integral);
 
     // A thin space keeps the operator and its limits off the operands on either side: the
     // integral's glyph leans past its advance, and an italic neighbour leans towards it.
@@ -115,7 +116,7 @@ mathBox mathDelimBox(renderer& r, const MathNode& n, double s, int depth) {
     // it from top to bottom (a fraction, as deep as it is high, has them centred on its bar).
     // Fences that do not grow stand on the baseline like the text they surround.
     const double h = A + D;
-    const bool grow = h > 1.4 * s || ((n.DGrow || n.DShape == "match") && h > s);
+    const bool grow = h > 1.4 * s || ((n.DGrow || n.DShape == model::DelimShape::Match) && h > s);
     const double k = grow ? kFenceToContent * h / s : 1;
     const double shift = grow ? 0.25 * k * s - (A - D) / 2 : 0;
     mathBox open = n.BegCharNone ? mathBox{}

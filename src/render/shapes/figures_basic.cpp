@@ -25,7 +25,7 @@ void nothing(renderer&, const model::VMLShape&, bool, bool, const shapeBox&) {}
 // colour.
 void line(renderer& r, const model::VMLShape& s, bool, bool, const shapeBox& b) {
     r.pdf.line(b.x0, b.y0, b.x1, b.y1);
-    if (s.HeadEnd.empty() && s.TailEnd.empty()) return;
+    if (!s.HeadEnd.Given() && !s.TailEnd.Given()) return;
     r.pdf.setFillColor(parseHexColor(s.StrokeColor));
     drawLineArrowHead(r, s.HeadEnd, b.x1, b.y1, b.x0, b.y0);
     drawLineArrowHead(r, s.TailEnd, b.x0, b.y0, b.x1, b.y1);

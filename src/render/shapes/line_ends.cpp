@@ -37,9 +37,9 @@ constexpr dashPreset kDashes[] = {
     {"longdashdotdot", {8, 3, 1, 3, 1, 3}},
 };
 
-double sizeFactor(std::string_view size) {
-    if (size == "lg") return 1.5;
-    if (size == "sm") return 0.66;
+double sizeFactor(model::LineEndSize size) {
+    if (size == model::LineEndSize::Lg) return 1.5;
+    if (size == model::LineEndSize::Sm) return 0.66;
     return 1;
 }
 
@@ -64,22 +64,11 @@ bool applyDashStyle(renderer& r, std::string_view name, double lineWidth) {
     return false;
 }
 
-void drawLineArrowHead(renderer& r, std::string_view mark, double fromX, double fromY, double toX,
-                       double toY) {
-    if (mark.empty() || mark == "none") return;
-    const std::size_t bar = mark.find('|');
-    const std::string_view type = mark.substr(0, bar);
-    std::string_view width = "med", length = "med";
-    for (std::size_t at = bar; at != std::string_view::npos;) {
-        const std::size_t next = mark.find('|', at + 1);
-        const std::string_view item =
-            mark.substr(at + 1, next == std::string_view::npos ? next : next - at - 1);
-        if (item.starts_with("w=")) width = item.substr(2);
-        if (item.starts_with("len=")) length = item.substr(4);
-        at = next;
-    }
-    const double h = 4 * sizeFactor(width);
-    const double l = 8 * sizeFactor(length);
+void drawLineArrowHead(renderer& r, const model::LineEnd& mark, double fromX, double fromY,
+                       double toX, double toY) {
+    if (!mark.Given() || mark.Type == model::LineEndType::None) return;
+    const double h = 4 * sizeFactor(mark.Width);
+    const double l = 8 * sizeFactor(mark.Length);
     const double dx = toX - fromX, dy = toY - fromY;
     const double len = std::hypot(dx, dy);
     if (!(len > 0) || !std::isfinite(len)) return;
@@ -87,9 +76,9 @@ void drawLineArrowHead(renderer& r, std::string_view mark, double fromX, double 
     const pdf::Point tip{toX, toY};
     const pdf::Point base{toX - l * ux, toY - l * uy};
     const double nx = -uy * h, ny = ux * h;
-    if (type == "oval") {
+    if (mark.Type == model::LineEndType::Oval) {
         r.pdf.ellipse(toX - h, toY - h, 2 * h, 2 * h, pdf::Paint::Stroke);
-    } else if (type == "diamond") {
+    } else if (mark.Type == model::LineEndType::Diamond) {
         const pdf::Point mid{(tip.X + base.X) / 2, (tip.Y + base.Y) / 2};
         const pdf::Point pts[] = {tip, {mid.X + nx, mid.Y + ny}, base, {mid.X - nx, mid.Y - ny}};
         r.pdf.polygon(pts, pdf::Paint::FillStroke);

@@ -14,14 +14,13 @@ namespace tessaro::render {
 // is and return false.
 bool applyDashStyle(renderer& r, std::string_view name, double lineWidth);
 
-// Draws the end mark of `mark` (the end-mark text: a type, then optional "|w=" and "|len="
-// items of "sm", "med" or "lg") with its tip at (toX, toY), pointing away from (fromX, fromY):
-// "oval" is a circle outline round the tip, "diamond" a filled and outlined diamond, and any
-// other type ("triangle", "arrow", "stealth" ...) a filled and outlined triangle. Half-width
-// 4 pt and length 8 pt, times 1.5 for "lg" and 0.66 for "sm". Nothing for an empty text,
-// "none", or two points that coincide. Uses the stroke colour, line width, dash and fill colour
+// Draws the end mark `mark` with its tip at (toX, toY), pointing away from (fromX, fromY):
+// Oval is a circle outline round the tip, Diamond a filled and outlined diamond, and any other
+// type (Triangle, Arrow, Stealth) a filled and outlined triangle. Half-width 4 pt and length
+// 8 pt, times 1.5 for Lg and 0.66 for Sm. Nothing for a mark not given, None, or two points
+// that coincide. Uses the stroke colour, line width, dash and fill colour
 // in force.
-void drawLineArrowHead(renderer& r, std::string_view mark, double fromX, double fromY, double toX,
-                       double toY);
+void drawLineArrowHead(renderer& r, const model::LineEnd& mark, double fromX, double fromY,
+                       double toX, double toY);
 
 }  // namespace tessaro::render

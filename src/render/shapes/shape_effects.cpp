@@ -93,7 +93,7 @@ void overlayGradient(renderer& r, const model::VMLShape& shape, const shapeBox& 
     const auto& stops = shape.GradientStops;
     const auto colourAt = [&stops](double p) { return parseHexColor(interpolateGradient(stops, p)); };
 
-    if (shape.GradientKind == "radial") {
+    if (shape.GradientKind == model::GradientKind::Radial) {
         for (int n = kGradientSteps; n >= 1; --n) {
             const double t = double(n) / kGradientSteps;
             r.pdf.setFillColor(colourAt(t));

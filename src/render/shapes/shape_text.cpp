@@ -121,14 +121,15 @@ void drawShapeBoxContent(renderer& r, const model::VMLShape& shape, const shapeB
                   b.y1 - insetOr(shape.TextBottomInsetPt, kBottomInset)};
     if (!(area.x0 < area.x1) || !(area.y0 < area.y1)) return;
 
-    if (shape.TextAnchor == "ctr" || shape.TextAnchor == "b") {
+    if (shape.TextAnchor == model::TextAnchor::Center ||
+        shape.TextAnchor == model::TextAnchor::Bottom) {
         // Blocks are laid out to measure them (their padding included): a forecast that fell
         // short would push their lines past the bottom, where they are cut.
         const double h = shape.TextBoxBlocks.empty()
                              ? predictShapeContentHeight(r, shape, area.w())
                              : measureShapeBlocks(r, shape.TextBoxBlocks, area.w());
         if (h < area.h()) {
-            if (shape.TextAnchor == "b")
+            if (shape.TextAnchor == model::TextAnchor::Bottom)
                 area.y0 = area.y1 - h;
             else
                 area.y0 += (area.h() - h) / 2;

@@ -24,7 +24,7 @@ inline constexpr double kShapeBlockPadding = 2;
 
 // Draws the shape's text into its box: WordArt (without blocks) into the whole box, else into
 // the text area, the box less the insets (each inset not given takes its default: 7.2 left and
-// right, 3.6 top and bottom), nothing when it is empty. With TextAnchor "b" or "ctr" and
+// right, 3.6 top and bottom), nothing when it is empty. With TextAnchor Bottom or Center and
 // content lower than the area, the text starts that much lower (all of it, or half of it);
 // otherwise at the area's top. Blocks count as measureShapeBlocks lays them out, padding
 // included, so that bottom-anchored blocks keep their last line; plain text by

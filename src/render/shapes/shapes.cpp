@@ -37,7 +37,7 @@ bool usableBox(double x, double y, double w, double h) {
 }
 
 bool hasGradient(const model::VMLShape& s) {
-    return !s.GradientKind.empty() && s.GradientStops.size() >= 2;
+    return s.GradientKind != model::GradientKind::None && s.GradientStops.size() >= 2;
 }
 
 void drawShapePicture(renderer& r, const model::VMLShape& shape, const shapeBox& b) {

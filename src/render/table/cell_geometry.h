@@ -20,12 +20,13 @@ inline cellMargins cellMarginsOf(const model::TableCell& c) {
 }
 
 // The rotation of a cell's content for its text direction, in the PDF writer's degrees
-// (counter-clockwise on the page): "btLr" and "lrTbV" read from bottom to top (+90), "tbRl"
-// and "tbRlV" from top to bottom (-90), "tbLrV" upside down (180); 0 for anything else.
-inline double textDirectionAngle(std::string_view dir) {
-    if (dir == "btLr" || dir == "lrTbV") return 90;
-    if (dir == "tbRl" || dir == "tbRlV") return -90;
-    if (dir == "tbLrV") return 180;
+// (counter-clockwise on the page): BtLr and LrTbV read from bottom to top (+90), TbRl and
+// TbRlV from top to bottom (-90), TbLrV upside down (180); 0 for anything else.
+inline double textDirectionAngle(model::TextDirection dir) {
+    using enum model::TextDirection;
+    if (dir == BtLr || dir == LrTbV) return 90;
+    if (dir == TbRl || dir == TbRlV) return -90;
+    if (dir == TbLrV) return 180;
     return 0;
 }
 

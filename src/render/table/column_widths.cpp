@@ -215,7 +215,7 @@ std::vector<double> resolveColumnWidths(renderer& r, int count, const model::Tab
         const double s = totalWidth(w);
         if (s > 0) scale(w, static_cast<double>(t.TableWidthTwips) / 20.0 / s);
     }
-    if (t.Layout == "fixed") {
+    if (t.Layout == model::TableLayout::Fixed) {
         bound(r, w);
         return w;
     }

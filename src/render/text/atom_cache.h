@@ -37,7 +37,7 @@ public:
     static bool plainText(const std::vector<model::Run>& runs);
 
 private:
-    using Key = std::tuple<const model::Paragraph*, double, bool, double, std::string, int>;
+    using Key = std::tuple<const model::Paragraph*, double, bool, double, model::DocGridType, int>;
     std::set<const model::Paragraph*> admitted_;
     std::map<Key, std::vector<atom>> entries_;
 };

@@ -40,7 +40,8 @@ void tryApply(renderer& r, const std::string& key, const model::RunProps& props)
 
 bool footnotesAtEnd(const model::Document& doc) {
     return std::any_of(doc.Sections.begin(), doc.Sections.end(), [](const model::Section& s) {
-        return s.FootnotePr && (s.FootnotePr->Pos == "docEnd" || s.FootnotePr->Pos == "sectEnd");
+        return s.FootnotePr && (s.FootnotePr->Pos == model::NotePos::DocEnd ||
+                                s.FootnotePr->Pos == model::NotePos::SectEnd);
     });
 }
 
@@ -655,7 +656,7 @@ std::vector<atom> runsToAtoms(renderer& r, const std::vector<model::Run>& runs) 
     // of a paragraph (and the field record) would cost more than building its atoms.
     const bool asWritten = std::none_of(runs.begin(), runs.end(), [](const model::Run& run) {
         return run.FieldBegin || run.FieldSep || run.FieldEnd || !run.extra().InstrText.empty() ||
-               !run.extra().RevisionType.empty();
+               run.extra().RevisionType != model::RevisionKind::None;
     });
     std::vector<model::Run> changed;
     if (!asWritten) changed = applyRevisionPolicy(r, flattenFields(runs, r.fields));

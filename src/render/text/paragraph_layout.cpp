@@ -38,9 +38,6 @@ bool isRuleParagraph(const model::Paragraph& p) {
     return drawsLine(p.Borders.Bottom) && !content;
 }
 
-bool isTrackedRevision(const std::string& kind) {
-    return kind == "ins" || kind == "del" || kind == "moveTo" || kind == "moveFrom";
-}
 
 // The left indent of the paragraph's text: its own, else its list marker's.
 double textIndent(const model::Paragraph& p, const listMarker& marker) {
@@ -199,7 +196,7 @@ void drawParagraphParts(renderer& r, const model::Paragraph& p,
         tracked = p.PrChange.has_value();
         const model::PrChange* runChange = nullptr;
         for (const auto& run : p.Runs) {
-            if (isTrackedRevision(run.extra().RevisionType)) tracked = true;
+            if (run.extra().RevisionType != model::RevisionKind::None) tracked = true;
             if (run.extra().PrChange) {
                 tracked = true;
                 if (runChange == nullptr) runChange = &*run.extra().PrChange;
@@ -320,7 +317,8 @@ void clearExpiredFloatBand(renderer& r) {
 }
 
 double activeCharSpacePt(const renderer& r) {
-    if (r.para.activeDocGrid.Type == "linesAndChars" && r.para.activeDocGrid.CharSpace > 0) {
+    if (r.para.activeDocGrid.Type == model::DocGridType::LinesAndChars &&
+        r.para.activeDocGrid.CharSpace > 0) {
         return r.para.activeDocGrid.CharSpace / 100.0;
     }
     return 0;

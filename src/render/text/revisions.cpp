@@ -11,11 +11,13 @@ namespace tessaro::render {
 namespace {
 
 bool removedByRevision(const model::Run& run) {
-    return run.extra().RevisionType == "del" || run.extra().RevisionType == "moveFrom";
+    const model::RevisionKind kind = run.extra().RevisionType;
+    return kind == model::RevisionKind::Del || kind == model::RevisionKind::MoveFrom;
 }
 
 bool addedByRevision(const model::Run& run) {
-    return run.extra().RevisionType == "ins" || run.extra().RevisionType == "moveTo";
+    const model::RevisionKind kind = run.extra().RevisionType;
+    return kind == model::RevisionKind::Ins || kind == model::RevisionKind::MoveTo;
 }
 
 const pdf::Rgb kWhite{255, 255, 255};
@@ -108,10 +110,10 @@ void drawCellRevisionMarker(renderer& r, const model::CellRevision& revision, do
     if (width <= 0 || height <= 0) return;
     std::string colour = "0000C0";
     std::string letter = "I";
-    if (revision.Kind == "del") {
+    if (revision.Kind == model::CellRevisionKind::Del) {
         colour = "C00000";
         letter = "D";
-    } else if (revision.Kind == "merge") {
+    } else if (revision.Kind == model::CellRevisionKind::Merge) {
         colour = "7030A0";
         letter = "M";
     }

@@ -242,7 +242,7 @@ TEST(ChartReader, ChartLevelSettings) {
         "</c:plotArea><c:legend><c:legendPos val=\"t\"/></c:legend>"
         "<c:dispBlanksAs val=\"zero\"/>");
     EXPECT_EQ(chart.Title, "Sa les") << "a space at every run boundary";
-    EXPECT_EQ(chart.Grouping, "stacked") << "the first grouping wins";
+    EXPECT_EQ(chart.Grouping, model::ChartGrouping::Stacked) << "the first grouping wins";
     EXPECT_TRUE(chart.VaryColors);
     EXPECT_TRUE(chart.DataLabels.ShowVal);
     EXPECT_FALSE(chart.DataLabels.ShowPercent);
@@ -261,9 +261,9 @@ TEST(ChartReader, ChartLevelSettings) {
     EXPECT_TRUE(chart.HasCrossesAt);
     EXPECT_EQ(chart.CrossesAt, 2);
     EXPECT_TRUE(chart.HasSecondaryAxis);
-    EXPECT_EQ(chart.LegendPos, "t");
+    EXPECT_EQ(chart.LegendPos, model::LegendPos::Top);
     EXPECT_FALSE(chart.LegendDeleted);
-    EXPECT_EQ(chart.DispBlanksAs, "zero");
+    EXPECT_EQ(chart.DispBlanksAs, model::BlanksAs::Zero);
 }
 
 TEST(ChartReader, PlotVisOnlyIsOffOnlyForZero) {
@@ -335,23 +335,41 @@ TEST(ChartReader, SeriesDetails) {
     EXPECT_TRUE(a.DataLabels->ShowSerName);
     EXPECT_FALSE(chart.DataLabels.ShowSerName);
     ASSERT_TRUE(a.Trendline);
-    EXPECT_EQ(a.Trendline->Kind, "movingAvg");
+    EXPECT_EQ(a.Trendline->Kind, model::TrendlineKind::MovingAvg);
     EXPECT_EQ(a.Trendline->Order, 3);
     EXPECT_EQ(a.Trendline->Color, "FF0000");
     ASSERT_TRUE(a.ErrBars);
-    EXPECT_EQ(a.ErrBars->Direction, "x");
-    EXPECT_EQ(a.ErrBars->ErrValType, "percentage");
+    EXPECT_EQ(a.ErrBars->Direction, model::ErrBarDir::X);
+    EXPECT_EQ(a.ErrBars->ErrValType, model::ErrValType::Percentage);
     EXPECT_EQ(a.ErrBars->Value, 10);
     EXPECT_TRUE(a.Smooth);
 
     const ChartSeries& b = chart.Series[1];
     EXPECT_FALSE(b.DataLabels);
     ASSERT_TRUE(b.Trendline);
-    EXPECT_EQ(b.Trendline->Kind, "linear");
+    EXPECT_EQ(b.Trendline->Kind, model::TrendlineKind::Linear);
     ASSERT_TRUE(b.ErrBars);
-    EXPECT_EQ(b.ErrBars->Direction, "y");
-    EXPECT_EQ(b.ErrBars->ErrValType, "fixedVal");
+    EXPECT_EQ(b.ErrBars->Direction, model::ErrBarDir::Y);
+    EXPECT_EQ(b.ErrBars->ErrValType, model::ErrValType::FixedVal);
     EXPECT_FALSE(b.Smooth);
+}
+
+// Names this program does not know read as what the drawing has always made of them.
+TEST(ChartReader, UnknownNamesReadAsTheirFallbacks) {
+    const ChartData chart = readChart(
+        "<c:plotArea><c:barChart><c:grouping val=\"Stacked\"/>" +
+        ser("A", "1", "<c:trendline><c:trendlineType val=\"cubic\"/></c:trendline>"
+                      "<c:errBars><c:errDir val=\"z\"/><c:errValType val=\"range\"/></c:errBars>") +
+        "</c:barChart><c:lineChart><c:grouping val=\"stacked\"/></c:lineChart></c:plotArea>"
+        "<c:legend><c:legendPos val=\"left\"/></c:legend><c:dispBlanksAs val=\"skip\"/>");
+    EXPECT_EQ(chart.Grouping, model::ChartGrouping::Other) << "still the first grouping";
+    EXPECT_EQ(chart.LegendPos, model::LegendPos::Bottom);
+    EXPECT_EQ(chart.DispBlanksAs, model::BlanksAs::Gap);
+    ASSERT_EQ(chart.Series.size(), 1u);
+    ASSERT_TRUE(chart.Series[0].Trendline && chart.Series[0].ErrBars);
+    EXPECT_EQ(chart.Series[0].Trendline->Kind, model::TrendlineKind::Linear);
+    EXPECT_EQ(chart.Series[0].ErrBars->Direction, model::ErrBarDir::Y);
+    EXPECT_EQ(chart.Series[0].ErrBars->ErrValType, model::ErrValType::FixedVal);
 }
 
 TEST(ChartReader, EmptySeriesAreDroppedAndLargeChartsCut) {

@@ -228,7 +228,7 @@ TEST(DrawingReader, ShapeGradientPatternShadowAndLine) {
         "<a:normAutofit/></wps:bodyPr>")));
     const VMLShape& s = shapeOf(runs);
     EXPECT_EQ(s.Kind, "line");
-    EXPECT_EQ(s.GradientKind, "radial");
+    EXPECT_EQ(s.GradientKind, model::GradientKind::Radial);
     EXPECT_DOUBLE_EQ(s.GradientAngle, 0);
     ASSERT_EQ(s.GradientStops.size(), 2u);
     EXPECT_EQ(s.GradientStops[1].Color, "4472C4");
@@ -243,14 +243,15 @@ TEST(DrawingReader, ShapeGradientPatternShadowAndLine) {
     EXPECT_EQ(s.DashStyle, "dash");
     EXPECT_EQ(s.CapStyle, "rnd");
     EXPECT_EQ(s.CompoundLn, "dbl");
-    EXPECT_EQ(s.HeadEnd, "triangle|w=med");
-    EXPECT_EQ(s.TailEnd, "arrow|len=lg");
+    using model::LineEndSize, model::LineEndType;
+    EXPECT_EQ(s.HeadEnd, (model::LineEnd{LineEndType::Triangle, LineEndSize::Med, {}}));
+    EXPECT_EQ(s.TailEnd, (model::LineEnd{LineEndType::Arrow, {}, LineEndSize::Lg}));
     ASSERT_TRUE(s.Shadow);
     EXPECT_NEAR(s.Shadow->OffsetXPt, 2.1213, 1e-4);
     EXPECT_NEAR(s.Shadow->OffsetYPt, 2.1213, 1e-4);
     EXPECT_DOUBLE_EQ(s.Shadow->BlurPt, 4);
     EXPECT_FALSE(s.Glow);  // read, but DrawingML shapes carry only the outer shadow
-    EXPECT_EQ(s.TextAnchor, "ctr");
+    EXPECT_EQ(s.TextAnchor, model::TextAnchor::Center);
     EXPECT_DOUBLE_EQ(s.TextLeftInsetPt.value_or(0), 7.2);
     EXPECT_NEAR(s.TextTopInsetPt.value_or(0), 3.60004, 1e-5);
     EXPECT_FALSE(s.TextRightInsetPt) << "a value that does not parse is not given";
@@ -512,7 +513,7 @@ TEST(DrawingReader, DumpPrintsTheShapeRecord) {
         "<a:prstGeom prst=\"wedgeRectCallout\"/><a:ln w=\"25400\"><a:tailEnd type=\"stealth\"/>"
         "</a:ln><a:effectLst><a:outerShdw dist=\"12700\"/></a:effectLst>"))));
     std::string json = model::dumpJson(*doc);
-    for (const char* want : {"\"Kind\": \"calloutRect\"", "\"TailEnd\": \"stealth\"",
+    for (const char* want : {"\"Kind\": \"calloutRect\"", "\"Type\": \"stealth\"",
                              "\"StrokeWeightPt\": 2", "\"OffsetXPt\": 1", "\"BlurPt\": 0"})
         EXPECT_NE(json.find(want), std::string::npos) << want;
 }

@@ -35,7 +35,7 @@ TEST(GradientFill, KindAngleAndStops) {
         SCOPED_TRACE(c.name);
         auto part = fragment(c.xml);
         gradientSpec g = parseGradFillTheme(part->root(), kTheme);
-        EXPECT_EQ(g.kind, c.kind);
+        EXPECT_EQ(model::xmlName(g.kind), c.kind);
         EXPECT_DOUBLE_EQ(g.angle, c.angle);
         ASSERT_EQ(g.stops.size(), c.stops.size());
         for (std::size_t i = 0; i < g.stops.size(); ++i) {

@@ -9,6 +9,17 @@ namespace {
 
 using readertest::fragment;
 
+// An end mark as "type|w=..|len=..", the sizes only when given.
+std::string endMarkText(std::string_view type, std::string_view w, std::string_view len) {
+    const model::LineEnd e = lineEnd(type, w, len);
+    if (!e.Given()) return {};
+    std::string out(model::xmlName(e.Type));
+    if (e.Width != model::LineEndSize::NotGiven) out.append("|w=").append(model::xmlName(e.Width));
+    if (e.Length != model::LineEndSize::NotGiven)
+        out.append("|len=").append(model::xmlName(e.Length));
+    return out;
+}
+
 TEST(LineProperties, ChildrenInAnyOrderGiveTheSameLine) {
     const char* children[] = {
         "<a:solidFill><a:srgbClr val=\"FF0000\"/></a:solidFill>", "<a:prstDash val=\"dash\"/>",
@@ -50,6 +61,8 @@ TEST(LineProperties, DashesEndMarksAndMissingColours) {
         {"second end mark merges",
          "<a:headEnd type=\"oval\" w=\"sm\"/><a:headEnd len=\"lg\"/>", "", "", 0,
          "oval|w=sm|len=lg"},
+        {"names not known: a triangle of middle size", "<a:headEnd type=\"hook\" w=\"xl\"/>", "",
+         "", 0, "triangle|w=med"},
         {"no fill leaves no colour", "<a:noFill/>", "", "", 0, ""},
         {"first solid fill wins, at any depth",
          "<a:extLst><a:ext><a:solidFill><a:srgbClr val=\"00FF00\"/></a:solidFill></a:ext>"

@@ -218,7 +218,7 @@ TEST(DrawingRuns, AnchoredDrawingsReadPositionWrapAndText) {
     EXPECT_EQ(d.textBoxText, "Hello  World");
     EXPECT_EQ(d.textBoxBlocks.size(), 3u);
     EXPECT_DOUBLE_EQ(d.insetLeftPt.value_or(0), 1);
-    EXPECT_EQ(d.textAnchor, "ctr");
+    EXPECT_EQ(d.textAnchor, model::TextAnchor::Center);
     EXPECT_EQ(d.textAutoFit, "spAutoFit");
     EXPECT_EQ(d.pctWidth, 40000u);
     EXPECT_EQ(d.pctRelFromH, "margin");

@@ -222,7 +222,7 @@ TEST(VmlShape, Gradients) {
         SCOPED_TRACE(c.name);
         const vmlShapeResult r = decode(c.xml);
         ASSERT_TRUE(r.shape);
-        EXPECT_EQ(r.shape->GradientKind, c.kind);
+        EXPECT_EQ(model::xmlName(r.shape->GradientKind), c.kind);
         EXPECT_DOUBLE_EQ(r.shape->GradientAngle, c.angle);
         ASSERT_EQ(r.shape->GradientStops.size(), c.stops.size());
         for (std::size_t i = 0; i < c.stops.size(); ++i) {

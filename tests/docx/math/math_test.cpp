@@ -115,7 +115,7 @@ TEST(EquationReader, MembersAndFoldedProperties) {
     for (const auto& e : dn.Children) EXPECT_EQ(e->Kind, "e");
     EXPECT_EQ(dn.SepChar, "|");
     EXPECT_TRUE(dn.DGrow);
-    EXPECT_EQ(dn.DShape, "match");
+    EXPECT_EQ(dn.DShape, model::DelimShape::Match);
 
     // An empty m:chr takes its val; an empty begChr val leaves the character empty.
     MathResult n = extract(R"(<m:nary><m:naryPr><m:chr m:val="∫"></m:chr><m:limLoc m:val="undOvr"/>)"
@@ -123,7 +123,7 @@ TEST(EquationReader, MembersAndFoldedProperties) {
                            R"(<m:d><m:dPr><m:begChr m:val=""/></m:dPr><m:e/></m:d>)");
     const MathNode& nary = *n.Tree->Children.at(0);
     EXPECT_EQ(nary.NaryChar, "∫");
-    EXPECT_EQ(nary.NaryLimLoc, "undOvr");
+    EXPECT_EQ(nary.NaryLimLoc, model::LimLoc::UndOvr);
     EXPECT_TRUE(nary.NarySubHide);   // no attributes at all
     EXPECT_FALSE(nary.NarySupHide);  // val "0"
     EXPECT_TRUE(nary.Sub && nary.Sup && nary.Base);
@@ -163,27 +163,60 @@ TEST(EquationReader, MembersAndFoldedProperties) {
     EXPECT_FALSE(box.HideBot);
 }
 
+// Fraction type, limit location and delimiter shape: names read to values, a name not known
+// to what the layout makes of it, an empty one to "not given".
+TEST(EquationReader, OperatorNamesReadAsValues) {
+    struct Case {
+        const char* val;
+        model::FracType frac;
+        model::LimLoc lim;
+        model::DelimShape shape;
+    };
+    const Case cases[] = {
+        {"lin", model::FracType::Lin, model::LimLoc::UndOvr, model::DelimShape::Centered},
+        {"noBar", model::FracType::NoBar, model::LimLoc::UndOvr, model::DelimShape::Centered},
+        {"subSup", model::FracType::Bar, model::LimLoc::SubSup, model::DelimShape::Centered},
+        {"match", model::FracType::Bar, model::LimLoc::UndOvr, model::DelimShape::Match},
+        {"", model::FracType::NotGiven, model::LimLoc::NotGiven, model::DelimShape::NotGiven},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.val);
+        const std::string v = std::string("m:val=\"") + c.val + "\"";
+        MathResult m = extract("<m:f><m:fPr><m:type " + v + "/></m:fPr><m:num/><m:den/></m:f>"
+                               "<m:nary><m:naryPr><m:limLoc " + v + "/></m:naryPr><m:e/></m:nary>"
+                               "<m:d><m:dPr><m:shp " + v + "/></m:dPr><m:e/></m:d>");
+        EXPECT_EQ(m.Tree->Children.at(0)->FracType, c.frac);
+        EXPECT_EQ(m.Tree->Children.at(1)->NaryLimLoc, c.lim);
+        EXPECT_EQ(m.Tree->Children.at(2)->DShape, c.shape);
+    }
+}
+
 TEST(EquationReader, MatrixRowsAndColumnJustifications) {
     struct Case {
         const char* name;
         std::string mcs;
-        std::vector<std::string> jc;
+        std::vector<model::MatrixColJc> jc;
     };
+    constexpr auto L = model::MatrixColJc::Left, R = model::MatrixColJc::Right,
+                   C = model::MatrixColJc::Center;
     const Case cases[] = {
         {"count then justification", R"(<m:mc><m:mcPr><m:count m:val="3"/><m:mcJc m:val="left"/></m:mcPr></m:mc>)",
-         {"left", "left", "left"}},
+         {L, L, L}},
         {"justification then count", R"(<m:mc><m:mcPr><m:mcJc m:val="right"/><m:count m:val="2"/></m:mcPr></m:mc>)",
-         {"right", "right"}},
+         {R, R}},
         {"count without justification", R"(<m:mc><m:mcPr><m:count m:val="3"/></m:mcPr></m:mc>)",
-         {"c", "c", "c"}},
+         {C, C, C}},
+        {"empty and unknown justifications centre",
+         R"(<m:mc><m:mcPr><m:mcJc m:val=""/></m:mcPr></m:mc><m:mc><m:mcPr><m:mcJc m:val="middle"/></m:mcPr></m:mc>)",
+         {C, C}},
         {"count 0 counts as 1", R"(<m:mc><m:mcPr><m:count m:val="0"/><m:mcJc m:val="left"/></m:mcPr></m:mc>)",
-         {"left"}},
+         {L}},
         {"several columns in order",
          R"(<m:mc><m:mcPr><m:mcJc m:val="left"/></m:mcPr></m:mc><m:mc><m:mcPr><m:mcJc m:val="right"/></m:mcPr></m:mc>)",
-         {"left", "right"}},
+         {L, R}},
         {"a huge count is capped",
          R"(<m:mc><m:mcPr><m:count m:val="9000000000000"/></m:mcPr></m:mc>)",
-         std::vector<std::string>(limits::kMaxMatrixColumnJustifications, "c")},
+         std::vector<model::MatrixColJc>(limits::kMaxMatrixColumnJustifications, C)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -47,7 +47,7 @@ TEST(Settings, DocumentWideOptions) {
          R"( w:cryptAlgorithmName="SHA-512" w:cryptProviderType="rsaAES" w:hash="x" w:salt="y"/>)",
          [](const Document& d) {
              const DocProtection& p = d.Settings.DocumentProtection;
-             EXPECT_EQ(p.Edit, "readOnly");
+             EXPECT_EQ(p.Edit, model::ProtectionEdit::ReadOnly);
              EXPECT_TRUE(p.Enforcement);
              EXPECT_TRUE(p.FormatLockdown);
              EXPECT_EQ(p.AlgorithmName, "SHA-512");
@@ -56,14 +56,19 @@ TEST(Settings, DocumentWideOptions) {
         {"enforcement must be exactly 1 or true",
          R"(<w:documentProtection w:edit="comments" w:enforcement="on"/>)",
          [](const Document& d) {
-             EXPECT_EQ(d.Settings.DocumentProtection.Edit, "comments");
+             EXPECT_EQ(d.Settings.DocumentProtection.Edit, model::ProtectionEdit::Comments);
              EXPECT_FALSE(d.Settings.DocumentProtection.Enforcement);
+         }},
+        {"an edit kind not known allows no more than none",
+         R"(<w:documentProtection w:edit="everything" w:enforcement="1"/>)",
+         [](const Document& d) {
+             EXPECT_EQ(d.Settings.DocumentProtection.Edit, model::ProtectionEdit::None);
          }},
         {"a second protection element overwrites every field",
          R"(<w:documentProtection w:edit="forms" w:enforcement="1" w:cryptAlgorithmName="SHA-1"/>)"
          R"(<w:documentProtection w:edit="readOnly"/>)",
          [](const Document& d) {
-             EXPECT_EQ(d.Settings.DocumentProtection.Edit, "readOnly");
+             EXPECT_EQ(d.Settings.DocumentProtection.Edit, model::ProtectionEdit::ReadOnly);
              EXPECT_FALSE(d.Settings.DocumentProtection.Enforcement);
              EXPECT_EQ(d.Settings.DocumentProtection.AlgorithmName, "");
          }},
@@ -88,12 +93,12 @@ TEST(Settings, DocumentWideOptions) {
          R"(</w:endnotePr>)",
          [](const Document& d) {
              EXPECT_TRUE(d.Settings.MirrorMargins);
-             EXPECT_EQ(d.Settings.EndnotePos, "sectEnd");
+             EXPECT_EQ(d.Settings.EndnotePos, model::NotePos::SectEnd);
          }},
         {"facing pages switched off", R"(<w:mirrorMargins w:val="false"/>)",
          [](const Document& d) {
              EXPECT_FALSE(d.Settings.MirrorMargins);
-             EXPECT_EQ(d.Settings.EndnotePos, "");
+             EXPECT_EQ(d.Settings.EndnotePos, model::NotePos::NotGiven);
          }},
         {"hyphenation",
          R"(<w:autoHyphenation/><w:doNotHyphenateCaps w:val="off"/>)"
@@ -167,7 +172,7 @@ TEST(Settings, AbsentPartLeavesDefaults) {
     auto doc = parseDocx(DocxBuilder::withBody("<w:p/>"));
     const Settings& s = doc->Settings;
     EXPECT_EQ(s.DefaultTabStopTwips, 0);
-    EXPECT_TRUE(s.DocumentProtection.Edit.empty());
+    EXPECT_EQ(s.DocumentProtection.Edit, model::ProtectionEdit::NotGiven);
     EXPECT_FALSE(s.DocumentProtection.Enforcement || s.WriteProtection.Enforcement);
     EXPECT_FALSE(s.RevisionView.Markup || s.RevisionView.InsDel);
     EXPECT_TRUE(doc->DocVars.empty());
@@ -216,8 +221,8 @@ TEST(Settings, EquationOptions) {
     EXPECT_EQ(m.DefJc, "left");
     EXPECT_EQ(m.WrapIndent, 1440);
     EXPECT_TRUE(m.WrapRight);  // present means on
-    EXPECT_EQ(m.IntLim, "subSup");
-    EXPECT_EQ(m.NaryLim, "undOvr");
+    EXPECT_EQ(m.IntLim, model::LimLoc::SubSup);
+    EXPECT_EQ(m.NaryLim, model::LimLoc::UndOvr);
     EXPECT_EQ(m.PreSp, 12);
     EXPECT_EQ(m.PostSp, 14);
     EXPECT_EQ(m.InterSp, 0);

@@ -26,7 +26,7 @@ TEST(DecodePgBorders, EdgesWidthsAndDistances) {
         R"(<w:right w:val="x" w:art="apples" w:sz="51" w:space="abc"/>)"
         R"(<w:start w:val="double"/><w:end w:val="double"/></w:pgBorders>)");
     EXPECT_TRUE(b.OffsetFromText);
-    EXPECT_EQ(b.Display, "firstPage");
+    EXPECT_EQ(b.Display, model::PageBorderDisplay::FirstPage);
     EXPECT_EQ(b.Top.Style, model::BorderStyle::Single);
     EXPECT_EQ(b.Top.Sz, 1.5);
     EXPECT_EQ(b.Top.Color, "auto");

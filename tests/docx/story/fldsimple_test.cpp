@@ -13,7 +13,8 @@ std::string describe(const Run& r) {
     if (r.FieldEnd) return "<end>";
     if (!r.extra().InstrText.empty()) return "<instr:" + r.extra().InstrText + ">";
     std::string s = r.Text;
-    if (!r.extra().RevisionType.empty()) s += "{" + r.extra().RevisionType + "}";
+    if (r.extra().RevisionType != model::RevisionKind::None)
+        s += "{" + std::string(model::xmlName(r.extra().RevisionType)) + "}";
     if (!r.extra().LinkAnchor.empty()) s += "{#" + r.extra().LinkAnchor + "}";
     if (r.Props.Bold) s += "{b}";
     return s;

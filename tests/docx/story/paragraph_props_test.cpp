@@ -184,7 +184,7 @@ TEST(ParagraphProps, StylesListsAndDirectValues) {
              EXPECT_EQ(p.SnapToGrid, std::optional<bool>(false));
              EXPECT_FALSE(p.WordWrap.has_value());
              EXPECT_TRUE(p.Bidi);
-             EXPECT_EQ(p.TextDirection, "tbRl");
+             EXPECT_EQ(p.TextDirection, model::TextDirection::TbRl);
          }},
         {"paragraph borders: between is not read",
          R"(<w:pBdr><w:top w:val="single" w:sz="4" w:color="FF0000"/>

@@ -12,8 +12,9 @@ using namespace storytest;
 std::string describe(const Run& r) {
     std::string s = r.extra().Bookmark.empty() ? r.Text : "<bm:" + r.extra().Bookmark + ">";
     if (!r.extra().DeletedText.empty()) s += "~" + r.extra().DeletedText + "~";
-    if (!r.extra().RevisionType.empty())
-        s += "{" + r.extra().RevisionType + ":" + r.extra().RevisionAuthor + "}";
+    if (r.extra().RevisionType != model::RevisionKind::None)
+        s += "{" + std::string(model::xmlName(r.extra().RevisionType)) + ":" +
+             r.extra().RevisionAuthor + "}";
     if (!r.extra().LinkURL.empty()) s += "{url=" + r.extra().LinkURL + "}";
     if (!r.extra().LinkAnchor.empty()) s += "{#" + r.extra().LinkAnchor + "}";
     if (!r.extra().LinkTooltip.empty()) s += "{tip=" + r.extra().LinkTooltip + "}";

@@ -237,8 +237,8 @@ TEST(ContentControl, InlineContentIsDecodedWithoutRevisionStamp) {
         R"(<w:r><w:t>ins</w:t></w:r></w:ins></w:p>)");
     const auto& runs = paragraphAt(*doc, 0).Runs;
     ASSERT_EQ(describe(runs), "'in' 'ins'");
-    EXPECT_EQ(runs[0].extra().RevisionType, "");
-    EXPECT_EQ(runs[1].extra().RevisionType, "ins");
+    EXPECT_EQ(runs[0].extra().RevisionType, model::RevisionKind::None);
+    EXPECT_EQ(runs[1].extra().RevisionType, model::RevisionKind::Ins);
 }
 
 TEST(ContentControl, PictureLookupByIdTargetOrFileName) {

@@ -25,6 +25,67 @@ Section decodeSection(const std::string& inner, parseDocContext ctx = {}) {
     return ctx.section;
 }
 
+// The names a section's enumerated properties are written with, and what a name this program
+// does not know, or an empty one, reads as: each the way the layout has always treated it.
+TEST(SectionProps, NamedValuesReadAsValues) {
+    struct Case {
+        const char* name;
+        const char* sectPr;
+        std::function<void(const Section&)> check;
+    };
+    using namespace model;
+    const std::vector<Case> cases = {
+        {"known names",
+         R"(<w:type w:val="oddPage"/><w:vAlign w:val="both"/><w:docGrid w:type="linesAndChars"/>
+            <w:textDirection w:val="btLr"/><w:lnNumType w:countBy="1" w:restart="newSection"/>
+            <w:pgBorders w:display="notFirstPage"/>
+            <w:footnotePr><w:pos w:val="docEnd"/><w:numRestart w:val="eachSect"/></w:footnotePr>)",
+         [](const Section& s) {
+             EXPECT_EQ(s.Type, SectionStart::OddPage);
+             EXPECT_EQ(s.VAlign, PageVAlign::Both);
+             EXPECT_EQ(s.DocGrid.Type, DocGridType::LinesAndChars);
+             EXPECT_EQ(s.TextDirection, TextDirection::BtLr);
+             EXPECT_EQ(s.LineNumbering.Restart, LineNumberRestart::NewSection);
+             EXPECT_EQ(s.Borders.Display, PageBorderDisplay::NotFirstPage);
+             EXPECT_EQ(s.FootnotePr->Pos, NotePos::DocEnd);
+             EXPECT_EQ(s.FootnotePr->Restart, NoteRestart::EachSect);
+         }},
+        {"names not known (names are case-sensitive)",
+         R"(<w:type w:val="NextPage"/><w:vAlign w:val="middle"/><w:docGrid w:type="x"/>
+            <w:textDirection w:val="tb"/><w:lnNumType w:countBy="1" w:restart="x"/>
+            <w:pgBorders w:display="x"/>
+            <w:footnotePr><w:pos w:val="x"/><w:numRestart w:val="x"/></w:footnotePr>)",
+         [](const Section& s) {
+             EXPECT_EQ(s.Type, SectionStart::Other);  // a new page, not counted as a break
+             EXPECT_EQ(s.VAlign, PageVAlign::Top);
+             EXPECT_EQ(s.DocGrid.Type, DocGridType::Default);
+             EXPECT_EQ(s.TextDirection, TextDirection::Other);
+             EXPECT_EQ(s.LineNumbering.Restart, LineNumberRestart::NewPage);
+             EXPECT_EQ(s.Borders.Display, PageBorderDisplay::AllPages);
+             EXPECT_EQ(s.FootnotePr->Pos, NotePos::Other);  // given: overrides the settings
+             EXPECT_EQ(s.FootnotePr->Restart, NoteRestart::Continuous);
+         }},
+        {"empty names are not given",
+         R"(<w:type w:val=""/><w:vAlign w:val=""/><w:docGrid w:type=""/>
+            <w:textDirection w:val=""/><w:lnNumType w:countBy="1"/><w:pgBorders/>
+            <w:footnotePr><w:pos w:val=""/><w:numRestart/></w:footnotePr>)",
+         [](const Section& s) {
+             EXPECT_EQ(s.Type, SectionStart::NotGiven);
+             EXPECT_EQ(s.VAlign, PageVAlign::NotGiven);
+             EXPECT_EQ(s.DocGrid.Type, DocGridType::NotGiven);
+             EXPECT_EQ(s.TextDirection, TextDirection::NotGiven);
+             EXPECT_EQ(s.LineNumbering.Restart, LineNumberRestart::NotGiven);
+             EXPECT_EQ(s.Borders.Display, PageBorderDisplay::NotGiven);
+             EXPECT_EQ(s.FootnotePr->Pos, NotePos::NotGiven);
+             EXPECT_EQ(s.FootnotePr->Restart, NoteRestart::NotGiven);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.check(decodeSection(c.sectPr));
+    }
+}
+
 TEST(SectionProps, ChildrenFillTheCurrentSection) {
     struct Case {
         const char* name;
@@ -76,7 +137,7 @@ TEST(SectionProps, ChildrenFillTheCurrentSection) {
         {"no cols: not equal width", R"(<w:type w:val="continuous"/>)",
          [](const Section& s) {
              EXPECT_FALSE(s.ColumnEqualWidth);
-             EXPECT_EQ(s.Type, "continuous");
+             EXPECT_EQ(s.Type, model::SectionStart::Continuous);
          }},
         {"presence flags ignore val; on/off flags read it",
          R"(<w:titlePg w:val="0"/><w:mirrorMargins w:val="false"/><w:formProt/>
@@ -104,12 +165,12 @@ TEST(SectionProps, ChildrenFillTheCurrentSection) {
              EXPECT_EQ(s.LineNumbering.CountBy, 5);
              EXPECT_EQ(s.LineNumbering.Start, 1);
              EXPECT_EQ(s.LineNumbering.DistanceTwips, 360);
-             EXPECT_EQ(s.LineNumbering.Restart, "newPage");
-             EXPECT_EQ(s.DocGrid.Type, "lines");
+             EXPECT_EQ(s.LineNumbering.Restart, model::LineNumberRestart::NewPage);
+             EXPECT_EQ(s.DocGrid.Type, model::DocGridType::Lines);
              EXPECT_EQ(s.DocGrid.LinePitch, 360);
              EXPECT_EQ(s.DocGrid.CharSpace, -2049);
-             EXPECT_EQ(s.VAlign, "center");
-             EXPECT_EQ(s.TextDirection, "tbRl");
+             EXPECT_EQ(s.VAlign, model::PageVAlign::Center);
+             EXPECT_EQ(s.TextDirection, model::TextDirection::TbRl);
              EXPECT_EQ(s.PaperSrcFirst, 7);
              EXPECT_EQ(s.PaperSrcOther, 0);
              EXPECT_TRUE(s.BackgroundColor.empty());
@@ -120,12 +181,12 @@ TEST(SectionProps, ChildrenFillTheCurrentSection) {
             <w:endnotePr/>)",
          [](const Section& s) {
              ASSERT_TRUE(s.FootnotePr.has_value());
-             EXPECT_EQ(s.FootnotePr->Pos, "beneathText");
+             EXPECT_EQ(s.FootnotePr->Pos, model::NotePos::BeneathText);
              EXPECT_EQ(s.FootnotePr->NumFmt, "lowerRoman");
              EXPECT_EQ(s.FootnotePr->NumStart, 3);
-             EXPECT_EQ(s.FootnotePr->Restart, "eachPage");
+             EXPECT_EQ(s.FootnotePr->Restart, model::NoteRestart::EachPage);
              ASSERT_TRUE(s.EndnotePr.has_value());
-             EXPECT_EQ(s.EndnotePr->Pos, "");
+             EXPECT_EQ(s.EndnotePr->Pos, model::NotePos::NotGiven);
              EXPECT_EQ(s.EndnotePr->NumStart, 0);
          }},
         {"a property change records the mark only",

@@ -94,6 +94,16 @@ TEST(TableReader, PropertiesAsWritten) {
              EXPECT_EQ(cell0(t).HMerge, model::CellMerge::None);  // names are case-sensitive
              EXPECT_EQ(cell0(t).GridSpan, 0);
          }},
+        {"layout and text direction by name", oneCell(R"(<w:tblLayout w:type="fixed"/>)", "", R"(<w:textDirection w:val="tbRlV"/>)"),
+         [](const Table& t) {
+             EXPECT_EQ(t.Layout, model::TableLayout::Fixed);
+             EXPECT_EQ(cell0(t).TextDirection, model::TextDirection::TbRlV);
+         }},
+        {"layout and text direction not known", oneCell(R"(<w:tblLayout w:type="Fixed"/>)", "", R"(<w:textDirection w:val="rl"/>)"),
+         [](const Table& t) {
+             EXPECT_EQ(t.Layout, model::TableLayout::Autofit);
+             EXPECT_EQ(cell0(t).TextDirection, model::TextDirection::Other);  // drawn upright
+         }},
         {"exact height without value", oneCell("", R"(<w:trHeight w:hRule="exact"/>)", ""),
          [](const Table& t) {
              EXPECT_EQ(row0(t).HeightTwips, 0);
@@ -135,7 +145,7 @@ TEST(TableReader, PropertiesAsWritten) {
          [](const Table& t) {
              EXPECT_EQ(t.PrChange->ID, "2");
              ASSERT_TRUE(cell0(t).CellRevision);
-             EXPECT_EQ(cell0(t).CellRevision->Kind, "merge");
+             EXPECT_EQ(cell0(t).CellRevision->Kind, model::CellRevisionKind::Merge);
              EXPECT_EQ(cell0(t).CellRevision->Vertical, "cont");
          }},
         {"band sizes and bidi", oneCell(R"(<w:tblStyleRowBandSize w:val="2"/><w:tblStyleColBandSize w:val="0"/><w:bidiVisual w:val="on"/>)", "", ""),

@@ -168,7 +168,7 @@ TEST(ChartFrame, LegendPlacement) {
     };
     for (const auto& c : cases) {
         model::ChartData chart = columnChart({series({1}, c.name)});
-        chart.LegendPos = c.pos;
+        chart.LegendPos = model::fromXmlGiven(c.pos, model::LegendPos::Bottom);
         chart.LegendDeleted = c.deleted;
         const chartLayout l = layoutChart(*p.r, chart, box);
         EXPECT_EQ(l.titleHeight, 0) << c.what;
@@ -187,7 +187,7 @@ TEST(ChartFrame, LegendPlacement) {
 
     // A long name in a narrow box takes at most a quarter of the width.
     model::ChartData wide = columnChart({series({1}, std::string(200, 'W'))});
-    wide.LegendPos = "r";
+    wide.LegendPos = model::LegendPos::Right;
     EXPECT_NEAR(layoutChart(*p.r, wide, box).plot.right, 400 - 75, 1e-9);
 
     // With a title, and a plot that would be 19 pt high: the plot takes the box below the
@@ -270,7 +270,7 @@ TEST(ColumnChart, VaryColoursAndPercentStacks) {
     for (unsigned c : palette) EXPECT_EQ(v.filled(c).size(), 1u) << std::hex << c;
 
     model::ChartData pct = columnChart({series({1}, "", "FF0000"), series({3}, "", "00FF00")});
-    pct.Grouping = "percentStacked";
+    pct.Grouping = model::ChartGrouping::PercentStacked;
     pct.DataLabels.ShowVal = true;
     const Drawn d = draw(pct);
     const auto low = d.filled(0xFF0000), high = d.filled(0x00FF00);
@@ -288,8 +288,8 @@ TEST(ColumnChart, BlankAndInfinitePointsGetNoColumn) {
     model::ChartData chart =
         columnChart({series({kNaN, 4, std::numeric_limits<double>::infinity(), 2})});
     chart.DataLabels.ShowVal = true;
-    chart.Series[0].Trendline = model::ChartTrendline{"linear", 0, ""};
-    chart.Series[0].ErrBars = model::ChartErrBars{"y", "fixedVal", 1};
+    chart.Series[0].Trendline = model::ChartTrendline{model::TrendlineKind::Linear, 0, ""};
+    chart.Series[0].ErrBars = model::ChartErrBars{model::ErrBarDir::Y, model::ErrValType::FixedVal, 1};
     const Drawn d = draw(chart);
     EXPECT_EQ(d.filled(0x4472C4).size(), 2u);
     for (const PdfPath& p : d.paths)
@@ -320,8 +320,8 @@ TEST(BarChart, IgnoresFixedEndsAndCutsLongLabels) {
 
 TEST(ColumnChart, TrendlinesAndErrorBars) {
     model::ChartSeries s = series({10, 20, 30, 40, 50});
-    s.Trendline = model::ChartTrendline{"movingAvg", 3, ""};
-    s.ErrBars = model::ChartErrBars{"y", "percentage", 10};
+    s.Trendline = model::ChartTrendline{model::TrendlineKind::MovingAvg, 3, ""};
+    s.ErrBars = model::ChartErrBars{model::ErrBarDir::Y, model::ErrValType::Percentage, 10};
     model::ChartData chart = columnChart({s});
     chart.HasValMin = true;
     chart.HasValMax = true;
@@ -341,7 +341,7 @@ TEST(ColumnChart, TrendlinesAndErrorBars) {
     EXPECT_NEAR(bars[1].bounds().W, 6, 0.01) << "a cap";
 
     // "x" bars are not drawn; a period longer than the series draws no trendline.
-    chart.Series[0].ErrBars->Direction = "x";
+    chart.Series[0].ErrBars->Direction = model::ErrBarDir::X;
     chart.Series[0].Trendline->Order = 6;
     const Drawn none = draw(chart);
     EXPECT_TRUE(none.strokedIn(0x505050).empty());

@@ -205,7 +205,8 @@ TEST(LineChart, BlankPointsUnderEachMode) {
         {"zero", {true, true, true}, {{0, 1}, {1, 2}}},
     };
     for (const auto& c : cases) {
-        const linePoints p = placeLinePoints(s, c.mode, 10, 50, 0, 4, 0, 100);
+        const auto mode = model::fromXmlGiven(c.mode, model::BlanksAs::Gap);
+        const linePoints p = placeLinePoints(s, mode, 10, 50, 0, 4, 0, 100);
         EXPECT_EQ(p.visible, c.visible) << c.mode;
         EXPECT_EQ(p.xs, (std::vector<double>{10, 60, 110})) << c.mode;
         EXPECT_EQ(lineSegments(p.visible, std::string_view(c.mode) == "span"), c.segments)
@@ -260,7 +261,7 @@ TEST(LineChart, DrawsLinesMarkersDecorationsAndLabels) {
     };
     for (const auto& c : cases) {
         model::ChartData chart = chartOf("line", c.values);
-        chart.DispBlanksAs = c.blanks;
+        chart.DispBlanksAs = model::fromXmlGiven(c.blanks, model::BlanksAs::Gap);
         chart.Series[0].MarkerSymbol = c.marker;
         const Drawn d = draw(chart);
         std::size_t lines = 0;

@@ -258,8 +258,7 @@ TEST(ChartValues, CategoryLabelCuts) {
 TEST(ChartValues, ErrorBarAmounts) {
     const auto bars = [](const char* type, double value) {
         model::ChartErrBars e;
-        e.Direction = "y";
-        e.ErrValType = type;
+        e.ErrValType = model::fromXml(type, model::ErrValType::FixedVal);
         e.Value = value;
         return e;
     };
@@ -274,7 +273,8 @@ TEST(ChartValues, ErrorBarAmounts) {
         {bars("fixedVal", 3), 9, 3},     {bars("other", 0), 9, 0},
     };
     for (const auto& c : cases)
-        EXPECT_NEAR(errorBarAmount(c.bars, c.v, 0, 100), c.amount, 1e-9) << c.bars.ErrValType;
+        EXPECT_NEAR(errorBarAmount(c.bars, c.v, 0, 100), c.amount, 1e-9)
+            << model::xmlName(c.bars.ErrValType);
 }
 
 TEST(ChartValues, LinearTrendFits) {

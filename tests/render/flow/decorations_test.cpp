@@ -270,7 +270,8 @@ TEST(Decorations, LineNumbersCountBySlots) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto s = pagedSection(2);
-        s.LineNumbering = {c.start, c.countBy, c.restart, 0};
+        const auto restart = model::fromXmlGiven(c.restart, model::LineNumberRestart::NewPage);
+        s.LineNumbering = {c.start, c.countBy, restart, 0};
         Options o = testOptions();
         o.DefaultFontSize = 10;
         test::PdfReader pdf(renderBytes(document({s}), o));
@@ -305,7 +306,8 @@ TEST(Decorations, LineNumbersAcrossSections) {
         SCOPED_TRACE(c.restart);
         auto first = pagedSection(1);
         auto second = pagedSection(1, 2, "");
-        for (auto* s : {&first, &second}) s->LineNumbering = {1, 1, c.restart, 0};
+        const auto restart = model::fromXmlGiven(c.restart, model::LineNumberRestart::NewPage);
+        for (auto* s : {&first, &second}) s->LineNumbering = {1, 1, restart, 0};
         Options o = testOptions();
         o.DefaultFontSize = 10;
         test::PdfReader pdf(renderBytes(document({first, second}), o));
@@ -323,7 +325,7 @@ TEST(Decorations, SuppressedParagraphSlotsAreNotCounted) {
     auto quiet = para("Quiet");
     std::get<model::Paragraph>(*quiet).SuppressLineNumbers = true;
     auto s = section("", {para("Loud"), quiet, para("After")});
-    s.LineNumbering = {1, 1, "", 0};
+    s.LineNumbering = {1, 1, model::LineNumberRestart::NotGiven, 0};
     Options o = testOptions();
     o.DefaultFontSize = 10;
     test::PdfReader pdf(renderBytes(document({s}), o));
@@ -474,7 +476,8 @@ TEST(Decorations, PageBordersShownByTheirDisplayRule) {
         {"notLastPage", true, false, true},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(pageBordersShown(c.display, c.first, c.last), c.want)
+        const auto display = model::fromXmlGiven(c.display, model::PageBorderDisplay::AllPages);
+        EXPECT_EQ(pageBordersShown(display, c.first, c.last), c.want)
             << c.display << " first " << c.first << " last " << c.last;
     }
 }
@@ -519,7 +522,7 @@ TEST(Decorations, SuppressedRangesBelongToTheirPage) {
     auto later = para("Later");
     std::get<model::Paragraph>(*later).PageBreak = true;
     auto s = section("", {para("Loud"), quiet, later});
-    s.LineNumbering = {1, 1, "newPage", 0};
+    s.LineNumbering = {1, 1, model::LineNumberRestart::NewPage, 0};
     Options o = testOptions();
     o.DefaultFontSize = 10;
     test::PdfReader pdf(renderBytes(document({s}), o));
@@ -551,7 +554,7 @@ TEST(Decorations, LineNumberSlotsWithAnUnusableDefaultSize) {
         r.page.marL = r.page.marR = r.page.marT = r.page.marB = 72;
         newPage(r);
         auto s = pagedSection(1);
-        s.LineNumbering = {1, 1, "", 0};
+        s.LineNumbering = {1, 1, model::LineNumberRestart::NotGiven, 0};
         r.lineNums.lineNumCounter = 1;
         drawLineNumbers(r, s);
         EXPECT_EQ(static_cast<std::size_t>(r.lineNums.lineNumCounter - 1), c.wantNumbers);

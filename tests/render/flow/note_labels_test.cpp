@@ -70,7 +70,7 @@ model::NoteConfig config(const std::string& fmt, int start, const std::string& r
     model::NoteConfig c;
     c.NumFmt = fmt;
     c.NumStart = start;
-    c.Restart = restart;
+    c.Restart = model::fromXmlGiven(restart, model::NoteRestart::Continuous);
     return c;
 }
 

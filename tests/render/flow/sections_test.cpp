@@ -78,7 +78,7 @@ TEST(SectionStarts, PageParityAndContinuity) {
 // first section followed by a plain one is two pages, not one.
 TEST(SectionStarts, TheBreakBelongsToTheSectionItOpens) {
     model::Document doc = twoSections(1, "nextPage");
-    doc.Sections.at(0).Type = "continuous";
+    doc.Sections.at(0).Type = model::SectionStart::Continuous;
     int pages = 0;
     const auto words = placeWords(renderBytes(doc), &pages);
     EXPECT_EQ(pages, 2);
@@ -175,7 +175,7 @@ TEST(SectionStarts, VerticalAlignment) {
         model::Blocks blocks;
         for (int i = 0; i < c.blocks; ++i) blocks.push_back(para("B" + std::to_string(i)));
         auto s = section("", blocks);
-        s.VAlign = c.valign;
+        s.VAlign = model::fromXmlGiven(c.valign, model::PageVAlign::Top);
         int pages = 0;
         const auto words = placeWords(renderBytes(document({s})), &pages);
         ASSERT_TRUE(words.count("B0"));

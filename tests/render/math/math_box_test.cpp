@@ -197,9 +197,9 @@ TEST(MathBox, NaryOperators) {
     EXPECT_NEAR(hidden.descent, 3.5, kEps);
 
     // The document's setting for integrals stacks them; a multi-character operator is none.
-    p.doc.Settings.MathProps.IntLim = "undOvr";
+    p.doc.Settings.MathProps.IntLim = model::LimLoc::UndOvr;
     EXPECT_NEAR(nary(R"(<m:chr m:val="∫"/>)").w, 1.5 + std::max({wi, wn, wInt}) + 2 + wx, kEps);
-    p.doc.Settings.MathProps.IntLim = "";
+    p.doc.Settings.MathProps.IntLim = model::LimLoc::NotGiven;
     EXPECT_NEAR(nary(R"(<m:chr m:val="∫∫"/>)").w,
                 1.5 + std::max({wi, wn, p.width("∫∫", 14)}) + 2 + wx, kEps);
 }

@@ -65,8 +65,8 @@ TEST_P(ShapeKind, DrawsAPathInsideItsBox) {
     s.StrokeColor = "003366";
     s.StrokeWeightPt = 1;
     s.Points = "0,0 150,20 60,90";  // for the polyline kinds
-    s.HeadEnd = "oval";
-    s.TailEnd = "triangle|w=lg";
+    s.HeadEnd = {model::LineEndType::Oval, {}, {}};
+    s.TailEnd = {model::LineEndType::Triangle, model::LineEndSize::Lg, {}};
     if (s.Kind == "group") {
         model::VMLShape child = s;
         child.Kind = "rect";

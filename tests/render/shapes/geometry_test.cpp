@@ -337,21 +337,25 @@ TEST(DashStyles, ScaleWithTheLineWidth) {
 
 TEST(LineEnds, MarksSizedByTheirItems) {
     // Line from (100, 100) to the tip (200, 100): u = (1, 0), side offsets along y.
+    using T = model::LineEndType;
+    using S = model::LineEndSize;
     struct Case {
         const char* mark;
+        model::LineEnd end;
         std::string paint;  // "" = nothing drawn
         std::vector<PdfPoint> pts;
     } cases[] = {
-        {"triangle", "B", {{200, 100}, {192, 104}, {192, 96}}},
-        {"arrow|w=lg|len=sm", "B", {{200, 100}, {194.72, 106}, {194.72, 94}}},
-        {"stealth|len=lg", "B", {{200, 100}, {188, 104}, {188, 96}}},
-        {"diamond", "B", {{200, 100}, {196, 104}, {192, 100}, {196, 96}}},
-        {"none", "", {}},
-        {"", "", {}},
+        {"triangle", {T::Triangle, {}, {}}, "B", {{200, 100}, {192, 104}, {192, 96}}},
+        {"arrow, wide and short", {T::Arrow, S::Lg, S::Sm}, "B",
+         {{200, 100}, {194.72, 106}, {194.72, 94}}},
+        {"stealth, long", {T::Stealth, {}, S::Lg}, "B", {{200, 100}, {188, 104}, {188, 96}}},
+        {"diamond", {T::Diamond, {}, {}}, "B", {{200, 100}, {196, 104}, {192, 100}, {196, 96}}},
+        {"none", {T::None, S::Lg, S::Lg}, "", {}},
+        {"not given", {}, "", {}},
     };
     for (const Case& c : cases) {
         const auto paths =
-            drawnBy([&](renderer& r) { drawLineArrowHead(r, c.mark, 100, 100, 200, 100); });
+            drawnBy([&](renderer& r) { drawLineArrowHead(r, c.end, 100, 100, 200, 100); });
         if (c.paint.empty()) {
             EXPECT_TRUE(paths.empty()) << c.mark;
             continue;
@@ -361,8 +365,8 @@ TEST(LineEnds, MarksSizedByTheirItems) {
         expectPoints(paths[0].Subpaths[0], c.pts, c.mark);
     }
     // An oval is a circle outline of radius 4 round the tip, whatever the length item.
-    const auto oval =
-        drawnBy([](renderer& r) { drawLineArrowHead(r, "oval|len=lg", 100, 100, 200, 100); });
+    const auto oval = drawnBy(
+        [](renderer& r) { drawLineArrowHead(r, {T::Oval, {}, S::Lg}, 100, 100, 200, 100); });
     ASSERT_EQ(oval.size(), 1u);
     EXPECT_EQ(oval[0].Paint, "S");
     const test::PdfBox b = oval[0].bounds();
@@ -370,7 +374,9 @@ TEST(LineEnds, MarksSizedByTheirItems) {
     EXPECT_NEAR(b.Y, 96, 0.01);
     EXPECT_NEAR(b.W, 8, 0.01);
     EXPECT_NEAR(b.H, 8, 0.01);
-    EXPECT_TRUE(drawnBy([](renderer& r) { drawLineArrowHead(r, "triangle", 5, 5, 5, 5); }).empty());
+    EXPECT_TRUE(
+        drawnBy([](renderer& r) { drawLineArrowHead(r, {T::Triangle, {}, {}}, 5, 5, 5, 5); })
+            .empty());
 }
 
 }  // namespace

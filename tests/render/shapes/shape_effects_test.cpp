@@ -176,7 +176,7 @@ TEST(Gradient, Interpolation) {
 
 model::VMLShape gradientShape(const std::string& kind, double angle) {
     model::VMLShape s;
-    s.GradientKind = kind;
+    s.GradientKind = model::fromXml(kind, model::GradientKind::None);
     s.GradientAngle = angle;
     s.GradientStops = {{0, "FF0000", 1}, {1, "0000FF", 1}};
     return s;

@@ -89,7 +89,7 @@ TEST(ShapeText, InsetsAndAnchor) {
     const auto render = [](const std::string& anchor, double l, double t, double r, double b,
                            int paragraphs) {
         model::VMLShape s;
-        s.TextAnchor = anchor;
+        s.TextAnchor = model::fromXmlGiven(anchor, model::TextAnchor::Top);
         // 0 stands for an inset not given.
         if (l != 0) s.TextLeftInsetPt = l;
         if (t != 0) s.TextTopInsetPt = t;
@@ -116,7 +116,7 @@ TEST(ShapeText, InsetsAndAnchor) {
 TEST(ShapeText, ZeroInsetsAndABoxLowerThanALine) {
     model::VMLShape s;
     s.TextLeftInsetPt = s.TextTopInsetPt = s.TextRightInsetPt = s.TextBottomInsetPt = 0;
-    s.TextAnchor = "b";
+    s.TextAnchor = model::TextAnchor::Bottom;
     s.TextBoxBlocks = {paragraph({"-2"}), paragraph({"cut"})};
     const auto words = boxContent(s, shapeBox{100, 100, 130, 106}).words;
     ASSERT_EQ(words.size(), 1u);
@@ -335,7 +335,7 @@ TEST(ShapeText, DeeplyNestedTextBoxesStopAtTheLimit) {
         box->WidthPt = 200;
         box->HeightPt = 20;
         box->TextAutoFit = "spAutoFit";
-        box->TextAnchor = "ctr";
+        box->TextAnchor = model::TextAnchor::Center;
         model::Paragraph p;
         model::Run word;
         word.Text = "level" + std::to_string(level);

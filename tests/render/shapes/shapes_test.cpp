@@ -116,7 +116,7 @@ TEST(ShapeDrawer, AChartFrameIsGreyAndNothingElse) {
 
 TEST(ShapeDrawer, AGradientFillsWithItsFirstStopAndOutlinesTheBox) {
     model::VMLShape s = shapeOf("oval", "", "0000FF");
-    s.GradientKind = "linear";
+    s.GradientKind = model::GradientKind::Linear;
     s.GradientStops = {{0, "FF0000", 1}, {1, "00FF00", 1}};
     const auto paths = drawn(s);
     ASSERT_EQ(paths.size(), 65u) << "the ellipse, 63 bands, the outline";
@@ -131,7 +131,7 @@ TEST(ShapeDrawer, AGradientFillsWithItsFirstStopAndOutlinesTheBox) {
 TEST(ShapeDrawer, ACustomPathReplacesTheFigure) {
     model::VMLShape s = shapeOf("oval", "FF0000");
     s.CustomPath = "M 0 0 L 1 0 L 0.5 1 Z";
-    s.GradientKind = "linear";
+    s.GradientKind = model::GradientKind::Linear;
     s.GradientStops = {{0, "FF0000", 1}, {1, "00FF00", 1}};
     const auto paths = drawn(s);
     ASSERT_EQ(paths.size(), 1u) << "no ellipse and no gradient outline";

@@ -59,7 +59,7 @@ TEST(ColumnWidths, FromGridFirstRowAndAdjustments) {
         std::vector<double> want;
     };
     auto fixed = [](model::Table t) {
-        t.Layout = "fixed";
+        t.Layout = model::TableLayout::Fixed;
         return t;
     };
     const Case cases[] = {

@@ -36,7 +36,7 @@ model::Run run(const std::string& text, const std::string& revision,
                const std::string& author = "", const std::string& colour = "") {
     model::Run r;
     r.Text = text;
-    r.editExtra().RevisionType = revision;
+    r.editExtra().RevisionType = model::fromXml(revision, model::RevisionKind::None);
     r.editExtra().RevisionAuthor = author;
     r.Props.Color = colour;
     return r;
@@ -99,9 +99,10 @@ TEST(Revisions, MarksInTheMargin) {
     model::PrChange change;
     change.Author = "Frank";
     drawPrChangeBadge(*h.r, "P", change, 200);
-    model::CellRevision merged{"merge", "Grace", "", "", ""};
+    model::CellRevision merged{model::CellRevisionKind::Merge, "Grace", "", "", ""};
     drawCellRevisionMarker(*h.r, merged, 300, 400, 100, 20);
-    drawCellRevisionMarker(*h.r, model::CellRevision{"del", "", "", "", ""}, 300, 500, 100, 0);
+    drawCellRevisionMarker(*h.r, model::CellRevision{model::CellRevisionKind::Del, "", "", "", ""},
+                           300, 500, 100, 0);
     h.r->page.marL = 4;
     drawRevisionChangeBar(*h.r, 600, 620);
     const test::PdfReader pdf(h.bytes());

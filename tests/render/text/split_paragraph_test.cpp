@@ -57,7 +57,7 @@ TEST(SplitParagraph, EachPageGetsItsOwnBoxAndBar) {
     const model::BorderEdge red{model::BorderStyle::Single, 1, "FF0000", ""};
     boxed.Borders.Top = boxed.Borders.Bottom = boxed.Borders.Left = boxed.Borders.Right = red;
     model::Paragraph inserted = longParagraph();
-    inserted.Runs.front().editExtra().RevisionType = "ins";
+    inserted.Runs.front().editExtra().RevisionType = model::RevisionKind::Ins;
     Options shown = testOptions();
     shown.ShowRevisions = true;
 
