@@ -17,15 +17,16 @@ enum class Alignment : int { Left = 0, Center = 1, Right = 2, Justify = 3 };
 
 // List membership of a paragraph, or the list reference of a paragraph style.
 struct ListInfo {
-    int NumID = 0;  // numbering instance (w:num id); above 0 on a paragraph, 0 = none on a style
+    int NumID = 0;  // numbering instance (w:num id); above 0 on a paragraph, 0 = off on a style
     int Level = 0;  // w:ilvl; any integer is accepted
 };
 
 // Line-spacing rule (w:spacing "line" and "lineRule").
 struct LineHeight {
-    std::string Rule;  // "lineRule" as written, "auto" when absent; empty = no rule given
-    double Pt = 0;     // points, for "exact" and "atLeast": line / 20
-    double Mul = 0;    // multiple of single spacing for every other rule: line / 240
+    // Auto when "lineRule" is absent, empty or a name not known; Unset: no "line" given.
+    HeightRule Rule = HeightRule::Unset;
+    double Pt = 0;   // points, for Exact and AtLeast: line / 20
+    double Mul = 0;  // multiple of single spacing, for Auto: line / 240
 };
 
 // Kind of a tab stop (w:tab "val"), also the alignment of a positional tab. Unset: none

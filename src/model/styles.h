@@ -15,38 +15,32 @@ namespace tessaro::model {
 
 // w:docDefaults/w:pPrDefault.
 struct ParaDefaults {
-    double SpacingBefore = 0;  // points
-    double SpacingAfter = 0;   // points
-    model::LineHeight LineHeight;
     // Every property of w:pPrDefault/w:pPr read as a paragraph's own w:pPr is read, held in a
-    // paragraph record without content; every paragraph starts from it. Its alignment and
-    // list are not used, and the fields above give the spacing and line rule.
+    // paragraph record without content; every paragraph starts from it. A w:jc or w:numPr
+    // there gives nothing: its alignment stays Left and it has no list.
     model::Paragraph Props;
 };
 
-// A paragraph style, resolved through its basedOn chain. Run, Alignment, HasAlignment,
-// SpacingBefore, SpacingAfter, LineHeight, LinkedCharStyle, NumPr and Props are consulted;
-// the descriptive fields after them are kept for completeness.
+// A paragraph style, resolved through its basedOn chain. Run, LinkedCharStyle, Props and
+// HasAlignment are consulted; the descriptive fields after them are kept for completeness.
 struct ParagraphStyle {
     std::string ID;
     std::string BasedOn;
     RunProps Run;
-    model::Alignment Alignment = model::Alignment::Left;
-    bool HasAlignment = false;  // w:jc present, whatever its value
-    double SpacingBefore = 0;   // points; 0 = not given
-    double SpacingAfter = 0;    // points; 0 = not given
-    model::LineHeight LineHeight;  // empty Rule = not given
     std::string LinkedCharStyle;
-    ListInfo NumPr;  // NumID 0 = none
-    // w:numPr with w:numId 0: the style switches off the list its basedOn chain gives.
-    bool NumPrOff = false;
-    // Every other paragraph property the style gives (indentation, tab stops, keep, widow and
-    // page-break flags, borders, outline level, frame, East Asian flags, ...), in a paragraph
-    // record without content: ParaDefaults::Props with the w:pPr of each style of the chain
-    // laid over it from the root down, each read as a paragraph's own w:pPr is read (tab
-    // stops merge by position). Its alignment, spacing, line rule and list are not used: the
-    // fields above give those by their own rules.
+    // Every paragraph property the style gives, in a paragraph record without content: each
+    // style of the chain read from the root down as a paragraph's own w:pPr is read (tab stops
+    // merge by position), over ParaDefaults::Props. Four of them a paragraph takes only where
+    // the chain gives them, so the paragraph keeps the document defaults current when it is
+    // read otherwise; for these the record holds what the chain gave and says what it left
+    // out:
+    // - Alignment, given when HasAlignment is set;
+    // - SpacingBefore and SpacingAfter, 0 when not given (a style's 0 counts as not given);
+    // - LineHeight, Rule Unset when not given;
+    // - List, none when not given; NumID 0 when the chain switches off the list of a style
+    //   it is based on (w:numId 0), which also keeps a style link's list away.
     model::Paragraph Props;
+    bool HasAlignment = false;  // w:jc present in the chain, whatever its value
     std::string Name;
     std::string Aliases;
     std::string NextStyleID;
@@ -59,6 +53,12 @@ struct ParagraphStyle {
     bool QFormat = false;
     bool Locked = false;
 };
+
+// Lays the paragraph properties of `style` over `para`, a paragraph holding the document's
+// paragraph defaults: every property of the style's Props, but alignment, spacing and line
+// rule only where its chain gives them. Content, style id, list, the section end and the
+// change mark stay `para`'s (a style's list reaches a paragraph by the reader's rules).
+void layParagraphStyle(const ParagraphStyle& style, Paragraph& para);
 
 // One conditional format of a table style (w:tblStylePr).
 struct TableCondPr {

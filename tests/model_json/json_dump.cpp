@@ -121,9 +121,6 @@ void put(Json& j, const Section& v) {
 
 void put(Json& j, const ParaDefaults& v) {
     j.beginObject();
-    F(SpacingBefore);
-    F(SpacingAfter);
-    F(LineHeight);
     F(Props);
     j.endObject();
 }
@@ -133,15 +130,9 @@ void put(Json& j, const ParagraphStyle& v) {
     F(ID);
     F(BasedOn);
     F(Run);
-    F(Alignment);
-    F(HasAlignment);
-    F(SpacingBefore);
-    F(SpacingAfter);
-    F(LineHeight);
     F(LinkedCharStyle);
-    F(NumPr);
-    F(NumPrOff);
     F(Props);
+    F(HasAlignment);
     F(Name);
     F(Aliases);
     F(NextStyleID);

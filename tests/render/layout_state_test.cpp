@@ -28,22 +28,23 @@ namespace {
 using namespace fixture;
 
 TEST(LayoutState, LineRuleAndGrid) {
+    using enum model::HeightRule;
     struct Case {
-        const char* rule;
+        model::HeightRule rule;
         double pt, mul;
         int pitchTwips;
         double natural, want;
     };
     const Case cases[] = {
-        {"auto", 0, 1.5, 0, 14.4, 21.6}, {"exact", 12, 0, 360, 14.4, 12},  // exact ignores the grid
-        {"", 0, 0, 360, 14.4, 18},       {"", 0, 0, 360, 21.6, 36},
-        {"", 0, 0, 360, 18, 18},  // already on a multiple
-        {"atLeast", 20, 0, 0, 14.4, 20}, {"atLeast", 10, 0, 0, 14.4, 14.4},
-        {"other", 99, 9, 0, 14.4, 14.4},
+        {Auto, 0, 1.5, 0, 14.4, 21.6}, {Exact, 12, 0, 360, 14.4, 12},  // exact ignores the grid
+        {Unset, 0, 0, 360, 14.4, 18},  {Unset, 0, 0, 360, 21.6, 36},
+        {Unset, 0, 0, 360, 18, 18},  // already on a multiple
+        {AtLeast, 20, 0, 0, 14.4, 20}, {AtLeast, 10, 0, 0, 14.4, 14.4},
+        {Unset, 99, 9, 0, 14.4, 14.4},  // no rule: neither height nor multiple applies
     };
     Harness h;
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.rule) + " " + std::to_string(c.pitchTwips));
+        SCOPED_TRACE(std::string(model::xmlName(c.rule)) + " " + std::to_string(c.pitchTwips));
         h.r->para.lineHeight = {c.rule, c.pt, c.mul};
         const auto grid = c.pitchTwips ? model::DocGridType::Lines : model::DocGridType::NotGiven;
         h.r->para.activeDocGrid = {grid, c.pitchTwips, 0};

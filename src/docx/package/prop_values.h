@@ -40,19 +40,17 @@ inline Alignment alignmentFromJc(std::string_view val) {
 }
 
 // The line rule of a w:spacing element, or nothing when its "line" is missing or not an
-// integer (then "lineRule" alone changes nothing). A missing or empty "lineRule" is "auto";
-// "exact" and "atLeast" give a height in points, every other rule a multiple of single
-// spacing (240 twips).
+// integer (then "lineRule" alone changes nothing). A missing, empty or unknown "lineRule" is
+// auto, a multiple of single spacing (240 twips); exact and atLeast give a height in points.
 inline std::optional<LineHeight> lineHeightOf(pugi::xml_node spacing) {
     std::optional<std::int64_t> line = xml::intAttr(spacing, "line");
     if (!line) return std::nullopt;
     LineHeight lh;
-    lh.Rule = xml::attrValue(spacing, "lineRule");
-    if (lh.Rule.empty()) lh.Rule = "auto";
-    if (lh.Rule == "exact" || lh.Rule == "atLeast")
-        lh.Pt = static_cast<double>(*line) / 20.0;
-    else
+    lh.Rule = model::fromXml(xml::attrValue(spacing, "lineRule"), model::HeightRule::Auto);
+    if (lh.Rule == model::HeightRule::Auto)
         lh.Mul = static_cast<double>(*line) / 240.0;
+    else
+        lh.Pt = static_cast<double>(*line) / 20.0;
     return lh;
 }
 

@@ -2,8 +2,9 @@
 // document defaults, latent styles, character and paragraph styles resolved through their
 // basedOn chains, and table styles with their conditional formats.
 //
-// A paragraph style keeps, besides the fields its rules name, every other paragraph property of
-// its chain (ParagraphStyle::Props), read by the paragraph's own property readers.
+// A paragraph style keeps every paragraph property of its chain (ParagraphStyle::Props), read by
+// the paragraph's own property readers; alignment, spacing, line rule and list also say
+// whether the chain gave them.
 //
 // A part is read whole before anything is written, so a part that fails to parse, or whose
 // root is not w:styles, leaves the document as it was. Each call resolves basedOn chains
@@ -31,17 +32,45 @@ namespace {
 
 std::string valOf(pugi::xml_node el) { return std::string(xml::attrValue(el, "val")); }
 
-// w:docDefaults/w:pPrDefault/w:pPr: spacing and line rule, and every other property into
-// Props (whose jc and numPr are not used).
+// w:docDefaults/w:pPrDefault/w:pPr: every property but its jc (and numPr, which the
+// property readers skip).
 ParaDefaults pPrDefaultsFromStyle(pugi::xml_node pPr, const Document& doc) {
     ParaDefaults d;
     decodeStylePPr(pPr, d.Props, doc);
-    pugi::xml_node spacing = xml::child(pPr, "spacing");
-    if (!spacing) return d;
-    d.SpacingBefore = twipsAttrPt(spacing, "before").value_or(0);
-    d.SpacingAfter = twipsAttrPt(spacing, "after").value_or(0);
-    if (auto lh = lineHeightOf(spacing)) d.LineHeight = std::move(*lh);
+    d.Props.Alignment = Alignment::Left;
     return d;
+}
+
+// What the root of a basedOn chain is laid over: the document defaults' properties, without
+// the spacing and line rule a style gives only where it writes them (ParagraphStyle::Props).
+Paragraph chainRoot(const Document& doc) {
+    Paragraph p = doc.ParaDefaults.Props;
+    p.SpacingBefore = 0;
+    p.SpacingAfter = 0;
+    p.LineHeight = {};
+    return p;
+}
+
+// Lays a style's own w:pPr over `s`, which holds what the styles above it in the chain gave:
+// each property as a paragraph's own w:pPr reads it, but a spacing of 0 keeps the value
+// under it, a w:jc marks the alignment given, and w:numPr gives or switches off the list
+// (numId 0; an ilvl without a numId changes nothing).
+void layStylePPr(pugi::xml_node pPr, ParagraphStyle& s, const Document& doc) {
+    if (!pPr) return;
+    Paragraph& p = s.Props;
+    const double before = p.SpacingBefore;
+    const double after = p.SpacingAfter;
+    decodeStylePPr(pPr, p, doc);
+    if (p.SpacingBefore == 0) p.SpacingBefore = before;
+    if (p.SpacingAfter == 0) p.SpacingAfter = after;
+    if (xml::child(pPr, "jc")) s.HasAlignment = true;
+    const pugi::xml_node numPr = xml::child(pPr, "numPr");
+    if (auto id = int32Attr(xml::child(numPr, "numId"), "val")) {
+        if (*id > 0)
+            p.List = ListInfo{*id, int32Attr(xml::child(numPr, "ilvl"), "val").value_or(0)};
+        else if (*id == 0)
+            p.List = ListInfo{};
+    }
 }
 
 // "1" gives true, a missing or empty value the table's default, anything else false.
@@ -164,11 +193,11 @@ TableStyle decodeTableStyle(pugi::xml_node st, const std::string& id) {
     return ts;
 }
 
-// One w:style of type "paragraph", as written (unresolved), with the element its other
-// paragraph properties are read from when the style is laid over its parent.
+// One w:style of type "paragraph", as written (unresolved), with the element its paragraph
+// properties are read from when the style is laid over its parent.
 struct ParaStyleEntry {
-    // Props, for a style without a parent: the defaults' with its own w:pPr laid over them
-    // (left empty for any other, as nothing reads it).
+    // Props and HasAlignment, for a style without a parent: its own w:pPr laid over the chain
+    // root (left empty for any other, as nothing reads them).
     ParagraphStyle style;
     pugi::xml_node pPr;
 };
@@ -177,10 +206,9 @@ ParagraphStyle readParagraphStyle(pugi::xml_node st, std::string id) {
     ParagraphStyle ps;
     ps.ID = std::move(id);
     auto [basedOn, link, name, aliases, next, uiPriority, hidden, semiHidden, unhideWhenUsed,
-          qFormat, locked, rPr, pPr] =
+          qFormat, locked, rPr] =
         xml::firstChildren(st, "basedOn", "link", "name", "aliases", "next", "uiPriority",
-                           "hidden", "semiHidden", "unhideWhenUsed", "qFormat", "locked", "rPr",
-                           "pPr");
+                           "hidden", "semiHidden", "unhideWhenUsed", "qFormat", "locked", "rPr");
     if (basedOn) ps.BasedOn = valOf(basedOn);
     if (link) ps.LinkedCharStyle = valOf(link);
     if (name) ps.Name = valOf(name);
@@ -195,31 +223,12 @@ ParagraphStyle readParagraphStyle(pugi::xml_node st, std::string id) {
     ps.QFormat = bool(qFormat);
     ps.Locked = bool(locked);
     if (rPr) ps.Run = rPrToProps(rPr, RunProps{});
-
-    if (!pPr) return ps;
-    if (auto numPr = xml::child(pPr, "numPr")) {
-        if (auto v = int32Attr(xml::child(numPr, "numId"), "val")) {
-            // numId 0 is how a style switches off the list of the style it is based on.
-            if (*v > 0) ps.NumPr.NumID = *v;
-            else if (*v == 0) ps.NumPrOff = true;
-        }
-        if (auto v = int32Attr(xml::child(numPr, "ilvl"), "val")) ps.NumPr.Level = *v;
-    }
-    if (auto jc = xml::child(pPr, "jc")) {
-        ps.HasAlignment = true;
-        ps.Alignment = alignmentFromJc(xml::attrValue(jc, "val"));
-    }
-    if (auto spacing = xml::child(pPr, "spacing")) {
-        if (auto v = twipsAttrPt(spacing, "before")) ps.SpacingBefore = *v;
-        if (auto v = twipsAttrPt(spacing, "after")) ps.SpacingAfter = *v;
-        if (auto lh = lineHeightOf(spacing)) ps.LineHeight = std::move(*lh);
-    }
     return ps;
 }
 
-// The child laid over its resolved parent: descriptive fields are the child's; run
-// properties merge; alignment, spacing, line rule, linked character style and list come
-// from the child where it gives them (a spacing of 0 counts as not given).
+// The child's fields laid over its resolved parent: descriptive fields are the child's; run
+// properties merge; the linked character style is the child's where it names one. The
+// child's paragraph properties are laid over the parent's by layStylePPr.
 ParagraphStyle mergeStyles(const ParagraphStyle& parent, const ParagraphStyle& child) {
     ParagraphStyle m = parent;
     m.ID = child.ID;
@@ -236,21 +245,7 @@ ParagraphStyle mergeStyles(const ParagraphStyle& parent, const ParagraphStyle& c
     m.QFormat = child.QFormat;
     m.Locked = child.Locked;
     m.Run = MergeRunProps(parent.Run, child.Run);
-    if (child.HasAlignment) {
-        m.Alignment = child.Alignment;
-        m.HasAlignment = true;
-    }
-    if (child.SpacingBefore != 0) m.SpacingBefore = child.SpacingBefore;
-    if (child.SpacingAfter != 0) m.SpacingAfter = child.SpacingAfter;
-    if (!child.LineHeight.Rule.empty()) m.LineHeight = child.LineHeight;
     if (!child.LinkedCharStyle.empty()) m.LinkedCharStyle = child.LinkedCharStyle;
-    if (child.NumPr.NumID != 0) {
-        m.NumPr = child.NumPr;
-        m.NumPrOff = false;
-    } else if (child.NumPrOff) {
-        m.NumPr = {};
-        m.NumPrOff = true;
-    }
     return m;
 }
 
@@ -366,11 +361,11 @@ void parseStyles(const zip::Entry& part, Document& doc) {
         } else if (type == "paragraph") {
             ParaStyleEntry e{readParagraphStyle(st, id), xml::child(st, "pPr")};
             if (e.style.IsDefault) doc.DefaultParagraphStyle = id;
-            // Only a style without a parent is its own result (see resolveAll): the other
+            // Only a style without a parent is its own result (see resolveAll): the paragraph
             // properties of any other style are read over its parent's when it is resolved.
             if (e.style.BasedOn.empty()) {
-                e.style.Props = doc.ParaDefaults.Props;
-                decodeStylePPr(e.pPr, e.style.Props, doc);
+                e.style.Props = chainRoot(doc);
+                layStylePPr(e.pPr, e.style, doc);
             }
             paraTable.insert_or_assign(std::move(id), std::move(e));
         }
@@ -382,15 +377,15 @@ void parseStyles(const zip::Entry& part, Document& doc) {
             return MergeRunProps(parent, child.Run);
         },
         RunProps{}, doc.CharStyles);
-    // The other paragraph properties of a style are its parent's with the style's w:pPr read
-    // over them, so each attribute, border edge and tab stop the style leaves out is inherited.
+    // The paragraph properties of a style are its parent's with the style's w:pPr read over
+    // them, so each attribute, border edge and tab stop the style leaves out is inherited.
     ParagraphStyle emptyStyle;
-    emptyStyle.Props = doc.ParaDefaults.Props;
+    emptyStyle.Props = chainRoot(doc);
     resolveAll(
         paraTable,
         [&doc](const ParagraphStyle& parent, const ParaStyleEntry& child) {
             ParagraphStyle m = mergeStyles(parent, child.style);
-            decodeStylePPr(child.pPr, m.Props, doc);
+            layStylePPr(child.pPr, m, doc);
             return m;
         },
         emptyStyle, doc.Styles);

@@ -51,12 +51,6 @@ void applyParagraphStyle(std::string_view id, Paragraph& para, RunProps& base,
 // w:pPrChange and w:rPr are not read.
 void decodeStylePPr(pugi::xml_node pPr, Paragraph& props, const Document& doc);
 
-// Gives `para` every property of `sheet` (ParaDefaults::Props or a style's Props) except
-// those a style sheet gives by other rules: content, style id, alignment, spacing, line rule,
-// list, the section end and the change mark keep their values in `para`. Used before the
-// paragraph's own properties are read, which then win.
-void takeSheetProperties(const Paragraph& sheet, Paragraph& para);
-
 // Decodes one w:r into runs in document order. `doc` may be null (every lookup then finds
 // nothing); it is only read. `base` is the formatting of the run's context.
 // `session` is the parse's shared state for the text boxes inside, or null.

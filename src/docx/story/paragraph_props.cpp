@@ -6,9 +6,9 @@
 // paragraph's own values always win over it; the other children are then applied in document
 // order, each when met, so a later element overrides an earlier one. A style's w:pPr and
 // w:pPrDefault are read by the same property readers (decodeStylePPr), so a style gives a
-// paragraph everything its own w:pPr could; alignment, spacing, line rule and list follow the
-// style's own fields and their rules (a style's zero spacing keeps the defaults, a style's
-// list only reaches a paragraph without one).
+// paragraph everything its own w:pPr could; alignment, spacing, line rule and list reach the
+// paragraph only where the style's chain gives them (a style's zero spacing keeps the
+// defaults, a style's list only reaches a paragraph without one).
 #include "docx/story/decoders.h"
 
 #include <algorithm>
@@ -54,15 +54,11 @@ void applyParagraphStyle(std::string_view id, Paragraph& para, RunProps& base,
         if (auto cs = doc.CharStyles.find(style.LinkedCharStyle); cs != doc.CharStyles.end())
             base = MergeRunProps(base, cs->second);
     }
-    takeSheetProperties(style.Props, para);
-    if (style.HasAlignment) para.Alignment = style.Alignment;
-    // A style's 0 means "not given", so it never replaces a non-zero document default.
-    if (style.SpacingBefore != 0) para.SpacingBefore = style.SpacingBefore;
-    if (style.SpacingAfter != 0) para.SpacingAfter = style.SpacingAfter;
-    if (!style.LineHeight.Rule.empty()) para.LineHeight = style.LineHeight;
-    if (para.List || style.NumPrOff) return;
-    if (style.NumPr.NumID > 0) {
-        para.List = ListInfo{style.NumPr.NumID, style.NumPr.Level};
+    layParagraphStyle(style, para);
+    if (para.List) return;
+    // A style's list with NumID 0 switches off every list, a style link's too.
+    if (const std::optional<ListInfo>& list = style.Props.List) {
+        if (list->NumID > 0) para.List = *list;
     } else if (auto link = doc.Numbering.StyleLink.find(para.StyleID);
                link != doc.Numbering.StyleLink.end() && link->second.NumID >= 1) {
         para.List = ListInfo{link->second.NumID, link->second.Level};
@@ -253,20 +249,6 @@ void decodeStylePPr(pugi::xml_node pPr, Paragraph& props, const Document& doc) {
     for (pugi::xml_node c = pPr.first_child(); c; c = c.next_sibling()) {
         if (c.type() == pugi::node_element) applyProperty(c, xml::localName(c), props, doc);
     }
-}
-
-void takeSheetProperties(const Paragraph& sheet, Paragraph& para) {
-    Paragraph next = sheet;
-    next.Runs = std::move(para.Runs);
-    next.StyleID = std::move(para.StyleID);
-    next.Alignment = para.Alignment;
-    next.SpacingBefore = para.SpacingBefore;
-    next.SpacingAfter = para.SpacingAfter;
-    next.LineHeight = std::move(para.LineHeight);
-    next.List = para.List;
-    next.endsSection = para.endsSection;
-    next.PrChange = std::move(para.PrChange);
-    para = std::move(next);
 }
 
 }  // namespace tessaro::docx

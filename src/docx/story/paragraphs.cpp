@@ -60,11 +60,7 @@ void appendRuns(std::vector<Run>& to, std::vector<Run>&& runs) {
 // content starts from) with the document's. A paragraph that names no style takes the
 // document's default paragraph style (ECMA-376 17.7.4.17), as one naming it would.
 Paragraph paragraphDefaults(pugi::xml_node p, const Document& doc, RunProps& base) {
-    Paragraph para;
-    takeSheetProperties(doc.ParaDefaults.Props, para);
-    para.SpacingBefore = doc.ParaDefaults.SpacingBefore;
-    para.SpacingAfter = doc.ParaDefaults.SpacingAfter;
-    para.LineHeight = doc.ParaDefaults.LineHeight;
+    Paragraph para = doc.ParaDefaults.Props;
     base = doc.Defaults;
     if (!xml::child(xml::child(p, "pPr"), "pStyle"))
         applyParagraphStyle(doc.DefaultParagraphStyle, para, base, doc);

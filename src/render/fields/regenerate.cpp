@@ -38,26 +38,11 @@ struct entryFormat {
 entryFormat styledFormat(const model::Document& doc, const model::ParagraphStyle* style) {
     entryFormat f;
     model::Paragraph& p = f.para;
-    if (style != nullptr) {
-        p = style->Props;
-    } else {
-        p = doc.ParaDefaults.Props;
-    }
-    p.Runs.clear();
-    p.List.reset();
-    p.PrChange.reset();
-    p.endsSection = false;
-    p.SpacingBefore = doc.ParaDefaults.SpacingBefore;
-    p.SpacingAfter = doc.ParaDefaults.SpacingAfter;
-    p.LineHeight = doc.ParaDefaults.LineHeight;
-    p.Alignment = model::Alignment::Left;
+    p = doc.ParaDefaults.Props;
     f.props = doc.Defaults;
     if (style == nullptr) return f;
     p.StyleID = style->ID;
-    if (style->HasAlignment) p.Alignment = style->Alignment;
-    if (style->SpacingBefore != 0) p.SpacingBefore = style->SpacingBefore;
-    if (style->SpacingAfter != 0) p.SpacingAfter = style->SpacingAfter;
-    if (!style->LineHeight.Rule.empty()) p.LineHeight = style->LineHeight;
+    model::layParagraphStyle(*style, p);
     f.props = model::MergeRunProps(doc.Defaults, style->Run);
     return f;
 }

@@ -53,17 +53,19 @@ void primeContentStream(pdf::Writer& w) {
 double applyLineHeight(const renderer& r, double natural) {
     const auto& lh = r.para.lineHeight;
     double v = natural;
-    if (lh.Rule == "auto") {
+    switch (lh.Rule) {
+    case model::HeightRule::Auto:
         if (lh.Mul > 0) v = natural * lh.Mul;
-    } else if (lh.Rule == "exact") {
+        break;
+    case model::HeightRule::Exact:
         if (lh.Pt > 0) v = lh.Pt;
-    } else if (lh.Rule == "atLeast") {
-        v = std::max(natural, lh.Pt);
+        break;
+    case model::HeightRule::AtLeast: v = std::max(natural, lh.Pt); break;
+    case model::HeightRule::Unset: break;
     }
     const auto& g = r.para.activeDocGrid;
     if ((g.Type == model::DocGridType::Lines || g.Type == model::DocGridType::LinesAndChars) &&
-        g.LinePitch >= 1 &&
-        lh.Rule != "exact" && std::isfinite(v)) {
+        g.LinePitch >= 1 && lh.Rule != model::HeightRule::Exact && std::isfinite(v)) {
         const double pitch = g.LinePitch / 20.0;
         v = std::ceil(v / pitch) * pitch;
     }

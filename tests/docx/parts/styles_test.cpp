@@ -15,6 +15,7 @@ namespace {
 using test::DocxBuilder;
 using readertest::elementXml;
 using readertest::parseDocx;
+using readertest::paragraphAt;
 using readertest::partXml;
 
 std::string stylesXml(const std::string& inner) { return partXml("w:styles", inner); }
@@ -46,9 +47,9 @@ TEST(Styles, AFailingStylesPartEndsTheParseWithItsName) {
 TEST(Styles, DocumentDefaultsAndLatentStyles) {
     auto none = parseStyles(R"(<w:style w:type="paragraph" w:styleId="Normal"/>)");
     EXPECT_EQ(none->Defaults.FontSize, 0);
-    EXPECT_EQ(none->ParaDefaults.SpacingBefore, 0);
-    EXPECT_EQ(none->ParaDefaults.SpacingAfter, 0);
-    EXPECT_TRUE(none->ParaDefaults.LineHeight.Rule.empty());
+    EXPECT_EQ(none->ParaDefaults.Props.SpacingBefore, 0);
+    EXPECT_EQ(none->ParaDefaults.Props.SpacingAfter, 0);
+    EXPECT_EQ(none->ParaDefaults.Props.LineHeight.Rule, HeightRule::Unset);
 
     auto doc = parseStyles(
         R"(<w:docDefaults><w:pPrDefault><w:pPr><w:jc w:val="center"/>
@@ -59,10 +60,10 @@ TEST(Styles, DocumentDefaultsAndLatentStyles) {
              <w:lsdException w:name="heading 1" w:uiPriority="x" w:semiHidden="" w:locked="1"
                              w:unhideWhenUsed="0" w:primaryStyle="1"/>
            </w:latentStyles>)");
-    EXPECT_DOUBLE_EQ(doc->ParaDefaults.SpacingBefore, 0);
-    EXPECT_DOUBLE_EQ(doc->ParaDefaults.SpacingAfter, 8);
-    EXPECT_EQ(doc->ParaDefaults.LineHeight.Rule, "auto");
-    EXPECT_DOUBLE_EQ(doc->ParaDefaults.LineHeight.Mul, 259.0 / 240.0);
+    EXPECT_DOUBLE_EQ(doc->ParaDefaults.Props.SpacingBefore, 0);
+    EXPECT_DOUBLE_EQ(doc->ParaDefaults.Props.SpacingAfter, 8);
+    EXPECT_EQ(doc->ParaDefaults.Props.LineHeight.Rule, HeightRule::Auto);
+    EXPECT_DOUBLE_EQ(doc->ParaDefaults.Props.LineHeight.Mul, 259.0 / 240.0);
 
     const LatentStylesInfo& ls = doc->LatentStyles;
     EXPECT_FALSE(ls.DefLockedState);
@@ -151,13 +152,13 @@ TEST(Styles, ParagraphStylesResolveThroughBasedOnChains) {
         {"A",  // cycle: B's own values under A's own values, once
          [](const ParagraphStyle& s) {
              EXPECT_EQ(s.BasedOn, "B");
-             EXPECT_EQ(s.Alignment, Alignment::Center);
-             EXPECT_DOUBLE_EQ(s.SpacingBefore, 12);
+             EXPECT_EQ(s.Props.Alignment, Alignment::Center);
+             EXPECT_DOUBLE_EQ(s.Props.SpacingBefore, 12);
          }},
         {"B",
          [](const ParagraphStyle& s) {
-             EXPECT_EQ(s.Alignment, Alignment::Center);
-             EXPECT_DOUBLE_EQ(s.SpacingBefore, 12);
+             EXPECT_EQ(s.Props.Alignment, Alignment::Center);
+             EXPECT_DOUBLE_EQ(s.Props.SpacingBefore, 12);
          }},
         {"Orphan",  // a missing parent: exactly its own formatting, name and flags
          [](const ParagraphStyle& s) {
@@ -167,27 +168,29 @@ TEST(Styles, ParagraphStylesResolveThroughBasedOnChains) {
              EXPECT_EQ(s.UIPriority, 9);
              EXPECT_TRUE(s.QFormat);
              EXPECT_TRUE(s.HasAlignment);
-             EXPECT_EQ(s.Alignment, Alignment::Right);
-             EXPECT_DOUBLE_EQ(s.SpacingAfter, 6);
+             EXPECT_EQ(s.Props.Alignment, Alignment::Right);
+             EXPECT_DOUBLE_EQ(s.Props.SpacingAfter, 6);
          }},
         {"Parent",
          [](const ParagraphStyle& s) {
              EXPECT_TRUE(s.IsDefault);
              EXPECT_TRUE(s.Hidden);
              EXPECT_EQ(s.NextStyleID, "Body");
-             EXPECT_EQ(s.NumPr.NumID, 4);
-             EXPECT_EQ(s.NumPr.Level, 1);
+             ASSERT_TRUE(s.Props.List);
+             EXPECT_EQ(s.Props.List->NumID, 4);
+             EXPECT_EQ(s.Props.List->Level, 1);
          }},
         {"Child",  // left over centred; 0 before inherits; link, list and rule inherit
          [](const ParagraphStyle& s) {
              EXPECT_TRUE(s.HasAlignment);
-             EXPECT_EQ(s.Alignment, Alignment::Left);
-             EXPECT_DOUBLE_EQ(s.SpacingBefore, 12);
+             EXPECT_EQ(s.Props.Alignment, Alignment::Left);
+             EXPECT_DOUBLE_EQ(s.Props.SpacingBefore, 12);
              EXPECT_EQ(s.LinkedCharStyle, "ParentChar");
-             EXPECT_EQ(s.NumPr.NumID, 4);
-             EXPECT_EQ(s.NumPr.Level, 1);
-             EXPECT_EQ(s.LineHeight.Rule, "auto");
-             EXPECT_DOUBLE_EQ(s.LineHeight.Mul, 1.5);
+             ASSERT_TRUE(s.Props.List);
+             EXPECT_EQ(s.Props.List->NumID, 4);
+             EXPECT_EQ(s.Props.List->Level, 1);
+             EXPECT_EQ(s.Props.LineHeight.Rule, HeightRule::Auto);
+             EXPECT_DOUBLE_EQ(s.Props.LineHeight.Mul, 1.5);
              // Descriptive fields are the child's own.
              EXPECT_EQ(s.Name, "Child");
              EXPECT_FALSE(s.Hidden);
@@ -196,18 +199,19 @@ TEST(Styles, ParagraphStylesResolveThroughBasedOnChains) {
          }},
         {"Grandchild",  // its list replaces number and level together
          [](const ParagraphStyle& s) {
-             EXPECT_EQ(s.NumPr.NumID, 6);
-             EXPECT_EQ(s.NumPr.Level, 0);
-             EXPECT_EQ(s.LineHeight.Rule, "exact");
-             EXPECT_DOUBLE_EQ(s.LineHeight.Pt, 15);
-             EXPECT_DOUBLE_EQ(s.LineHeight.Mul, 0);
+             ASSERT_TRUE(s.Props.List);
+             EXPECT_EQ(s.Props.List->NumID, 6);
+             EXPECT_EQ(s.Props.List->Level, 0);
+             EXPECT_EQ(s.Props.LineHeight.Rule, HeightRule::Exact);
+             EXPECT_DOUBLE_EQ(s.Props.LineHeight.Pt, 15);
+             EXPECT_DOUBLE_EQ(s.Props.LineHeight.Mul, 0);
              EXPECT_EQ(s.LinkedCharStyle, "Own");
-             EXPECT_EQ(s.Alignment, Alignment::Left);
+             EXPECT_EQ(s.Props.Alignment, Alignment::Left);
          }},
         {"OnChar",  // a parent of another kind is no parent
          [](const ParagraphStyle& s) {
-             EXPECT_EQ(s.Alignment, Alignment::Justify);
-             EXPECT_DOUBLE_EQ(s.SpacingBefore, 0);
+             EXPECT_EQ(s.Props.Alignment, Alignment::Justify);
+             EXPECT_DOUBLE_EQ(s.Props.SpacingBefore, 0);
          }},
         {"Twice",  // a later duplicate replaces the earlier
          [](const ParagraphStyle& s) { EXPECT_FALSE(s.HasAlignment); }},
@@ -223,6 +227,50 @@ TEST(Styles, ParagraphStylesResolveThroughBasedOnChains) {
     EXPECT_EQ(doc->Styles.count("ListStyle"), 0u);
     EXPECT_EQ(doc->Styles.count("Emphasis"), 0u);
     EXPECT_EQ(doc->CharStyles.count("Emphasis"), 1u);
+}
+
+// A style holds only the spacing and line rule its chain writes; a paragraph takes the rest
+// from the defaults in force when it is read. A second style part without paragraph defaults
+// replaces them, so a paragraph in a style of the first part takes the empty ones, not those
+// the first part had when its styles were resolved.
+TEST(Styles, ParagraphsTakeTheDefaultsInForceWhereTheirStyleGivesNone) {
+    const std::string sheet = stylesXml(
+        R"(<w:docDefaults><w:pPrDefault><w:pPr><w:spacing w:after="200" w:line="276"/>
+           </w:pPr></w:pPrDefault></w:docDefaults>
+           <w:style w:type="paragraph" w:styleId="Head">
+             <w:pPr><w:keepNext/><w:spacing w:before="240" w:after="0"/></w:pPr></w:style>
+           <w:style w:type="paragraph" w:styleId="Centred"><w:basedOn w:val="Head"/>
+             <w:pPr><w:jc w:val="center"/></w:pPr></w:style>)");
+    const std::string emptyDefaults =
+        stylesXml(R"(<w:docDefaults><w:pPrDefault/></w:docDefaults>)");
+    const std::string body = R"(<w:p><w:pPr><w:pStyle w:val="Head"/></w:pPr></w:p>
+        <w:p><w:pPr><w:pStyle w:val="Centred"/></w:pPr></w:p><w:p/>)";
+    struct Case {
+        const char* name;
+        bool secondPart;
+        double after;       // every paragraph's
+        HeightRule rule;    // every paragraph's
+    };
+    const Case cases[] = {
+        {"the style sheet's defaults", false, 10, HeightRule::Auto},
+        {"a second part's empty defaults", true, 0, HeightRule::Unset},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto b = DocxBuilder::withBody(body);
+        b.part("word/styles.xml", sheet);
+        if (c.secondPart) b.part("word/stylesWithEffects.xml", emptyDefaults);
+        auto doc = parseDocx(b);
+        for (std::size_t i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            const Paragraph& p = paragraphAt(*doc, i);
+            EXPECT_DOUBLE_EQ(p.SpacingBefore, i < 2 ? 12 : 0);
+            EXPECT_DOUBLE_EQ(p.SpacingAfter, c.after);
+            EXPECT_EQ(p.LineHeight.Rule, c.rule);
+            EXPECT_EQ(p.KeepNext, i < 2);
+            EXPECT_EQ(p.Alignment, i == 1 ? Alignment::Center : Alignment::Left);
+        }
+    }
 }
 
 // Hostile sheets can chain thousands of styles, ending at a root or in a cycle, or all in one
@@ -256,9 +304,9 @@ TEST(Styles, LongBasedOnChainsResolve) {
         for (const std::string id : {"S0", "S1", lastID.c_str()}) {
             SCOPED_TRACE(id);
             const ParagraphStyle& s = doc->Styles.at(id);
-            EXPECT_EQ(s.Alignment, Alignment::Center);
+            EXPECT_EQ(s.Props.Alignment, Alignment::Center);
             const bool after = c.allInLoop || id == lastID;
-            EXPECT_DOUBLE_EQ(s.SpacingAfter, after ? 6 : 0);
+            EXPECT_DOUBLE_EQ(s.Props.SpacingAfter, after ? 6 : 0);
         }
     }
 }
@@ -337,13 +385,13 @@ TEST(Styles, StylesWithEffectsPartIsReadOverTheStylesPart) {
         SCOPED_TRACE(c.name);
         auto doc = parseDocx(
             DocxBuilder::withBody("").part("word/styles.xml", base).part(c.partName, c.content));
-        EXPECT_DOUBLE_EQ(doc->ParaDefaults.SpacingAfter, c.wantAfter);
+        EXPECT_DOUBLE_EQ(doc->ParaDefaults.Props.SpacingAfter, c.wantAfter);
         EXPECT_EQ(doc->Styles.count("Base"), 1u);
         ASSERT_EQ(doc->Styles.count("Extra"), c.wantExtra ? 1u : 0u);
         if (c.wantExtra) {
             // Chains resolve only within their own part: Base is not Extra's parent there.
             EXPECT_FALSE(doc->Styles.at("Extra").HasAlignment);
-            EXPECT_DOUBLE_EQ(doc->Styles.at("Extra").SpacingBefore, 3);
+            EXPECT_DOUBLE_EQ(doc->Styles.at("Extra").Props.SpacingBefore, 3);
         }
     }
 }

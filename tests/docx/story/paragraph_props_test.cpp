@@ -61,16 +61,13 @@ struct Decoded {
 };
 
 // Decodes <w:pPr>inner</w:pPr> the way the paragraph decoder starts a paragraph: the paragraph
-// defaults' properties, spacing and line rule, base run properties from the run defaults.
+// defaults' properties, base run properties from the run defaults.
 Decoded decode(const std::string& inner, Document doc = styledDoc()) {
     auto part = elementXml("w:pPr", inner);
     parseDocContext ctx;
     ctx.doc = &doc;
     Decoded d;
-    takeSheetProperties(doc.ParaDefaults.Props, d.para);
-    d.para.SpacingBefore = doc.ParaDefaults.SpacingBefore;
-    d.para.SpacingAfter = doc.ParaDefaults.SpacingAfter;
-    d.para.LineHeight = doc.ParaDefaults.LineHeight;
+    d.para = doc.ParaDefaults.Props;
     d.base = doc.Defaults;
     decodePPr(part->root(), d.para, d.base, ctx);
     d.section = ctx.section;
@@ -115,7 +112,7 @@ TEST(ParagraphProps, StylesListsAndDirectValues) {
          [](const Paragraph& p) { EXPECT_DOUBLE_EQ(p.SpacingBefore, 0); }},
         {"style line rule", R"(<w:pStyle w:val="Exact"/>)",
          [](const Paragraph& p) {
-             EXPECT_EQ(p.LineHeight.Rule, "exact");
+             EXPECT_EQ(p.LineHeight.Rule, HeightRule::Exact);
              EXPECT_DOUBLE_EQ(p.LineHeight.Pt, 15);
              EXPECT_DOUBLE_EQ(p.LineHeight.Mul, 0);
          }},
@@ -197,20 +194,25 @@ TEST(ParagraphProps, StylesListsAndDirectValues) {
          }},
         {"line 360 without rule is 1.5 auto", R"(<w:spacing w:line="360"/>)",
          [](const Paragraph& p) {
-             EXPECT_EQ(p.LineHeight.Rule, "auto");
+             EXPECT_EQ(p.LineHeight.Rule, HeightRule::Auto);
              EXPECT_DOUBLE_EQ(p.LineHeight.Mul, 1.5);
              EXPECT_DOUBLE_EQ(p.LineHeight.Pt, 0);
          }},
         {"exact line height", R"(<w:spacing w:line="240" w:lineRule="exact"/>)",
          [](const Paragraph& p) {
-             EXPECT_EQ(p.LineHeight.Rule, "exact");
+             EXPECT_EQ(p.LineHeight.Rule, HeightRule::Exact);
              EXPECT_DOUBLE_EQ(p.LineHeight.Pt, 12);
              EXPECT_DOUBLE_EQ(p.LineHeight.Mul, 0);
+         }},
+        {"a rule not known is auto", R"(<w:spacing w:line="360" w:lineRule="Exact"/>)",
+         [](const Paragraph& p) {
+             EXPECT_EQ(p.LineHeight.Rule, HeightRule::Auto);
+             EXPECT_DOUBLE_EQ(p.LineHeight.Mul, 1.5);
          }},
         {"a rule without line changes nothing; a bad before neither",
          R"(<w:spacing w:lineRule="exact" w:before="12pt" w:after="120"/>)",
          [](const Paragraph& p) {
-             EXPECT_EQ(p.LineHeight.Rule, "auto");
+             EXPECT_EQ(p.LineHeight.Rule, HeightRule::Auto);
              EXPECT_DOUBLE_EQ(p.LineHeight.Mul, 259.0 / 240.0);
              EXPECT_DOUBLE_EQ(p.SpacingBefore, 10);
              EXPECT_DOUBLE_EQ(p.SpacingAfter, 6);

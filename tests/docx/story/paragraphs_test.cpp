@@ -153,15 +153,15 @@ TEST(DecodeParagraph, CommentMarkHasOnlyTheBaseSize) {
 
 TEST(DecodeParagraph, SeedsSpacingFromTheParagraphDefaults) {
     Document doc;
-    doc.ParaDefaults.SpacingAfter = 8;
-    doc.ParaDefaults.LineHeight.Rule = "auto";
-    doc.ParaDefaults.LineHeight.Mul = 1.15;
+    doc.ParaDefaults.Props.SpacingAfter = 8;
+    doc.ParaDefaults.Props.LineHeight.Rule = HeightRule::Auto;
+    doc.ParaDefaults.Props.LineHeight.Mul = 1.15;
     parseDocContext ctx;
     ctx.doc = &doc;
     auto x = fragment("<w:p/>");
     Paragraph p = decodeParagraph(x->root(), ctx);
     EXPECT_EQ(p.SpacingAfter, 8);
-    EXPECT_EQ(p.LineHeight.Rule, "auto");
+    EXPECT_EQ(p.LineHeight.Rule, HeightRule::Auto);
     EXPECT_EQ(p.LineHeight.Mul, 1.15);
 }
 

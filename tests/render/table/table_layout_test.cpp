@@ -162,8 +162,8 @@ TEST(CellMeasuring, CellsAndRows) {
     // A paragraph under an exact line rule measures at that height; the renderer's rule is
     // the same afterwards.
     auto exact = cellOf("word");
-    std::get<model::Paragraph>(*exact->Blocks[0]).LineHeight = {"exact", 30, 0};
-    r.para.lineHeight = {"auto", 0, 2};
+    std::get<model::Paragraph>(*exact->Blocks[0]).LineHeight = {model::HeightRule::Exact, 30, 0};
+    r.para.lineHeight = {model::HeightRule::Auto, 0, 2};
     EXPECT_NEAR(measureCell(r, *exact, 100), 8 + 30, 1e-9);
     EXPECT_EQ(r.para.lineHeight.Mul, 2);
     r.para.lineHeight = {};

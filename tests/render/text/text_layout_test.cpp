@@ -362,7 +362,7 @@ TEST(TextLayout, LineSpacingRules) {
         SCOPED_TRACE(std::string(c.rule) + " " + std::to_string(c.pt + c.mul));
         auto b = para("one");
         auto& p = paraOf(b);
-        p.LineHeight = {c.rule, c.pt, c.mul};
+        p.LineHeight = {model::fromXml(c.rule, model::HeightRule::Unset), c.pt, c.mul};
         model::Run br;
         br.IsBreak = true;
         model::Run two;
