@@ -4,8 +4,9 @@
 // alone, as the layout's pre-pass does; and the finishing pass alone (QPDF reading a written
 // 100-page file and writing it again with object streams), the share of the writer's time that
 // adding links, information and protection to cairo's file costs; and the same pass over a
-// page holding a 1 MB JPEG, whose data the pass hands to QPDF from the writer's copy. Reports
-// pages per second and the process's peak resident memory.
+// page holding a 1 MB JPEG, whose data the pass hands to QPDF from the writer's copy; and
+// thousands of empty pages, whose cost is nearly all the finishing pass's. Reports pages per
+// second and the process's peak resident memory.
 
 #include <map>
 #include <memory>
@@ -130,6 +131,28 @@ void BM_FinishPass(benchmark::State& state) {
     state.counters["pdf_KiB"] = static_cast<double>(pdf.size()) / 1024.0;
 }
 BENCHMARK(BM_FinishPass)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Arg: pages. Empty pages written, as a flood of page breaks leaves them: each is a few small objects in
+// cairo's file, which the finishing pass parses into QPDF's objects and writes again,
+// so that pass is most of the time and nearly all of the memory. Run at two sizes to show
+// that both grow linearly; the larger runs last, as the peak memory is the process's.
+void BM_EmptyPages(benchmark::State& state) {
+    const int pages = static_cast<int>(state.range(0));
+    tessaro::pdf::Writer w(tessaro::pdf::Config{595, 842, {}});
+    for (int page = 0; page < pages; ++page) w.addPage();
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        std::ostringstream out;
+        w.write(out);
+        bytes = out.str().size();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["pages/s"] = benchmark::Counter(static_cast<double>(pages) * static_cast<double>(state.iterations()),
+                                                   benchmark::Counter::kIsRate);
+    state.counters["bytes_per_page"] = static_cast<double>(bytes) / static_cast<double>(pages);
+    state.counters["peak_rss_MiB"] = tessaro::bench::peakRssMiB();
+}
+BENCHMARK(BM_EmptyPages)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -117,8 +117,25 @@ private:
             if (c.type() == pugi::node_element) element(c, axis);
     }
 
+    // What a step made of an element: not one of its kinds, read with its children still to
+    // walk, or read whole.
+    enum class Took { Nothing, ElementOnly, Whole };
+
+    // Each step reads the elements of one concern; an element no step reads is walked through.
     void element(pugi::xml_node c, Axis axis) {
-        std::string_view name = xml::localName(c);
+        const std::string_view name = xml::localName(c);
+        Took took = placement(c, name, axis);
+        if (took == Took::Nothing) took = wrapping(c, name);
+        if (took == Took::Nothing) took = description(c, name);
+        if (took == Took::Nothing) took = figure(c, name);
+        if (took == Took::Nothing) took = fillAndOutline(c, name);
+        if (took == Took::Nothing) took = content(c, name);
+        if (took != Took::Whole) walk(c, axis);
+    }
+
+    // Where the drawing stands and how large it is: the anchor, its position on either axis,
+    // the extent and the sizes relative to the page.
+    Took placement(pugi::xml_node c, std::string_view name, Axis axis) {
         if (name == "anchor") {
             info_.anchored = true;
             if (onTrue(c, "simplePos")) info_.simplePos = true;
@@ -131,21 +148,38 @@ private:
             if (auto from = xml::attr(c, "relativeFrom"))
                 (h ? info_.relFromH : info_.relFromV) = from.value();
             walk(c, h ? Axis::H : Axis::V);
-            return;
+            return Took::Whole;
         } else if (name == "align") {
             if (axis != Axis::None)
                 (axis == Axis::H ? info_.alignH : info_.alignV) = readElementText(c);
-            return;
+            return Took::Whole;
         } else if (name == "posOffset") {
             auto v = xml::parseInt(text::trimSpace(readElementText(c)));
             if (axis != Axis::None && v)
                 (axis == Axis::H ? info_.offsetHEMU : info_.offsetVEMU) = *v;
-            return;
+            return Took::Whole;
         } else if (name == "extent") {
             // A side larger than any page is taken as the largest page's.
             if (auto cx = emuAttrPt(c, "cx")) info_.widthPt = clampedSide(*cx);
             if (auto cy = emuAttrPt(c, "cy")) info_.heightPt = clampedSide(*cy);
-        } else if (name == "wrapNone") {
+        } else if (name == "sizeRelH" || name == "sizeRelV") {
+            (name == "sizeRelH" ? info_.pctRelFromH : info_.pctRelFromV) =
+                xml::attrValue(c, "relativeFrom");
+        } else if (name == "pctWidth" || name == "pctHeight") {
+            auto v = xml::parseInt(text::trimSpace(readElementText(c)));
+            if (v && *v >= 0 && *v <= std::numeric_limits<std::uint32_t>::max())
+                (name == "pctWidth" ? info_.pctWidth : info_.pctHeight) =
+                    static_cast<std::uint32_t>(*v);
+            return Took::Whole;
+        } else {
+            return Took::Nothing;
+        }
+        return Took::ElementOnly;
+    }
+
+    // How text wraps around the drawing.
+    Took wrapping(pugi::xml_node c, std::string_view name) {
+        if (name == "wrapNone") {
             info_.wrapKind = "none";
         } else if (name == "wrapSquare") {
             wrapBeside(c, "square");
@@ -157,8 +191,16 @@ private:
             info_.wrapKind = "topAndBottom";
         } else if (name == "wrapPolygon") {
             info_.wrapPolygon = parseWrapPolygon(c);
-            return;
-        } else if (name == "docPr") {
+            return Took::Whole;
+        } else {
+            return Took::Nothing;
+        }
+        return Took::ElementOnly;
+    }
+
+    // The drawing's alternative text and the link it leads to.
+    Took description(pugi::xml_node c, std::string_view name) {
+        if (name == "docPr") {
             std::string_view alt = xml::attrValue(c, "descr");
             if (alt.empty()) alt = xml::attrValue(c, "title");
             if (!alt.empty()) info_.altText = alt;
@@ -168,31 +210,18 @@ private:
                 if (auto a = xml::attr(c, "anchor")) info_.linkAnchor = a.value();
                 if (auto a = xml::attr(c, "tooltip")) info_.linkTooltip = a.value();
             }
-        } else if (name == "sizeRelH" || name == "sizeRelV") {
-            (name == "sizeRelH" ? info_.pctRelFromH : info_.pctRelFromV) =
-                xml::attrValue(c, "relativeFrom");
-        } else if (name == "pctWidth" || name == "pctHeight") {
-            auto v = xml::parseInt(text::trimSpace(readElementText(c)));
-            if (v && *v >= 0 && *v <= std::numeric_limits<std::uint32_t>::max())
-                (name == "pctWidth" ? info_.pctWidth : info_.pctHeight) =
-                    static_cast<std::uint32_t>(*v);
-            return;
-        } else if (name == "wgp" || name == "grpSp" || name == "wpc") {
-            // A group or canvas is read shape by shape into a group of its own.
-            info_.isGroup = true;
-            const double w = info_.widthPt, h = info_.heightPt;
-            info_.group = readShapeGroup(c, doc_, session_, name == "wpc" ? w : 0,
-                                         name == "wpc" ? h : 0, info_.groupShapeCount);
-            return;
-        } else if (name.starts_with("hidden")) {
-            // a14:hiddenFill, hiddenLine, hiddenEffects ...: what the shape had before it was
-            // made invisible, kept for editors only.
-            return;
-        } else if (name == "noFill" || name == "blipFill") {
-            fillDecided_ = true;  // no fill, or a picture: the style's fill does not count
-        } else if (name == "blip") {
+        } else {
+            return Took::Nothing;
+        }
+        return Took::ElementOnly;
+    }
+
+    // The shape's figure: its picture and the picture's crop, its box, rotation and flips, and
+    // its preset or custom geometry.
+    Took figure(pugi::xml_node c, std::string_view name) {
+        if (name == "blip") {
             blip(c);
-            return;
+            return Took::Whole;
         } else if (name == "srcRect") {
             auto crop = [&](std::string_view a) {
                 auto v = xml::intAttr(c, a);
@@ -214,17 +243,30 @@ private:
             std::uint64_t used = std::min(pathBytes_, limits::kMaxCustomPathBytes);
             info_.customPath = flattenCustGeomPath(c, limits::kMaxCustomPathBytes - used);
             pathBytes_ += info_.customPath.size();
-            return;
+            return Took::Whole;
+        } else {
+            return Took::Nothing;
+        }
+        return Took::ElementOnly;
+    }
+
+    // The shape's fill, outline and effects, its own or its style's.
+    Took fillAndOutline(pugi::xml_node c, std::string_view name) {
+        if (name.starts_with("hidden")) {
+            // a14:hiddenFill, hiddenLine, hiddenEffects ...: what the shape had before it was
+            // made invisible, kept for editors only.
+            return Took::Whole;
+        } else if (name == "noFill" || name == "blipFill") {
+            fillDecided_ = true;  // no fill, or a picture: the style's fill does not count
+            return Took::ElementOnly;
         } else if (name == "solidFill" || name == "fillRef") {
             if (name == "solidFill" && fullyTransparent(c, theme_)) fillDecided_ = true;
             if (!emptyStyleRef(c)) fillIfEmpty(ScanColor(c, theme_));
-            return;
         } else if (name == "pattFill") {
             patternSpec p = parsePattFillSpec(c, theme_);
             fillIfEmpty(p.average);
             if (!p.preset.empty() && !info_.pattern && !fillDecided_)
                 info_.pattern = PatternFill{std::move(p.preset), std::move(p.fg), std::move(p.bg)};
-            return;
         } else if (name == "gradFill") {
             gradientSpec g = parseGradFillTheme(c, theme_);
             if (!g.stops.empty() && !gradientTaken_ && !fillDecided_) {
@@ -233,34 +275,48 @@ private:
                 info_.gradientAngle = g.angle;
                 info_.gradientStops = std::move(g.stops);
             }
-            return;
         } else if (name == "ln") {
             line(c);
-            return;
         } else if (name == "lnRef") {
             if (std::string color = ScanColor(c, theme_);
                 !color.empty() && info_.lineColor.empty() && !noLine_ && !emptyStyleRef(c))
                 info_.lineColor = std::move(color);
-            return;
         } else if (name == "effectRef") {
-            return;  // its colour tints the style's effects, which are not read
+            // its colour tints the style's effects, which are not read
         } else if (name == "effectLst") {
             effects(c);
-            return;
+        } else {
+            return Took::Nothing;
+        }
+        return Took::Whole;
+    }
+
+    // What the drawing holds: a group or canvas of shapes, a text box and its body
+    // properties, a chart or a diagram.
+    Took content(pugi::xml_node c, std::string_view name) {
+        if (name == "wgp" || name == "grpSp" || name == "wpc") {
+            // A group or canvas is read shape by shape into a group of its own.
+            info_.isGroup = true;
+            const double w = info_.widthPt, h = info_.heightPt;
+            info_.group = readShapeGroup(c, doc_, session_, name == "wpc" ? w : 0,
+                                         name == "wpc" ? h : 0, info_.groupShapeCount);
+            return Took::Whole;
         } else if (name == "bodyPr") {
             bodyPr(c);
-            return;
+            return Took::Whole;
         } else if (name == "txbxContent") {
             TextBoxContent box = extractTxbxRich(c, &doc_, session_);
             info_.textBoxText = std::move(box.text);
             info_.textBoxBlocks = std::move(box.blocks);
-            return;
+            return Took::Whole;
         } else if (name == "chart") {
             info_.chartID = relKey(session_, xml::attrValue(c, "id"));
         } else if (name == "relIds") {
             info_.diagramID = relKey(session_, xml::attrValue(c, "dm"));
+        } else {
+            return Took::Nothing;
         }
-        walk(c, axis);
+        return Took::ElementOnly;
     }
 
     // a:blip: the picture's relationship id, or the SVG picture's when that one was loaded,

@@ -146,19 +146,28 @@ private:
         emit().FieldEnd = true;
     }
 
+    // Each step decodes the children of one kind; w:pict, w:object, w:drawing and
+    // w:contentPart, which none of them reads, are objects of the run, and w:lastRenderedPageBreak
+    // and everything else are skipped with their content.
     void child(pugi::xml_node c, std::string_view name) {
-        if (name == "rPr") {
-            rPr(c);
-        } else if (name == "t") {
+        if (name == "rPr") return rPr(c);
+        if (character(c, name) || reference(c, name) || fieldPart(c, name)) return;
+        if (name == "ruby") return ruby(c);
+        if (name == "AlternateContent") {
+            std::vector<Run> alt = decodeRunAltContent(c, doc_, cur(), session_);
+            runs_.insert(runs_.end(), std::make_move_iterator(alt.begin()),
+                         std::make_move_iterator(alt.end()));
+            return;
+        }
+        appendRunObject(c, doc_, cur(), session_, runs_);
+    }
+
+    // Text, tabs, breaks and the special characters; false for any other child.
+    bool character(pugi::xml_node c, std::string_view name) {
+        if (name == "t") {
             emitText(readElementText(c));
         } else if (name == "tab") {
-            // Tabs in a row share one run: a run costs the model far more than its character.
-            if (tabsOpen_ && *tabsOpen_ + 1 == runs_.size()) {
-                runs_.back().Text += '\t';
-            } else {
-                emitText("\t");
-                tabsOpen_ = runs_.size() - 1;
-            }
+            tab();
         } else if (name == "ptab") {
             Run& r = emit();
             r.Text = "\t";
@@ -187,7 +196,25 @@ private:
             emitText("\u23AF");
         } else if (name == "continuationSeparator") {
             emitText("\u23AF\u23AF");
-        } else if (name == "footnoteRef" || name == "endnoteRef") {
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    // Tabs in a row share one run: a run costs the model far more than its character.
+    void tab() {
+        if (tabsOpen_ && *tabsOpen_ + 1 == runs_.size()) {
+            runs_.back().Text += '\t';
+        } else {
+            emitText("\t");
+            tabsOpen_ = runs_.size() - 1;
+        }
+    }
+
+    // Note and comment marks and references; false for any other child.
+    bool reference(pugi::xml_node c, std::string_view name) {
+        if (name == "footnoteRef" || name == "endnoteRef") {
             Run& r = emit();
             r.Text = "\u200B";
             r.Props.VertAlign = "superscript";
@@ -200,7 +227,16 @@ private:
         } else if (name == "commentReference") {
             std::string_view id = xml::attrValue(c, "id");
             if (!id.empty()) runs_.push_back(commentMarkRun(id, base_));
-        } else if (name == "fldChar") {
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    // Field characters and instructions, deleted text, and the page-number and date elements;
+    // false for any other child.
+    bool fieldPart(pugi::xml_node c, std::string_view name) {
+        if (name == "fldChar") {
             fldChar(c);
         } else if (name == "instrText") {
             emit().editExtra().InstrText = readElementText(c);
@@ -212,21 +248,18 @@ private:
             emit().editExtra().DeletedInstrText = readElementText(c);
         } else if (name == "pgNum" || !datePicture(name).empty()) {
             syntheticField(name);
-        } else if (name == "ruby") {
-            auto [info, baseText] = decodeRuby(c);
-            if (!baseText.empty()) {
-                Run& r = emit();
-                r.Text = std::move(baseText);
-                r.editExtra().Ruby = std::move(info);
-            }
-        } else if (name == "AlternateContent") {
-            std::vector<Run> alt = decodeRunAltContent(c, doc_, cur(), session_);
-            runs_.insert(runs_.end(), std::make_move_iterator(alt.begin()),
-                         std::make_move_iterator(alt.end()));
         } else {
-            // w:pict, w:object, w:drawing and w:contentPart; w:lastRenderedPageBreak and
-            // everything else are skipped with their content.
-            appendRunObject(c, doc_, cur(), session_, runs_);
+            return false;
+        }
+        return true;
+    }
+
+    void ruby(pugi::xml_node c) {
+        auto [info, baseText] = decodeRuby(c);
+        if (!baseText.empty()) {
+            Run& r = emit();
+            r.Text = std::move(baseText);
+            r.editExtra().Ruby = std::move(info);
         }
     }
 

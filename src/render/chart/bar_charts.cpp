@@ -75,6 +75,93 @@ valueRange columnRange(const model::ChartData& chart, bool stacked) {
     return v;
 }
 
+// What a column chart's categories are drawn in: the framed plot, its value range, the slots'
+// geometry and the chart's font size.
+struct columnPlot {
+    chartBox f;
+    valueRange range;
+    columnSlots g;
+    double fs;
+    double y(double v) const { return valueToY(v, range.min, range.max, f.top, f.bottom); }
+};
+
+// A column's fill and its hairline outline in colour c.
+void paintColumn(renderer& r, pdf::Rgb c) {
+    r.pdf.setFillColor(c);
+    r.pdf.setStrokeColor(c);
+    r.pdf.setLineWidth(0);
+}
+
+// Category i's columns side by side from x, each with its value label: above a positive
+// column, below a negative one.
+void drawClusteredColumns(renderer& r, const model::ChartData& chart, const columnPlot& p,
+                          std::size_t i, std::string_view category, double x,
+                          const std::vector<pdf::Rgb>& colors,
+                          const std::vector<pdf::Rgb>& varied) {
+    for (std::size_t j = 0; j < chart.Series.size(); ++j) {
+        const model::ChartSeries& s = chart.Series[j];
+        const std::optional<double> v = valueAt(s, i);
+        if (!v) continue;
+        paintColumn(r, varied.empty() ? colors[j] : varied[i % varied.size()]);
+        const double bx = x + static_cast<double>(j) * p.g.step;
+        const double yv = p.y(*v), y0 = p.y(0);
+        fillSpan(r, bx, bx + 0.9 * p.g.step, yv, y0);
+        const std::string label =
+            composeDataLabel(dataLabelFlags(chart, s), s.Name, *v, 0, category);
+        const bool above = *v >= 0;
+        drawValueLabel(r, label, above, bx + 0.45 * p.g.step,
+                       above ? std::min(yv, y0) : std::max(yv, y0));
+    }
+}
+
+// Category i's column from x, the series' segments stacked in order (each its share of the
+// category's sum when `percent`), each with its value label in its middle.
+void drawStackedColumn(renderer& r, const model::ChartData& chart, const columnPlot& p,
+                       std::size_t i, std::string_view category, double x,
+                       const std::vector<pdf::Rgb>& colors, bool percent) {
+    const double sum = percent ? categorySum(chart, i) : 0;
+    double total = 0;
+    for (std::size_t j = 0; j < chart.Series.size(); ++j) {
+        const model::ChartSeries& s = chart.Series[j];
+        const std::optional<double> raw = valueAt(s, i);
+        if (!raw) continue;
+        const double v = stackedValue(*raw, percent, sum);
+        const double ya = p.y(total), yb = p.y(total + v);
+        total += v;
+        paintColumn(r, colors[j]);
+        fillSpan(r, x, x + 0.9 * p.g.group, ya, yb);
+        const std::string label =
+            composeDataLabel(dataLabelFlags(chart, s), s.Name, v, 0, category);
+        drawValueLabel(r, label, false, x + 0.45 * p.g.group, (ya + yb) / 2 + 0.3 * p.fs);
+    }
+}
+
+// Category i's name centred under its slot (not left of the plot), cut to the slot's width.
+void drawColumnCategory(renderer& r, const columnPlot& p, std::size_t i,
+                        std::string_view category) {
+    if (category.empty()) return;
+    selectChartFont(r, 0.8 * p.fs);
+    r.pdf.setTextColor(kCategoryGrey);
+    const double tw = r.pdf.textWidth(category);
+    const double lx =
+        std::max(p.f.left, p.f.left + static_cast<double>(i) * p.g.slot + (p.g.slot - tw) / 2);
+    chartTextCell(r, cutCategoryLabel(category, p.g.slot), lx, p.f.bottom + 2);
+}
+
+// Each series' error bars and trendline over its columns of a clustered chart.
+void drawColumnSeriesLines(renderer& r, const model::ChartData& chart, const columnPlot& p) {
+    std::vector<double> xs;
+    for (std::size_t k = 0; k < chart.Series.size(); ++k) {
+        const model::ChartSeries& s = chart.Series[k];
+        xs.clear();
+        for (std::size_t j = 0; j < s.Values.size(); ++j)
+            xs.push_back(p.f.left + static_cast<double>(j) * p.g.slot + p.g.halfGap +
+                         static_cast<double>(k) * p.g.step + 0.45 * p.g.step);
+        drawErrorBars(r, xs, p.f.top, p.f.bottom, p.range.min, p.range.max, s);
+        drawTrendline(r, p.f, p.range.min, p.range.max, s);
+    }
+}
+
 }  // namespace
 
 columnSlots columnSlotGeometry(double width, std::size_t categories, std::size_t seriesCount,
@@ -123,77 +210,29 @@ void drawColumnChart(renderer& r, const model::ChartData& chart, double left, do
     const bool stacked = stackedGrouping(chart);
     const bool percent = chart.Grouping == "percentStacked";
     const valueRange range = columnRange(chart, stacked);
-    const auto y = [&](double v) { return valueToY(v, range.min, range.max, f.top, f.bottom); };
     drawAxes(r, f, range.min, range.max);
 
     const std::size_t nSer = chart.Series.size();
-    const columnSlots g =
-        columnSlotGeometry(f.width(), nCat, nSer, chart.GapWidthPct, chart.OverlapPct, !stacked);
+    const columnPlot plot{
+        f, range,
+        columnSlotGeometry(f.width(), nCat, nSer, chart.GapWidthPct, chart.OverlapPct, !stacked),
+        fs};
     const std::vector<pdf::Rgb> colors = seriesColors(r, chart);
     std::vector<pdf::Rgb> varied;
     if (chart.VaryColors && nSer == 1 && !stacked)
         for (const std::string& c : themedPalette(r)) varied.push_back(parseHexColor(c));
-    const auto paint = [&](pdf::Rgb c) {
-        r.pdf.setFillColor(c);
-        r.pdf.setStrokeColor(c);
-        r.pdf.setLineWidth(0);
-    };
 
     for (std::size_t i = 0; i < nCat; ++i) {
-        const double x = f.left + static_cast<double>(i) * g.slot + g.halfGap;
+        const double x = f.left + static_cast<double>(i) * plot.g.slot + plot.g.halfGap;
         const std::string_view category = categoryText(chart, i);
         if (!stacked) {
-            for (std::size_t j = 0; j < nSer; ++j) {
-                const model::ChartSeries& s = chart.Series[j];
-                const std::optional<double> v = valueAt(s, i);
-                if (!v) continue;
-                paint(varied.empty() ? colors[j] : varied[i % varied.size()]);
-                const double bx = x + static_cast<double>(j) * g.step;
-                const double yv = y(*v), y0 = y(0);
-                fillSpan(r, bx, bx + 0.9 * g.step, yv, y0);
-                const std::string label =
-                    composeDataLabel(dataLabelFlags(chart, s), s.Name, *v, 0, category);
-                const bool above = *v >= 0;
-                drawValueLabel(r, label, above, bx + 0.45 * g.step,
-                               above ? std::min(yv, y0) : std::max(yv, y0));
-            }
+            drawClusteredColumns(r, chart, plot, i, category, x, colors, varied);
         } else {
-            const double sum = percent ? categorySum(chart, i) : 0;
-            double total = 0;
-            for (std::size_t j = 0; j < nSer; ++j) {
-                const model::ChartSeries& s = chart.Series[j];
-                const std::optional<double> raw = valueAt(s, i);
-                if (!raw) continue;
-                const double v = stackedValue(*raw, percent, sum);
-                const double ya = y(total), yb = y(total + v);
-                total += v;
-                paint(colors[j]);
-                fillSpan(r, x, x + 0.9 * g.group, ya, yb);
-                const std::string label =
-                    composeDataLabel(dataLabelFlags(chart, s), s.Name, v, 0, category);
-                drawValueLabel(r, label, false, x + 0.45 * g.group, (ya + yb) / 2 + 0.3 * fs);
-            }
+            drawStackedColumn(r, chart, plot, i, category, x, colors, percent);
         }
-        if (category.empty()) continue;
-        selectChartFont(r, 0.8 * fs);
-        r.pdf.setTextColor(kCategoryGrey);
-        const double tw = r.pdf.textWidth(category);
-        const double lx =
-            std::max(f.left, f.left + static_cast<double>(i) * g.slot + (g.slot - tw) / 2);
-        chartTextCell(r, cutCategoryLabel(category, g.slot), lx, f.bottom + 2);
+        drawColumnCategory(r, plot, i, category);
     }
-    if (stacked) return;
-
-    std::vector<double> xs;
-    for (std::size_t k = 0; k < nSer; ++k) {
-        const model::ChartSeries& s = chart.Series[k];
-        xs.clear();
-        for (std::size_t j = 0; j < s.Values.size(); ++j)
-            xs.push_back(f.left + static_cast<double>(j) * g.slot + g.halfGap +
-                         static_cast<double>(k) * g.step + 0.45 * g.step);
-        drawErrorBars(r, xs, f.top, f.bottom, range.min, range.max, s);
-        drawTrendline(r, f, range.min, range.max, s);
-    }
+    if (!stacked) drawColumnSeriesLines(r, chart, plot);
 }
 
 void drawBarChart(renderer& r, const model::ChartData& chart, double left, double top, double right,

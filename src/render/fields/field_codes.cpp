@@ -237,148 +237,186 @@ Value symbol(const call& c) {
 }
 
 using Handler = std::function<Value(const call&)>;
+using CodeTable = std::unordered_map<std::string_view, Handler>;
 
-const std::unordered_map<std::string_view, Handler>& codeTable() {
-    static const std::unordered_map<std::string_view, Handler> table = [] {
-        std::unordered_map<std::string_view, Handler> t;
-        const Handler author = [](const call& c) { return present(c.fv.author); };
-        for (const auto* code : {"AUTHOR", "LASTSAVEDBY", "USERNAME"}) t[code] = author;
-        t["TITLE"] = [](const call& c) { return present(c.fv.title); };
-        t["SUBJECT"] = [](const call& c) { return present(c.fv.subject); };
-        t["KEYWORDS"] = [](const call& c) { return present(c.fv.keywords); };
-        t["COMMENTS"] = [](const call& c) { return present(c.fv.comments); };
-        t["COMPANY"] = [](const call& c) { return present(c.fv.company); };
-        t["USERADDRESS"] = [](const call& c) -> Value {
-            return c.fv.doc ? present(c.fv.doc->Properties.Author) : std::nullopt;
-        };
-        t["USERINITIALS"] = [](const call& c) -> Value {
-            return c.fv.author.empty() ? std::nullopt : present(initialsOf(c.fv.author));
-        };
-        t["FILENAME"] = [](const call& c) -> Value {
-            if (hasSwitchWord(c.instr, "\\p") && !c.fv.filenameFull.empty()) {
-                return c.fv.filenameFull;
-            }
-            return present(c.fv.filename);
-        };
-        t["FILESIZE"] = [](const call& c) -> Value {
-            const std::int64_t size = c.fv.doc ? c.fv.doc->RawByteSize : 0;
-            return size > 0 ? std::to_string(size) : "0";
-        };
-        t["REVNUM"] = [](const call& c) -> Value {
-            return c.fv.doc && !c.fv.doc->Revision.empty() ? c.fv.doc->Revision : "1";
-        };
-        const Handler one = [](const call&) -> Value { return "1"; };
-        t["MERGEREC"] = one;
-        t["MERGESEQ"] = one;
-        t["DATE"] = [](const call& c) -> Value {
-            if (isZeroDate(c.fv.now)) return std::nullopt;
-            return formatFieldDateTime(c.fv.now, c.instr, dateDefault::yearMonthDay);
-        };
-        t["TIME"] = [](const call& c) -> Value {
-            if (isZeroDate(c.fv.now)) return std::nullopt;
-            return formatFieldDateTime(c.fv.now, c.instr, dateDefault::hourMinute);
-        };
-        t["CREATEDATE"] = [](const call& c) {
-            return dateValue(c, c.fv.createDate, dateDefault::yearMonthDay);
-        };
-        t["SAVEDATE"] = [](const call& c) {
-            return dateValue(c, c.fv.saveDate, dateDefault::yearMonthDay);
-        };
-        t["PRINTDATE"] = [](const call& c) {
-            return dateValue(c, c.fv.printDate, dateDefault::yearMonthDay);
-        };
-        t["EDITTIME"] = editTime;
-        t["NUMWORDS"] = [](const call& c) -> Value {
-            if (c.fv.numWords <= 0) return std::nullopt;
-            return formatNumericValue(c.instr, static_cast<double>(c.fv.numWords));
-        };
-        t["NUMCHARS"] = [](const call& c) -> Value {
-            if (c.fv.numChars <= 0) return std::nullopt;
-            return formatNumericValue(c.instr, static_cast<double>(c.fv.numChars));
-        };
-        t["PAGE"] = pageValue;
-        t["NUMPAGES"] = [](const call& c) -> Value {
-            if (c.fv.numPages < 1) return std::nullopt;
-            return pageCountText(c, c.fv.numPages);
-        };
-        t["SECTIONPAGES"] = [](const call& c) -> Value {
-            if (c.fv.numSectionPages <= 0) return std::nullopt;
-            return pageCountText(c, c.fv.numSectionPages);
-        };
-        t["SECTION"] = [](const call& c) -> Value {
-            if (c.fv.section <= 0) return std::nullopt;
-            return std::to_string(c.fv.section);
-        };
-        t["PAGEREF"] = [](const call& c) -> Value {
-            if (c.arg.empty() || !c.fv.bookmarkPages) return std::nullopt;
-            const auto it = c.fv.bookmarkPages->find(c.arg);
-            if (it == c.fv.bookmarkPages->end() || it->second <= 0) return std::nullopt;
-            // The number as the bookmark's section prints it, where the pass before knew it.
-            if (c.fv.bookmarkPageLabels) {
-                const auto label = c.fv.bookmarkPageLabels->find(c.arg);
-                if (label != c.fv.bookmarkPageLabels->end() && !label->second.empty()) {
-                    return label->second;
-                }
-            }
-            return std::to_string(it->second);
-        };
-        t["REF"] = refValue;
-        t["NOTEREF"] = [](const call& c) {
-            return present(lookup(c.fv.bookmarks, c.arg).value_or(""));
-        };
-        t["STYLEREF"] = styleRef;
-        t["SEQ"] = [](const call& c) { return seqFieldValue(c.arg, c.instr, c.fv); };
-        for (const auto* code : {"AUTONUM", "AUTONUMLGL", "AUTONUMOUT"}) t[code] = autoNum;
-        t["LISTNUM"] = listNum;
-        t["DOCPROPERTY"] = [](const call& c) { return propertyValue(c, c.fv.docProperties); };
-        t["DOCVARIABLE"] = [](const call& c) { return propertyValue(c, c.fv.docVars); };
-        t["MERGEFIELD"] = [](const call& c) { return mergeFieldValue(c.arg, c.instr, c.fv); };
-        t["NEXT"] = [](const call& c) -> Value {
-            advanceMergeRecord(c.fv);
-            return std::string();
-        };
-        const Handler conditionalNext = [](const call& c) -> Value {
-            if (evaluateMergeCondition(c.instr, c.code)) advanceMergeRecord(c.fv);
-            return std::string();
-        };
-        t["NEXTIF"] = conditionalNext;
-        t["SKIPIF"] = conditionalNext;
-        t["PRINT"] = [](const call&) -> Value { return std::string(); };
-        t["IF"] = [](const call& c) { return evaluateIfField(c.instr); };
-        t["COMPARE"] = [](const call& c) { return evaluateCompareField(c.instr); };
-        // The equation is the whole instruction after the code: every EQ group begins with a
-        // switch, so a first argument (a word without a backslash) would leave nothing.
-        t["EQ"] = [](const call& c) { return present(expandEQField(afterCode(c.instr))); };
-        t["SYMBOL"] = symbol;
-        // The quoted text whole, not only its first word.
-        t["QUOTE"] = [](const call& c) {
-            return present(firstToken(std::string(afterCode(c.instr))));
-        };
-        const Handler glossary = [](const call& c) -> Value {
-            const std::string name(trimQuotes(text::trimSpace(c.arg)));
-            return name.empty() ? std::nullopt : lookup(c.fv.glossary, name);
-        };
-        t["AUTOTEXT"] = glossary;
-        t["GLOSSARY"] = glossary;
-        t["AUTOTEXTLIST"] = [](const call& c) -> Value {
-            const std::string token = firstToken(c.arg);
-            if (token.empty() || token.starts_with('\\')) return std::nullopt;
-            return token;
-        };
-        t["INCLUDETEXT"] = includeText;
-        t["INCLUDEPICTURE"] = includePicture;
-        t["DISPLAYBARCODE"] = barcode;
-        t["MERGEBARCODE"] = barcode;
-        t["CITATION"] = citation;
-        for (const auto* code : {"TOC", "INDEX", "TOA", "BIBLIOGRAPHY"}) {
-            t[code] = [](const call& c) -> Value {
-                const auto lines = generatedTableLines(c.code, c.instr, c.fv);
-                if (!lines) return std::nullopt;
-                return generatedTableText(*lines);
-            };
+// The document's properties: its author, title and the like, its file and its revision.
+void addDocumentInfoCodes(CodeTable& t) {
+    const Handler author = [](const call& c) { return present(c.fv.author); };
+    for (const auto* code : {"AUTHOR", "LASTSAVEDBY", "USERNAME"}) t[code] = author;
+    t["TITLE"] = [](const call& c) { return present(c.fv.title); };
+    t["SUBJECT"] = [](const call& c) { return present(c.fv.subject); };
+    t["KEYWORDS"] = [](const call& c) { return present(c.fv.keywords); };
+    t["COMMENTS"] = [](const call& c) { return present(c.fv.comments); };
+    t["COMPANY"] = [](const call& c) { return present(c.fv.company); };
+    t["USERADDRESS"] = [](const call& c) -> Value {
+        return c.fv.doc ? present(c.fv.doc->Properties.Author) : std::nullopt;
+    };
+    t["USERINITIALS"] = [](const call& c) -> Value {
+        return c.fv.author.empty() ? std::nullopt : present(initialsOf(c.fv.author));
+    };
+    t["FILENAME"] = [](const call& c) -> Value {
+        if (hasSwitchWord(c.instr, "\\p") && !c.fv.filenameFull.empty()) {
+            return c.fv.filenameFull;
         }
-        t["FORMCHECKBOX"] = [](const call&) -> Value { return "☐"; };
-        t["FORMDROPDOWN"] = [](const call&) -> Value { return "▾"; };
+        return present(c.fv.filename);
+    };
+    t["FILESIZE"] = [](const call& c) -> Value {
+        const std::int64_t size = c.fv.doc ? c.fv.doc->RawByteSize : 0;
+        return size > 0 ? std::to_string(size) : "0";
+    };
+    t["REVNUM"] = [](const call& c) -> Value {
+        return c.fv.doc && !c.fv.doc->Revision.empty() ? c.fv.doc->Revision : "1";
+    };
+}
+
+// The dates and times: the present one, the document's own dates and its editing time.
+void addDateCodes(CodeTable& t) {
+    t["DATE"] = [](const call& c) -> Value {
+        if (isZeroDate(c.fv.now)) return std::nullopt;
+        return formatFieldDateTime(c.fv.now, c.instr, dateDefault::yearMonthDay);
+    };
+    t["TIME"] = [](const call& c) -> Value {
+        if (isZeroDate(c.fv.now)) return std::nullopt;
+        return formatFieldDateTime(c.fv.now, c.instr, dateDefault::hourMinute);
+    };
+    t["CREATEDATE"] = [](const call& c) {
+        return dateValue(c, c.fv.createDate, dateDefault::yearMonthDay);
+    };
+    t["SAVEDATE"] = [](const call& c) {
+        return dateValue(c, c.fv.saveDate, dateDefault::yearMonthDay);
+    };
+    t["PRINTDATE"] = [](const call& c) {
+        return dateValue(c, c.fv.printDate, dateDefault::yearMonthDay);
+    };
+    t["EDITTIME"] = editTime;
+}
+
+// The counts: words, characters, pages and sections, and the page's own number.
+void addCountCodes(CodeTable& t) {
+    t["NUMWORDS"] = [](const call& c) -> Value {
+        if (c.fv.numWords <= 0) return std::nullopt;
+        return formatNumericValue(c.instr, static_cast<double>(c.fv.numWords));
+    };
+    t["NUMCHARS"] = [](const call& c) -> Value {
+        if (c.fv.numChars <= 0) return std::nullopt;
+        return formatNumericValue(c.instr, static_cast<double>(c.fv.numChars));
+    };
+    t["PAGE"] = pageValue;
+    t["NUMPAGES"] = [](const call& c) -> Value {
+        if (c.fv.numPages < 1) return std::nullopt;
+        return pageCountText(c, c.fv.numPages);
+    };
+    t["SECTIONPAGES"] = [](const call& c) -> Value {
+        if (c.fv.numSectionPages <= 0) return std::nullopt;
+        return pageCountText(c, c.fv.numSectionPages);
+    };
+    t["SECTION"] = [](const call& c) -> Value {
+        if (c.fv.section <= 0) return std::nullopt;
+        return std::to_string(c.fv.section);
+    };
+}
+
+// References to bookmarks and styles, and the numbering fields.
+void addReferenceCodes(CodeTable& t) {
+    t["PAGEREF"] = [](const call& c) -> Value {
+        if (c.arg.empty() || !c.fv.bookmarkPages) return std::nullopt;
+        const auto it = c.fv.bookmarkPages->find(c.arg);
+        if (it == c.fv.bookmarkPages->end() || it->second <= 0) return std::nullopt;
+        // The number as the bookmark's section prints it, where the pass before knew it.
+        if (c.fv.bookmarkPageLabels) {
+            const auto label = c.fv.bookmarkPageLabels->find(c.arg);
+            if (label != c.fv.bookmarkPageLabels->end() && !label->second.empty()) {
+                return label->second;
+            }
+        }
+        return std::to_string(it->second);
+    };
+    t["REF"] = refValue;
+    t["NOTEREF"] = [](const call& c) {
+        return present(lookup(c.fv.bookmarks, c.arg).value_or(""));
+    };
+    t["STYLEREF"] = styleRef;
+    t["SEQ"] = [](const call& c) { return seqFieldValue(c.arg, c.instr, c.fv); };
+    for (const auto* code : {"AUTONUM", "AUTONUMLGL", "AUTONUMOUT"}) t[code] = autoNum;
+    t["LISTNUM"] = listNum;
+}
+
+// Document properties and variables by name, and the mail merge's fields and records.
+void addPropertyAndMergeCodes(CodeTable& t) {
+    t["DOCPROPERTY"] = [](const call& c) { return propertyValue(c, c.fv.docProperties); };
+    t["DOCVARIABLE"] = [](const call& c) { return propertyValue(c, c.fv.docVars); };
+    const Handler one = [](const call&) -> Value { return "1"; };
+    t["MERGEREC"] = one;
+    t["MERGESEQ"] = one;
+    t["MERGEFIELD"] = [](const call& c) { return mergeFieldValue(c.arg, c.instr, c.fv); };
+    t["NEXT"] = [](const call& c) -> Value {
+        advanceMergeRecord(c.fv);
+        return std::string();
+    };
+    const Handler conditionalNext = [](const call& c) -> Value {
+        if (evaluateMergeCondition(c.instr, c.code)) advanceMergeRecord(c.fv);
+        return std::string();
+    };
+    t["NEXTIF"] = conditionalNext;
+    t["SKIPIF"] = conditionalNext;
+    t["PRINT"] = [](const call&) -> Value { return std::string(); };
+}
+
+// Values worked out from the instruction itself: conditions, comparisons, equations, symbols
+// and quoted text.
+void addComputedCodes(CodeTable& t) {
+    t["IF"] = [](const call& c) { return evaluateIfField(c.instr); };
+    t["COMPARE"] = [](const call& c) { return evaluateCompareField(c.instr); };
+    // The equation is the whole instruction after the code: every EQ group begins with a
+    // switch, so a first argument (a word without a backslash) would leave nothing.
+    t["EQ"] = [](const call& c) { return present(expandEQField(afterCode(c.instr))); };
+    t["SYMBOL"] = symbol;
+    // The quoted text whole, not only its first word.
+    t["QUOTE"] = [](const call& c) {
+        return present(firstToken(std::string(afterCode(c.instr))));
+    };
+}
+
+// Text that stands for something else: building blocks, included text and pictures, barcodes,
+// citations, generated tables and form fields.
+void addStandInCodes(CodeTable& t) {
+    const Handler glossary = [](const call& c) -> Value {
+        const std::string name(trimQuotes(text::trimSpace(c.arg)));
+        return name.empty() ? std::nullopt : lookup(c.fv.glossary, name);
+    };
+    t["AUTOTEXT"] = glossary;
+    t["GLOSSARY"] = glossary;
+    t["AUTOTEXTLIST"] = [](const call& c) -> Value {
+        const std::string token = firstToken(c.arg);
+        if (token.empty() || token.starts_with('\\')) return std::nullopt;
+        return token;
+    };
+    t["INCLUDETEXT"] = includeText;
+    t["INCLUDEPICTURE"] = includePicture;
+    t["DISPLAYBARCODE"] = barcode;
+    t["MERGEBARCODE"] = barcode;
+    t["CITATION"] = citation;
+    for (const auto* code : {"TOC", "INDEX", "TOA", "BIBLIOGRAPHY"}) {
+        t[code] = [](const call& c) -> Value {
+            const auto lines = generatedTableLines(c.code, c.instr, c.fv);
+            if (!lines) return std::nullopt;
+            return generatedTableText(*lines);
+        };
+    }
+    t["FORMCHECKBOX"] = [](const call&) -> Value { return "☐"; };
+    t["FORMDROPDOWN"] = [](const call&) -> Value { return "▾"; };
+}
+
+const CodeTable& codeTable() {
+    static const CodeTable table = [] {
+        CodeTable t;
+        addDocumentInfoCodes(t);
+        addDateCodes(t);
+        addCountCodes(t);
+        addReferenceCodes(t);
+        addPropertyAndMergeCodes(t);
+        addComputedCodes(t);
+        addStandInCodes(t);
         return t;
     }();
     return table;

@@ -307,6 +307,80 @@ private:
     std::map<Key, int> forms_;
 };
 
+// One cache for the header and footer stories of every section: their plain paragraphs are
+// measured on their first page only.
+std::shared_ptr<storyAtomCache> headerFooterCache(const std::vector<model::Section>& sections) {
+    auto cache = std::make_shared<storyAtomCache>();
+    for (const model::Section& s : sections) {
+        for (const model::Blocks* story :
+             {&s.HeaderBlocks, &s.HeaderFirstBlocks, &s.HeaderEvenBlocks, &s.FooterBlocks,
+              &s.FooterFirstBlocks, &s.FooterEvenBlocks}) {
+            cache->admit(*story);
+        }
+    }
+    return cache;
+}
+
+// The body of an even page of mirrored margins was laid out in the text area of an odd page
+// (the widths are the same): it moves to the even page's mirrored area before anything else is
+// drawn.
+void shiftMirroredBody(renderer& r, const model::Section& s, int page) {
+    if (!mirrored(r, s) || page % 2 != 0) return;
+    setPageGeometry(r, s, page - 1);
+    const double oddLeft = r.page.marL;
+    setPageGeometry(r, s, page);
+    r.pdf.shiftPage(page, r.page.marL - oddLeft);
+}
+
+// The section's page colour, beneath the page's own background drawing too (pictures behind
+// the text).
+void paintPageColour(renderer& r, const model::Section& s) {
+    r.drawing.pageBackdrop = pageColour(r.doc, s);
+    if (const auto& colour = r.drawing.pageBackdrop) {
+        r.pdf.beginUnderlay();
+        r.pdf.setFillColor(*colour);
+        r.pdf.rect(0, 0, r.page.pageW, r.page.pageH, pdf::Paint::Fill);
+        r.pdf.endUnderlay();
+    }
+}
+
+// The line numbers of a page of a section that numbers its lines; `numberedBefore` tells
+// whether an earlier page has line numbers, and is set once this one has.
+void numberPageLines(renderer& r, const model::Section& s, bool firstOfSection,
+                     bool& numberedBefore) {
+    if (s.LineNumbering.CountBy <= 0) return;
+    // w:restart: "newSection" runs on through the section's pages, "continuous" on from the
+    // numbered pages before; "newPage", the default, restarts on every page.
+    const std::string& restart = s.LineNumbering.Restart;
+    const bool runsOn =
+        restart == "continuous" ? numberedBefore : restart == "newSection" && !firstOfSection;
+    if (!runsOn) {
+        r.lineNums.lineNumCounter = s.LineNumbering.Start < 1 ? 1 : s.LineNumbering.Start;
+    }
+    drawLineNumbers(r, s);
+    numberedBefore = true;
+}
+
+// The page's header and footer, drawn with the page's own field values (the pass's come back
+// however they end): the first page's of a section with a title page, the even pages' where
+// the document and the section give them, else the section's own.
+void drawHeaderAndFooter(renderer& r, storyForms& forms, const model::Section& s, int page,
+                         bool firstOfSection, fieldVars pageFieldValues) {
+    const saved pageFields(r.fields, std::move(pageFieldValues));
+    const model::Blocks* header = &s.HeaderBlocks;
+    const model::Blocks* footer = &s.FooterBlocks;
+    if (firstOfSection && s.TitlePg) {
+        header = &orDefault(s.HeaderFirstBlocks, s.HeaderBlocks);
+        footer = &orDefault(s.FooterFirstBlocks, s.FooterBlocks);
+    } else if (page % 2 == 0 && s.EvenAndOddHeaders && r.doc.Settings.EvenAndOddHeaders) {
+        header = &orDefault(s.HeaderEvenBlocks, s.HeaderBlocks);
+        footer = &orDefault(s.FooterEvenBlocks, s.FooterBlocks);
+    }
+    const bool mirroredEven = mirrored(r, s) && page % 2 == 0;
+    forms.draw(r, *header, 0.35 * r.page.marT, mirroredEven);
+    forms.draw(r, *footer, r.page.pageH - r.page.marB + 6, mirroredEven);
+}
+
 }  // namespace
 
 fieldVars pageFieldVars(const renderer& r, const std::vector<model::Section>& sections,
@@ -322,17 +396,7 @@ void stampPageDecorations(renderer& r, const std::vector<model::Section>& sectio
     // Counted once: stories drawn here never turn a page, and a page added by one anyway must
     // neither get decorations of its own nor change the page count the others show.
     const int numPages = r.pdf.pageCount();
-    const auto& settings = r.doc.Settings;
-    // Plain paragraphs of the stories are measured on their first page only.
-    auto cache = std::make_shared<storyAtomCache>();
-    for (const model::Section& s : sections) {
-        for (const model::Blocks* story :
-             {&s.HeaderBlocks, &s.HeaderFirstBlocks, &s.HeaderEvenBlocks, &s.FooterBlocks,
-              &s.FooterFirstBlocks, &s.FooterEvenBlocks}) {
-            cache->admit(*story);
-        }
-    }
-    const saved keptAtoms(r.para.storyAtoms, std::move(cache));
+    const saved keptAtoms(r.para.storyAtoms, headerFooterCache(sections));
     storyForms forms;
     // A page after the first one its section is in effect on shows the number after its
     // predecessor's: counted on here, so the pass costs a step per page, not per section.
@@ -346,59 +410,15 @@ void stampPageDecorations(renderer& r, const std::vector<model::Section>& sectio
         number = countsOn ? countUp(number, 1) : displayedPageNumber(sections, sectionStarts, i);
         const model::Section& s = sections[std::min(place.section, sections.size() - 1)];
         const bool firstOfSection = i == place.start;
-        if (mirrored(r, s) && i % 2 == 0) {
-            // The body was laid out in the text area of an odd page (the widths are the same):
-            // it moves to the even page's mirrored area before anything else is drawn.
-            setPageGeometry(r, s, i - 1);
-            const double oddLeft = r.page.marL;
-            setPageGeometry(r, s, i);
-            r.pdf.shiftPage(i, r.page.marL - oddLeft);
-        }
+        shiftMirroredBody(r, s, i);
         setPageGeometry(r, s, i);
-
-        r.drawing.pageBackdrop = pageColour(r.doc, s);
-        if (const auto& colour = r.drawing.pageBackdrop) {
-            // Beneath the page's own background drawing too (pictures behind the text).
-            r.pdf.beginUnderlay();
-            r.pdf.setFillColor(*colour);
-            r.pdf.rect(0, 0, r.page.pageW, r.page.pageH, pdf::Paint::Fill);
-            r.pdf.endUnderlay();
-        }
-
+        paintPageColour(r, s);
         if (pageBordersShown(s.Borders.Display, firstOfSection, i == place.last)) {
             drawPageBorders(r, s.Borders);
         }
-
-        if (s.LineNumbering.CountBy > 0) {
-            // w:restart: "newSection" runs on through the section's pages, "continuous" on from
-            // the numbered pages before; "newPage", the default, restarts on every page.
-            const std::string& restart = s.LineNumbering.Restart;
-            const bool runsOn = restart == "continuous"
-                                    ? numberedBefore
-                                    : restart == "newSection" && !firstOfSection;
-            if (!runsOn) {
-                r.lineNums.lineNumCounter = s.LineNumbering.Start < 1 ? 1 : s.LineNumbering.Start;
-            }
-            drawLineNumbers(r, s);
-            numberedBefore = true;
-        }
-
-        // The page's own field values while its header and footer are drawn; the pass's come
-        // back however they end.
-        const saved pageFields(r.fields, fieldsOfPage(r, sections, place, i, number, numPages));
-
-        const model::Blocks* header = &s.HeaderBlocks;
-        const model::Blocks* footer = &s.FooterBlocks;
-        if (firstOfSection && s.TitlePg) {
-            header = &orDefault(s.HeaderFirstBlocks, s.HeaderBlocks);
-            footer = &orDefault(s.FooterFirstBlocks, s.FooterBlocks);
-        } else if (i % 2 == 0 && s.EvenAndOddHeaders && settings.EvenAndOddHeaders) {
-            header = &orDefault(s.HeaderEvenBlocks, s.HeaderBlocks);
-            footer = &orDefault(s.FooterEvenBlocks, s.FooterBlocks);
-        }
-        const bool mirroredEven = mirrored(r, s) && i % 2 == 0;
-        forms.draw(r, *header, 0.35 * r.page.marT, mirroredEven);
-        forms.draw(r, *footer, r.page.pageH - r.page.marB + 6, mirroredEven);
+        numberPageLines(r, s, firstOfSection, numberedBefore);
+        drawHeaderAndFooter(r, forms, s, i, firstOfSection,
+                            fieldsOfPage(r, sections, place, i, number, numPages));
     }
 }
 

@@ -58,6 +58,93 @@ void drawVMLShape(renderer& r, const model::VMLShape& shape, double x, double y,
 
 namespace {
 
+// The outline a shape is drawn with.
+struct shapeOutline {
+    bool stroke;  // whether the shape has one
+    Rgb colour;
+    double width;
+};
+
+// A shape has an outline unless it says it has none, or it has a fill colour and no stroke
+// colour (a fill colour that names no colour counts as no fill). The colour is black when
+// none is given.
+shapeOutline outlineOf(const model::VMLShape& shape, const std::optional<Rgb>& fillColor) {
+    return {!shape.NoStroke && (!shape.StrokeColor.empty() || !fillColor),
+            shapeColourOrBlack(shape.StrokeColor),
+            shape.StrokeWeightPt > 0 ? shape.StrokeWeightPt : 0.5};
+}
+
+void setOutline(renderer& r, const shapeOutline& outline) {
+    r.pdf.setStrokeColor(outline.colour);
+    r.pdf.setLineWidth(outline.width);
+}
+
+// A chart shape: a thin grey frame and the chart in it.
+void drawChartShape(renderer& r, const model::ChartData& chart, const shapeBox& box) {
+    r.pdf.setStrokeColor({160, 160, 160});
+    r.pdf.setLineWidth(0.5);
+    drawShapeRect(r, false, true, box);
+    drawChart(r, chart, box.x0, box.y0, box.x1, box.y1);
+}
+
+// The colour the shape is filled with: its fill colour, else its gradient's first stop (the
+// gradient itself is laid over the figure afterwards); nothing when it has neither.
+std::optional<Rgb> fillOf(const model::VMLShape& shape, const std::optional<Rgb>& fillColor) {
+    if (fillColor) return fillColor;
+    if (hasGradient(shape)) return shapeColourOrBlack(shape.GradientStops.front().Color);
+    return std::nullopt;
+}
+
+// The figure with its fill and outline: a pattern stands in for the fill, a picture lies over
+// the fill and under the outline.
+void drawShapeFigureLayers(renderer& r, const model::VMLShape& shape, const shapeBox& box,
+                           bool fill, const shapeOutline& outline, bool mirroredLine) {
+    if (shape.Pattern &&
+        (shape.Kind == "rect" || shape.Kind == "roundrect" || shape.Kind.empty())) {
+        // The pattern stands in for the fill; the outline goes over it.
+        drawPatternTile(r, *shape.Pattern, box);
+        setOutline(r, outline);
+        if (outline.stroke) drawShapeRect(r, false, true, box);
+    } else if (shape.Picture) {
+        // The picture lies over the fill and under the outline.
+        if (fill) drawShapeFigure(r, shape, true, false, box);
+        drawShapePicture(r, shape, box);
+        if (outline.stroke) drawShapeFigure(r, shape, false, true, box);
+    } else if (fill || outline.stroke) {
+        // Neither only for a shape without outline (NoStroke) and fill: nothing to draw.
+        shapeBox figure = box;
+        if (mirroredLine && shape.FlipH) std::swap(figure.x0, figure.x1);
+        if (mirroredLine && shape.FlipV) std::swap(figure.y0, figure.y1);
+        drawShapeFigure(r, shape, fill, outline.stroke, figure);
+    }
+}
+
+// The shape's body once its outline, dash and fill colour are set: the figure (a custom path
+// or the shape's own), then the gradient and inner shadow over it, then its text and children.
+void drawShapeBody(renderer& r, const model::VMLShape& shape, const shapeBox& box, bool fill,
+                   const shapeOutline& outline, bool mirroredLine) {
+    if (!shape.CustomPath.empty()) {
+        if (fill || outline.stroke) drawCustomPath(r, shape.CustomPath, fill, outline.stroke, box);
+        drawShapePicture(r, shape, box);
+        drawShapeBoxContent(r, shape, box);
+        drawVMLChildren(r, shape, box.x0, box.y0, box.x1, box.y1);
+        return;
+    }
+
+    drawShapeFigureLayers(r, shape, box, fill, outline, mirroredLine);
+
+    if (hasGradient(shape)) {
+        overlayGradient(r, shape, box);
+        if (outline.stroke) {
+            setOutline(r, outline);
+            drawShapeRect(r, false, true, box);
+        }
+    }
+    if (shape.InnerShadow) drawShapeInnerShadow(r, shape, box);
+    drawShapeBoxContent(r, shape, box);
+    drawVMLChildren(r, shape, box.x0, box.y0, box.x1, box.y1);
+}
+
 void drawShapeScaled(renderer& r, const model::VMLShape& shape, double x, double y, double w,
                      double h, double sx, double sy) {
     if (!usableBox(x, y, w, h)) return;
@@ -83,89 +170,28 @@ void drawShapeScaled(renderer& r, const model::VMLShape& shape, double x, double
         drawShapeBoxContent(r, shape, box);
         return;
     }
-
-    if (shape.Chart) {
-        pdf.setStrokeColor({160, 160, 160});
-        pdf.setLineWidth(0.5);
-        drawShapeRect(r, false, true, box);
-        drawChart(r, *shape.Chart, box.x0, box.y0, box.x1, box.y1);
-        return;
-    }
+    if (shape.Chart) return drawChartShape(r, *shape.Chart, box);
 
     drawShapeGlow(r, shape, box);
     drawShapeShadow(r, shape, box);
 
-    // Outline. A fill colour that names no colour counts as no fill.
     const std::optional<Rgb> fillColor = shapeColour(shape.FillColor);
-    const bool stroke = !shape.NoStroke && (!shape.StrokeColor.empty() || !fillColor);
-    const Rgb strokeColor = shapeColourOrBlack(shape.StrokeColor);  // black when empty
-    const double lineWidth = shape.StrokeWeightPt > 0 ? shape.StrokeWeightPt : 0.5;
-    pdf.setStrokeColor(strokeColor);
-    pdf.setLineWidth(lineWidth);
+    const shapeOutline outline = outlineOf(shape, fillColor);
+    setOutline(r, outline);
 
     // Dash, removed again after the children.
     const std::string& dashName = shape.DashStyle.empty() ? shape.StrokeDash : shape.DashStyle;
-    const bool dashed = applyDashStyle(r, dashName, lineWidth);
+    const bool dashed = applyDashStyle(r, dashName, outline.width);
     const scopeExit undash([&pdf, dashed] {
         if (dashed) pdf.clearDash();
     });
 
-    // Fill.
-    bool fill = false;
-    if (fillColor) {
-        pdf.setFillColor(*fillColor);
-        fill = true;
-    } else if (hasGradient(shape)) {
-        pdf.setFillColor(shapeColourOrBlack(shape.GradientStops.front().Color));
-        fill = true;
-    }
-
+    const std::optional<Rgb> fill = fillOf(shape, fillColor);
+    if (fill) pdf.setFillColor(*fill);
     // The shape's text and children stand on its fill.
-    std::optional<Rgb> behind = fillColor;
-    if (!behind && hasGradient(shape)) {
-        behind = shapeColourOrBlack(shape.GradientStops.front().Color);
-    }
-    const saved backdrop(r.drawing.backdrop, behind ? behind : r.drawing.backdrop);
+    const saved backdrop(r.drawing.backdrop, fill ? fill : r.drawing.backdrop);
 
-    if (!shape.CustomPath.empty()) {
-        if (fill || stroke) drawCustomPath(r, shape.CustomPath, fill, stroke, box);
-        drawShapePicture(r, shape, box);
-        drawShapeBoxContent(r, shape, box);
-        drawVMLChildren(r, shape, box.x0, box.y0, box.x1, box.y1);
-        return;
-    }
-
-    if (shape.Pattern &&
-        (shape.Kind == "rect" || shape.Kind == "roundrect" || shape.Kind.empty())) {
-        // The pattern stands in for the fill; the outline goes over it.
-        drawPatternTile(r, *shape.Pattern, box);
-        pdf.setStrokeColor(strokeColor);
-        pdf.setLineWidth(lineWidth);
-        if (stroke) drawShapeRect(r, false, true, box);
-    } else if (shape.Picture) {
-        // The picture lies over the fill and under the outline.
-        if (fill) drawShapeFigure(r, shape, true, false, box);
-        drawShapePicture(r, shape, box);
-        if (stroke) drawShapeFigure(r, shape, false, true, box);
-    } else if (fill || stroke) {
-        // Neither only for a shape without outline (NoStroke) and fill: nothing to draw.
-        shapeBox figure = box;
-        if (mirroredLine && shape.FlipH) std::swap(figure.x0, figure.x1);
-        if (mirroredLine && shape.FlipV) std::swap(figure.y0, figure.y1);
-        drawShapeFigure(r, shape, fill, stroke, figure);
-    }
-
-    if (hasGradient(shape)) {
-        overlayGradient(r, shape, box);
-        if (stroke) {
-            pdf.setStrokeColor(strokeColor);
-            pdf.setLineWidth(lineWidth);
-            drawShapeRect(r, false, true, box);
-        }
-    }
-    if (shape.InnerShadow) drawShapeInnerShadow(r, shape, box);
-    drawShapeBoxContent(r, shape, box);
-    drawVMLChildren(r, shape, box.x0, box.y0, box.x1, box.y1);
+    drawShapeBody(r, shape, box, fill.has_value(), outline, mirroredLine);
 }
 
 }  // namespace
