@@ -138,7 +138,7 @@ BENCHMARK(BM_FinishPass)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 // that both grow linearly; the larger runs last, as the peak memory is the process's.
 void BM_EmptyPages(benchmark::State& state) {
     const int pages = static_cast<int>(state.range(0));
-    tessaro::pdf::Writer w(tessaro::pdf::Config{595, 842, {}});
+    tessaro::pdf::Writer w(tessaro::pdf::Config{595, 842, {}, {}});
     for (int page = 0; page < pages; ++page) w.addPage();
     std::size_t bytes = 0;
     for (auto _ : state) {
