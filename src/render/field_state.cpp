@@ -42,6 +42,7 @@ fieldVars perPageFieldVars(const fieldVars& body, std::int64_t page, int numPage
     v.saveDate = body.saveDate;
     v.printDate = body.printDate;
     v.seqCounters = body.seqCounters;
+    v.clamps = body.clamps;
     v.bookmarks = body.bookmarks;
     v.bookmarkPages = body.bookmarkPages;
     v.bookmarkPageLabels = body.bookmarkPageLabels;

@@ -3,8 +3,8 @@
 // Sharing: a fieldVars is copied freely (field flattening takes it by value and hands every
 // code evaluation a fresh copy). Scalars, texts, dates and the read-only lists are copied with
 // the record, but everything behind a shared_ptr is shared by every copy: what an evaluation
-// writes into seqCounters, setVars, listNumCounters, bookmarkPages, fieldPages, mergeState or
-// autoNumCounter persists for the whole pass, while what it assigns to the record's own
+// writes into seqCounters, setVars, listNumCounters, bookmarkPages, fieldPages, mergeState,
+// autoNumCounter or clamps persists for the whole pass, while what it assigns to the record's own
 // members is lost when its copy goes. The read-only tables are also held through shared_ptr
 // so that copying the record stays cheap.
 //
@@ -26,6 +26,7 @@
 
 #include "model/document.h"
 #include "pdf/writer.h"
+#include "platform/base/tally.h"
 
 namespace tessaro::image {
 struct Picture;
@@ -161,6 +162,10 @@ struct fieldVars {
         std::make_shared<std::map<std::string, std::vector<int>>>();
     std::shared_ptr<mergeIterState> mergeState = std::make_shared<mergeIterState>();
     std::shared_ptr<std::int64_t> autoNumCounter = std::make_shared<std::int64_t>(0);
+    // Values of the document taken in bounds during the pass, one line per kind (what was
+    // taken in bounds and how): the renderer's own (renderer::clamped) and those met while
+    // evaluating fields, which see no renderer. The render entry logs them at the pass's end.
+    std::shared_ptr<LineTally> clamps = std::make_shared<LineTally>();
     // The table being drawn; null outside tables.
     std::shared_ptr<tableContext> tableCtx;
 

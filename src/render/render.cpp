@@ -112,7 +112,8 @@ fieldVars initialFields(const model::Document& doc, const Options& opts,
     f.headings = std::make_shared<const std::vector<tocEntry>>(collectHeadings(doc));
     f.styleParagraphs = std::make_shared<const std::map<std::string, std::vector<std::string>>>(
         collectStyleParagraphs(doc));
-    f.tcEntries = std::make_shared<const std::vector<tocEntry>>(collectTCEntries(doc));
+    f.tcEntries =
+        std::make_shared<const std::vector<tocEntry>>(collectTCEntries(doc, f.clamps.get()));
     f.xeEntries = std::make_shared<const std::vector<std::string>>(collectXEEntries(doc));
     f.taEntries = std::make_shared<const std::vector<taEntry>>(collectTAEntries(doc));
     f.seqCaptions = std::make_shared<const std::vector<seqCaption>>(collectSeqCaptions(doc));
@@ -420,7 +421,7 @@ std::size_t renderPass(const model::Document& doc, std::ostream& out, const Opti
     labelPages(r, sections, starts, state.tables);
     finishPages(r, sections, starts);
 
-    for (const std::string& line : r.clamps.lines()) r.log("render pdf: " + line);
+    for (const std::string& line : r.fields.clamps->lines()) r.log("render pdf: " + line);
     if (state.write) withPrefix("write pdf", [&] { writer.write(out); });
     return r.drops;
 }

@@ -30,7 +30,6 @@
 
 #include "model/document.h"
 #include "pdf/writer.h"
-#include "platform/base/tally.h"
 #include "render/field_state.h"
 #include "render/font_choice.h"
 #include "render/options.h"
@@ -346,9 +345,9 @@ struct renderer {
     std::size_t drops = 0;
     // Notes that a value of the document was taken in bounds rather than as written (`what`
     // says which and how). Each kind is logged once at the end of the pass, with how often it
-    // came up, as the reader logs its corrections.
-    void clamped(const std::string& what) { clamps.add(what); }
-    LineTally clamps;
+    // came up, as the reader logs its corrections; field evaluations note theirs in the same
+    // tally (fieldVars::clamps), which every copy of the pass's field record shares.
+    void clamped(const std::string& what) { fields.clamps->add(what); }
 
     pageFrame page;
     columnLayout cols;

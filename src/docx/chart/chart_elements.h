@@ -93,8 +93,12 @@ void parseDLbls(pugi::xml_node dLbls, DataLabelOptions& flags);
 // A chart-type element (c:barChart, c:lineChart, ...): its series, labels, bar direction,
 // smoothing, overlap, gap width, grouping, line decorations and vary-colours flag into
 // `chart`. Series past limits::kMaxChartSeries, and values past limits::kMaxChartPoints over
-// the whole chart, are dropped.
+// the whole chart, are dropped, and the reader notes so (noteChartPointsCut).
 void parseChartTypeBody(pugi::xml_node chartType, ChartData& chart);
+
+// Notes for the reader's -v lines that points of a chart past limits::kMaxChartPoints were
+// left out.
+void noteChartPointsCut();
 
 // c:ser into `series`; returns the series' category texts (c:cat or c:xVal).
 std::vector<std::string> parseChartSeries(pugi::xml_node ser, ChartSeries& series);

@@ -4,8 +4,11 @@
 #include <set>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "docx/chart/chart.h"
 #include "docx/chart/chart_elements.h"
+#include "docx/package/read_notes.h"
 #include "platform/base/limits.h"
 #include "platform/base/strings.h"
 #include "platform/xml/xml.h"
@@ -126,10 +129,18 @@ void parseChartTypeBody(pugi::xml_node chartType, ChartData& chart) {
             ChartSeries series;
             std::vector<std::string> categories = parseChartSeries(el, series);
             const std::size_t room = limits::kMaxChartPoints - valueCount(chart);
-            if (series.Values.size() > room) series.Values.resize(room);
-            if ((!series.Name.empty() || !series.Values.empty()) &&
-                chart.Series.size() < limits::kMaxChartSeries)
-                chart.Series.push_back(std::move(series));
+            if (series.Values.size() > room) {
+                noteChartPointsCut();
+                series.Values.resize(room);
+            }
+            if (!series.Name.empty() || !series.Values.empty()) {
+                if (chart.Series.size() < limits::kMaxChartSeries) {
+                    chart.Series.push_back(std::move(series));
+                } else {
+                    noteCorrection(fmt::format("chart series past the first {} left out",
+                                               limits::kMaxChartSeries));
+                }
+            }
             if (categories.size() > chart.Categories.size())
                 chart.Categories = std::move(categories);
         } else if (name == "dLbls") {

@@ -7,6 +7,9 @@
 #include <optional>
 #include <utility>
 
+#include <fmt/format.h>
+
+#include "docx/package/read_notes.h"
 #include "platform/base/limits.h"
 #include "platform/base/strings.h"
 #include "platform/xml/xml.h"
@@ -16,18 +19,23 @@ namespace tessaro::docx {
 namespace {
 
 // Calls `fn` with each trimmed, non-empty c:v text below `el`, in document order, until it has
-// been called limits::kMaxChartPoints times.
+// been called limits::kMaxChartPoints times (a text past that is noted as cut).
 template <class Fn>
 void forEachCachedText(pugi::xml_node el, Fn&& fn) {
     std::size_t count = 0;
+    bool cut = false;
     scanElements(el, [&](pugi::xml_node v) {
-        if (count >= limits::kMaxChartPoints) return true;
+        if (cut) return true;
         if (xml::localName(v) != "v") return false;
         const std::string_view t = text::trimSpace(v.child_value());
-        if (!t.empty()) {
-            fn(t);
-            ++count;
+        if (t.empty()) return true;
+        if (count >= limits::kMaxChartPoints) {
+            cut = true;
+            noteChartPointsCut();
+            return true;
         }
+        fn(t);
+        ++count;
         return true;
     });
 }
@@ -70,7 +78,10 @@ std::size_t forEachPoint(pugi::xml_node list, Fn&& fn) {
             idx ? static_cast<std::size_t>(std::min<std::int64_t>(*idx, limits::kMaxChartPoints))
                 : next;
         next = at + 1;
-        if (at >= limits::kMaxChartPoints) continue;
+        if (at >= limits::kMaxChartPoints) {
+            noteChartPointsCut();
+            continue;
+        }
         n = std::max(n, at + 1);
         fn(at, text::trimSpace(xml::child(pt, "v").child_value()));
     }
@@ -78,6 +89,10 @@ std::size_t forEachPoint(pugi::xml_node list, Fn&& fn) {
 }
 
 }  // namespace
+
+void noteChartPointsCut() {
+    noteCorrection(fmt::format("chart points past the first {} left out", limits::kMaxChartPoints));
+}
 
 std::string extractSeriesName(pugi::xml_node tx) {
     std::string name;

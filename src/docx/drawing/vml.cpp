@@ -10,6 +10,7 @@
 
 #include "docx/drawing/drawing.h"
 #include "docx/package/prop_values.h"
+#include "docx/package/read_notes.h"
 #include "platform/base/strings.h"
 #include "platform/xml/xml.h"
 
@@ -91,8 +92,12 @@ void readFill(pugi::xml_node fill, VMLShape& shape) {
     if (shape.GradientKind == "linear") {
         if (auto angle = xml::floatAttr(fill, "angle")) shape.GradientAngle = *angle;
     }
-    if (auto opacity = vmlFraction(xml::attrValue(fill, "opacity")))
+    if (auto opacity = vmlFraction(xml::attrValue(fill, "opacity"))) {
+        if (*opacity < 0 || *opacity > 1) {
+            noteCorrection("shape fill opacity outside 0 to 1 taken as the nearest");
+        }
         shape.FillOpacity = std::clamp(*opacity, 0.0, 1.0);
+    }
 }
 
 bool isFalse(std::string_view v) { return v == "f" || v == "false"; }

@@ -6,8 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include <fmt/format.h>
+
 #include "docx/story/borders.h"
 #include "docx/package/prop_values.h"
+#include "docx/package/read_notes.h"
+#include "platform/base/limits.h"
 #include "platform/base/strings.h"
 #include "platform/xml/xml.h"
 
@@ -182,6 +186,11 @@ void decodeTblGrid(pugi::xml_node tblGrid, Table& t) {
             if (!t.PrChange) t.PrChange = changeRecord(c, "tblGrid");
         }
     });
+    // The layout takes no more columns than the cap (render's tableColumnCount).
+    if (t.ColumnWidthsTwips.size() > limits::kMaxGridColumns) {
+        noteCorrection(fmt::format("table grid of more than {0} columns laid out in the first {0}",
+                                   limits::kMaxGridColumns));
+    }
 }
 
 void decodeTblCellMar(pugi::xml_node mar, CellMargins& m) {

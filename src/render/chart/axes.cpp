@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
+#include "platform/base/limits.h"
 #include "render/chart/chart_text.h"
 #include "render/chart/value_format.h"
 
@@ -98,14 +100,17 @@ std::array<double, 4> gridlineValues(double min, double max) {
 }
 
 std::array<std::string, 4> gridlineLabels(const std::array<double, 4>& values,
-                                          std::string_view numFmt) {
+                                          std::string_view numFmt, bool* capped) {
     std::array<std::string, 4> labels;
     if (!numFmt.empty()) {
+        bool held = false;
         for (std::size_t k = 0; k < values.size(); ++k)
-            labels[k] = formatChartNumber(values[k], numFmt);
+            labels[k] = formatChartNumber(values[k], numFmt, &held);
         if (std::none_of(labels.begin(), labels.end(),
-                         [](const std::string& l) { return l.empty(); }))
+                         [](const std::string& l) { return l.empty(); })) {
+            if (held && capped != nullptr) *capped = true;
             return labels;
+        }
     }
     // Three significant digits of the step tell neighbours apart without stating more than the
     // axis knows: a step of 1.667 shows two decimals, a step of 1000 none.
@@ -134,8 +139,13 @@ void drawAxes(renderer& r, const chartBox& f, double min, double max) {
 
     const model::ChartData* chart = r.drawing.curChart;
     const std::array<double, 4> values = gridlineValues(min, max);
-    const std::array<std::string, 4> labels =
-        gridlineLabels(values, chart ? std::string_view(chart->ValNumFmt) : std::string_view());
+    bool capped = false;
+    const std::array<std::string, 4> labels = gridlineLabels(
+        values, chart ? std::string_view(chart->ValNumFmt) : std::string_view(), &capped);
+    if (capped) {
+        r.clamped("chart number format padded past " +
+                  std::to_string(limits::kMaxNumberLabelBytes) + " digits held to that many");
+    }
     selectChartFont(r, 0.7 * fs);
     pdf.setTextColor(kLabelGrey);
     pdf.setStrokeColor(kGridGrey);

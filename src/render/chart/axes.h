@@ -66,9 +66,10 @@ std::array<double, 4> gridlineValues(double min, double max);
 // (formatChartNumber) when that prints numbers; otherwise with as many decimals as three
 // significant digits of the step between the first two ask (0, 1.67, 3.33, 5 for 0 to 5;
 // 0, 33.3, 66.7, 100 for 0 to 100; 0, 1000, 2000, 3000 for 0 to 3000), trailing zeros and a
-// trailing point dropped, no grouping.
+// trailing point dropped, no grouping. `capped` is set when the format's padding was held to
+// the cap (formatChartNumber).
 std::array<std::string, 4> gridlineLabels(const std::array<double, 4>& values,
-                                          std::string_view numFmt);
+                                          std::string_view numFmt, bool* capped = nullptr);
 
 // Draws the value axis at the frame's left edge and the category axis along its bottom
 // (grey, 0.5 pt), four light gridlines with their value labels (gridlineLabels, in the number

@@ -75,6 +75,25 @@ valueRange columnRange(const model::ChartData& chart, bool stacked) {
     return v;
 }
 
+// The chart's gap width, noted when it is outside the 0% to 500% a chart may give: the
+// geometry draws a negative one as its default and holds the gap to 85% of the slot.
+int checkedGapWidth(renderer& r, const model::ChartData& chart) {
+    if (chart.GapWidthPct < 0) r.clamped("negative chart gap width ignored");
+    if (chart.GapWidthPct > 500) {
+        r.clamped("chart gap width above 500% drawn with at most 85% of its slot as gap");
+    }
+    return chart.GapWidthPct;
+}
+
+// The chart's overlap, noted when it is outside -100% to 100% and `used`: the geometry draws
+// such an overlap as the nearest end of that range.
+int checkedOverlap(renderer& r, const model::ChartData& chart, bool used) {
+    if (used && (chart.OverlapPct < -100 || chart.OverlapPct > 100)) {
+        r.clamped("chart overlap outside -100 to 100% taken as the nearest");
+    }
+    return chart.OverlapPct;
+}
+
 // What a column chart's categories are drawn in: the framed plot, its value range, the slots'
 // geometry and the chart's font size.
 struct columnPlot {
@@ -215,7 +234,8 @@ void drawColumnChart(renderer& r, const model::ChartData& chart, double left, do
     const std::size_t nSer = chart.Series.size();
     const columnPlot plot{
         f, range,
-        columnSlotGeometry(f.width(), nCat, nSer, chart.GapWidthPct, chart.OverlapPct, !stacked),
+        columnSlotGeometry(f.width(), nCat, nSer, checkedGapWidth(r, chart),
+                           checkedOverlap(r, chart, !stacked && nSer > 1), !stacked),
         fs};
     const std::vector<pdf::Rgb> colors = seriesColors(r, chart);
     std::vector<pdf::Rgb> varied;

@@ -119,20 +119,22 @@ section readSection(std::string_view s) {
 }
 
 // The digits of m (not negative, finite) in scientific form: the mantissa as the core's
-// decimals ask, "E", the exponent's sign and at least `exponentDigits` digits.
-std::string scientificDigits(const section& sec, double m) {
+// decimals ask, "E", the exponent's sign and at least `exponentDigits` digits. Either count
+// past the cap is held to it, and `capped` set.
+std::string scientificDigits(const section& sec, double m, bool* capped) {
     const std::size_t point = sec.core.find('.');
     const std::size_t decimals =
         point == std::string::npos
             ? 0
             : static_cast<std::size_t>(std::count_if(sec.core.begin() + point, sec.core.end(),
                                                      isPlaceholder));
-    const std::string printed =
-        fmt::format("{:.{}E}", m, std::min(decimals, limits::kMaxNumberLabelBytes));
+    const std::size_t most = limits::kMaxNumberLabelBytes;
+    if ((decimals > most || sec.exponentDigits > most) && capped != nullptr) *capped = true;
+    const std::string printed = fmt::format("{:.{}E}", m, std::min(decimals, most));
     const std::size_t e = printed.find('E');
     const int exponent = std::stoi(printed.substr(e + 1));
     std::string digits = std::to_string(std::abs(exponent));
-    const std::size_t width = std::min(sec.exponentDigits, limits::kMaxNumberLabelBytes);
+    const std::size_t width = std::min(sec.exponentDigits, most);
     if (digits.size() < width) digits.insert(0, width - digits.size(), '0');
     const std::string sign = exponent < 0 ? "-" : sec.exponentSign ? "+" : "";
     return printed.substr(0, e) + "E" + sign + digits;
@@ -140,7 +142,7 @@ std::string scientificDigits(const section& sec, double m) {
 
 }  // namespace
 
-std::string formatChartNumber(double value, std::string_view code) {
+std::string formatChartNumber(double value, std::string_view code, bool* capped) {
     if (!std::isfinite(value) || code.empty()) return {};
     const std::vector<std::string_view> sections = sectionsOf(code);
     std::string_view chosen = sections[0];
@@ -160,7 +162,8 @@ std::string formatChartNumber(double value, std::string_view code) {
     if (sec.percent) m *= 100;
     for (int k = 0; k < sec.thousands; ++k) m /= 1000;
     const std::string digits =
-        sec.scientific ? scientificDigits(sec, m) : applyNumericPicture(sec.core, false, ".", ",", m);
+        sec.scientific ? scientificDigits(sec, m, capped)
+                       : applyNumericPicture(sec.core, false, ".", ",", m, capped);
     if (digits.empty()) return {};
     // A number that rounds to zero has no sign.
     const bool zero = digits.find_first_not_of("0.,") == std::string::npos;

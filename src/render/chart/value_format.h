@@ -11,7 +11,8 @@
 // prints a space, "*x" nothing, and other bracketed parts (colours, conditions) nothing.
 //
 // Codes are taken from the document: work is linear in the code's length and the padding a
-// code asks for is held to limits::kMaxNumberLabelBytes.
+// code asks for is held to limits::kMaxNumberLabelBytes (`capped` is then set, for the caller
+// to log).
 #pragma once
 
 #include <string>
@@ -22,6 +23,6 @@ namespace tessaro::render {
 // `value` through `code`. The empty text when the code does not state how to print a number
 // (empty, "General", a date, time, text or fraction form) or the value is not finite: the
 // caller then prints the number its own way.
-std::string formatChartNumber(double value, std::string_view code);
+std::string formatChartNumber(double value, std::string_view code, bool* capped = nullptr);
 
 }  // namespace tessaro::render

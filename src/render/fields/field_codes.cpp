@@ -73,11 +73,23 @@ Value dateValue(const call& c, const DateTime& d, dateDefault def) {
     return formatFieldDateTime(t, c.instr, def);
 }
 
+// A count through the instruction's picture, else in decimal (formatNumericValue).
+Value countValue(const call& c, std::int64_t n) {
+    if (n <= 0) return std::nullopt;
+    bool capped = false;
+    std::string text = formatNumericValue(c.instr, static_cast<double>(n), &capped);
+    if (capped) notePictureCapped(c.fv);
+    return text;
+}
+
 Value editTime(const call& c) {
     const std::int64_t m = c.fv.totalMinutes;
     if (m <= 0) return std::nullopt;
     if (c.instr.find("\\#") != std::string::npos) {
-        std::string pictured = formatNumericSwitchSep(c.instr, ".", ",", static_cast<double>(m));
+        bool capped = false;
+        std::string pictured =
+            formatNumericSwitchSep(c.instr, ".", ",", static_cast<double>(m), &capped);
+        if (capped) notePictureCapped(c.fv);
         if (!pictured.empty()) return pictured;
     }
     if (m >= 60) return std::to_string(m / 60) + "h " + std::to_string(m % 60) + "m";
@@ -293,14 +305,8 @@ void addDateCodes(CodeTable& t) {
 
 // The counts: words, characters, pages and sections, and the page's own number.
 void addCountCodes(CodeTable& t) {
-    t["NUMWORDS"] = [](const call& c) -> Value {
-        if (c.fv.numWords <= 0) return std::nullopt;
-        return formatNumericValue(c.instr, static_cast<double>(c.fv.numWords));
-    };
-    t["NUMCHARS"] = [](const call& c) -> Value {
-        if (c.fv.numChars <= 0) return std::nullopt;
-        return formatNumericValue(c.instr, static_cast<double>(c.fv.numChars));
-    };
+    t["NUMWORDS"] = [](const call& c) { return countValue(c, c.fv.numWords); };
+    t["NUMCHARS"] = [](const call& c) { return countValue(c, c.fv.numChars); };
     t["PAGE"] = pageValue;
     t["NUMPAGES"] = [](const call& c) -> Value {
         if (c.fv.numPages < 1) return std::nullopt;

@@ -15,8 +15,12 @@ namespace {
 
 bool isCoreChar(char c) { return c == '0' || c == '#' || c == 'x' || c == '.' || c == ','; }
 
-// Digits a picture may pad to, on either side of the point.
-std::size_t capped(std::size_t n) { return std::min(n, limits::kMaxNumberLabelBytes); }
+// Digits a picture may pad to, on either side of the point; `held` is set when n is past it.
+std::size_t heldPadding(std::size_t n, bool* held) {
+    if (n <= limits::kMaxNumberLabelBytes) return n;
+    if (held != nullptr) *held = true;
+    return limits::kMaxNumberLabelBytes;
+}
 
 // A double's exact decimal expansion ends within this many places (the smallest subnormal
 // has 1074); more decimals than this are zeros.
@@ -131,7 +135,7 @@ std::vector<std::string> splitNumericPicture(std::string_view picture) {
 
 std::string applyNumericPicture(std::string_view section, bool negative,
                                 std::string_view decimalSymbol, std::string_view groupSeparator,
-                                double m) {
+                                double m, bool* capped) {
     if (section.empty()) return {};
     if (section.find('%') != std::string_view::npos) m *= 100;
     if (!std::isfinite(m)) return {};
@@ -153,8 +157,8 @@ std::string applyNumericPicture(std::string_view section, bool negative,
     const bool hasPoint = point != std::string_view::npos;
     const std::string_view intPat = core.substr(0, point);
     std::string_view fracPat = hasPoint ? core.substr(point + 1) : std::string_view();
-    const std::size_t minInt =
-        capped(static_cast<std::size_t>(std::count(intPat.begin(), intPat.end(), '0')));
+    const auto zeros = static_cast<std::size_t>(std::count(intPat.begin(), intPat.end(), '0'));
+    const std::size_t minInt = heldPadding(zeros, capped);
     std::size_t decimals = 0;
     if (const std::size_t x = fracPat.find('x'); x != std::string_view::npos) {
         fracPat = fracPat.substr(0, x);
@@ -163,7 +167,7 @@ std::string applyNumericPicture(std::string_view section, bool negative,
         decimals = static_cast<std::size_t>(std::count_if(
             fracPat.begin(), fracPat.end(), [](char c) { return c == '0' || c == '#'; }));
     }
-    decimals = capped(decimals);
+    decimals = heldPadding(decimals, capped);
 
     m = roundForPattern(m, intPat, decimals, hasPoint);
     if (!std::isfinite(m)) return {};
@@ -193,26 +197,38 @@ std::string applyNumericPicture(std::string_view section, bool negative,
 }
 
 std::string formatNumericSwitchSep(std::string_view instr, std::string_view decimalSymbol,
-                                   std::string_view groupSeparator, double x) {
+                                   std::string_view groupSeparator, double x, bool* capped) {
     std::string picture = readSwitchArgument(instr, "\\#", switchArgEnd::spaceBackslash);
     if (picture.empty() || !std::isfinite(x)) return {};
     std::replace(picture.begin(), picture.end(), '\'', kPictureQuote);
     const auto sections = splitNumericPicture(picture);
     if (sections.size() >= 3 && x == 0) {
-        return applyNumericPicture(sections[2], false, decimalSymbol, groupSeparator, 0);
+        return applyNumericPicture(sections[2], false, decimalSymbol, groupSeparator, 0, capped);
     }
     if (x < 0 && sections.size() >= 2 && !sections[1].empty()) {
-        return applyNumericPicture(sections[1], false, decimalSymbol, groupSeparator, -x);
+        return applyNumericPicture(sections[1], false, decimalSymbol, groupSeparator, -x, capped);
     }
-    return applyNumericPicture(sections[0], x < 0, decimalSymbol, groupSeparator, std::abs(x));
+    return applyNumericPicture(sections[0], x < 0, decimalSymbol, groupSeparator, std::abs(x),
+                               capped);
+}
+
+void notePictureCapped(const fieldVars& fv) {
+    if (fv.clamps) {
+        fv.clamps->add("field number picture padded past " +
+                       std::to_string(limits::kMaxNumberLabelBytes) + " digits held to that many");
+    }
 }
 
 std::string numericSwitchLocale(std::string_view instr, double x, const fieldVars& fv) {
-    return formatNumericSwitchSep(instr, fv.decimalSymbol, fv.listSeparator, x);
+    bool capped = false;
+    std::string out = formatNumericSwitchSep(instr, fv.decimalSymbol, fv.listSeparator, x, &capped);
+    if (capped) notePictureCapped(fv);
+    return out;
 }
 
-std::string formatNumericValue(std::string_view instr, double x) {
-    if (std::string pictured = formatNumericSwitchSep(instr, ".", ",", x); !pictured.empty()) {
+std::string formatNumericValue(std::string_view instr, double x, bool* capped) {
+    if (std::string pictured = formatNumericSwitchSep(instr, ".", ",", x, capped);
+        !pictured.empty()) {
         return pictured;
     }
     if (!std::isfinite(x)) return {};

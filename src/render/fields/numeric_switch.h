@@ -11,7 +11,8 @@
 //
 // Bounds: pictures come from the document. Work is linear in the picture's length, and the
 // zero padding a picture asks for (integer digits and decimals) is held to
-// limits::kMaxNumberLabelBytes each; numbers that are not finite print nothing.
+// limits::kMaxNumberLabelBytes each (the functions that take `capped` set it then, for the
+// caller to log); numbers that are not finite print nothing.
 #pragma once
 
 #include <optional>
@@ -28,15 +29,20 @@ namespace tessaro::render {
 // an empty picture) or it prints nothing (an empty section): callers then print the number
 // their own way.
 std::string formatNumericSwitchSep(std::string_view instr, std::string_view decimalSymbol,
-                                   std::string_view groupSeparator, double x);
+                                   std::string_view groupSeparator, double x,
+                                   bool* capped = nullptr);
+
+// Notes in the pass's tally (fieldVars::clamps) that a picture's padding was held to the cap.
+void notePictureCapped(const fieldVars& fv);
 
 // formatNumericSwitchSep with the document's decimal symbol and list separator ("." and ","
-// when empty); the list separator serves as the digit-group separator.
+// when empty); the list separator serves as the digit-group separator. A picture whose
+// padding was held to the cap is noted in fv (notePictureCapped).
 std::string numericSwitchLocale(std::string_view instr, double x, const fieldVars& fv);
 
 // x through the "\#" picture with "." and ","; without one, x in decimal: all the digits of a
 // whole number (1e20 is a 1 and twenty zeros), else the shortest form that reads back as x.
-std::string formatNumericValue(std::string_view instr, double x);
+std::string formatNumericValue(std::string_view instr, double x, bool* capped = nullptr);
 
 // A field value through its pictures: the "\#" picture (with the document's separators) when
 // the instruction has one, the value holds a number and the picture prints; else the "\@"
@@ -60,7 +66,7 @@ std::vector<std::string> splitNumericPicture(std::string_view picture);
 // One section applied to the magnitude m, printed negative when `negative`.
 std::string applyNumericPicture(std::string_view section, bool negative,
                                 std::string_view decimalSymbol, std::string_view groupSeparator,
-                                double m);
+                                double m, bool* capped = nullptr);
 // `text` without quote markers.
 std::string restoreLiteralSentinel(std::string_view text);
 

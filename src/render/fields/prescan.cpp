@@ -264,7 +264,7 @@ std::map<std::string, std::vector<std::string>> collectStyleParagraphs(const mod
     return out;
 }
 
-std::optional<tocEntry> parseTCInstr(std::string_view instr) {
+std::optional<tocEntry> parseTCInstr(std::string_view instr, bool* levelOutOfRange) {
     const auto rest = afterCodePrefix(instr, "TC");
     if (!rest) return std::nullopt;
     tocEntry e;
@@ -287,7 +287,11 @@ std::optional<tocEntry> parseTCInstr(std::string_view instr) {
             e.Seq = std::string(trimQuotes(words[i + 1]));
         } else if (words[i] == "\\l") {
             const auto level = readInt(trimQuotes(words[i + 1]));
-            if (level && *level >= 1 && *level <= 9) e.Level = *level;
+            if (level && *level >= 1 && *level <= 9) {
+                e.Level = *level;
+            } else if (level && levelOutOfRange != nullptr) {
+                *levelOutOfRange = true;
+            }
         }
     }
     return e;
@@ -347,10 +351,16 @@ std::optional<taEntry> parseTAInstr(std::string_view instr) {
     return e;
 }
 
-std::vector<tocEntry> collectTCEntries(const model::Document& doc) {
+std::vector<tocEntry> collectTCEntries(const model::Document& doc, LineTally* clamps) {
     std::vector<tocEntry> out;
     walkInstructions(doc, [&](const std::string& instr) {
-        if (auto e = parseTCInstr(instr)) out.push_back(std::move(*e));
+        bool outOfRange = false;
+        auto e = parseTCInstr(instr, &outOfRange);
+        if (!e) return;
+        if (outOfRange && clamps != nullptr) {
+            clamps->add("TC field level outside 1 to 9 taken as 1");
+        }
+        out.push_back(std::move(*e));
     });
     return out;
 }

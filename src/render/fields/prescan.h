@@ -54,8 +54,9 @@ std::map<std::string, std::vector<std::string>> collectStyleParagraphs(const mod
 
 // The TC fields (parseTCInstr), XE entry texts (parseXEInstr, duplicates kept) and TA
 // citations (parseTAInstr) of the walked paragraphs, in document order. A field's
-// instruction is read whole, however many runs hold it.
-std::vector<tocEntry> collectTCEntries(const model::Document& doc);
+// instruction is read whole, however many runs hold it. A TC level outside 1-9 is noted in
+// `clamps` when given (one line per such field).
+std::vector<tocEntry> collectTCEntries(const model::Document& doc, LineTally* clamps = nullptr);
 std::vector<std::string> collectXEEntries(const model::Document& doc);
 std::vector<taEntry> collectTAEntries(const model::Document& doc);
 
@@ -79,8 +80,9 @@ std::string blocksPlainText(const model::Blocks& blocks);
 // A TC instruction: "TC" (any letter case), then the entry text, quoted (up to the closing
 // quote, which must be there) or up to the first backslash (trimmed), then the switches:
 // "\l" followed by a level 1-9, "\f" followed by the entry type. Nothing when the instruction
-// is no TC or the text is empty. Level 1 when not given; Style and Bookmark empty.
-std::optional<tocEntry> parseTCInstr(std::string_view instr);
+// is no TC or the text is empty. Level 1 when not given or outside 1-9 (`levelOutOfRange`
+// then set); Style and Bookmark empty.
+std::optional<tocEntry> parseTCInstr(std::string_view instr, bool* levelOutOfRange = nullptr);
 
 // An XE instruction's entry text: "XE" (any letter case), then the text between the first
 // two double quotes, else up to the first backslash (trimmed; an unpaired opening quote stays

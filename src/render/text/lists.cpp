@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <span>
+#include <utility>
 
 #include "platform/base/limits.h"
 #include "platform/base/strings.h"
@@ -67,10 +68,15 @@ std::string bulletText(std::string_view text, std::string_view font) {
 
 std::string formatLevelTextAt(const std::map<int, model::NumLevel>& levels,
                               const std::map<int, std::int64_t>& counters, int level,
-                              const model::NumLevel& def) {
+                              const model::NumLevel& def, bool* cut) {
+    const auto within = [cut](std::string label) {
+        if (label.size() <= limits::kMaxNumberLabelBytes) return label;
+        if (cut != nullptr) *cut = true;
+        return std::string(text::utf8Prefix(label, limits::kMaxNumberLabelBytes));
+    };
     if (def.Format == "bullet" || def.Format.empty()) {
         if (def.Text.empty()) return "•";
-        return std::string(text::utf8Prefix(def.Text, limits::kMaxNumberLabelBytes));
+        return within(def.Text);
     }
     // An empty text is written for levels that show no number; without a format there is no
     // number to show either.
@@ -95,10 +101,7 @@ std::string formatLevelTextAt(const std::map<int, model::NumLevel>& levels,
         }
         out += formatNumber(count == counters.end() ? 0 : count->second, format);
     }
-    if (out.size() > limits::kMaxNumberLabelBytes) {
-        out = std::string(text::utf8Prefix(out, limits::kMaxNumberLabelBytes));
-    }
-    return out;
+    return within(std::move(out));
 }
 
 listMarker resolveListMarker(renderer& r, int numID, int level) {
@@ -150,7 +153,12 @@ listMarker resolveListMarker(renderer& r, int numID, int level) {
         }
     }
 
-    m.text = formatLevelTextAt(levels, counters, level, *def);
+    bool cut = false;
+    m.text = formatLevelTextAt(levels, counters, level, *def, &cut);
+    if (cut) {
+        r.clamped("list label longer than " + std::to_string(limits::kMaxNumberLabelBytes) +
+                  " bytes cut to that length");
+    }
     if (def->Format == "bullet") {
         m.fontFamily = def->MarkerFontFamily;
         m.text = bulletText(m.text, m.fontFamily);

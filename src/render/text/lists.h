@@ -53,9 +53,9 @@ double markerOverlap(renderer& r, const pendingMarker& pm, const std::string& su
 // empty); otherwise each "%1".."%9" of the text ("%1." when empty) becomes the count of that
 // level in the level's number format ("decimal" for all with w:isLgl; nothing for the levels
 // above this one with hideParent); a "none" level without text shows nothing. A label longer
-// than limits::kMaxNumberLabelBytes is cut.
+// than limits::kMaxNumberLabelBytes is cut, and `cut` set.
 std::string formatLevelTextAt(const std::map<int, model::NumLevel>& levels,
                               const std::map<int, std::int64_t>& counters, int level,
-                              const model::NumLevel& def);
+                              const model::NumLevel& def, bool* cut = nullptr);
 
 }  // namespace tessaro::render

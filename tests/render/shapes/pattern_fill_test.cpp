@@ -191,7 +191,7 @@ TEST(PatternFill, HugeBoxesEndQuickly) {
     // Each fill cut at the cap is logged, in one line.
     const std::vector<std::string> logged{
         "pattern fill past 200000 marks: the rest left out (2 times)"};
-    EXPECT_EQ(p.r->clamps.lines(), logged);
+    EXPECT_EQ(p.r->fields.clamps->lines(), logged);
 }
 
 }  // namespace
