@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/base/utf8.h"
 #include "platform/unicode/case_mapping.h"
 
 namespace tessaro::render {
@@ -85,6 +86,22 @@ bool isRTL(char32_t c) {
     if (c >= 0x0780 && c <= 0x085F) return true;  // Thaana, NKo, Samaritan, Mandaic
     return (c >= 0xFB1D && c <= 0xFDFF) ||        // Hebrew and Arabic presentation forms A
            (c >= 0xFE70 && c <= 0xFEFF);          // Arabic presentation forms B
+}
+
+bool isLatinLetter(char32_t c) {
+    return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') ||
+           (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7);
+}
+
+writingDirection writingOf(std::string_view text) {
+    bool latin = false;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto [c, n] = text::decodeUtf8At(text, i);
+        i += n;
+        if (isRTL(c)) return writingDirection::RightToLeft;
+        latin = latin || isLatinLetter(c);
+    }
+    return latin ? writingDirection::Latin : writingDirection::Neutral;
 }
 
 bool isCJK(char32_t c) {

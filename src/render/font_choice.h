@@ -84,6 +84,13 @@ bool isRTL(char32_t c);          // Hebrew, Arabic (not its digits), Syriac, Tha
 bool isCJK(char32_t c);          // CJK symbols, kana, ideographs, Hangul, full-width forms
 bool isSymbolGlyph(char32_t c);  // arrows, maths operators, technical, box drawing to dingbats
 bool isPrivateUse(char32_t c);   // the BMP private-use area and planes 15 and 16
+bool isLatinLetter(char32_t c);  // A-Z, a-z and the letters of Latin-1 and Latin Extended-A/B
+
+// How a stretch of UTF-8 text (a run, a word) reads by its letters: Latin when it holds a
+// Latin letter and no right-to-left character, right-to-left when it holds a right-to-left
+// character, neutral otherwise (digits, punctuation, other scripts).
+enum class writingDirection { Neutral, Latin, RightToLeft };
+writingDirection writingOf(std::string_view text);
 
 // A run's font size in points: its own size (0 = `defaultSize`), times 0.6 for superscript and
 // subscript, times `fitTextScale` when that is positive and not 1.

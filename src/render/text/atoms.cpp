@@ -17,6 +17,7 @@
 #include "platform/image/image.h"
 #include "platform/unicode/case_mapping.h"
 #include "render/layout.h"
+#include "render/font_choice.h"
 #include "render/picture_store.h"
 #include "render/text/bidi.h"
 #include "render/text/called_above.h"
@@ -116,12 +117,14 @@ void fitToContentWidth(const renderer& r, double& w, double& h) {
 }
 
 // The one copy of a run's properties the builder adjusts and its atoms share: a complex-script
-// run (or any run of a right-to-left paragraph) takes its complex-script bold, italic and size.
+// run, or a run of a right-to-left paragraph that is not Latin writing alone, takes its
+// complex-script bold, italic and size. Latin words in a right-to-left paragraph keep their
+// own size, as they do in a left-to-right one.
 std::shared_ptr<model::RunProps> scriptAdjusted(const model::RunProps& runProps,
-                                                bool paragraphRTL) {
+                                                std::string_view runText, bool paragraphRTL) {
     auto adjusted = std::make_shared<model::RunProps>(runProps);
     model::RunProps& props = *adjusted;
-    if (props.CS || paragraphRTL) {
+    if (props.CS || (paragraphRTL && writingOf(runText) != writingDirection::Latin)) {
         if (props.BCs) props.Bold = true;
         if (props.ICs) props.Italic = true;
         if (props.SzCs > 0) props.FontSize = props.SzCs;
@@ -325,7 +328,7 @@ void AtomBuilder::run(const model::Run& run) {
     spaceWidth_ = -1;
     if (pageMark(run)) return;
     if (run.Props.Vanish) return;
-    props_ = scriptAdjusted(run.Props, r_.para.paragraphRTL);
+    props_ = scriptAdjusted(run.Props, run.Text, r_.para.paragraphRTL);
     const model::RunProps& props = *props_;
     if (const auto& ea = props.rare().EALayout; ea && ea->Combine && !run.Text.empty()) {
         twoLines(run, props);

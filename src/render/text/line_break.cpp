@@ -14,6 +14,7 @@
 
 #include "platform/base/error.h"
 #include "platform/base/utf8.h"
+#include "render/font_choice.h"
 #include "render/layout.h"
 #include "render/scope_guard.h"
 #include "render/text/called_above.h"
@@ -621,13 +622,37 @@ lineStart LineBreaker::startOf(const filledLine& line, double h, bool last) {
     return {x, 0};
 }
 
+// A right-to-left line's atoms, reversed into drawing order, with every stretch of Latin words
+// put back in reading order: the words of a Latin phrase read left to right, also in a
+// right-to-left paragraph. Spaces and neutral words (digits, punctuation) between two Latin
+// words belong to the stretch; anything else (a tab, an object, a right-to-left word) ends it.
+void reverseForRightToLeft(std::span<atom> atoms) {
+    std::reverse(atoms.begin(), atoms.end());
+    const auto latin = [](const atom& a) {
+        return a.kind == atomWord && writingOf(a.text) == writingDirection::Latin;
+    };
+    const auto joins = [](const atom& a) {
+        return a.kind == atomSpace ||
+               (a.kind == atomWord && writingOf(a.text) == writingDirection::Neutral);
+    };
+    for (std::size_t i = 0; i < atoms.size(); ++i) {
+        if (!latin(atoms[i])) continue;
+        std::size_t end = i;
+        for (std::size_t j = i + 1; j < atoms.size() && (latin(atoms[j]) || joins(atoms[j])); ++j)
+            if (latin(atoms[j])) end = j;
+        std::reverse(atoms.begin() + static_cast<std::ptrdiff_t>(i),
+                     atoms.begin() + static_cast<std::ptrdiff_t>(end) + 1);
+        i = end;
+    }
+}
+
 void LineBreaker::endLine(const filledLine& line, bool last) {
     if (line.atoms.empty()) {
         endEmptyLine(line.hang);
         return;
     }
     const std::span<atom> atoms = line.atoms;
-    if (r_.para.paragraphRTL) std::reverse(atoms.begin(), atoms.end());
+    if (r_.para.paragraphRTL) reverseForRightToLeft(atoms);
     const double h = ruledLineHeight(r_, line.height);
     std::vector<pendingNote> notes = notesReferencedBy(r_, atoms);
     makeRoom(h, notes);

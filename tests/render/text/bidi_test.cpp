@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -107,25 +108,33 @@ std::u32string visualLine(const test::PdfReader& pdf) {
 
 // A right-to-left paragraph (w:bidi) is drawn right-aligned with its words in reverse order
 // and the letters of every word reversed, so the page holds the sentence in visual order;
-// Arabic letters are drawn in their joined forms.
+// Arabic letters are drawn in their joined forms. A Latin phrase in it keeps its words in
+// reading order.
 TEST(Bidi, SentencesInVisualOrderFromAPackage) {
     struct Case {
         const char* name;
-        const char* sentence;  // logical order
+        std::string runs;  // logical order
         std::u32string visual;
     };
+    const auto rtlRun = [](const char* text) {
+        return std::string("<w:r><w:rPr><w:rtl/></w:rPr><w:t xml:space=\"preserve\">") + text +
+               "</w:t></w:r>";
+    };
     const Case cases[] = {
-        {"hebrew", "\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD",  // shalom olam
+        {"hebrew", rtlRun("\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD"),  // shalom olam
          U"\u05DD\u05DC\u05D5\u05E2 \u05DD\u05D5\u05DC\u05E9"},
-        {"arabic", "\u0645\u0631\u062D\u0628\u0627 \u0628\u0643\u0645",  // marhaban bikum
+        {"arabic", rtlRun("\u0645\u0631\u062D\u0628\u0627 \u0628\u0643\u0645"),  // marhaban bikum
          U"\uFEE2\uFEDC\uFE91 \uFE8E\uFE92\uFEA3\uFEAE\uFEE3"},
+        {"latin phrase", "<w:r><w:t>Cell for prevention</w:t></w:r>", U"Cell for prevention"},
+        {"latin phrase with a number after an arabic word",
+         rtlRun("\u0645\u0631\u062D\u0628\u0627 ") + "<w:r><w:t>Unit 4 of VAW</w:t></w:r>",
+         U"Unit 4 of VAW \uFE8E\uFE92\uFEA3\uFEAE\uFEE3"},
     };
     Options opts = testOptions();
     opts.FontRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";  // Arabic glyphs
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto doc = parse(std::string(R"(<w:p><w:pPr><w:bidi/></w:pPr><w:r><w:rPr><w:rtl/></w:rPr><w:t>)") +
-                               c.sentence + "</w:t></w:r></w:p>");
+        const auto doc = parse("<w:p><w:pPr><w:bidi/></w:pPr>" + c.runs + "</w:p>");
         test::PdfReader pdf(renderBytes(*doc, opts));
         EXPECT_EQ(utf8(visualLine(pdf)), utf8(c.visual));
         // Right-aligned: the line ends at the right margin.
@@ -135,6 +144,29 @@ TEST(Bidi, SentencesInVisualOrderFromAPackage) {
         for (const auto& w : words) right = std::max(right, w.Box.X + w.Box.W);
         EXPECT_NEAR(right, 595.3 - 72, 0.5);
     }
+}
+
+// In a right-to-left paragraph, right-to-left words and words without letters (numbers) take
+// the complex-script size, Latin words their own size unless the run is marked complex script.
+TEST(Bidi, LatinWordsOfARightToLeftParagraphKeepTheirSize) {
+    const std::string sizes = "<w:sz w:val=\"20\"/><w:szCs w:val=\"30\"/>";
+    const auto run = [&sizes](const char* extra, const char* text) {
+        return std::string("<w:r><w:rPr>") + extra + sizes +
+               "</w:rPr><w:t xml:space=\"preserve\">" + text + "</w:t></w:r>";
+    };
+    const auto doc = parse("<w:p><w:pPr><w:bidi/></w:pPr>" + run("", "Latin ") +
+                           run("<w:rtl/>", "\u0645\u0631\u062D\u0628\u0627 ") + run("", "1995 ") +
+                           run("<w:cs/>", "Marked") + "</w:p>");
+    Options opts = testOptions();
+    opts.FontRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";  // Arabic glyphs
+    test::PdfReader pdf(renderBytes(*doc, opts));
+    std::map<std::string, double> height;
+    for (const auto& w : pdf.words(1)) height[w.Text] = w.Box.H;
+    ASSERT_EQ(height.size(), 4u);
+    const double arabic = height.at("\uFE8E\uFE92\uFEA3\uFEAE\uFEE3");
+    EXPECT_NEAR(height.at("Latin") / arabic, 10.0 / 15.0, 0.01);
+    EXPECT_NEAR(height.at("1995") / arabic, 1.0, 0.01);
+    EXPECT_NEAR(height.at("Marked") / arabic, 1.0, 0.01);
 }
 
 }  // namespace
