@@ -31,7 +31,7 @@ const char* const kFont = "/usr/share/fonts/truetype/liberation2/LiberationSans-
 
 // `outlineCopies`: every word is drawn once more as outlines 0.3 pt to the right.
 tessaro::pdf::Writer record(int pages = kPages, bool outlineCopies = false) {
-    tessaro::pdf::Writer w(tessaro::pdf::Config{595, 842, {}});
+    tessaro::pdf::Writer w(tessaro::pdf::Config{595, 842, {}, {}});
     w.addFont("doc", kFont);
     w.setFont("doc", 11);
     for (int page = 0; page < pages; ++page) {
@@ -101,7 +101,7 @@ void BM_FinishPass(benchmark::State& state) {
     const auto jpeg = std::make_shared<const std::string>(noiseJpeg(1700, 1000));
     std::ostringstream written;
     if (picture) {
-        tessaro::pdf::Writer w(tessaro::pdf::Config{595, 842, {}});
+        tessaro::pdf::Writer w(tessaro::pdf::Config{595, 842, {}, {}});
         w.addPage();
         w.image(std::make_shared<const tessaro::image::Picture>(tessaro::image::probe(jpeg)), 56, 56, 483, 345);
         w.write(written);
@@ -138,7 +138,7 @@ BENCHMARK(BM_FinishPass)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 // that both grow linearly; the larger runs last, as the peak memory is the process's.
 void BM_EmptyPages(benchmark::State& state) {
     const int pages = static_cast<int>(state.range(0));
-    tessaro::pdf::Writer w(tessaro::pdf::Config{595, 842, {}});
+    tessaro::pdf::Writer w(tessaro::pdf::Config{595, 842, {}, {}});
     for (int page = 0; page < pages; ++page) w.addPage();
     std::size_t bytes = 0;
     for (auto _ : state) {

@@ -23,7 +23,9 @@ struct Job {
     std::string dst;  // the output path: the output directory joined with rel as .pdf
 };
 
-// What the workers share. The counters change only under the mutex; the options are only read.
+// What the workers share. The counters change only under the mutex; the options are only read,
+// and through them the workers share one set of parsed fonts, which locks its own lookups and
+// lives until the last worker has finished.
 struct Shared {
     const render::Options options;
     const ConvertFn& convert;
@@ -77,7 +79,8 @@ int workerCount(std::int64_t requested) {
 int runBatch(const BatchRequest& request, const render::Options& options,
              const ConvertFn& convert, Console& console) {
     // The system fonts are looked for once for the whole batch rather than by every
-    // conversion: some forty file look-ups each.
+    // conversion (some forty file look-ups each), and each font file is parsed once for all
+    // the workers.
     Shared s{convert::WithSystemFonts(options), convert, console, request.keepGoing, {}, {}, 0, 0};
 
     try {

@@ -20,8 +20,10 @@ struct Conversion {
 };
 
 // `options` with the font paths it leaves empty filled from the environment and the system's
-// font files, as every conversion would fill them. A caller that converts many documents
-// looks them up once this way instead of in every conversion.
+// font files, as every conversion would fill them, and with a set of parsed font files that
+// every copy of the result shares (from any thread) when it names none. A caller that converts
+// many documents looks the fonts up and parses them once this way instead of in every
+// conversion; one that converts once needs neither.
 render::Options WithSystemFonts(render::Options options);
 
 // Converts the package at `inPath` into a PDF file at `outPath`. Throws Error prefixed

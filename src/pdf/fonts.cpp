@@ -2,14 +2,8 @@
 
 #include <fmt/format.h>
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <fstream>
-#include <map>
-#include <tuple>
 
 #include <cairo-ft.h>
 #include FT_ADVANCES_H
@@ -17,7 +11,6 @@
 #include FT_TRUETYPE_TAGS_H
 
 #include "platform/base/error.h"
-#include "platform/base/limits.h"
 #include "platform/base/utf8.h"
 
 namespace tessaro::pdf {
@@ -229,56 +222,6 @@ FontFile::FontFile(FontSource source) : source_(std::move(source)) {
 }
 
 FontFile::~FontFile() = default;
-
-namespace {
-
-// The process's parsed font files. Never destroyed: cairo may still hold their faces while the
-// program exits, and a worker thread may still be measuring.
-struct SharedFonts {
-    // A file by path, device, inode, size and modification time; static bytes by address
-    // (as a number) and size, with an empty path.
-    using Key = std::tuple<std::string, std::uint64_t, std::uint64_t, std::uint64_t, std::int64_t,
-                           std::int64_t>;
-    std::mutex mutex;
-    std::map<Key, std::shared_ptr<const FontFile>> files;
-
-    static SharedFonts& get() {
-        static auto* fonts = new SharedFonts;
-        return *fonts;
-    }
-
-    // The file under `key`, parsed from `source` when it is not yet there. Parsing holds the
-    // lock, so two threads asking for one font at once parse it once.
-    std::shared_ptr<const FontFile> find(const Key& key, FontSource source) {
-        std::lock_guard lock(mutex);
-        if (auto it = files.find(key); it != files.end()) return it->second;
-        auto file = std::make_shared<const FontFile>(std::move(source));
-        if (files.size() < limits::kMaxSharedFontFiles) files.emplace(key, file);
-        return file;
-    }
-};
-
-}  // namespace
-
-std::shared_ptr<const FontFile> FontFile::shared(const std::string& path) {
-    // FreeType would block on a FIFO and read a device without end; only regular files go to it.
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) throw Error(std::strerror(errno));
-    if (!S_ISREG(st.st_mode)) throw Error("not a regular file");
-    const SharedFonts::Key key{path,
-                               static_cast<std::uint64_t>(st.st_dev),
-                               static_cast<std::uint64_t>(st.st_ino),
-                               static_cast<std::uint64_t>(st.st_size),
-                               static_cast<std::int64_t>(st.st_mtim.tv_sec),
-                               static_cast<std::int64_t>(st.st_mtim.tv_nsec)};
-    return SharedFonts::get().find(key, FontSource{path, {}, nullptr});
-}
-
-std::shared_ptr<const FontFile> FontFile::sharedStatic(std::string_view data) {
-    const SharedFonts::Key key{std::string(), reinterpret_cast<std::uintptr_t>(data.data()),
-                               data.size(), 0, 0, 0};
-    return SharedFonts::get().find(key, FontSource{{}, data, nullptr});
-}
 
 FontFile::Glyph FontFile::lookup(char32_t c) const {
     std::lock_guard lock(mutex_);

@@ -1,5 +1,5 @@
-// TrueType faces for measuring (FreeType) and for drawing (cairo-ft), parsed once per process
-// for font files and shared between writers.
+// TrueType faces for measuring (FreeType) and for drawing (cairo-ft), parsed once for the
+// writers that share a set of them (pdf/font_files.h).
 #pragma once
 
 #include <cstdint>
@@ -41,15 +41,6 @@ public:
     ~FontFile();
     FontFile(const FontFile&) = delete;
     FontFile& operator=(const FontFile&) = delete;
-
-    // The process's one FontFile for the regular file at `path` as it is now: parsed on the
-    // first call, then shared by every later call (from any thread) while the file keeps its
-    // device, inode, size and modification time. Failures are not remembered. Throws as the
-    // constructor, or Error with the system's reason when the path cannot be read or is not
-    // a regular file.
-    static std::shared_ptr<const FontFile> shared(const std::string& path);
-    // The same for bytes of static storage duration, identified by their address and size.
-    static std::shared_ptr<const FontFile> sharedStatic(std::string_view data);
 
     // The glyph that draws `c`: the font's missing glyph (index 0) when it has none. Fonts
     // with only a symbol character map also find U+0020..U+00FF at U+F020..U+F0FF, where

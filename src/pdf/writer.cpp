@@ -10,6 +10,7 @@
 
 #include <fmt/format.h>
 
+#include "pdf/font_files.h"
 #include "pdf/writer_impl.h"
 #include "platform/base/error.h"
 #include "platform/base/limits.h"
@@ -60,6 +61,7 @@ bool usablePoints(std::span<const Point> points) {
 Writer::Writer(const Config& config) : impl_(std::make_unique<Impl>()) {
     checkPageSize(config.PageWidth, config.PageHeight);
     impl_->config = config;
+    if (!impl_->config.Fonts) impl_->config.Fonts = std::make_shared<FontFiles>();
 }
 
 Writer::~Writer() = default;
@@ -157,7 +159,7 @@ void Writer::endUnderlay() { impl_->layer = Impl::Layer::Content; }
 // ---- fonts -----------------------------------------------------------------------------------
 
 void Writer::addFont(const std::string& key, const std::string& path) {
-    registerFont(*impl_, key, FontFile::shared(path));
+    registerFont(*impl_, key, impl_->config.Fonts->file(path));
 }
 
 void Writer::addFontBytes(const std::string& key, std::string bytes) {
@@ -167,7 +169,7 @@ void Writer::addFontBytes(const std::string& key, std::string bytes) {
 }
 
 void Writer::addStaticFontBytes(const std::string& key, std::string_view bytes) {
-    registerFont(*impl_, key, FontFile::sharedStatic(bytes));
+    registerFont(*impl_, key, impl_->config.Fonts->staticBytes(bytes));
 }
 
 void Writer::setFont(const std::string& key, double size) {

@@ -13,7 +13,8 @@
 // caller reports) or the operation is skipped (vector drawing, whose callers ignore failures).
 // Below, "non-finite" also covers magnitudes beyond 1,000,000 points, which no page reaches.
 //
-// A Writer is used from one thread at a time; separate writers share nothing.
+// A Writer is used from one thread at a time; separate writers share nothing but the parsed
+// font files their configurations name (Config::Fonts), which are safe to share.
 #pragma once
 
 #include <chrono>
@@ -30,6 +31,8 @@ struct Picture;
 }
 
 namespace tessaro::pdf {
+
+class FontFiles;
 
 struct Rgb {
     std::uint8_t R = 0;
@@ -82,6 +85,9 @@ struct Config {
     double PageHeight = 841.9;
     // Absent: the file is not encrypted.
     std::optional<Protection> Protect;
+    // The parsed font files addFont and addStaticFontBytes take their fonts from, shared with
+    // every other writer given the same set (on any thread). Absent: the writer parses its own.
+    std::shared_ptr<FontFiles> Fonts;
 };
 
 // Identifies an outline item; kNoOutlineParent makes a top-level item.
@@ -137,12 +143,12 @@ public:
     // collection contributes its first face. The path must name a regular file. Throws Error
     // with FreeType's reason when the data is not a font FreeType can read, or when a table that
     // cairo's subsetter trusts is damaged; such data never reaches cairo or the PDF.
-    // A font file is parsed once per process and shared by every writer (as long as the file
-    // stays unchanged); bytes are parsed for this writer alone.
+    // A font file is parsed once for every writer of the configuration's font set (as long as
+    // the file stays unchanged); bytes are parsed for this writer alone.
     void addFont(const std::string& key, const std::string& path);
     void addFontBytes(const std::string& key, std::string bytes);
     // The same for bytes of static storage duration (a font compiled into the program): parsed
-    // once per process and shared by every writer, never copied.
+    // once for the configuration's font set, never copied.
     void addStaticFontBytes(const std::string& key, std::string_view bytes);
     // Makes the font of `key` current at `size` points. Throws Error("font not registered: KEY")
     // for an unknown key and Error("invalid font size") for a size that is not finite (or

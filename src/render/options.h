@@ -4,8 +4,13 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace tessaro::pdf {
+class FontFiles;
+}
 
 namespace tessaro::render {
 
@@ -39,6 +44,11 @@ struct Options {
     // equations; empty means the first math font found on the system (none: equations draw
     // those characters like any other text).
     std::string FontMath;
+    // The parsed font files the conversion measures and draws with, shared by every conversion
+    // given the same set, from any thread (a batch's workers): each file is parsed once for
+    // them all. Absent: a conversion parses its own, once for all its passes. WithSystemFonts
+    // (render/render.h) makes a set.
+    std::shared_ptr<pdf::FontFiles> Fonts;
     // Default font size in points; 0 means 11.
     double DefaultFontSize = 0;
     // Draw "X / N" page numbers at the bottom of every page.

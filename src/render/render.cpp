@@ -14,6 +14,7 @@
 
 #include "model/document.h"
 #include "platform/base/error.h"
+#include "pdf/font_files.h"
 #include "platform/files/replacing_file.h"
 #include "render/fields/prescan.h"
 #include "render/fields/regenerate.h"
@@ -211,6 +212,7 @@ pdf::Config writerConfig(const model::Document& doc, const std::vector<model::Se
     config.PageWidth = sections.front().PageSize.WidthTwips / 20.0;
     config.PageHeight = sections.front().PageSize.HeightTwips / 20.0;
     config.Protect = protectionFor(doc.Settings, opts);
+    config.Fonts = opts.Fonts;
     return config;
 }
 
@@ -433,6 +435,7 @@ std::size_t renderPass(const model::Document& doc, std::ostream& out, const Opti
 std::size_t renderPasses(const model::Document& doc, std::ostream& out, Options options,
                          bool write) {
     resolveFontPaths(options, FontSearch::fromProcess());
+    if (!options.Fonts) options.Fonts = std::make_shared<pdf::FontFiles>();
     if (options.DefaultFontSize == 0) options.DefaultFontSize = 11;
     passState state;
     state.write = write;
@@ -467,6 +470,7 @@ std::size_t renderPasses(const model::Document& doc, std::ostream& out, Options 
 
 Options WithSystemFonts(Options options) {
     resolveFontPaths(options, FontSearch::fromProcess());
+    if (!options.Fonts) options.Fonts = std::make_shared<pdf::FontFiles>();
     return options;
 }
 

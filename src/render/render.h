@@ -25,8 +25,9 @@ std::size_t Render(const model::Document& doc, const std::string& outPath, Optio
 // failed, each named in a line to the logger; 0 for a clean rendering.
 std::size_t RenderWriter(const model::Document& doc, std::ostream& out, Options options);
 
-// `options` with the font paths it leaves empty filled as the passes fill them: from the
-// environment, else the system's font files (render/text/sysfont.h).
+// `options` ready for many conversions: the font paths it leaves empty filled as the passes
+// fill them (from the environment, else the system's font files, render/text/sysfont.h), and,
+// when it has none, a new set of parsed font files (Options::Fonts) that every copy shares.
 Options WithSystemFonts(Options options);
 
 // Writes one diagnostic line where the passes under `options` write theirs: Options::Logger,

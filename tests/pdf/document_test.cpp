@@ -132,7 +132,7 @@ TEST(Protection, AesWithExactlyThePermissionsAsked) {
         {"nothing allowed", {"u", "o", 0}, "u"},
     };
     for (const Case& c : cases) {
-        Writer w = a4Writer(Config{0, 0, c.protect});
+        Writer w = a4Writer(Config{0, 0, c.protect, {}});
         w.setX(72);
         w.setY(72);
         w.textCell("secret text");

@@ -23,7 +23,7 @@ constexpr unsigned kRed = 0xFF0000;
 constexpr unsigned kBlue = 0x0000FF;
 
 Writer pageWriter() {
-    Writer w(Config{200, 200, {}});
+    Writer w(Config{200, 200, {}, {}});
     w.addPage();
     return w;
 }
@@ -234,7 +234,7 @@ TEST(Images, PngRowsAreEmbeddedAsTheirOwnData) {
     colour += std::string("\x02", 1) + std::string(12, '\0');
     // Grey 0x80 twice then white twice (Sub), then the same again (Up).
     const std::string grey = std::string("\x01\x80\x00\x7f\x00\x02", 6) + std::string(4, '\0');
-    Writer w(Config{200, 100, std::nullopt});
+    Writer w(Config{200, 100, std::nullopt, {}});
     w.addPage();
     w.image(pngPicture(4, 2, false, colour), 0, 0, 100, 100);
     w.image(pngPicture(4, 2, true, grey), 100, 0, 100, 100);
@@ -264,7 +264,7 @@ TEST(Images, PixelsShowInPlainAndProtectedFiles) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Writer w(Config{200, 200, c.protect});
+        Writer w(Config{200, 200, c.protect, {}});
         w.addPage();
         w.setFillColor({0, 0, 255});
         w.rect(0, 0, 200, 200, Paint::Fill);
@@ -347,7 +347,7 @@ TEST(Images, CmykJpegIsEmbeddedWithItsDecodeArray) {
         const auto undecoded = std::make_shared<const image::Picture>(
             image::probe(std::make_shared<const std::string>(jpeg)));
         ASSERT_FALSE(undecoded->hasPixels());
-        Writer w(Config{200, 200, c.protect});
+        Writer w(Config{200, 200, c.protect, {}});
         w.addPage();
         w.setFillColor({0, 0, 255});
         w.rect(0, 0, 200, 200, Paint::Fill);

@@ -117,7 +117,7 @@ TEST(Pages, RefusesUnusablePageSizes) {
     Writer w(Config{});
     for (const auto& [width, height] : sizes) {
         EXPECT_THROW(w.addPage(width, height), Error) << width << " x " << height;
-        EXPECT_THROW(Writer(Config{width, height, {}}), Error) << width << " x " << height;
+        EXPECT_THROW(Writer(Config{width, height, {}, {}}), Error) << width << " x " << height;
     }
     EXPECT_EQ(w.pageCount(), 0);
     EXPECT_EQ(w.pageHeight(), 0);

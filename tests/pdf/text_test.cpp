@@ -13,6 +13,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include "pdf/font_files.h"
 #include "pdf/fonts.h"
 #include "pdf_test_util.h"
 #include "platform/base/error.h"
@@ -210,7 +211,7 @@ TEST(TextPath, DrawsLikeACellButAddsNoText) {
 }
 
 TEST(Fonts, EmbeddedAsSubsetsWithUnicodeMaps) {
-    Writer w(Config{595, 842, {}});
+    Writer w(Config{595, 842, {}, {}});
     w.addFont("doc", kSans);
     w.addFont("cjk", kCjk);
     const std::string line = "The quick brown fox jumps over the lazy dog 0123456789.";
@@ -358,38 +359,45 @@ std::string fileBytes(const std::string& path) {
     return std::move(out).str();
 }
 
-// A font file is parsed once per process and shared by every writer; a changed file is new.
+// A font file is parsed once for every writer given the same set of parsed fonts; a changed
+// file is new, and another set parses its own.
 class SharedFontFiles : public test::ScratchDirTest {};
 
 TEST_F(SharedFontFiles, OnePerFileWhileItIsUnchanged) {
-    EXPECT_EQ(FontFile::shared(kSans), FontFile::shared(kSans));
-    EXPECT_NE(FontFile::shared(kSans), FontFile::shared(kDejaVu));
+    FontFiles fonts;
+    EXPECT_EQ(fonts.file(kSans), fonts.file(kSans));
+    EXPECT_NE(fonts.file(kSans), fonts.file(kDejaVu));
+    FontFiles others;
+    EXPECT_NE(others.file(kSans), fonts.file(kSans));
 
     // A copy is a file of its own. Replaced by other data (as installing a package replaces a
     // file), it is parsed again and measures as the new data.
     const std::string copy = write("font.ttf", fileBytes(kSans));
-    const auto first = FontFile::shared(copy);
-    EXPECT_NE(first, FontFile::shared(kSans));
-    EXPECT_EQ(first, FontFile::shared(copy));
+    const auto first = fonts.file(copy);
+    EXPECT_NE(first, fonts.file(kSans));
+    EXPECT_EQ(first, fonts.file(copy));
     std::filesystem::rename(write("new.ttf", fileBytes(kDejaVu)), copy);
-    const auto second = FontFile::shared(copy);
+    const auto second = fonts.file(copy);
     EXPECT_NE(second, first);
-    EXPECT_EQ(second->lookup(U'W').Advance, FontFile::shared(kDejaVu)->lookup(U'W').Advance);
+    EXPECT_EQ(second->lookup(U'W').Advance, fonts.file(kDejaVu)->lookup(U'W').Advance);
     EXPECT_NE(first->lookup(U'W').Advance, second->lookup(U'W').Advance);
 
     // Bytes of static storage are one font by their address.
     static const std::string bytes = fileBytes(kSans);
-    EXPECT_EQ(FontFile::sharedStatic(bytes), FontFile::sharedStatic(bytes));
-    EXPECT_EQ(FontFile::sharedStatic(bytes)->lookup(U'W').Advance,
-              FontFile::shared(kSans)->lookup(U'W').Advance);
+    EXPECT_EQ(fonts.staticBytes(bytes), fonts.staticBytes(bytes));
+    EXPECT_NE(others.staticBytes(bytes), fonts.staticBytes(bytes));
+    EXPECT_EQ(fonts.staticBytes(bytes)->lookup(U'W').Advance,
+              fonts.file(kSans)->lookup(U'W').Advance);
 }
 
-// Writers on many threads at once measure and draw with the shared fonts and write exactly
-// what one writer alone writes.
+// Writers on many threads at once measure and draw with one shared set of fonts and write
+// exactly what a writer with fonts of its own writes.
 TEST_F(SharedFontFiles, WritersOnManyThreadsWriteWhatOneWrites) {
     static const std::string staticBytes = fileBytes(kDejaVu);
-    const auto document = [] {
-        Writer w = a4Writer();
+    const auto document = [](std::shared_ptr<FontFiles> fonts) {
+        Config config;
+        config.Fonts = std::move(fonts);
+        Writer w = a4Writer(config);
         w.addFont("cjk", kCjk);
         w.addStaticFontBytes("static", staticBytes);
         std::string widths;
@@ -408,11 +416,12 @@ TEST_F(SharedFontFiles, WritersOnManyThreadsWriteWhatOneWrites) {
         w.write(out);
         return widths + std::move(out).str();
     };
-    const std::string alone = document();
+    const std::string alone = document(nullptr);
+    auto shared = std::make_shared<FontFiles>();
     std::vector<std::string> results(8);
     std::vector<std::thread> threads;
     for (std::size_t i = 0; i < results.size(); ++i) {
-        threads.emplace_back([&, i] { results[i] = document(); });
+        threads.emplace_back([&, i] { results[i] = document(shared); });
     }
     for (auto& t : threads) t.join();
     for (const std::string& r : results) EXPECT_EQ(r, alone);

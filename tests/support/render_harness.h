@@ -36,7 +36,7 @@ struct Harness {
 
     explicit Harness(model::Document d = {}, Options o = testOptions(),
                      PageSize page = kLetterPage, int pages = 1)
-        : doc(std::move(d)), writer(pdf::Config{page.width, page.height, {}}) {
+        : doc(std::move(d)), writer(pdf::Config{page.width, page.height, {}, {}}) {
         if (o.DefaultFontSize == 0) o.DefaultFontSize = 11;  // settled, as the render entry does
         r = std::make_unique<renderer>(writer, doc, o, fieldVars{});
         registerFonts(*r);

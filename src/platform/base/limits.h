@@ -413,10 +413,10 @@ inline constexpr int kMaxFormulaNesting = 200;
 
 // ---- Fonts
 
-// Font files kept parsed for the life of the process, shared by every conversion: the regular,
-// bold, italic, heading, fallback, symbol and math fonts that the options and the system search
-// name, a few per process. A process that is handed ever new font files (a changed file counts
-// as new) keeps the first ones and parses the others for each conversion.
+// Font files one set of parsed fonts keeps (a conversion's, or a batch's for all its workers):
+// the regular, bold, italic, heading, fallback, symbol and math fonts that the options and the
+// system search name, a few per set. A set that is handed ever new font files (a changed file
+// counts as new) keeps the first ones and parses the others for each writer.
 inline constexpr std::size_t kMaxSharedFontFiles = 64;
 
 }  // namespace tessaro::limits
