@@ -27,6 +27,12 @@ namespace {
 
 constexpr int kPages = 100;
 constexpr int kLines = 50;
+
+// Pages written per second over all of a benchmark's iterations, `pages` in each.
+benchmark::Counter pagesPerSecond(const benchmark::State& state, int pages) {
+    return benchmark::Counter(static_cast<double>(pages) * static_cast<double>(state.iterations()),
+                              benchmark::Counter::kIsRate);
+}
 const char* const kFont = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
 
 // `outlineCopies`: every word is drawn once more as outlines 0.3 pt to the right.
@@ -68,8 +74,7 @@ void BM_RecordAndWrite(benchmark::State& state) {
         bytes = out.str().size();
         benchmark::DoNotOptimize(bytes);
     }
-    state.counters["pages/s"] = benchmark::Counter(static_cast<double>(pages) * static_cast<double>(state.iterations()),
-                                                   benchmark::Counter::kIsRate);
+    state.counters["pages/s"] = pagesPerSecond(state, pages);
     state.counters["pdf_KiB"] = static_cast<double>(bytes) / 1024.0;
     state.counters["peak_rss_MiB"] = tessaro::bench::peakRssMiB();
 }
@@ -80,8 +85,7 @@ void BM_RecordOnly(benchmark::State& state) {
         tessaro::pdf::Writer w = record();
         benchmark::DoNotOptimize(w.pageCount());
     }
-    state.counters["pages/s"] = benchmark::Counter(static_cast<double>(kPages) * static_cast<double>(state.iterations()),
-                                                   benchmark::Counter::kIsRate);
+    state.counters["pages/s"] = pagesPerSecond(state, kPages);
     state.counters["peak_rss_MiB"] = tessaro::bench::peakRssMiB();
 }
 BENCHMARK(BM_RecordOnly)->Unit(benchmark::kMillisecond);
@@ -126,15 +130,14 @@ void BM_FinishPass(benchmark::State& state) {
         tessaro::pdf::finishDocument(in, pdf, out);
         benchmark::DoNotOptimize(out.tellp());
     }
-    state.counters["pages/s"] = benchmark::Counter(static_cast<double>(pages) * static_cast<double>(state.iterations()),
-                                                   benchmark::Counter::kIsRate);
+    state.counters["pages/s"] = pagesPerSecond(state, pages);
     state.counters["pdf_KiB"] = static_cast<double>(pdf.size()) / 1024.0;
 }
 BENCHMARK(BM_FinishPass)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// Arg: pages. Empty pages written, as a flood of page breaks leaves them: each is a few small objects in
-// cairo's file, which the finishing pass parses into QPDF's objects and writes again,
-// so that pass is most of the time and nearly all of the memory. Run at two sizes to show
+// Arg: pages. Empty pages written, as a flood of page breaks leaves them: each is a few small
+// objects in cairo's file, which the finishing pass parses into QPDF's objects and writes
+// again, so that pass is most of the time and nearly all of the memory. Run at two sizes to show
 // that both grow linearly; the larger runs last, as the peak memory is the process's.
 void BM_EmptyPages(benchmark::State& state) {
     const int pages = static_cast<int>(state.range(0));
@@ -147,8 +150,7 @@ void BM_EmptyPages(benchmark::State& state) {
         bytes = out.str().size();
         benchmark::DoNotOptimize(bytes);
     }
-    state.counters["pages/s"] = benchmark::Counter(static_cast<double>(pages) * static_cast<double>(state.iterations()),
-                                                   benchmark::Counter::kIsRate);
+    state.counters["pages/s"] = pagesPerSecond(state, pages);
     state.counters["bytes_per_page"] = static_cast<double>(bytes) / static_cast<double>(pages);
     state.counters["peak_rss_MiB"] = tessaro::bench::peakRssMiB();
 }
