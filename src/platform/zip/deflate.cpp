@@ -5,26 +5,24 @@
 #include <libdeflate.h>
 
 #include "platform/base/error.h"
+#include "platform/zip/codec_pool.h"
 
 namespace tessaro::zip {
 namespace {
 
-// One compressor per level and thread, made on first use and kept: making one allocates its
-// tables, which costs more than compressing a page's content.
-libdeflate_compressor* compressor(Effort effort) {
-    using Owned = std::unique_ptr<libdeflate_compressor, decltype(&libdeflate_free_compressor)>;
-    thread_local Owned fast(nullptr, libdeflate_free_compressor);
-    thread_local Owned pictures(nullptr, libdeflate_free_compressor);
-    Owned& c = effort == Effort::Fast ? fast : pictures;
-    if (!c) c.reset(libdeflate_alloc_compressor(static_cast<int>(effort)));
-    if (!c) throw Error("deflate: out of memory");
-    return c.get();
-}
+// One pool per level: a compressor's tables are made for its level.
+using Compressors = CodecPool<libdeflate_compressor, libdeflate_free_compressor>;
+constinit Compressors fastCompressors;
+constinit Compressors pictureCompressors;
 
 }  // namespace
 
 std::string zlibCompress(std::span<const std::uint8_t> data, Effort effort) {
-    libdeflate_compressor* c = compressor(effort);
+    Compressors& pool = effort == Effort::Fast ? fastCompressors : pictureCompressors;
+    const auto lease =
+        pool.take([&] { return libdeflate_alloc_compressor(static_cast<int>(effort)); });
+    libdeflate_compressor* c = lease.get();
+    if (!c) throw Error("deflate: out of memory");
     const std::size_t bound = libdeflate_zlib_compress_bound(c, data.size());
     const std::unique_ptr<char[]> buffer(new char[bound]);  // left unset: written before read
     const std::size_t size = libdeflate_zlib_compress(c, data.data(), data.size(), buffer.get(), bound);

@@ -12,6 +12,7 @@
 #include "platform/base/error.h"
 #include "platform/base/handles.h"
 #include "platform/base/limits.h"
+#include "platform/zip/codec_pool.h"
 
 namespace tessaro::zip {
 namespace {
@@ -95,12 +96,8 @@ std::string describe(zip_error_t* err) { return lowerFirst(zip_error_strerror(er
 // header per block): a declared size beyond that is a lie, told to make the reader allocate.
 constexpr std::uint64_t kMaxDeflateRatio = 1032;
 
-// One decompressor per thread, made on first use and kept (making one clears its tables).
-libdeflate_decompressor* decompressor() {
-    thread_local const std::unique_ptr<libdeflate_decompressor, decltype(&libdeflate_free_decompressor)>
-        d(libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
-    return d.get();
-}
+// Decompressors kept for reuse (making one clears its tables).
+constinit CodecPool<libdeflate_decompressor, libdeflate_free_decompressor> decompressors;
 
 }  // namespace
 
@@ -229,7 +226,8 @@ bool Archive::readWhole(std::uint64_t index, std::size_t maxBytes, std::string& 
         have += static_cast<std::size_t>(got);
     }
     if (!stored) {
-        libdeflate_decompressor* d = decompressor();
+        const auto lease = decompressors.take(libdeflate_alloc_decompressor);
+        libdeflate_decompressor* d = lease.get();
         if (!d) return false;
         out.resize(static_cast<std::size_t>(st.size));
         std::size_t used = 0, made = 0;
