@@ -1,6 +1,7 @@
 #include "cli/batch.h"
 
 #include <fmt/format.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -76,6 +77,27 @@ int workerCount(std::int64_t requested) {
     return static_cast<int>(std::clamp<std::int64_t>(requested, 1, 2 * cpus));
 }
 
+// A batch lasts at least as long as its slowest document, and the slowest are mostly the
+// largest (pictures, embedded fonts, SVG drawings, whose library is loaded on the first). Taken
+// first, they run while the other workers share out the small ones, instead of starting late
+// on one worker while the rest sit idle. One worker takes the files in walk order: the order
+// changes nothing in its total time.
+std::vector<std::string> takingOrder(std::vector<std::string> files, int workers) {
+    if (workers <= 1) return files;
+    std::vector<std::pair<std::int64_t, std::string>> sized;
+    sized.reserve(files.size());
+    for (std::string& f : files) {
+        struct stat st {};
+        // A file whose size cannot be read counts as empty; its conversion reports why.
+        const std::int64_t size = ::stat(f.c_str(), &st) == 0 ? st.st_size : 0;
+        sized.emplace_back(size, std::move(f));
+    }
+    std::stable_sort(sized.begin(), sized.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (std::size_t i = 0; i < files.size(); ++i) files[i] = std::move(sized[i].second);
+    return files;
+}
+
 int runBatch(const BatchRequest& request, const render::Options& options,
              const ConvertFn& convert, Console& console) {
     // The system fonts are looked for once for the whole batch rather than by every
@@ -102,6 +124,7 @@ int runBatch(const BatchRequest& request, const render::Options& options,
     }
 
     const int n = workerCount(request.workers);
+    files = takingOrder(std::move(files), n);
     std::vector<std::thread> workers;
     workers.reserve(static_cast<std::size_t>(n));
     try {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "cli/console.h"
 #include "cli/env.h"
@@ -24,6 +25,11 @@ struct BatchRequest {
 // The number of workers for a requested count: at least 1, at most twice the number of
 // logical processors.
 int workerCount(std::int64_t requested);
+
+// The batch's files in the order its `workers` take them: with several workers the largest
+// first, files of one size (and files whose size cannot be read, taken as empty) in their walk
+// order; with one worker the walk order.
+std::vector<std::string> takingOrder(std::vector<std::string> files, int workers);
 
 // Converts the batch with `convert`, one copy of `options` per file. Messages go to `console`:
 // "error: SRC: reason" per failed file, "no .docx files found under DIR", "error: create

@@ -8,6 +8,7 @@
 
 #include "cli/batch.h"
 #include "cli/job_queue.h"
+#include "cli/paths.h"
 #include "convert/convert.h"
 #include "fixture.h"
 #include "support/docx_builder.h"
@@ -191,6 +192,34 @@ TEST_F(BatchMode, FollowsALinkedRootOnly) {
               (std::vector<std::string>{path("link/a.docx"), path("link/sub/c.docx")}));
     EXPECT_EQ(tree(path("out")), (std::vector<std::string>{"a.pdf", "sub/c.pdf"}));
     EXPECT_EQ(lines(r.out).back(), "done: 2 ok, 0 failed (workers=1)");
+}
+
+// Several workers take the largest files first, so the slowest documents do not start last;
+// one worker keeps the walk order. A link counts with its target's size, and a file whose size
+// cannot be read as empty.
+TEST_F(BatchMode, SeveralWorkersTakeTheLargestFilesFirst) {
+    write("in/a.docx", std::string(10, 'a'));
+    write("in/b.docx", std::string(300, 'b'));
+    write("in/c.docx", std::string(10, 'c'));
+    write("elsewhere/big.docx", std::string(300, 'd'));
+    fs::create_symlink(path("elsewhere/big.docx"), path("in/d.docx"));
+    fs::create_symlink(path("missing.docx"), path("in/e.docx"));
+    const std::vector<std::string> walk = findDocx(path("in"), false);
+    std::vector<std::string> names;
+    for (const auto& f : walk) names.push_back(fs::path(f).filename().string());
+    ASSERT_EQ(names, (std::vector<std::string>{"a.docx", "b.docx", "c.docx", "d.docx", "e.docx"}));
+
+    const std::pair<int, std::vector<std::string>> cases[] = {
+        {1, {"a.docx", "b.docx", "c.docx", "d.docx", "e.docx"}},
+        {4, {"b.docx", "d.docx", "a.docx", "c.docx", "e.docx"}},
+    };
+    for (const auto& [workers, want] : cases) {
+        SCOPED_TRACE(workers);
+        std::vector<std::string> got;
+        for (const auto& f : takingOrder(walk, workers))
+            got.push_back(fs::path(f).filename().string());
+        EXPECT_EQ(got, want);
+    }
 }
 
 // Many files on many workers: every outcome is counted once.
