@@ -136,11 +136,14 @@ int runBatch(const BatchRequest& request, const render::Options& options,
         console.error(std::string("start workers: ") + e.what());
         return 1;
     }
+    std::vector<Job> jobs;
+    jobs.reserve(files.size());
     for (const std::string& src : files) {
         std::string rel = relativePath(request.inDir, src);
         std::string dst = joinPath(request.outDir, withExt(rel, ".pdf"));
-        s.queue.push(Job{src, std::move(rel), std::move(dst)});
+        jobs.push_back(Job{src, std::move(rel), std::move(dst)});
     }
+    s.queue.pushAll(std::move(jobs));
     s.queue.close();
     for (auto& t : workers) t.join();
 

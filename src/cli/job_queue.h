@@ -6,20 +6,24 @@
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 namespace tessaro::cli {
 
 template <class T>
 class JobQueue {
 public:
-    // Adds a job; dropped when the queue was stopped.
-    void push(T job) {
+    // Adds the jobs in their order; dropped when the queue was stopped. All are added under one
+    // taking of the lock: the workers already waiting for jobs compete for it, and on a busy
+    // machine each wait for a lock costs a wake-up delay, so adding jobs one by one once left
+    // the workers short of jobs.
+    void pushAll(std::vector<T> jobs) {
         {
             std::lock_guard lock(mu_);
             if (stopped_) return;
-            jobs_.push_back(std::move(job));
+            for (T& job : jobs) jobs_.push_back(std::move(job));
         }
-        ready_.notify_one();
+        ready_.notify_all();
     }
 
     // No more jobs will come: workers finish what is queued and then get nothing.

@@ -286,7 +286,11 @@ TEST(BatchQueue, DeliversEachJobOnceAndStops) {
                 got.push_back(*j);
             }
         });
-    for (int i = 0; i < 1000; ++i) q.push(i);
+    for (int from = 0; from < 1000; from += 10) {
+        std::vector<int> jobs;
+        for (int i = from; i < from + 10; ++i) jobs.push_back(i);
+        q.pushAll(std::move(jobs));
+    }
     q.close();
     for (auto& t : workers) t.join();
     std::sort(got.begin(), got.end());
@@ -294,11 +298,10 @@ TEST(BatchQueue, DeliversEachJobOnceAndStops) {
     for (int i = 0; i < 1000; ++i) EXPECT_EQ(got[static_cast<std::size_t>(i)], i);
 
     JobQueue<int> s;
-    s.push(1);
-    s.push(2);
+    s.pushAll({1, 2});
     EXPECT_EQ(s.pop(), 1);
     EXPECT_EQ(s.stop(), 1u);
-    s.push(3);  // dropped
+    s.pushAll({3});  // dropped
     EXPECT_EQ(s.pop(), std::nullopt);
 }
 
