@@ -12,6 +12,7 @@
 #include "cli/duration.h"
 #include "cli/job_queue.h"
 #include "cli/paths.h"
+#include "cli/process_setup.h"
 #include "convert/convert.h"
 
 namespace tessaro::cli {
@@ -39,6 +40,7 @@ struct Shared {
 };
 
 void work(Shared& s) {
+    const ThreadHeapInLargePages heap;
     while (std::optional<Job> job = s.queue.pop()) {
         const auto start = std::chrono::steady_clock::now();
         try {

@@ -17,9 +17,15 @@ namespace {
 // touching that fresh memory a page of 4 KiB at a time was a third of the CPU of a
 // 20,000-page conversion (tens of thousands of page faults). The heap is grown once by
 // kTopPad and that range marked for transparent huge pages, so it is faulted in 2 MiB at a
-// time where the system allows; growth past it, and the worker threads' own heaps, keep small
-// pages. It reserves address space only: untouched memory costs nothing.
+// time where the system allows; growth past it keeps small pages (the batch workers' heaps are
+// marked by each worker, below). It reserves address space only: untouched memory costs
+// nothing.
 constexpr std::size_t kTopPad = 256 << 20;
+
+// glibc's heap for a thread of its own: a mapping of this size aligned to it (its largest heap
+// on 64-bit systems), made writable whole at once because kTopPad exceeds it.
+constexpr std::uintptr_t kThreadHeap = std::uintptr_t{64} << 20;
+constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
 
 void useLargePagesForTheHeap() {
     mallopt(M_TOP_PAD, kTopPad);
@@ -29,14 +35,35 @@ void useLargePagesForTheHeap() {
     void* volatile grow = malloc(1 << 20);
     free(grow);
     const auto end = reinterpret_cast<std::uintptr_t>(sbrk(0));
-    constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;
-    const std::uintptr_t from = (start + kHuge - 1) & ~(kHuge - 1);
-    const std::uintptr_t to = end & ~(kHuge - 1);
+    const std::uintptr_t from = (start + kLargePage - 1) & ~(kLargePage - 1);
+    const std::uintptr_t to = end & ~(kLargePage - 1);
     // Advice only: where it is refused (no transparent huge pages), nothing changes.
     if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
 }
 
 }  // namespace
+
+ThreadHeapInLargePages::ThreadHeapInLargePages() {
+    // A first allocation ties the thread to its arena; kept volatile so that it is made.
+    void* volatile probe = malloc(1);
+    const auto at = reinterpret_cast<std::uintptr_t>(probe);
+    free(probe);
+    // At or below the break it is the main heap, marked by tuneProcess; above it, a heap
+    // mapped for threads, whose whole aligned span is advised (advice only, as above).
+    if (at <= reinterpret_cast<std::uintptr_t>(sbrk(0))) return;
+    const std::uintptr_t heap = at & ~(kThreadHeap - 1);
+    madvise(reinterpret_cast<void*>(heap), kThreadHeap, MADV_HUGEPAGE);
+    // The advice does not reach the 2 MiB that glibc has begun to write (the heap's header,
+    // the arena, the first blocks): it already has small pages. The rest of that range is
+    // taken by one block that is never written, so the conversions' memory comes from the
+    // large pages after it. (Making the range one large page instead, with MADV_COLLAPSE,
+    // took several milliseconds per worker and held every other thread's page faults.)
+    // Only in a new heap, whose blocks so far fill its start; an arena handed on from a
+    // thread that ended is left as it is.
+    if (at - heap < kLargePage / 4) filler_ = malloc(heap + kLargePage - at);
+}
+
+ThreadHeapInLargePages::~ThreadHeapInLargePages() { free(filler_); }
 
 void tuneProcess() {
     // libzip turns every entry's time into a time_t with mktime. With TZ unset, glibc's mktime
