@@ -17,6 +17,7 @@
 #include "render/scope_guard.h"
 #include "render/text/atom_cache.h"
 #include "render/text/atoms.h"
+#include "render/text/bidi.h"
 #include "render/text/border_lines.h"
 #include "render/text/called_above.h"
 #include "render/text/colours.h"
@@ -45,12 +46,12 @@ double textIndent(const model::Paragraph& p, const listMarker& marker) {
 }
 
 // The marker drawn with the first line of a list paragraph whose text box (before its indents)
-// starts at `left`; nothing when the paragraph shows none.
+// starts at `left`, its label in display order; nothing when the paragraph shows none.
 std::optional<pendingMarker> markerToDraw(const model::Paragraph& p, const listMarker& marker,
                                           double left) {
     if (!p.List || (marker.text.empty() && !marker.image)) return std::nullopt;
     pendingMarker pm;
-    pm.text = marker.text;
+    pm.text = displayWord(marker.text, p.Bidi);
     pm.image = marker.image;
     pm.x = std::max(left, left + textIndent(p, marker) - marker.hanging);
     pm.props = marker.props;
