@@ -1,7 +1,7 @@
 // Line breaking: fills lines greedily from the paragraph's atoms, places floating objects,
 // breaks a word that does not fit at a soft hyphen, splits words wider than a whole line (soft
-// hyphens, hyphenation, else into line-wide pieces, again and again until the rest fits),
-// keeps the East Asian kinsoku rules, and places each finished line (height, room, start,
+// hyphens, hyphenation, else into line-wide pieces, again and again until the rest fits; or,
+// in text boxes, sets them whole on a line of their own), keeps the East Asian kinsoku rules, and places each finished line (height, room, start,
 // alignment, justification) before handing it to the line drawer.
 #include "render/text/line_layout.h"
 
@@ -258,7 +258,8 @@ private:
     // atom (what is left of it is returned, to be placed next), else before the atom, with the
     // kinsoku rule carrying an opening character over. True when the atom was placed.
     bool breakBefore(atom& cur, bool own, double h, double v, atom& rest);
-    // Places a word wider than a whole line of width `v` on lines of its own.
+    // Places a word wider than a whole line of width `v` on lines of its own: whole on one
+    // when the paragraph keeps wide words, else cut.
     void placeWide(atom& a, bool own, double v);
     // Places a word in pieces as wide as lines of width `v` take.
     void placeByWidth(const atom& a, double v);
@@ -401,6 +402,10 @@ void lineFiller::placeWide(atom& a, bool own, double v) {
         endLine(false);
     }
     const double h = atomNaturalHeight(r_, a);
+    if (r_.para.keepWideWords) {
+        put(a, own, h);
+        return;
+    }
     // Automatic hyphenation points of the whole word, so the patterns see where it begins and
     // ends; each line takes those beyond where the one before cut.
     const std::vector<std::size_t> points =
