@@ -203,6 +203,24 @@ void Writer::setCharSpacing(double points) {
     impl_->state.charSpacing = usable(points) ? points : 0;
 }
 
+Writer::TextState Writer::textState() const {
+    TextState t;
+    t.font_ = impl_->state.font;
+    t.size_ = impl_->state.fontSize;
+    t.charSpacing_ = impl_->state.charSpacing;
+    t.color_ = impl_->state.textColor;
+    return t;
+}
+
+void Writer::setTextState(const TextState& t) {
+    // Another writer's font may not exist here: no font rather than a stray one.
+    const bool known = t.font_ && *t.font_ < impl_->fonts.size();
+    impl_->state.font = known ? t.font_ : std::nullopt;
+    impl_->state.fontSize = t.size_;
+    impl_->state.charSpacing = t.charSpacing_;
+    impl_->state.textColor = t.color_;
+}
+
 // ---- text ------------------------------------------------------------------------------------
 
 void Writer::setTextColor(Rgb color) { impl_->state.textColor = color; }

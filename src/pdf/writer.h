@@ -167,6 +167,19 @@ public:
     // Extra space in points added after every character of the text cells that follow (may be
     // negative). Values that are not finite, or beyond a million points, are taken as 0.
     void setCharSpacing(double points);
+    // The current font (or none), size, character spacing and text colour as one value, which
+    // setTextState makes current again: a caller that measures text in another font puts the
+    // font it found back. Meant for this writer's own states (a font index this writer does not
+    // have leaves no font current).
+    class TextState {
+        friend class Writer;
+        std::optional<std::uint32_t> font_;
+        double size_ = 0;
+        double charSpacing_ = 0;
+        Rgb color_;
+    };
+    TextState textState() const;
+    void setTextState(const TextState& state);
 
     // ---- text ------------------------------------------------------------------------------
     void setTextColor(Rgb color);

@@ -146,6 +146,18 @@ std::string gridDocx(int columns) {
         .bytes();
 }
 
+// A one-cell table with the given table, row and cell properties, then the text after.
+std::string oneCellTable(const std::string& tblPr, const std::string& trPr,
+                         const std::string& tcPr) {
+    return test::DocxBuilder::withBody("<w:tbl><w:tblPr>" + tblPr +
+                                       R"(</w:tblPr><w:tblGrid><w:gridCol w:w="2000"/></w:tblGrid>)"
+                                       "<w:tr><w:trPr>" + trPr + "</w:trPr><w:tc><w:tcPr>" + tcPr +
+                                       "</w:tcPr><w:p><w:r><w:t>a</w:t></w:r></w:p></w:tc>"
+                                       "</w:tr></w:tbl>" +
+                                       kAfter)
+        .bytes();
+}
+
 // A paragraph holding the field `instr` with no result.
 std::string fieldParagraph(const std::string& instr) {
     return R"(<w:p><w:r><w:fldChar w:fldCharType="begin"/></w:r><w:r><w:instrText )"
@@ -226,6 +238,21 @@ TEST(CorrectedValues, ConvertAndAreLoggedOnce) {
                          R"(</c:numLit></c:val></c:ser>)",
                          ""),
          "parse docx: chart points past the first 100000 left out"},
+        // Table lengths past 100,000 pt (2,000,000 twips), each held to that bound.
+        {"table indent", oneCellTable(R"(<w:tblInd w:w="-3000000" w:type="dxa"/>)", "", ""),
+         "render pdf: table indent outside -100000 to 100000 pt taken as the nearest"},
+        {"cell margin",
+         oneCellTable("", "", R"(<w:tcMar><w:left w:w="3000000" w:type="dxa"/></w:tcMar>)"),
+         "render pdf: table cell margin outside -100000 to 100000 pt taken as the nearest"},
+        {"cell spacing",
+         oneCellTable(R"(<w:tblCellSpacing w:w="-3000000" w:type="dxa"/>)", "", ""),
+         "render pdf: table cell spacing outside -100000 to 100000 pt taken as the nearest"},
+        {"space before a row", oneCellTable("", R"(<w:wBefore w:w="3000000" w:type="dxa"/>)", ""),
+         "render pdf: table row space before its first cell outside -100000 to 100000 pt taken "
+         "as the nearest"},
+        {"floating table position",
+         oneCellTable(R"(<w:tblpPr w:horzAnchor="page" w:tblpX="-3000000"/>)", "", ""),
+         "render pdf: floating table position outside -100000 to 100000 pt taken as the nearest"},
         {"grid columns", gridDocx(1001),
          "parse docx: table grid of more than 1000 columns laid out in the first 1000"},
         {"TC level", docx(fieldParagraph(R"(TC "Entry" \l 12)") + kAfter),
@@ -261,6 +288,13 @@ TEST(CorrectedValues, NothingIsLoggedForOrdinaryValues) {
         {"widest chart gap and overlap",
          columnChartDocx(R"(<c:gapWidth val="500"/><c:overlap val="-100"/>)", "")},
         {"grid at the cap", gridDocx(1000)},
+        {"table lengths at the cap",
+         oneCellTable(R"(<w:tblInd w:w="-2000000" w:type="dxa"/>)"
+                      R"(<w:tblCellSpacing w:w="-2000000" w:type="dxa"/>)",
+                      R"(<w:wBefore w:w="2000000" w:type="dxa"/>)",
+                      R"(<w:tcMar><w:left w:w="2000000" w:type="dxa"/></w:tcMar>)")},
+        {"floating table at the cap",
+         oneCellTable(R"(<w:tblpPr w:horzAnchor="page" w:tblpX="-2000000"/>)", "", "")},
         {"TC level 9",
          test::DocxBuilder::withBody(fieldParagraph(R"(TC "Entry" \l 9)") + kAfter).bytes()},
     };

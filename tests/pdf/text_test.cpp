@@ -151,6 +151,54 @@ TEST(TextWidth, SumsAdvancesAndScalesWithSize) {
     EXPECT_EQ(w.textWidth(""), 0);
 }
 
+// A text state taken before text is measured in another font puts that font, size, spacing
+// and colour back; one taken before any font was chosen puts back having none.
+TEST(TextState, PutsBackWhatWasCurrent) {
+    Writer w = a4Writer();
+    w.addFont("other", kDejaVu);
+    w.setFont("doc", 12);
+    w.setCharSpacing(1.5);
+    w.setTextColor({255, 0, 0});
+    const double advance = w.textAdvance("Wave");
+    const Writer::TextState found = w.textState();
+    w.setFont("other", 30);
+    w.setCharSpacing(0);
+    w.setTextColor({0, 0, 255});
+    EXPECT_NE(w.textAdvance("Wave"), advance);
+    w.setTextState(found);
+    EXPECT_EQ(w.textAdvance("Wave"), advance);
+    w.setX(72);
+    w.setY(100);
+    w.textCell("Wave");
+    EXPECT_NEAR(w.x(), 72 + advance, 1e-9);
+
+    test::PdfReader reader(writeChecked(w));
+    const auto fonts = reader.fonts();
+    ASSERT_EQ(fonts.size(), 1u);  // only the restored font draws
+    EXPECT_THAT(fonts[0].BaseFont, HasSubstr("LiberationSans"));
+    const test::PdfRaster page = reader.render(1);
+    int red = 0, blue = 0;
+    for (int j = 100; j < 116; ++j) {
+        for (int i = 72; i < 72 + static_cast<int>(advance); ++i) {
+            const unsigned c = page.at(i, j);
+            const unsigned r = (c >> 16) & 0xFF, b = c & 0xFF;
+            if (r > 200 && b < 100) ++red;
+            if (b > 200 && r < 100) ++blue;
+        }
+    }
+    EXPECT_GT(red, 10);
+    EXPECT_EQ(blue, 0);
+
+    Writer fresh(Config{595, 842, {}, {}});
+    const Writer::TextState none = fresh.textState();
+    fresh.addFont("doc", kSans);
+    fresh.setFont("doc", 12);
+    fresh.setTextState(none);
+    EXPECT_EQ(fresh.textWidth("Wave"), 0);
+    fresh.addPage();
+    EXPECT_THROW(fresh.textCell("Wave"), Error);
+}
+
 TEST(TextCell, MalformedUtf8AndNoncharactersExtractAsReplacementCharacters) {
     const std::pair<std::string, std::string> cases[] = {
         {"ok\xFF\xC3(end", "ok\uFFFD\uFFFD(end"},

@@ -14,8 +14,9 @@ struct cellMargins {
     double top = 4, bottom = 4, left = 4, right = 4;
 };
 
-inline cellMargins cellMarginsOf(const model::TableCell& c) {
-    auto side = [](double v) { return v == 0 ? 4.0 : boundedLength(v); };
+// Each margin held by boundedLength; *capped is set when one was.
+inline cellMargins cellMarginsOf(const model::TableCell& c, bool* capped = nullptr) {
+    auto side = [capped](double v) { return v == 0 ? 4.0 : boundedLength(v, capped); };
     return {side(c.MarginTopPt), side(c.MarginBottomPt), side(c.MarginLeftPt), side(c.MarginRightPt)};
 }
 

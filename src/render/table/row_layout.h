@@ -8,6 +8,7 @@
 
 #include "model/document.h"
 #include "render/renderer.h"
+#include "render/table/cell_geometry.h"
 
 namespace tessaro::render {
 
@@ -38,12 +39,14 @@ struct rowLayout {
 };
 
 // Measures the row's cells at the column widths (steps of the row drawing before any room is
-// made) and works out its predicted height and spacing. Positions are left for placeRow.
+// made) and works out its predicted height and spacing (a spacing held to the length bound is
+// noted in the pass's log). Positions are left for placeRow.
 rowLayout measureRow(renderer& r, const std::vector<double>& widths, const model::TableRow& row);
 
 // Sets the cells' and phantom cells' x from the current marL (and contentW, for a row aligned
-// in a wider text box), once the page flow has made room for the row.
-void placeRow(const renderer& r, const std::vector<double>& widths, const model::TableRow& row,
+// in a wider text box), once the page flow has made room for the row. A space before the first
+// cell (wBefore) held to the length bound is noted in the pass's log.
+void placeRow(renderer& r, const std::vector<double>& widths, const model::TableRow& row,
               rowLayout& layout);
 
 // The box of a cell between top and bottom, inset by the spacing when there is any.
@@ -51,6 +54,10 @@ struct cellBox {
     double left = 0, right = 0, top = 0, bottom = 0;
 };
 cellBox boxOf(const rowLayout& layout, const placedCell& c, double top, double bottom);
+
+// The margins of a cell being drawn (cellMarginsOf), a margin held to the length bound noted
+// in the pass's log.
+cellMargins drawnCellMargins(renderer& r, const model::TableCell& cell);
 
 // Sets the table context's column to the cell being drawn (when a table context is set).
 void enterCell(renderer& r, const placedCell& c);

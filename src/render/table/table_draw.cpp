@@ -108,11 +108,12 @@ public:
             room = r.page.pageW;
         }
         double offset = 0;
+        bool capped = false;  // a position held to the length bound
         right_ = p.XAlign == AnchorAlign::Right || p.XAlign == AnchorAlign::Outside;
         if (right_) offset = room - width_;
         else if (p.XAlign == AnchorAlign::Center) offset = (room - width_) / 2;
         else if (p.XAlign != AnchorAlign::Left && p.XAlign != AnchorAlign::Inside)
-            offset = boundedLength(static_cast<double>(p.XTwips) / 20.0);
+            offset = boundedLength(static_cast<double>(p.XTwips) / 20.0, &capped);
         // Never left of the page, and never starting beyond its right edge.
         x_ = std::min(std::max(left + offset, 0.0), r.page.pageW);
 
@@ -122,7 +123,8 @@ public:
         }
         const double textBottom = r.page.pageH - r.page.marB;
         const bool bottom = p.VAnchor != FrameAnchor::Text && alignsBottom(p);
-        double y = placeY(p, total);
+        double y = placeY(p, total, &capped);
+        if (capped) r.clamped(boundedLengthNote("floating table position"));
         // Text already drawn where a table at the page bottom goes: the table, and the text
         // that follows it, go to the next page rather than over that text.
         if (bottom && !r.page.noPageBreak && r.page.cursorY > y + 0.5 &&
@@ -158,11 +160,14 @@ public:
     floatingPlacement& operator=(const floatingPlacement&) = delete;
 
 private:
-    // The table's top for the anchor and alignment, `total` being its predicted height.
-    double placeY(const model::TableFloatPos& p, double total) const {
+    // The table's top for the anchor and alignment, `total` being its predicted height; sets
+    // *capped when its offset was held to the length bound.
+    double placeY(const model::TableFloatPos& p, double total, bool* capped = nullptr) const {
         const pageFrame& pg = r_.page;
-        if (p.VAnchor == FrameAnchor::Text)
-            return std::max(pg.cursorY + boundedLength(static_cast<double>(p.YTwips) / 20.0), pg.marT);
+        const auto offset = [&p, capped] {
+            return boundedLength(static_cast<double>(p.YTwips) / 20.0, capped);
+        };
+        if (p.VAnchor == FrameAnchor::Text) return std::max(pg.cursorY + offset(), pg.marT);
         double areaTop = pg.marT, areaBottom = pg.pageH - pg.marB;
         if (p.VAnchor == FrameAnchor::Page) {
             areaTop = 0;
@@ -172,7 +177,7 @@ private:
         if (p.YAlign == AnchorAlign::Top || p.YAlign == AnchorAlign::Inside) y = areaTop;
         else if (alignsBottom(p)) y = areaBottom - total;
         else if (p.YAlign == AnchorAlign::Center) y = (areaTop + areaBottom) / 2 - total / 2;
-        else if (p.YTwips != 0) y = areaTop + boundedLength(static_cast<double>(p.YTwips) / 20.0);
+        else if (p.YTwips != 0) y = areaTop + offset();
         // At the bottom of the page, it stands on the bottom margin, not in it.
         if (alignsBottom(p)) y = std::min(y, pg.pageH - pg.marB - total);
         return std::max(y, pg.marT);
@@ -220,7 +225,9 @@ void placeInFlow(renderer& r, const model::Table& t, const std::vector<double>& 
         }
     }
     if (t.IndentTwips != 0) {
-        const double indent = boundedLength(static_cast<double>(t.IndentTwips) / 20.0);
+        bool capped = false;
+        const double indent = boundedLength(static_cast<double>(t.IndentTwips) / 20.0, &capped);
+        if (capped) r.clamped(boundedLengthNote("table indent"));
         r.page.marL += indent;
         r.page.contentW -= indent;
     }

@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/document.h"
@@ -89,10 +91,19 @@ inline std::size_t tableColumnCount(const model::Table& t) {
         std::min<std::int64_t>(used, static_cast<std::int64_t>(limits::kMaxGridColumns)));
 }
 
-// A length from the document held within +-limits::kMaxTableLengthPt; NaN becomes 0.
-inline double boundedLength(double v) {
+// A length from the document held within +-limits::kMaxTableLengthPt; NaN becomes 0. Sets
+// *capped when the value lay beyond the bound (the caller logs it: boundedLengthNote).
+inline double boundedLength(double v, bool* capped = nullptr) {
     if (!(v == v)) return 0;
-    return std::clamp(v, -limits::kMaxTableLengthPt, limits::kMaxTableLengthPt);
+    const double held = std::clamp(v, -limits::kMaxTableLengthPt, limits::kMaxTableLengthPt);
+    if (held != v && capped != nullptr) *capped = true;
+    return held;
+}
+
+// The log line for a length of the kind `what` (a table's indent, ...) that boundedLength held.
+inline std::string boundedLengthNote(std::string_view what) {
+    const auto most = std::to_string(static_cast<int>(limits::kMaxTableLengthPt));
+    return std::string(what) + " outside -" + most + " to " + most + " pt taken as the nearest";
 }
 
 }  // namespace tessaro::render

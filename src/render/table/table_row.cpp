@@ -42,7 +42,7 @@ double drawCellContent(renderer& r, const rowLayout& layout, const placedCell& p
                        double h) {
     const model::TableCell& cell = *pc.cell;
     const cellBox box = boxOf(layout, pc, T, T + h);
-    const cellMargins m = cellMarginsOf(cell);
+    const cellMargins m = drawnCellMargins(r, cell);
     const saved frame(r.page);
     const saved scale(r.drawing.fitTextScale);
     r.page.noPageBreak = true;  // the row was placed whole
@@ -132,11 +132,13 @@ rowLayout measureRow(renderer& r, const std::vector<double>& widths, const model
     layout.height = applyRowHeightRule(row, std::max(h, rowMinimumHeight(r, row)));
     const std::int64_t spacing =
         row.CellSpacingTwips != 0 ? row.CellSpacingTwips : r.para.activeTableSpacing;
-    layout.spacing = boundedLength(static_cast<double>(spacing) / 20.0);
+    bool capped = false;
+    layout.spacing = boundedLength(static_cast<double>(spacing) / 20.0, &capped);
+    if (capped) r.clamped(boundedLengthNote("table cell spacing"));
     return layout;
 }
 
-void placeRow(const renderer& r, const std::vector<double>& widths, const model::TableRow& row,
+void placeRow(renderer& r, const std::vector<double>& widths, const model::TableRow& row,
               rowLayout& layout) {
     const auto n = static_cast<std::int64_t>(widths.size());
     double total = 0;
@@ -159,7 +161,9 @@ void placeRow(const renderer& r, const std::vector<double>& widths, const model:
         layout.phantoms.push_back({x, w, firstEdges});
         x += w;
     } else if (row.WBeforeTwips > 0) {
-        x += boundedLength(static_cast<double>(row.WBeforeTwips) / 20.0);
+        bool capped = false;
+        x += boundedLength(static_cast<double>(row.WBeforeTwips) / 20.0, &capped);
+        if (capped) r.clamped(boundedLengthNote("table row space before its first cell"));
     }
     std::int64_t c = std::max<std::int64_t>(std::min(row.GridBefore, n), 0);
     for (placedCell& pc : layout.cells) {
@@ -168,6 +172,13 @@ void placeRow(const renderer& r, const std::vector<double>& widths, const model:
         c = addColumns(pc.col, pc.cell ? cellSpan(*pc.cell) : 1);
     }
     if (row.GridAfter > 0 && c < n) layout.phantoms.push_back({x, spanWidth(widths, c, row.GridAfter), lastEdges});
+}
+
+cellMargins drawnCellMargins(renderer& r, const model::TableCell& cell) {
+    bool capped = false;
+    const cellMargins m = cellMarginsOf(cell, &capped);
+    if (capped) r.clamped(boundedLengthNote("table cell margin"));
+    return m;
 }
 
 cellBox boxOf(const rowLayout& layout, const placedCell& c, double top, double bottom) {

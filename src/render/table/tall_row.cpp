@@ -31,7 +31,7 @@ struct cellEnd {
 // Draws the cell's content from the row's top T on the page current now; returns where it ended.
 cellEnd drawRunningCell(renderer& r, const rowLayout& layout, const placedCell& pc, double T) {
     const model::TableCell& cell = *pc.cell;
-    const cellMargins m = cellMarginsOf(cell);
+    const cellMargins m = drawnCellMargins(r, cell);
     const cellBox box = boxOf(layout, pc, T, T);
     const saved frame(r.page);
     const saved scale(r.drawing.fitTextScale);

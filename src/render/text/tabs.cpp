@@ -66,10 +66,11 @@ double tabAlignmentLead(renderer& r, std::span<const atom> atoms, std::size_t ta
             if (const std::size_t at = a.text.find(symbol); at != std::string::npos) {
                 double before = 0;
                 if (at > 0) {
+                    const keptWriterFont kept(r.pdf);
                     try {
                         applyFontFamily(r, a.fontFamily, *a.props);
                     } catch (const Error&) {
-                        // Loses nothing: measured in the font in use.
+                        // Loses nothing: measured in the font in use when measuring began.
                     }
                     before = r.pdf.textWidth(std::string_view(a.text).substr(0, at));
                     if (a.fitScale > 0) before *= a.fitScale;

@@ -36,7 +36,8 @@ tabStopHit nextTabAfterWithAlign(const renderer& r, double offset, const model::
 // width of the atoms up to the next tab, line break or the line's end for Right; half of it
 // for Center; for Decimal the width up to the first decimal symbol (the document's, "."
 // when it sets none) in a word of that text, or the whole width when there is none; 0 for every
-// other alignment. May apply fonts to the writer for measuring.
+// other alignment. Measures the word in its own font and leaves the writer's font as it found
+// it (a font the writer refuses measures in the font found).
 double tabAlignmentLead(renderer& r, std::span<const atom> atoms, std::size_t tab,
                         model::TabKind alignment);
 
