@@ -54,7 +54,8 @@ void BM_ExtractMathTree(benchmark::State& state) {
     xml::Part part(equations(n));
     for (auto _ : state) {
         std::size_t bytes = 0;
-        for (pugi::xml_node el : part.root().children()) bytes += docx::ExtractMathTree(el).Linear.size();
+        for (pugi::xml_node el : part.root().children())
+            bytes += docx::ExtractMathTree(el, nullptr).Linear.size();
         benchmark::DoNotOptimize(bytes);
     }
     state.SetItemsProcessed(state.iterations() * n);
@@ -65,7 +66,8 @@ void BM_BuildMathBox(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     xml::Part part(equations(n));
     std::vector<model::MathNodeRef> trees;
-    for (pugi::xml_node el : part.root().children()) trees.push_back(docx::ExtractMathTree(el).Tree);
+    for (pugi::xml_node el : part.root().children())
+        trees.push_back(docx::ExtractMathTree(el, nullptr).Tree);
     model::Document doc;
     pdf::Writer writer{pdf::Config{}};
     render::Options opts;

@@ -4,8 +4,9 @@
 // alone, as the layout's pre-pass does; and the finishing pass alone (QPDF reading a written
 // 100-page file and writing it again with object streams), the share of the writer's time that
 // adding links, information and protection to cairo's file costs; and the same pass over a
-// page holding a 1 MB JPEG, whose data the pass hands to QPDF from the writer's copy; and
-// thousands of empty pages, whose cost is nearly all the finishing pass's. Reports pages per
+// page holding a 1 MB JPEG, whose data the pass hands to QPDF from the writer's copy;
+// thousands of empty pages, whose cost is nearly all the finishing pass's; and thousands of
+// pages that each show the same long header. Reports pages per
 // second and the process's peak resident memory.
 
 #include <map>
@@ -155,6 +156,36 @@ void BM_EmptyPages(benchmark::State& state) {
     state.counters["peak_rss_MiB"] = tessaro::bench::peakRssMiB();
 }
 BENCHMARK(BM_EmptyPages)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// Arg: pages. A header of 2,000 words drawn once as a form and placed on every page, the pages
+// otherwise empty: what a long header costs per page beyond the page itself (compare with
+// BM_EmptyPages at the same size).
+void BM_HeaderPages(benchmark::State& state) {
+    const int pages = static_cast<int>(state.range(0));
+    tessaro::pdf::Writer w(tessaro::pdf::Config{595, 842, {}, {}});
+    w.addFont("doc", kFont);
+    w.setFont("doc", 5);
+    w.addPage();
+    const int header = w.beginForm();
+    for (int word = 0; word < 2000; ++word) {
+        w.setX(20 + (word % 40) * 14);
+        w.setY(20 + (word / 40) * 15);
+        w.textCell("w" + std::to_string(word));
+    }
+    w.endForm();
+    for (int page = 0; page < pages; ++page) {
+        if (page > 0) w.addPage();
+        w.placeForm(header);
+    }
+    for (auto _ : state) {
+        std::ostringstream out;
+        w.write(out);
+        benchmark::DoNotOptimize(out.str().size());
+    }
+    state.counters["pages/s"] = pagesPerSecond(state, pages);
+    state.counters["peak_rss_MiB"] = tessaro::bench::peakRssMiB();
+}
+BENCHMARK(BM_HeaderPages)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

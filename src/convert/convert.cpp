@@ -49,7 +49,8 @@ Conversion Convert(const std::string& inPath, const std::string& outPath,
                    render::Options options) {
     if (options.SourceFilename.empty()) options.SourceFilename = inPath;
     docx::correctionNotes notes;
-    auto doc = withPrefix("parse docx", [&] { return docx::OpenWithPassword(inPath, ""); });
+    auto doc =
+        withPrefix("parse docx", [&] { return docx::OpenWithPassword(inPath, "", &notes); });
     if (options.Verbose) {
         std::fputs(parseSummary(doc->Body.size(), doc->Images.size(), doc->PageSize.WidthTwips,
                                 doc->PageSize.HeightTwips)
@@ -67,7 +68,8 @@ Conversion ConvertReader(const RandomAccessSource& source, std::int64_t size, st
                          render::Options options) {
     // No summary line here: stream mode may be writing the PDF itself to standard output.
     docx::correctionNotes notes;
-    auto doc = withPrefix("parse docx", [&] { return docx::ParseWithPassword(source, size, ""); });
+    auto doc = withPrefix("parse docx",
+                          [&] { return docx::ParseWithPassword(source, size, "", &notes); });
     logReadNotes(notes, options);
     const std::size_t drops =
         withPrefix("render pdf", [&] { return render::RenderWriter(*doc, out, options); });

@@ -79,19 +79,6 @@ constexpr const char* kPasswordProtected =
     throw Error("not a docx: a compound file of an older Office format, which is not read");
 }
 
-// A side part whose reader fails contributes what the reader stored before failing and
-// nothing more; the conversion goes on without it, and the drop is noted with `what` (the
-// part's name, or what it holds). Only Error is dropped: anything else is a fault of the
-// program and ends the parse.
-template <class Fn>
-void dropOnFailure(const std::string& what, Fn&& fn) {
-    try {
-        fn();
-    } catch (const Error& e) {
-        noteDrop(what, e.what());
-    }
-}
-
 // Runs `fn` as dropOnFailure does but keeps the reason of the first failure in `why`, so that
 // several readings of one part are noted as one drop.
 template <class Fn>
@@ -143,6 +130,7 @@ public:
     Loader(const partIndex& parts, Document& doc, const embedNesting& nesting)
         : parts_(parts), doc_(doc), nesting_(nesting) {
         session_.embedded = nesting.content;
+        session_.notes = nesting.notes;
     }
 
     void run() {
@@ -151,9 +139,9 @@ public:
         if (const zip::Entry* e = parts_.find("word/_rels/" + mainFile + ".rels"))
             withPrefix("rels", [&] { parseRels(*e, main_.rels, &main_.order); });
         firstWalk(main_, "");
-        loadCustomXMLParts(main_.rels, parts_, doc_);
+        loadCustomXMLParts(main_.rels, parts_, doc_, session_.notes);
         session_.customXML = std::make_shared<customXMLStore>(doc_.CustomXMLRoots);
-        loadAltChunks(main_.rels, parts_, doc_);
+        loadAltChunks(main_.rels, parts_, doc_, session_.notes);
         readStoryParts();
 
         parseDocContext body;
@@ -168,6 +156,19 @@ public:
 
 private:
     const zip::Entry* find(std::string_view name) const { return parts_.find(name); }
+
+    // A side part whose reader fails contributes what the reader stored before failing and
+    // nothing more; the conversion goes on without it, and the drop is noted with `what` (the
+    // part's name, or what it holds). Only Error is dropped: anything else is a fault of the
+    // program and ends the parse.
+    template <class Fn>
+    void dropOnFailure(const std::string& what, Fn&& fn) {
+        try {
+            fn();
+        } catch (const Error& e) {
+            noteDrop(session_.notes, what, e.what());
+        }
+    }
 
     // A story part's own relationships (word/_rels/<file>.rels beside a part in word/), loaded
     // like the main part's under keys of their own; returns the scope that relKey then puts
@@ -248,14 +249,16 @@ private:
             documentRels fontRels;
             if (auto* r = find("word/_rels/fontTable.xml.rels"))
                 dropOnFailure(r->name(), [&] { parseRels(*r, fontRels); });
-            dropOnFailure(e->name(), [&] { parseFontTable(*e, fontRels, parts_, doc_); });
+            dropOnFailure(e->name(),
+                          [&] { parseFontTable(*e, fontRels, parts_, doc_, session_.notes); });
         }
         if (auto* e = find("word/styles.xml"))
-            withPrefix("styles.xml", [&] { parseStyles(*e, doc_); });
+            withPrefix("styles.xml", [&] { parseStyles(*e, doc_, session_.notes); });
         // Word names the second style part stylesWithEffects.xml; the singular spelling is
         // read too when a package carries it.
         for (const char* name : {"word/stylesWithEffects.xml", "word/styleWithEffects.xml"})
-            if (auto* e = find(name)) dropOnFailure(e->name(), [&] { parseStyles(*e, doc_); });
+            if (auto* e = find(name))
+                dropOnFailure(e->name(), [&] { parseStyles(*e, doc_, session_.notes); });
         if (auto* e = find("word/settings.xml"))
             dropOnFailure(e->name(), [&] { parseSettings(*e, doc_); });
         if (auto* e = find("docProps/custom.xml"))
@@ -342,7 +345,8 @@ private:
         try {
             extractInkStrokes(e, strokes, inkPointsLeft_);
         } catch (const Error& err) {
-            noteDrop("ink " + e.name(), err.what());  // a broken ink part is dropped whole
+            // A broken ink part is dropped whole.
+            noteDrop(session_.notes, "ink " + e.name(), err.what());
             return;
         }
         if (!strokes.empty()) doc_.Inks[id] = std::move(strokes);
@@ -357,11 +361,12 @@ private:
                 try {
                     doc_.Images[id] = std::make_shared<const image::Picture>(readSVGAsset(e));
                 } catch (const Error& err) {
-                    noteDrop("picture " + e.name(), err.what());  // shown as its placeholder
+                    // Shown as its placeholder.
+                    noteDrop(session_.notes, "picture " + e.name(), err.what());
                     doc_.UnsupportedMedia[id] = "SVG";
                 }
             } else if (lower.ends_with(".eps")) {
-                if (auto preview = extractEPSPreview(e))
+                if (auto preview = extractEPSPreview(e, session_.notes))
                     doc_.Images[id] = std::make_shared<const image::Picture>(std::move(*preview));
                 else
                     doc_.UnsupportedMedia[id] = "EPS";
@@ -385,7 +390,8 @@ private:
         try {
             bytes = e.read();
         } catch (const Error& err) {
-            noteDrop("picture " + e.name(), err.what());  // shown as the labelled placeholder
+            // Shown as the labelled placeholder.
+            noteDrop(session_.notes, "picture " + e.name(), err.what());
             return;
         }
         if (auto picture = emfBytesToDIBPicture(bytes, emfPixelsLeft_)) {
@@ -406,7 +412,7 @@ private:
                 it->second = std::make_shared<const image::Picture>(loadImage(e));
             } catch (const Error& err) {
                 // Not a picture this program reads: no entry anywhere.
-                if (shown) noteDrop("picture " + e.name(), err.what());
+                if (shown) noteDrop(session_.notes, "picture " + e.name(), err.what());
             }
         }
         return it->second;
@@ -453,7 +459,9 @@ private:
             const auto [it, fresh] = workbooks_.try_emplace(e.name());
             if (fresh)
                 dropOnFailure("embedded workbook " + e.name(),
-                              [&, slot = it] { slot->second = extractExcelEmbed(e); });
+                              [&, slot = it] {
+                                  slot->second = extractExcelEmbed(e, session_.notes);
+                              });
             const ExcelEmbed& grid = it->second;
             if (!grid.Cells.empty() && nesting_.content->take(gridBytes(grid)))
                 doc_.OLEEmbeds[id] = grid;
@@ -478,7 +486,7 @@ private:
         });
         keepFirstFailure(why, [&] {
             ChartData chart;
-            extractChartStruct(e, chart);
+            extractChartStruct(e, chart, session_.notes);
             if (chart.Kind.empty()) return;
             if (auto* colors = chartSibling(parts_, name, "colors")) {
                 ChartColorStyle style =
@@ -494,7 +502,7 @@ private:
             }
             doc_.ChartsData[id] = std::make_shared<const ChartData>(std::move(chart));
         });
-        if (!why.empty()) noteDrop("chart " + name, why);
+        if (!why.empty()) noteDrop(session_.notes, "chart " + name, why);
     }
 
     void loadChartEx(const std::string& id, const zip::Entry& e) {
@@ -509,7 +517,7 @@ private:
             if (!chart.Kind.empty())
                 doc_.ChartsData[id] = std::make_shared<const ChartData>(std::move(chart));
         });
-        if (!why.empty()) noteDrop("chart " + e.name(), why);
+        if (!why.empty()) noteDrop(session_.notes, "chart " + e.name(), why);
     }
 
     void loadDiagram(const std::string& id, const std::string& target, const zip::Entry& e) {
@@ -517,7 +525,8 @@ private:
         try {
             extractDiagramText(e, text);
         } catch (const Error& err) {
-            noteDrop("diagram " + e.name(), err.what());  // a broken data part drops the diagram
+            // A broken data part drops the diagram.
+            noteDrop(session_.notes, "diagram " + e.name(), err.what());
             return;
         }
         doc_.Diagrams[id] = std::move(text);
@@ -590,10 +599,12 @@ std::unique_ptr<Document> parsePackage(const RandomAccessSource& source, std::in
 }
 
 std::unique_ptr<Document> ParseWithPassword(const RandomAccessSource& source, std::int64_t size,
-                                            const std::string& password) {
+                                            const std::string& password, correctionNotes* notes) {
     // Nothing but Error leaves the reader.
     try {
-        return parsePackage(source, size, password, zip::ReadLimits{});
+        embedNesting nesting;
+        nesting.notes = notes;
+        return parsePackage(source, size, password, zip::ReadLimits{}, nesting);
     } catch (const Error&) {
         throw;
     } catch (const std::bad_alloc&) {
@@ -603,9 +614,10 @@ std::unique_ptr<Document> ParseWithPassword(const RandomAccessSource& source, st
     }
 }
 
-std::unique_ptr<Document> OpenWithPassword(const std::string& path, const std::string& password) {
+std::unique_ptr<Document> OpenWithPassword(const std::string& path, const std::string& password,
+                                           correctionNotes* notes) {
     auto file = withPrefix("open", [&] { return std::make_unique<FileSource>(path); });
-    return ParseWithPassword(*file, static_cast<std::int64_t>(file->size()), password);
+    return ParseWithPassword(*file, static_cast<std::int64_t>(file->size()), password, notes);
 }
 
 }  // namespace tessaro::docx

@@ -34,6 +34,9 @@ struct embedNesting {
     std::shared_ptr<zip::InflateBudget> budget;
     // What embedded documents and workbooks have added to the conversion so far.
     std::shared_ptr<embeddedContentBudget> content = std::make_shared<embeddedContentBudget>();
+    // The conversion's notes of corrections and drops, which every level adds to; null when
+    // nobody keeps them.
+    correctionNotes* notes = nullptr;
 };
 
 // ParseWithPassword with the given caps instead of the program's limits. `nesting` places the

@@ -41,6 +41,9 @@ using documentRels = std::map<std::string, relEntry>;
 // Exact archive entry name -> entry; defined by the package reader, which owns the archive.
 struct partIndex;
 
+// The lines of what the reader corrected or dropped, for the log (docx/docx.h).
+class correctionNotes;
+
 // The parsed form of Document::CustomXMLRoots that data-binding queries read
 // (docx/binding/custom_xml.h).
 class customXMLStore;
@@ -88,11 +91,16 @@ private:
     std::size_t next_ = 0;
 };
 
-// What every story of one package parse shares: the parsed custom XML parts with the
-// document-wide budgets of data-binding work, and the conversion's budget of embedded content
-// with the texts made for embedded objects. The loader owns it for the whole parse; a story
+// What every story of one package parse shares: the conversion's notes of what the reader
+// corrected or dropped, the parsed custom XML parts with the document-wide budgets of
+// data-binding work, and the conversion's budget of embedded content with the texts made for
+// embedded objects. The loader owns it for the whole parse; a story
 // decoded without one (a reader test, say) makes its own as needed.
 struct parseSession {
+    // Where the decoders note what they corrected or dropped: the conversion's notes, shared
+    // with the parses of packages embedded in it; null when nobody keeps them.
+    correctionNotes* notes = nullptr;
+
     std::shared_ptr<customXMLStore> customXML;
     // Bytes of custom geometry path text the drawings have held so far, against
     // limits::kMaxCustomPathBytes.
@@ -140,6 +148,11 @@ struct parseSession {
     // keys themselves. See relKey.
     std::string relScope;
 };
+
+// The notes of `session`, or null without a session.
+inline correctionNotes* notesOf(const parseSession* session) {
+    return session ? session->notes : nullptr;
+}
 
 // The key of the Document maps (Images, Hyperlink, RelTargets, Charts, ...) under which the
 // loader stored what relationship `id` of the story being decoded names: the id itself in the

@@ -295,6 +295,65 @@ void finishImages(QPDF& q, const FinishInput& doc, std::string_view file) {
     }
 }
 
+// Points every form stand-in at its form, and removes the forms' own pages. Each form page's
+// content becomes a form XObject (with the page's resources) whose matrix maps the page onto
+// the unit square that the stand-in is painted over, so the form lands where it was placed,
+// drawn as cairo drew it on its page.
+void placeForms(QPDF& q, const FinishInput& doc, std::vector<Obj>& pages, std::string_view file) {
+    if (doc.Forms.empty()) return;
+    const std::size_t count = doc.PageHeights.size();
+    std::map<std::string, Obj, std::less<>> wrappers;  // by placeholder
+    std::size_t longest = 0;
+    for (std::size_t i = 0; i < doc.Forms.size(); ++i) {
+        const FormStandIn& f = doc.Forms[i];
+        Obj page = pages[count + i];
+        Obj form = page.getKey("/Contents");  // cairo writes one content stream per page
+        if (!form.isStream()) throw Error("form page without content in cairo's output");
+        Obj dict = form.getDict();
+        dict.replaceKey("/Type", Obj::newName("/XObject"));
+        dict.replaceKey("/Subtype", Obj::newName("/Form"));
+        dict.replaceKey("/BBox", page.getKey("/MediaBox"));
+        const auto integer = [](int v) { return Obj::newInteger(v); };
+        dict.replaceKey("/Matrix", Obj::newArray({Obj::newReal(1 / f.Width, 12), integer(0), integer(0),
+                                                  Obj::newReal(1 / f.Height, 12), integer(0), integer(0)}));
+        dict.replaceKey("/Resources", page.getKey("/Resources"));
+        wrappers.emplace(f.Placeholder, form);
+        longest = std::max(longest, f.Placeholder.size());
+    }
+    // What each XObject met stands for: its wrapper, or null when it is no stand-in.
+    std::map<QPDFObjGen, Obj> seen;
+    const auto wrapperOf = [&](Obj o) {
+        const auto [it, fresh] = seen.emplace(o.getObjGen(), Obj::newNull());
+        if (!fresh || !o.isStream()) return it->second;
+        Obj dict = o.getDict();
+        Obj length = dict.getKey("/Length");
+        if (!dict.getKey("/Subtype").isNameAndEquals("/Image") ||
+            !dict.getKey("/Filter").isNameAndEquals("/DCTDecode") || !length.isInteger() ||
+            length.getIntValue() > static_cast<long long>(longest))
+            return it->second;
+        std::shared_ptr<Buffer> copy;
+        std::string_view bytes;
+        if (const auto inPlace = dataInFile(o, file)) {
+            bytes = *inPlace;
+        } else {
+            copy = o.getRawStreamData();
+            bytes = std::string_view(reinterpret_cast<const char*>(copy->getBuffer()), copy->getSize());
+        }
+        if (const auto w = wrappers.find(bytes); w != wrappers.end()) it->second = w->second;
+        return it->second;
+    };
+    for (std::size_t p = 0; p < count; ++p) {
+        Obj xobjects = pages[p].getKey("/Resources").getKey("/XObject");
+        if (!xobjects.isDictionary()) continue;
+        for (auto& [name, value] : xobjects.ditems()) {
+            Obj wrapper = wrapperOf(value);
+            if (!wrapper.isNull()) xobjects.replaceKey(name, wrapper);
+        }
+    }
+    for (std::size_t i = 0; i < doc.Forms.size(); ++i) q.removePage(pages[count + i]);
+    pages.resize(count);
+}
+
 // The first half of the /ID of an encrypted file: a digest of the content, as unencrypted
 // files get from QPDF's deterministic /ID.
 std::string contentDigest(const std::string& bytes) {
@@ -326,7 +385,10 @@ void finishDocument(const FinishInput& doc, const std::string& cairoBytes, std::
         zip::takeDeflateFailure();  // a mark left by a conversion that failed earlier
         q.processMemoryFile("cairo output", cairoBytes.data(), cairoBytes.size());
         std::vector<Obj> pages = q.getAllPages();
-        if (pages.size() != doc.PageHeights.size()) throw Error("page count changed in cairo's output");
+        if (pages.size() != doc.PageHeights.size() + doc.Forms.size()) {
+            throw Error("page count changed in cairo's output");
+        }
+        placeForms(q, doc, pages, cairoBytes);
 
         addInfo(q, doc.Info);
         addAnchors(q, doc, pages);

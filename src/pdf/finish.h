@@ -77,6 +77,17 @@ struct EmbeddedJpeg {
     bool InvertedCmyk = false;
 };
 
+// A form's layer as cairo wrote it: painted once, alone, on a page of its own after the
+// document's pages, and on the document's pages as a stand-in image (one blank pixel stretched
+// over the form's Width x Height, with this JPEG data) that the finishing pass points at the
+// form. cairo analyses everything painted from a recording once per page it is painted on, so
+// a header of many words placed on thousands of pages would be analysed thousands of times.
+struct FormStandIn {
+    std::string Placeholder;  // the stand-in image's data, unique to the form's layer
+    double Width = 0;         // the form's extent, in points
+    double Height = 0;
+};
+
 // What the finishing pass adds to cairo's file. The pointers refer to the writer's own tables
 // and are never null.
 struct FinishInput {
@@ -89,6 +100,7 @@ struct FinishInput {
     std::optional<Security> Protect;  // absent: not encrypted
     std::vector<EmbeddedJpeg> Jpegs;
     std::vector<PixelImage> PixelImages;
+    std::vector<FormStandIn> Forms;  // in the order of their pages after PageHeights' pages
 };
 
 // Loads cairo's bytes into QPDF, adds links, named destinations, the outline, document

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <fmt/format.h>
@@ -42,11 +43,10 @@ std::optional<image::JpegInfo> embeddedJpeg(const image::Picture& picture) {
 
 namespace {
 
-// The stand-in JPEG data for picture `id`'s pixels: what cairo reads of it (the frame header's
-// size and component count), with a comment naming the picture, and no scan, so no JPEG data
-// of a document (embedded only when whole) can be equal to it.
-std::string pixelPlaceholder(std::uint32_t id, int width, int height) {
-    const std::string note = fmt::format("tessaro pixels {}", id);
+// Stand-in JPEG data of `width` x `height` pixels: what cairo reads of it (the frame header's
+// size and component count), with a comment naming what it stands for, and no scan, so no
+// JPEG data of a document (embedded only when whole) can be equal to it.
+std::string standInJpeg(std::string_view note, int width, int height) {
     std::string d = "\xFF\xD8\xFF\xFE";
     d += static_cast<char>((note.size() + 2) >> 8);
     d += static_cast<char>((note.size() + 2) & 0xFF);
@@ -59,6 +59,20 @@ std::string pixelPlaceholder(std::uint32_t id, int width, int height) {
     d += static_cast<char>(width & 0xFF);
     d += std::string("\x01\x01\x11\x00\xFF\xD9", 6);
     return d;
+}
+
+std::string pixelPlaceholder(std::uint32_t id, int width, int height) {
+    return standInJpeg(fmt::format("tessaro pixels {}", id), width, height);
+}
+
+// A blank pixel that cairo embeds as the JPEG data `jpeg`, once however often it is painted.
+Surface jpegSurface(std::shared_ptr<const std::string> jpeg, std::string uniqueId) {
+    Surface s(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1));
+    check(cairo_surface_status(s.get()));
+    attachMime(s.get(), CAIRO_MIME_TYPE_JPEG, std::move(jpeg));
+    // Surfaces with the same unique id are embedded once however often they are painted.
+    attachMime(s.get(), CAIRO_MIME_TYPE_UNIQUE_ID, std::make_shared<const std::string>(std::move(uniqueId)));
+    return s;
 }
 
 // Samples that are each 0 or 255, `width` to a row, as one bit each, every row padded to a
@@ -98,18 +112,19 @@ Surface pictureSurface(const image::Picture& picture, std::uint32_t id, bool own
     // them when it is released. The data is the picture's own JPEG when it shows exactly the
     // picture, else a stand-in that the finishing pass replaces by the picture's pixels,
     // compressed once (PixelImage).
-    Surface s(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1));
-    check(cairo_surface_status(s.get()));
-    if (ownJpeg) {
-        attachMime(s.get(), CAIRO_MIME_TYPE_JPEG, picture.Jpeg);
-    } else {
-        attachMime(s.get(), CAIRO_MIME_TYPE_JPEG,
-                   std::make_shared<const std::string>(pixelPlaceholder(id, picture.Width, picture.Height)));
-    }
-    // Surfaces with the same unique id are embedded once however often they are painted.
-    attachMime(s.get(), CAIRO_MIME_TYPE_UNIQUE_ID,
-               std::make_shared<const std::string>(fmt::format("tessaro-image-{}", id)));
-    return s;
+    return jpegSurface(ownJpeg ? picture.Jpeg
+                               : std::make_shared<const std::string>(
+                                     pixelPlaceholder(id, picture.Width, picture.Height)),
+                       fmt::format("tessaro-image-{}", id));
+}
+
+FormStandIn formStandIn(std::uint64_t key, double width, double height) {
+    return {standInJpeg(fmt::format("tessaro form {}", key), 1, 1), width, height};
+}
+
+Surface formStandInSurface(const FormStandIn& form, std::uint64_t key) {
+    return jpegSurface(std::make_shared<const std::string>(form.Placeholder),
+                       fmt::format("tessaro-form-{}", key));
 }
 
 PixelImage pixelImage(const image::Picture& picture, std::uint32_t id) {

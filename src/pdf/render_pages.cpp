@@ -145,16 +145,42 @@ public:
     void operator()(const EndClipOp&) { end(); }
 
     // A form's layer is replayed once into a recording surface the size of the page it was
-    // drawn on; cairo writes that surface once, as a form XObject every placement refers to.
+    // drawn on. On the document's pages a stand-in image is painted in its place (see
+    // FormStandIn); inside another form the recording itself is.
     void operator()(const FormOp& op) {
-        const std::uint64_t key = (std::uint64_t{op.Form} << 2) | op.Layer;
-        auto it = forms_.find(key);
-        if (it == forms_.end()) it = forms_.emplace(key, recordForm(op)).first;
+        const std::uint64_t key = formKey(op);
         cairo_save(cr_);
         cairo_translate(cr_, op.DX, 0);
-        cairo_set_source_surface(cr_, it->second.get(), 0, 0);
+        if (!standIns_) {
+            cairo_set_source_surface(cr_, recording(op), 0, 0);
+        } else {
+            auto it = standInSurfaces_.find(key);
+            if (it == standInSurfaces_.end()) {
+                const Page& drawing = doc_.forms[op.Form].drawing;
+                standIns_->push_back(formStandIn(key, drawing.Width, drawing.Height));
+                placed_.push_back(op);
+                Surface surface = formStandInSurface(standIns_->back(), key);
+                it = standInSurfaces_.emplace(key, StandIn{standIns_->size() - 1, std::move(surface)}).first;
+            }
+            const FormStandIn& form = (*standIns_)[it->second.index];
+            cairo_scale(cr_, form.Width, form.Height);  // the stand-in is the unit square
+            cairo_set_source_surface(cr_, it->second.surface.get(), 0, 0);
+        }
         cairo_paint(cr_);
         cairo_restore(cr_);
+    }
+
+    // Replays pages that place forms through stand-ins, appending one to `standIns` for each
+    // form layer placed.
+    void useStandIns(std::vector<FormStandIn>& standIns) { standIns_ = &standIns; }
+
+    // The form layers placed through stand-ins, in the order of their stand-ins.
+    std::size_t formsPlaced() const { return placed_.size(); }
+
+    // Paints the `i`th form layer placed, at the origin of the current page.
+    void paintForm(std::size_t i) {
+        cairo_set_source_surface(cr_, recording(placed_[i]), 0, 0);
+        cairo_paint(cr_);
     }
 
 private:
@@ -164,7 +190,14 @@ private:
     FontOptions options_;
     std::vector<FontFacePtr> faces_;
     std::unordered_map<std::uint32_t, Surface> images_;
-    std::unordered_map<std::uint64_t, Surface> forms_;  // by form and layer, for every page
+    std::unordered_map<std::uint64_t, Surface> forms_;  // recordings, by formKey
+    std::vector<FormStandIn>* standIns_ = nullptr;       // null: forms are painted as recorded
+    struct StandIn {
+        std::size_t index;  // in *standIns_
+        Surface surface;
+    };
+    std::unordered_map<std::uint64_t, StandIn> standInSurfaces_;  // by formKey
+    std::vector<FormOp> placed_;                         // one per stand-in, in their order
     int depth_ = 0;
     // The text run being collected.
     bool inRun_ = false;
@@ -176,6 +209,15 @@ private:
     std::vector<cairo_glyph_t> glyphs_;
     std::vector<cairo_text_cluster_t> clusters_;
     std::vector<cairo_glyph_t> pathGlyphs_;
+
+    static std::uint64_t formKey(const FormOp& op) { return (std::uint64_t{op.Form} << 2) | op.Layer; }
+
+    cairo_surface_t* recording(const FormOp& op) {
+        const std::uint64_t key = formKey(op);
+        auto it = forms_.find(key);
+        if (it == forms_.end()) it = forms_.emplace(key, recordForm(op)).first;
+        return it->second.get();
+    }
 
     Surface recordForm(const FormOp& op) {
         const Page& drawing = doc_.forms[op.Form].drawing;
@@ -292,7 +334,7 @@ private:
 
 }  // namespace
 
-std::string renderPages(const Writer::Impl& doc) {
+std::string renderPages(const Writer::Impl& doc, std::vector<FormStandIn>& forms) {
     // Room for what cairo will write, so that the bytes are not copied over and over as they
     // grow: JPEG data goes in as it is, and a page of text takes a few kilobytes.
     std::size_t expected = doc.pages.size() * 8192;
@@ -311,11 +353,20 @@ std::string renderPages(const Writer::Impl& doc) {
     {
         Context cr(cairo_create(surface.get()));
         Replay replay(doc, cr.get());
+        const std::size_t formsBefore = forms.size();
+        replay.useStandIns(forms);
         for (const Page& page : doc.pages) {
             cairo_pdf_surface_set_size(surface.get(), page.Width, page.Height);
             replay.page(page);
             cairo_show_page(cr.get());
             check(cairo_status(cr.get()), "page");
+        }
+        for (std::size_t i = 0; i < replay.formsPlaced(); ++i) {
+            const FormStandIn& form = forms[formsBefore + i];
+            cairo_pdf_surface_set_size(surface.get(), form.Width, form.Height);
+            replay.paintForm(i);
+            cairo_show_page(cr.get());
+            check(cairo_status(cr.get()), "form page");
         }
     }
     cairo_surface_finish(surface.get());

@@ -542,8 +542,11 @@ FinishInput finishInput(const Writer::Impl& d) {
 
 void Writer::write(std::ostream& out) const {
     if (impl_->pages.empty()) throw Error("no pages");
-    const std::string bytes = renderPages(*impl_);
-    finishDocument(finishInput(*impl_), bytes, out);
+    std::vector<FormStandIn> forms;
+    const std::string bytes = renderPages(*impl_, forms);
+    FinishInput in = finishInput(*impl_);
+    in.Forms = std::move(forms);
+    finishDocument(in, bytes, out);
 }
 
 }  // namespace tessaro::pdf

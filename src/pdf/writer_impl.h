@@ -94,8 +94,10 @@ struct Writer::Impl {
     StrokeStyle stroke() const { return {state.strokeColor, state.lineWidth, state.dash}; }
 };
 
-// Replays every page into a cairo PDF surface and returns the bytes cairo wrote.
-std::string renderPages(const Writer::Impl& doc);
+// Replays every page into a cairo PDF surface and returns the bytes cairo wrote. The forms
+// placed on the pages are appended to `forms`, each written alone on a page after the
+// document's pages (see FormStandIn).
+std::string renderPages(const Writer::Impl& doc, std::vector<FormStandIn>& forms);
 
 // The facts of the picture's JPEG data when pictureSurface embeds that data as it is (it is
 // whole, a PDF reader can read it, and its frame has the picture's size); nullopt when the
@@ -107,6 +109,11 @@ std::optional<image::JpegInfo> embeddedJpeg(const image::Picture& picture);
 // `ownJpeg` (embeddedJpeg gave the picture's JPEG data) cairo embeds that data; otherwise the
 // image cairo writes is a stand-in that pixelImage(picture, id) replaces.
 Surface pictureSurface(const image::Picture& picture, std::uint32_t id, bool ownJpeg);
+
+// The stand-in for a form's layer (`key` names the form and layer), and the surface cairo is
+// given to paint it.
+FormStandIn formStandIn(std::uint64_t key, double width, double height);
+Surface formStandInSurface(const FormStandIn& form, std::uint64_t key);
 
 // The picture's pixels, compressed, and the stand-in that pictureSurface gave cairo for them.
 PixelImage pixelImage(const image::Picture& picture, std::uint32_t id);

@@ -222,6 +222,10 @@ struct paragraphContext {
     bool paragraphKinsoku = false;
     bool paragraphOverflowPunct = true;
     bool paragraphWordWrap = true;
+    // A word wider than a whole line is set whole on a line of its own, passing the line's
+    // end, instead of being cut into pieces: text boxes are sized to their author's fonts, and
+    // a word of ours a little wider reads better overflowing than cut.
+    bool keepWideWords = false;
 
     std::vector<model::TabStop> activeTabs;
     int activeTableSpacing = 0;       // twips
@@ -240,10 +244,14 @@ struct paragraphContext {
 // Which lines of the note paragraph being drawn the current page's note area shows: those an
 // earlier page showed are passed over, and once a line does not fit above the area's bottom it
 // and every line after it wait for the next page's area (the cursor still moves over them, so
-// their height is known). See flow/notes.h.
+// their height is known). See flow/notes.h. A text box's paragraphs use it too, to cut the
+// lines below the box.
 struct noteLineWindow {
     double bottom = 0;     // lines may not end below this
     bool atTextTop = false;  // the area starts at the top of the page's text
+    // A line that starts above the bottom is drawn even when it ends below it (a text box
+    // whose lines came out taller than the box was sized for keeps them).
+    bool startInside = false;
     // Set for the next note paragraph: the first line breaker made after it takes the window,
     // so the lines of stories nested in the paragraph (a text box) are not counted.
     bool armed = false;
@@ -264,7 +272,7 @@ struct noteState {
     // separator included: the body ends above it. 0 without pending notes.
     double reservedPt = 0;
     bool drawingFootnotes = false;    // set while the note area is drawn
-    noteLineWindow* window = nullptr;  // set while the note area is drawn
+    noteLineWindow* window = nullptr;  // set while the note area or a text box is drawn
     // Note id -> printed label; a note missing here is labelled with its id.
     std::map<std::string, std::string> footnoteLabels;
     std::map<std::string, std::string> endnoteLabels;

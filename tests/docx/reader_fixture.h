@@ -26,11 +26,13 @@
 
 namespace tessaro::docx::readertest {
 
-// The package parsed with an empty password; throws Error as the loader does.
-inline std::unique_ptr<Document> parseDocx(const test::DocxBuilder& b) {
+// The package parsed with an empty password, its corrections and drops noted in `notes` when
+// given; throws Error as the loader does.
+inline std::unique_ptr<Document> parseDocx(const test::DocxBuilder& b,
+                                           correctionNotes* notes = nullptr) {
     std::string bytes = b.bytes();
     MemorySource src(bytes.data(), bytes.size());
-    return ParseWithPassword(src, static_cast<std::int64_t>(bytes.size()), "");
+    return ParseWithPassword(src, static_cast<std::int64_t>(bytes.size()), "", notes);
 }
 
 inline std::unique_ptr<Document> parseBody(const std::string& bodyXml) {

@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <latch>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "convert/convert.h"
@@ -202,6 +204,85 @@ TEST(DroppedContent, ACleanConversionReportsNone) {
         EXPECT_EQ(line.find("dropped"), std::string::npos) << line;
         EXPECT_EQ(line.find("not drawn"), std::string::npos) << line;
         EXPECT_EQ(line.find("converted with"), std::string::npos) << line;
+    }
+}
+
+// Each conversion keeps its own lines and count of what the reader corrected and dropped,
+// those of a document embedded in it included: two documents converted at once on two
+// threads, again and again, each report exactly their own.
+TEST(DroppedContent, ConversionsOnTwoThreadsEachReportTheirOwn) {
+    struct reportCase {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> lines;  // the start of each reader line, in order
+        std::size_t drops;
+    };
+    const std::string hugeRun =
+        "<w:p><w:r><w:rPr><w:sz w:val=\"2000000000\"/></w:rPr><w:t>A</w:t></w:r></w:p>";
+    const std::string embedded =
+        test::DocxBuilder::withBody(kRest + R"(<w:sectPr><w:pgSz w:w="-12240" w:h="15840"/>)"
+                                            R"(</w:sectPr>)")
+            .rel("rIdPic", test::relType("image"), "media/image1.png")
+            .part("word/media/image1.png", "not a picture at all")
+            .bytes();
+    const std::vector<reportCase> cases = {
+        {"a corrected font size, a side part cut short and a broken chart",
+         test::DocxBuilder::withBody(hugeRun + kChart + kRest)
+             .part("word/theme/theme1.xml",
+                   "<a:theme xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\">")
+             .rel("rIdChart", test::relType("chart"), "charts/chart1.xml")
+             .part("word/charts/chart1.xml", "<c:chartSpace <c:chart>")
+             .bytes(),
+         {"parse docx: font size above 1638 pt taken as that size",
+          "parse docx: dropped word/theme/theme1.xml: ",
+          "parse docx: dropped chart word/charts/chart1.xml: "},
+         2},
+        {"an embedded document with a corrected page side and a broken picture",
+         test::DocxBuilder::withBody(R"(<w:p><w:r><w:object><o:OLEObject Type="Embed" )"
+                                     R"(r:id="rIdDoc"/></w:object></w:r></w:p>)" +
+                                     kRest)
+             .rel("rIdDoc", test::relType("package"), "embeddings/inner.docx")
+             .part("word/embeddings/inner.docx", embedded)
+             .bytes(),
+         {"parse docx: negative page side ignored",
+          "parse docx: dropped picture word/media/image1.png: "},
+         1},
+    };
+    struct report {
+        std::size_t drops = 0;
+        std::vector<std::string> lines;  // the reader's
+    };
+    const auto convertOnce = [](const std::string& bytes) {
+        MemorySource source(bytes.data(), bytes.size());
+        report r;
+        render::Options options;
+        options.Logger = [&](const std::string& line) {
+            if (line.starts_with("parse docx:")) r.lines.push_back(line);
+        };
+        std::ostringstream out;
+        r.drops = convert::ConvertReader(source, static_cast<std::int64_t>(bytes.size()), out,
+                                         options)
+                      .Drops;
+        return r;
+    };
+    constexpr int kRounds = 8;
+    std::vector<std::vector<report>> got(cases.size(), std::vector<report>(kRounds));
+    std::latch start(static_cast<std::ptrdiff_t>(cases.size()));
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        threads.emplace_back([&, i] {
+            start.arrive_and_wait();
+            for (report& r : got[i]) r = convertOnce(cases[i].bytes);
+        });
+    for (std::thread& t : threads) t.join();
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        for (const report& r : got[i]) {
+            EXPECT_EQ(r.drops, cases[i].drops);
+            ASSERT_EQ(r.lines.size(), cases[i].lines.size()) << joined(r.lines);
+            for (std::size_t k = 0; k < r.lines.size(); ++k)
+                EXPECT_TRUE(r.lines[k].starts_with(cases[i].lines[k])) << joined(r.lines);
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 // Pages: order, selecting earlier pages, backgrounds, sizes, and output that stays readable
 // whatever values the drawing calls receive.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -351,6 +352,75 @@ TEST(Pages, FormsShowOnEveryPageTheyArePlacedOn) {
     ASSERT_EQ(links.size(), 30u);
     for (const auto& link : links) {
         EXPECT_NEAR(link.Rect.X, link.Page == 2 ? 120 : 100, 0.5) << link.Page;
+    }
+}
+
+// Forms placed in the less common ways land as drawing the same things on the page does: a
+// form placed inside another, a form that leaves no mark, a form placed on a page of another
+// size than the one it was drawn on, and forms in a protected file.
+TEST(Pages, FormsPlacedAnyWayLandAsDrawn) {
+    struct Case {
+        const char* name;
+        bool nested;
+        bool otherSize;
+        std::string password;
+    };
+    const Case cases[] = {
+        {"plain", false, false, ""},
+        {"nested", true, false, ""},
+        {"other page size", false, true, ""},
+        {"protected", false, false, "secret"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Config config;
+        if (!c.password.empty()) config.Protect = Protection{c.password, "owner", 16};
+        const auto build = [&](bool viaForm) {
+            Writer w = a4Writer(config);
+            int inner = -1, outer = -1, blank = -1;
+            if (viaForm) {
+                inner = w.beginForm();
+                textAt(w, 50, 50, "inner");
+                w.endForm();
+                outer = w.beginForm();
+                textAt(w, 50, 80, "outer");
+                if (c.nested) w.placeForm(inner);
+                w.endForm();
+                blank = w.beginForm();
+                textAt(w, 10, 10, " ");
+                w.endForm();
+            }
+            for (int p = 1; p <= 3; ++p) {
+                if (p > 1) c.otherSize && p == 2 ? w.addPage(300, 400) : w.addPage();
+                textAt(w, 100, 300, "body" + std::to_string(p));
+                if (!viaForm) {
+                    textAt(w, 50, 80, "outer");
+                    if (c.nested || p == 3) textAt(w, 50, 50, "inner");
+                    continue;
+                }
+                w.placeForm(outer);
+                w.placeForm(blank);
+                if (p == 3) w.placeForm(inner);
+            }
+            return writeChecked(w, c.password);
+        };
+        const test::PdfReader placed(build(true), c.password);
+        const test::PdfReader drawn(build(false), c.password);
+        ASSERT_EQ(placed.pageCount(), 3);
+        for (int page = 1; page <= 3; ++page) {
+            SCOPED_TRACE(page);
+            auto words = placed.words(page);
+            auto want = drawn.words(page);
+            const auto byText = [](const test::PdfWord& a, const test::PdfWord& b) { return a.Text < b.Text; };
+            std::sort(words.begin(), words.end(), byText);
+            std::sort(want.begin(), want.end(), byText);
+            ASSERT_EQ(words.size(), want.size());
+            for (std::size_t i = 0; i < words.size(); ++i) {
+                EXPECT_EQ(words[i].Text, want[i].Text);
+                EXPECT_NEAR(words[i].Box.X, want[i].Box.X, 0.01) << want[i].Text;
+                EXPECT_NEAR(words[i].Box.Y, want[i].Box.Y, 0.01) << want[i].Text;
+            }
+        }
     }
 }
 

@@ -503,7 +503,7 @@ TEST(LayoutState, LineEndsKeepBracketsWithTheirWords) {
             a.width = width;
             atoms.push_back(std::move(a));
         }
-        layoutLine(r, std::move(atoms), 0);
+        layoutLine(r, std::move(atoms), 0, 0);
         std::ostringstream out;
         h.writer.write(out);
         test::PdfReader pdf(std::move(out).str());

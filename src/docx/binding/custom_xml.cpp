@@ -95,7 +95,8 @@ std::string storePropsCompanion(std::string_view partName) {
            std::string(file.substr(4));
 }
 
-std::string readStoreItemGUID(const partIndex& parts, std::string_view partName) {
+std::string readStoreItemGUID(const partIndex& parts, std::string_view partName,
+                              correctionNotes* notes) {
     const zip::Entry* e = parts.find(storePropsCompanion(partName));
     if (!e) return {};
     std::string bytes;
@@ -104,7 +105,7 @@ std::string readStoreItemGUID(const partIndex& parts, std::string_view partName)
     } catch (const Error& err) {
         // An unreadable companion leaves the id empty: controls bound through it keep their
         // own text.
-        noteDrop("custom XML properties " + e->name(), err.what());
+        noteDrop(notes, "custom XML properties " + e->name(), err.what());
         return {};
     }
     xml::Part part(std::move(bytes));
@@ -197,7 +198,8 @@ void parseBibliography(std::string_view bytes, Document& doc) {
     }
 }
 
-void loadCustomXMLParts(const documentRels& rels, const partIndex& parts, Document& doc) {
+void loadCustomXMLParts(const documentRels& rels, const partIndex& parts, Document& doc,
+                        correctionNotes* notes) {
     for (const auto& [id, rel] : rels) {
         if (!isCustomXMLRel(rel.Type)) continue;
         std::string name = resolveRelTarget("word/", rel.Target);
@@ -213,10 +215,10 @@ void loadCustomXMLParts(const documentRels& rels, const partIndex& parts, Docume
         try {
             bytes = e->read(limits::kMaxXmlPartBytes);
         } catch (const Error& err) {
-            noteDrop("custom XML " + name, err.what());  // the part is skipped
+            noteDrop(notes, "custom XML " + name, err.what());  // the part is skipped
             continue;
         }
-        CustomXMLPart part{name, std::move(bytes), readStoreItemGUID(parts, name)};
+        CustomXMLPart part{name, std::move(bytes), readStoreItemGUID(parts, name, notes)};
         if (part.Data.find("/officeDocument/2006/bibliography") != std::string::npos)
             parseBibliography(part.Data, doc);
         // OpenDoPE's own namespace is http://opendope.org/xpaths, which the shorter

@@ -64,15 +64,19 @@ bool isCustomXMLRel(std::string_view type);
 std::string storePropsCompanion(std::string_view partName);
 
 // The trimmed "itemID" of the first ds:datastoreItem in the companion of `partName`; empty
-// when the companion is missing, unreadable or without one.
-std::string readStoreItemGUID(const partIndex& parts, std::string_view partName);
+// when the companion is missing, unreadable or without one (an unreadable one noted as a
+// drop in `notes`).
+std::string readStoreItemGUID(const partIndex& parts, std::string_view partName,
+                              correctionNotes* notes);
 
 // Adds every b:Source with a non-empty Tag in `bytes` to doc.Bibliography (a later source
 // with the same tag replaces the earlier). Malformed XML keeps the sources complete before
 // the fault.
 void parseBibliography(std::string_view bytes, Document& doc);
 
-// The custom XML data parts reached through the main part's relationships.
-void loadCustomXMLParts(const documentRels& rels, const partIndex& parts, Document& doc);
+// The custom XML data parts reached through the main part's relationships; a part that cannot
+// be read is skipped and noted as a drop in `notes`.
+void loadCustomXMLParts(const documentRels& rels, const partIndex& parts, Document& doc,
+                        correctionNotes* notes);
 
 }  // namespace tessaro::docx

@@ -23,7 +23,8 @@ namespace tessaro::docx {
 // filling what was parsed before the fault (the caller then keeps nothing). A 3-D chart-type
 // element is read as its flat kind. A part whose chart-type elements are all unrecognised
 // leaves Kind empty; the last recognised one sets it, and the series of all of them accumulate.
-void extractChartStruct(const zip::Entry& part, ChartData& chart);
+// Series and points past the limits are left out and noted in `notes` (null: not kept).
+void extractChartStruct(const zip::Entry& part, ChartData& chart, correctionNotes* notes);
 
 // Fills `chart` from an extended chart part (cx:chartSpace): the kind from the last series'
 // layoutId (funnel, treemap, sunburst, waterfall; histogram and pareto as "histogram";

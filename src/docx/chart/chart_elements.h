@@ -62,8 +62,9 @@ std::string extractChartTitle(pugi::xml_node title);
 std::string extractFirstText(pugi::xml_node el);
 
 // A series name (c:tx): the cached or literal name (the first non-empty c:v below it), else,
-// without one, the first non-empty text (a reference formula, or rich text).
-std::string extractSeriesName(pugi::xml_node tx);
+// without one, the first non-empty text (a reference formula, or rich text). Texts past the
+// point limit are noted in `notes`.
+std::string extractSeriesName(pugi::xml_node tx, correctionNotes* notes);
 
 // c:catAx: the last title and the on-value test of the last c:delete.
 struct catAxisInfo {
@@ -93,15 +94,17 @@ void parseDLbls(pugi::xml_node dLbls, DataLabelOptions& flags);
 // A chart-type element (c:barChart, c:lineChart, ...): its series, labels, bar direction,
 // smoothing, overlap, gap width, grouping, line decorations and vary-colours flag into
 // `chart`. Series past limits::kMaxChartSeries, and values past limits::kMaxChartPoints over
-// the whole chart, are dropped, and the reader notes so (noteChartPointsCut).
-void parseChartTypeBody(pugi::xml_node chartType, ChartData& chart);
+// the whole chart, are dropped, and noted in `notes` (noteChartPointsCut).
+void parseChartTypeBody(pugi::xml_node chartType, ChartData& chart, correctionNotes* notes);
 
-// Notes for the reader's -v lines that points of a chart past limits::kMaxChartPoints were
-// left out.
-void noteChartPointsCut();
+// Notes in `notes`, for the reader's -v lines, that points of a chart past
+// limits::kMaxChartPoints were left out.
+void noteChartPointsCut(correctionNotes* notes);
 
-// c:ser into `series`; returns the series' category texts (c:cat or c:xVal).
-std::vector<std::string> parseChartSeries(pugi::xml_node ser, ChartSeries& series);
+// c:ser into `series`; returns the series' category texts (c:cat or c:xVal). Points past the
+// limit are noted in `notes`.
+std::vector<std::string> parseChartSeries(pugi::xml_node ser, ChartSeries& series,
+                                          correctionNotes* notes);
 
 // c:marker: the `val` of the last c:symbol with a non-empty one.
 std::string parseSeriesMarker(pugi::xml_node marker);
@@ -117,13 +120,14 @@ ChartErrBars parseErrBars(pugi::xml_node errBars);
 // placed at its idx within the list's c:ptCount, its c:v trimmed; places no point fills are
 // empty texts. The list is as long as its c:ptCount, or as the last point given when that is
 // further, at most limits::kMaxChartPoints. Without any c:pt: the texts of every c:v below the
-// element, trimmed, empty ones dropped, in document order.
-std::vector<std::string> parseChartRefStrings(pugi::xml_node el);
+// element, trimmed, empty ones dropped, in document order. Points past the limit are noted in
+// `notes`.
+std::vector<std::string> parseChartRefStrings(pugi::xml_node el, correctionNotes* notes);
 
 // The same read as reals (c:val, c:yVal): a place no point fills, and a point with an empty
 // text, is NaN (a blank point); a text that is not a number gives 0, "NaN" gives NaN, "INF"
 // an infinity.
-std::vector<double> parseChartRefNumbers(pugi::xml_node el);
+std::vector<double> parseChartRefNumbers(pugi::xml_node el, correctionNotes* notes);
 
 // The `val` of the first a:srgbClr with a non-empty one anywhere below the shape properties
 // (fill, outline and effects alike), upper-cased; empty when there is none. Theme colours are

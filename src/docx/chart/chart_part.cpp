@@ -120,25 +120,25 @@ void mergeValueAxis(const valAxisInfo& a, ChartData& chart, valueAxesSeen& seen)
 
 }  // namespace
 
-void parseChartTypeBody(pugi::xml_node chartType, ChartData& chart) {
+void parseChartTypeBody(pugi::xml_node chartType, ChartData& chart, correctionNotes* notes) {
     for (pugi::xml_node el = chartType.first_child(); el; el = el.next_sibling()) {
         if (el.type() != pugi::node_element) continue;
         const std::string_view name = xml::localName(el);
         const std::string_view val = xml::attrValue(el, "val");
         if (name == "ser") {
             ChartSeries series;
-            std::vector<std::string> categories = parseChartSeries(el, series);
+            std::vector<std::string> categories = parseChartSeries(el, series, notes);
             const std::size_t room = limits::kMaxChartPoints - valueCount(chart);
             if (series.Values.size() > room) {
-                noteChartPointsCut();
+                noteChartPointsCut(notes);
                 series.Values.resize(room);
             }
             if (!series.Name.empty() || !series.Values.empty()) {
                 if (chart.Series.size() < limits::kMaxChartSeries) {
                     chart.Series.push_back(std::move(series));
                 } else {
-                    noteCorrection(fmt::format("chart series past the first {} left out",
-                                               limits::kMaxChartSeries));
+                    noteCorrection(notes, fmt::format("chart series past the first {} left out",
+                                                      limits::kMaxChartSeries));
                 }
             }
             if (categories.size() > chart.Categories.size())
@@ -169,7 +169,7 @@ void parseChartTypeBody(pugi::xml_node chartType, ChartData& chart) {
     }
 }
 
-void extractChartStruct(const zip::Entry& entry, ChartData& chart) {
+void extractChartStruct(const zip::Entry& entry, ChartData& chart, correctionNotes* notes) {
     const xml::Part part(entry);
     valueAxesSeen axes;
     // A malformed part still gives what was parsed before the fault; the error is reported
@@ -199,7 +199,7 @@ void extractChartStruct(const zip::Entry& entry, ChartData& chart) {
             if (!val.empty()) chart.DispBlanksAs = model::fromXml(val, model::BlanksAs::Gap);
         } else if (auto kind = kindOfElement(name)) {
             chart.Kind = *kind;
-            parseChartTypeBody(el, chart);
+            parseChartTypeBody(el, chart, notes);
         } else {
             return false;  // entered: its children meet the same walk
         }

@@ -21,7 +21,7 @@ namespace {
 // Calls `fn` with each trimmed, non-empty c:v text below `el`, in document order, until it has
 // been called limits::kMaxChartPoints times (a text past that is noted as cut).
 template <class Fn>
-void forEachCachedText(pugi::xml_node el, Fn&& fn) {
+void forEachCachedText(pugi::xml_node el, correctionNotes* notes, Fn&& fn) {
     std::size_t count = 0;
     bool cut = false;
     scanElements(el, [&](pugi::xml_node v) {
@@ -31,7 +31,7 @@ void forEachCachedText(pugi::xml_node el, Fn&& fn) {
         if (t.empty()) return true;
         if (count >= limits::kMaxChartPoints) {
             cut = true;
-            noteChartPointsCut();
+            noteChartPointsCut(notes);
             return true;
         }
         fn(t);
@@ -62,7 +62,7 @@ pugi::xml_node pointList(pugi::xml_node el) {
 // limits::kMaxChartPoints. A point without an idx follows the one before it; points at or
 // past the cap are not passed.
 template <class Fn>
-std::size_t forEachPoint(pugi::xml_node list, Fn&& fn) {
+std::size_t forEachPoint(pugi::xml_node list, correctionNotes* notes, Fn&& fn) {
     pugi::xml_node count = xml::child(list, "ptCount");
     if (!count) count = xml::child(list.parent(), "ptCount");
     const std::int64_t declared = xml::intAttr(count, "val").value_or(0);
@@ -79,7 +79,7 @@ std::size_t forEachPoint(pugi::xml_node list, Fn&& fn) {
                 : next;
         next = at + 1;
         if (at >= limits::kMaxChartPoints) {
-            noteChartPointsCut();
+            noteChartPointsCut(notes);
             continue;
         }
         n = std::max(n, at + 1);
@@ -90,37 +90,39 @@ std::size_t forEachPoint(pugi::xml_node list, Fn&& fn) {
 
 }  // namespace
 
-void noteChartPointsCut() {
-    noteCorrection(fmt::format("chart points past the first {} left out", limits::kMaxChartPoints));
+void noteChartPointsCut(correctionNotes* notes) {
+    noteCorrection(notes, fmt::format("chart points past the first {} left out",
+                                      limits::kMaxChartPoints));
 }
 
-std::string extractSeriesName(pugi::xml_node tx) {
+std::string extractSeriesName(pugi::xml_node tx, correctionNotes* notes) {
     std::string name;
-    forEachCachedText(tx, [&](std::string_view t) {
+    forEachCachedText(tx, notes, [&](std::string_view t) {
         if (name.empty()) name = t;
     });
     return name.empty() ? extractFirstText(tx) : name;
 }
 
-std::vector<std::string> parseChartRefStrings(pugi::xml_node el) {
+std::vector<std::string> parseChartRefStrings(pugi::xml_node el, correctionNotes* notes) {
     std::vector<std::string> out;
     if (pugi::xml_node list = pointList(el)) {
         std::vector<std::pair<std::size_t, std::string>> points;
-        const std::size_t n = forEachPoint(
-            list, [&](std::size_t at, std::string_view t) { points.emplace_back(at, t); });
+        const std::size_t n = forEachPoint(list, notes, [&](std::size_t at, std::string_view t) {
+            points.emplace_back(at, t);
+        });
         out.resize(n);
         for (auto& [at, t] : points) out[at] = std::move(t);
         return out;
     }
-    forEachCachedText(el, [&](std::string_view t) { out.emplace_back(t); });
+    forEachCachedText(el, notes, [&](std::string_view t) { out.emplace_back(t); });
     return out;
 }
 
-std::vector<double> parseChartRefNumbers(pugi::xml_node el) {
+std::vector<double> parseChartRefNumbers(pugi::xml_node el, correctionNotes* notes) {
     std::vector<double> out;
     if (pugi::xml_node list = pointList(el)) {
         std::vector<std::pair<std::size_t, double>> points;
-        const std::size_t n = forEachPoint(list, [&](std::size_t at, std::string_view t) {
+        const std::size_t n = forEachPoint(list, notes, [&](std::size_t at, std::string_view t) {
             // An empty point is a blank; a text that is not a number reads 0.
             points.emplace_back(at, t.empty() ? std::numeric_limits<double>::quiet_NaN()
                                               : parseChartReal(t).value_or(0));
@@ -129,8 +131,9 @@ std::vector<double> parseChartRefNumbers(pugi::xml_node el) {
         for (const auto& [at, v] : points) out[at] = v;
         return out;
     }
-    forEachCachedText(el,
-                      [&](std::string_view t) { out.push_back(parseChartReal(t).value_or(0)); });
+    forEachCachedText(el, notes, [&](std::string_view t) {
+        out.push_back(parseChartReal(t).value_or(0));
+    });
     return out;
 }
 
@@ -190,17 +193,18 @@ ChartErrBars parseErrBars(pugi::xml_node errBars) {
     return e;
 }
 
-std::vector<std::string> parseChartSeries(pugi::xml_node ser, ChartSeries& series) {
+std::vector<std::string> parseChartSeries(pugi::xml_node ser, ChartSeries& series,
+                                          correctionNotes* notes) {
     std::vector<std::string> categories;
     for (pugi::xml_node el = ser.first_child(); el; el = el.next_sibling()) {
         if (el.type() != pugi::node_element) continue;
         const std::string_view name = xml::localName(el);
         if (name == "tx")
-            series.Name = extractSeriesName(el);
+            series.Name = extractSeriesName(el, notes);
         else if (name == "cat" || name == "xVal")
-            categories = parseChartRefStrings(el);
+            categories = parseChartRefStrings(el, notes);
         else if (name == "val" || name == "yVal")
-            series.Values = parseChartRefNumbers(el);
+            series.Values = parseChartRefNumbers(el, notes);
         else if (name == "spPr")
             series.Color = parseFirstSolidFill(el);
         else if (name == "dLbls")

@@ -91,7 +91,8 @@ bool appendPathCmd(pugi::xml_node el, char letter, std::int64_t w, std::int64_t 
 
 // An a:arcTo from the current point `cur`, as "L" commands; `cur` becomes its end. Angles
 // turn from +x towards +y (clockwise on the page) and are those of the ellipse's parameter.
-void appendArcTo(pugi::xml_node el, std::int64_t w, std::int64_t h, PathWriter& out, Point& cur) {
+void appendArcTo(pugi::xml_node el, std::int64_t w, std::int64_t h, PathWriter& out, Point& cur,
+                 correctionNotes* notes) {
     if (w <= 0 || h <= 0) return;
     auto number = [&](std::string_view name) { return xml::floatAttr(el, name).value_or(0); };
     double rx = number("wR") / static_cast<double>(w);
@@ -111,8 +112,8 @@ void appendArcTo(pugi::xml_node el, std::int64_t w, std::int64_t h, PathWriter& 
     // angles give whole counts (90 degrees: 19 segments).
     double segs = std::ceil(std::fabs(swDeg) / 5) + 1;
     if (segs > limits::kMaxArcSegments)
-        noteCorrection(fmt::format("arc sweep past {} segments drawn with that many",
-                                   limits::kMaxArcSegments));
+        noteCorrection(notes, fmt::format("arc sweep past {} segments drawn with that many",
+                                          limits::kMaxArcSegments));
     int n = segs >= limits::kMaxArcSegments ? limits::kMaxArcSegments
                                             : std::max(2, static_cast<int>(segs));
     double cx = cur.x - rx * std::cos(st);
@@ -126,8 +127,9 @@ void appendArcTo(pugi::xml_node el, std::int64_t w, std::int64_t h, PathWriter& 
 }
 
 struct PathState {
-    explicit PathState(std::uint64_t maxBytes) : out(maxBytes) {}
+    PathState(std::uint64_t maxBytes, correctionNotes* to) : out(maxBytes), notes(to) {}
     PathWriter out;
+    correctionNotes* notes;  // where corrections go, or null
     std::int64_t w = 0;
     std::int64_t h = 0;
     Point cur;
@@ -146,7 +148,7 @@ void walkCustGeom(pugi::xml_node el, PathState& s) {
         if (letter) {
             if (appendPathCmd(c, letter, s.w, s.h, s.out, s.cur)) s.hasCur = true;
         } else if (name == "arcTo") {
-            if (s.hasCur) appendArcTo(c, s.w, s.h, s.out, s.cur);
+            if (s.hasCur) appendArcTo(c, s.w, s.h, s.out, s.cur, s.notes);
         } else if (name == "close") {
             s.out.command("Z");
         } else {
@@ -161,8 +163,9 @@ void walkCustGeom(pugi::xml_node el, PathState& s) {
 
 }  // namespace
 
-std::string flattenCustGeomPath(pugi::xml_node custGeom, std::uint64_t maxBytes) {
-    PathState s(maxBytes);
+std::string flattenCustGeomPath(pugi::xml_node custGeom, std::uint64_t maxBytes,
+                                correctionNotes* notes) {
+    PathState s(maxBytes, notes);
     walkCustGeom(custGeom, s);
     return s.out.take();
 }

@@ -83,16 +83,16 @@ namespace {
 // A side of a drawing's box in points, the largest page's side taken for anything larger and
 // the smallest drawable side for anything smaller but above 0 (each noted for the log). 0
 // stays: it means no size was given.
-double clampedSide(double pt) {
+double clampedSide(double pt, correctionNotes* notes) {
     if (pt > 0 && pt < limits::kMinDrawingSidePt) {
-        noteCorrection(fmt::format("drawing side below {} pt taken as that size",
-                                   limits::kMinDrawingSidePt));
+        noteCorrection(notes, fmt::format("drawing side below {} pt taken as that size",
+                                          limits::kMinDrawingSidePt));
         return limits::kMinDrawingSidePt;
     }
     if (pt <= limits::kMaxDrawingSidePt) return pt;
-    noteCorrection("drawing side above " +
-                   std::to_string(static_cast<int>(limits::kMaxDrawingSidePt)) +
-                   " pt taken as that size");
+    noteCorrection(notes, "drawing side above " +
+                              std::to_string(static_cast<int>(limits::kMaxDrawingSidePt)) +
+                              " pt taken as that size");
     return limits::kMaxDrawingSidePt;
 }
 
@@ -160,8 +160,8 @@ private:
             return Took::Whole;
         } else if (name == "extent") {
             // A side larger than any page is taken as the largest page's.
-            if (auto cx = emuAttrPt(c, "cx")) info_.widthPt = clampedSide(*cx);
-            if (auto cy = emuAttrPt(c, "cy")) info_.heightPt = clampedSide(*cy);
+            if (auto cx = emuAttrPt(c, "cx")) info_.widthPt = clampedSide(*cx, notesOf(session_));
+            if (auto cy = emuAttrPt(c, "cy")) info_.heightPt = clampedSide(*cy, notesOf(session_));
         } else if (name == "sizeRelH" || name == "sizeRelV") {
             (name == "sizeRelH" ? info_.pctRelFromH : info_.pctRelFromV) =
                 xml::attrValue(c, "relativeFrom");
@@ -241,7 +241,8 @@ private:
             if (auto prst = xml::attr(c, "prst")) info_.presetGeometry = prst.value();
         } else if (name == "custGeom") {
             std::uint64_t used = std::min(pathBytes_, limits::kMaxCustomPathBytes);
-            info_.customPath = flattenCustGeomPath(c, limits::kMaxCustomPathBytes - used);
+            info_.customPath = flattenCustGeomPath(c, limits::kMaxCustomPathBytes - used,
+                                                   notesOf(session_));
             pathBytes_ += info_.customPath.size();
             return Took::Whole;
         } else {

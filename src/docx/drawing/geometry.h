@@ -13,6 +13,8 @@
 
 namespace tessaro::docx {
 
+class correctionNotes;
+
 // The shape drawer's kind for an a:prstGeom prst name, compared exactly: "rect" for the empty
 // name (a custom geometry), the kind of a known name (several names share a kind, "ellipse"
 // gives "oval", "roundRect" "roundrect"), and "prst:" followed by the name for any other.
@@ -23,9 +25,10 @@ std::string shapeKindForPrst(std::string_view prst);
 // them) with four decimals, y downwards. A coordinate that cannot be scaled (a guide name, a
 // decimal number, a path without a positive size) is copied as written. Arcs become runs of
 // "L" commands, each spanning less than 5 degrees and at most limits::kMaxArcSegments per
-// arc. Guides, handles, connection sites and per-path fill and stroke are not read. Writing
-// stops at the last whole command that fits in `maxBytes`.
-std::string flattenCustGeomPath(pugi::xml_node custGeom,
-                                std::uint64_t maxBytes = limits::kMaxCustomPathBytes);
+// arc (a sweep past that is noted in `notes`). Guides, handles, connection sites and per-path
+// fill and stroke are not read. Writing stops at the last whole command that fits in
+// `maxBytes`.
+std::string flattenCustGeomPath(pugi::xml_node custGeom, std::uint64_t maxBytes,
+                                correctionNotes* notes);
 
 }  // namespace tessaro::docx

@@ -73,7 +73,7 @@ std::optional<double> vmlFraction(std::string_view value) {
 }
 
 // v:fill: colour, gradient kind, second colour and angle, read in that order, and opacity.
-void readFill(pugi::xml_node fill, VMLShape& shape) {
+void readFill(pugi::xml_node fill, VMLShape& shape, correctionNotes* notes) {
     if (auto color = xml::attr(fill, "color")) shape.FillColor = vmlColor(color.value());
     const std::string_view type = xml::attrValue(fill, "type");
     if (type == "gradient")
@@ -95,7 +95,7 @@ void readFill(pugi::xml_node fill, VMLShape& shape) {
     }
     if (auto opacity = vmlFraction(xml::attrValue(fill, "opacity"))) {
         if (*opacity < 0 || *opacity > 1) {
-            noteCorrection("shape fill opacity outside 0 to 1 taken as the nearest");
+            noteCorrection(notes, "shape fill opacity outside 0 to 1 taken as the nearest");
         }
         shape.FillOpacity = std::clamp(*opacity, 0.0, 1.0);
     }
@@ -231,7 +231,7 @@ void walkVMLContent(pugi::xml_node el, const Document& doc, parseSession* sessio
             if (child.horizontalRule) out.horizontalRule = true;
             if (out.imageID.empty()) out.imageID = std::move(child.imageID);
         } else if (name == "fill") {
-            readFill(c, shape);
+            readFill(c, shape, notesOf(session));
         } else if (name == "stroke") {
             readStroke(c, shape);
         } else if (name == "textbox") {

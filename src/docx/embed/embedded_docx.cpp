@@ -52,7 +52,7 @@ Blocks extractEmbeddedDocxBlocks(const zip::Entry& part, const embedNesting& out
                                 limits::kMaxEmbedNesting));
     const std::string bytes = part.read();
     const embedNesting inner{outer.depth + 1, outer.parsed, part.archive().budget(),
-                             outer.content};
+                             outer.content, outer.notes};
     auto [it, fresh] = outer.parsed->try_emplace(embedKey(bytes, inner.depth));
     parsedEmbed& result = it->second;
     if (fresh) {

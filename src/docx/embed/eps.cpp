@@ -36,11 +36,12 @@ std::optional<image::Picture> extractEPSPreviewBytes(std::string_view eps) {
     }
 }
 
-std::optional<image::Picture> extractEPSPreview(const zip::Entry& part) {
+std::optional<image::Picture> extractEPSPreview(const zip::Entry& part, correctionNotes* notes) {
     try {
         return extractEPSPreviewBytes(part.read());
     } catch (const Error& e) {
-        noteDrop("picture " + part.name(), e.what());  // shown as its labelled placeholder
+        // Shown as its labelled placeholder.
+        noteDrop(notes, "picture " + part.name(), e.what());
         return std::nullopt;
     }
 }

@@ -10,6 +10,8 @@
 
 namespace tessaro::docx {
 
+class correctionNotes;
+
 // The preview of a DOS EPS file: the file begins with the 30-byte header C5 D0 D3 C6 ...,
 // whose TIFF preview offset (at 20) and length (at 24) name an area within the file, and that
 // area decodes as a picture in any format image::decode knows (TIFF normally, PNG too).
@@ -17,7 +19,8 @@ namespace tessaro::docx {
 // of the file, or a preview that does not decode.
 std::optional<image::Picture> extractEPSPreviewBytes(std::string_view eps);
 
-// The same for a package part; nothing when it cannot be read. Never throws.
-std::optional<image::Picture> extractEPSPreview(const zip::Entry& part);
+// The same for a package part; nothing when it cannot be read (noted as a drop in `notes`).
+// Never throws.
+std::optional<image::Picture> extractEPSPreview(const zip::Entry& part, correctionNotes* notes);
 
 }  // namespace tessaro::docx

@@ -189,7 +189,7 @@ std::vector<std::vector<std::string>> parseExcelSheet(const zip::Entry& part,
     return grid;
 }
 
-ExcelEmbed extractExcelEmbed(const zip::Entry& part) {
+ExcelEmbed extractExcelEmbed(const zip::Entry& part, correctionNotes* notes) {
     const std::string bytes = part.read();
     MemorySource source(bytes.data(), bytes.size());
     auto inner = withPrefix("oleexcel: open inner zip", [&] {
@@ -202,7 +202,7 @@ ExcelEmbed extractExcelEmbed(const zip::Entry& part) {
             shared = parseSharedStrings(*strings);
         } catch (const Error& e) {
             // Cells of shared strings then show their index numbers.
-            noteDrop("shared strings of embedded workbook " + part.name(), e.what());
+            noteDrop(notes, "shared strings of embedded workbook " + part.name(), e.what());
             shared.clear();
         }
     }

@@ -20,7 +20,8 @@ inline constexpr std::size_t kExcelEmbedColumns = 50;
 // worksheet. The inner archive reads under the part's archive limits, so its inflated bytes
 // count against the conversion's budget. Throws Error when the part cannot be read, with
 // "oleexcel: open inner zip: ..." when it is no ZIP archive, or as parseExcelSheet does.
-ExcelEmbed extractExcelEmbed(const zip::Entry& part);
+// Shared strings that cannot be read are noted as a drop in `notes`.
+ExcelEmbed extractExcelEmbed(const zip::Entry& part, correctionNotes* notes);
 
 // The texts of a shared-strings part, one per "si" element in document order: all character
 // data inside it at any depth (rich-text and phonetic runs joined). An item cut short by

@@ -76,7 +76,8 @@ Blocks importChunkPayload(std::string_view payload, const RunProps& props) {
     return flatTextToParagraphs(payload, props);
 }
 
-void loadAltChunks(const documentRels& rels, const partIndex& parts, Document& doc) {
+void loadAltChunks(const documentRels& rels, const partIndex& parts, Document& doc,
+                   correctionNotes* notes) {
     for (const auto& [id, rel] : rels) {
         if (!isAltChunkRel(rel.Type)) continue;
         const zip::Entry* part = chunkPart(parts, rel.Target);
@@ -85,7 +86,7 @@ void loadAltChunks(const documentRels& rels, const partIndex& parts, Document& d
         try {
             payload = part->read();
         } catch (const Error& e) {
-            noteDrop("imported chunk " + part->name(), e.what());  // the chunk is left out
+            noteDrop(notes, "imported chunk " + part->name(), e.what());  // the chunk is left out
             continue;
         }
         Blocks blocks = importChunkPayload(payload, doc.Defaults);

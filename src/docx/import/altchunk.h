@@ -13,8 +13,10 @@ namespace tessaro::docx {
 // "/afChunk" into Document::AltChunks under its id. The part is the target resolved against
 // "word/", else the target less one leading "/"; nothing outside the package is read. A part
 // that is missing or unreadable, or that yields no blocks, leaves no entry. Runs start from
-// Document::Defaults, which must be read already. Never fails.
-void loadAltChunks(const documentRels& rels, const partIndex& parts, Document& doc);
+// Document::Defaults, which must be read already. Never fails; an unreadable part is noted as
+// a drop in `notes`.
+void loadAltChunks(const documentRels& rels, const partIndex& parts, Document& doc,
+                   correctionNotes* notes);
 
 // The blocks of one chunk payload (the part's bytes as stored), its format recognised by
 // content on a copy trimmed of white space and lower-cased:

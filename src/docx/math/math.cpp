@@ -15,7 +15,7 @@
 namespace tessaro::docx {
 namespace {
 
-MathNodeRef decodeAt(pugi::xml_node el, int depth);
+MathNodeRef decodeAt(pugi::xml_node el, int depth, correctionNotes* notes);
 
 // Attaches the decoded child `c` of the element `childName` to the members of `p`.
 void place(MathNode& p, std::string_view childName, MathNodeRef c) {
@@ -52,7 +52,7 @@ void place(MathNode& p, std::string_view childName, MathNodeRef c) {
     }
 }
 
-MathNodeRef decodeAt(pugi::xml_node el, int depth) {
+MathNodeRef decodeAt(pugi::xml_node el, int depth, correctionNotes* notes) {
     auto node = std::make_shared<MathNode>();
     if (depth > limits::kMaxEquationNesting) {
         // Too deep to follow: the content is kept as its text.
@@ -72,15 +72,16 @@ MathNodeRef decodeAt(pugi::xml_node el, int depth) {
         if (isMathLeafProperty(name)) {
             applyMathLeaf(c, *node, columns);
         } else if (isMathPropertyContainer(name)) {
-            MathNodeRef props = decodeAt(c, depth + 1);
+            MathNodeRef props = decodeAt(c, depth + 1, notes);
             foldMathProperties(name, *props, *node);
         } else {
-            place(*node, name, decodeAt(c, depth + 1));
+            place(*node, name, decodeAt(c, depth + 1, notes));
         }
     }
     if (node->Kind == "mcPr") {
         if (columns.count > static_cast<std::int64_t>(limits::kMaxMatrixColumnJustifications))
-            noteCorrection(fmt::format("matrix column count above {} taken as that count",
+            noteCorrection(notes,
+                           fmt::format("matrix column count above {} taken as that count",
                                        limits::kMaxMatrixColumnJustifications));
         const auto n = static_cast<std::size_t>(std::min<std::int64_t>(
             columns.count, static_cast<std::int64_t>(limits::kMaxMatrixColumnJustifications)));
@@ -91,11 +92,13 @@ MathNodeRef decodeAt(pugi::xml_node el, int depth) {
 
 }  // namespace
 
-MathNodeRef decodeMathNode(pugi::xml_node el) { return decodeAt(el, 0); }
+MathNodeRef decodeMathNode(pugi::xml_node el, correctionNotes* notes) {
+    return decodeAt(el, 0, notes);
+}
 
-MathResult ExtractMathTree(pugi::xml_node el) {
+MathResult ExtractMathTree(pugi::xml_node el, correctionNotes* notes) {
     MathResult out;
-    out.Tree = decodeMathNode(el);
+    out.Tree = decodeMathNode(el, notes);
     out.Linear = model::render(out.Tree.get());
     return out;
 }

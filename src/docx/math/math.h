@@ -34,11 +34,12 @@ struct MathResult {
 // Reads an m:oMath or m:oMathPara element into an equation tree and its linear text. Always
 // yields a tree; an empty equation has the linear text "". Unknown elements and values that
 // do not parse are never errors. Elements nested more than limits::kMaxEquationNesting levels
-// below `el` are kept as one text node holding all their character data.
-MathResult ExtractMathTree(pugi::xml_node el);
+// below `el` are kept as one text node holding all their character data. Values taken in
+// bounds are noted in `notes` (null: not kept).
+MathResult ExtractMathTree(pugi::xml_node el, correctionNotes* notes);
 
 // Reads one element with its whole content into a node (the recursive step of
 // ExtractMathTree).
-MathNodeRef decodeMathNode(pugi::xml_node el);
+MathNodeRef decodeMathNode(pugi::xml_node el, correctionNotes* notes);
 
 }  // namespace tessaro::docx

@@ -2,30 +2,12 @@
 
 namespace tessaro::docx {
 
-namespace {
-
-// The gathering of the calling thread, or null.
-thread_local correctionNotes* active = nullptr;
-
-}  // namespace
-
-correctionNotes::correctionNotes() {
-    if (active == nullptr) {
-        active = this;
-        outer_ = true;
-    }
+void noteCorrection(correctionNotes* notes, const std::string& what) {
+    if (notes != nullptr) notes->correction(what);
 }
 
-correctionNotes::~correctionNotes() {
-    if (outer_) active = nullptr;
-}
-
-void noteCorrection(const std::string& what) {
-    if (active != nullptr) active->corrections_.add(what);
-}
-
-void noteDrop(const std::string& what, const std::string& why) {
-    if (active != nullptr) active->drops_.add("dropped " + what + ": " + why);
+void noteDrop(correctionNotes* notes, const std::string& what, const std::string& why) {
+    if (notes != nullptr) notes->drop(what, why);
 }
 
 std::vector<std::string> correctionNotes::lines() const { return corrections_.lines(); }

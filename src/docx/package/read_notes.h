@@ -3,9 +3,9 @@
 // document and the correction can still be seen under -v; and lines about content left out
 // because reading it failed, so a degraded conversion is never taken for a clean one.
 //
-// Decoders deep in the reader note a correction without a context to pass it through: notes go
-// to the gathering active on the calling thread (one package is read by one thread), and are
-// dropped when none is.
+// The notes are the conversion's correctionNotes (docx/docx.h), which the parse session
+// carries (parseSession::notes) and hands to the decoders that may correct or drop. A decoder
+// run without notes (a reader test, a story decoded outside a parse) keeps nothing.
 #pragma once
 
 #include <string>
@@ -14,12 +14,12 @@
 
 namespace tessaro::docx {
 
-// Notes one correction for the correctionNotes active on the calling thread (docx/docx.h).
-// The same text noted again is counted, not repeated.
-void noteCorrection(const std::string& what);
+// Notes one correction in `notes` when there are any. The same text noted again is counted,
+// not repeated.
+void noteCorrection(correctionNotes* notes, const std::string& what);
 
-// Notes, for the same gathering, that `what` ("chart word/charts/chart1.xml") was left out of
-// the document because reading it failed with `why`: the line "dropped WHAT: WHY".
-void noteDrop(const std::string& what, const std::string& why);
+// Notes in `notes`, when there are any, that `what` ("chart word/charts/chart1.xml") was left
+// out of the document because reading it failed with `why`: the line "dropped WHAT: WHY".
+void noteDrop(correctionNotes* notes, const std::string& what, const std::string& why);
 
 }  // namespace tessaro::docx

@@ -98,7 +98,8 @@ std::string deobfuscateFont(std::string_view face, std::string_view fontKey) {
 
 std::shared_ptr<const std::string> loadEmbeddedFontPart(pugi::xml_node embed,
                                                         const documentRels& fontRels,
-                                                        const partIndex& parts) {
+                                                        const partIndex& parts,
+                                                        correctionNotes* notes) {
     std::string_view id = xml::attrValue(embed, "id");
     std::string_view fontKey = xml::attrValue(embed, "fontKey");
     // A face without its key cannot be recovered.
@@ -117,14 +118,14 @@ std::shared_ptr<const std::string> loadEmbeddedFontPart(pugi::xml_node embed,
     } catch (const Error& e) {
         // Unreadable part or malformed key: the face is absent. No text is lost (another font
         // draws it), so this is logged as a substitution rather than counted as a drop.
-        noteCorrection("embedded font " + part->name() + " unreadable (" + e.what() +
-                       "): its text drawn in another font");
+        noteCorrection(notes, "embedded font " + part->name() + " unreadable (" + e.what() +
+                                  "): its text drawn in another font");
         return nullptr;
     }
 }
 
 void decodeFontEntry(pugi::xml_node font, EmbeddedFont& entry, const documentRels& fontRels,
-                     const partIndex& parts) {
+                     const partIndex& parts, correctionNotes* notes) {
     for (pugi::xml_node c : font.children()) {
         if (c.type() != pugi::node_element) continue;
         std::string_view name = xml::localName(c);
@@ -149,13 +150,13 @@ void decodeFontEntry(pugi::xml_node font, EmbeddedFont& entry, const documentRel
                                 parseHex32(xml::attrValue(c, "csb0")),
                                 parseHex32(xml::attrValue(c, "csb1"))};
         } else if (auto* slot = faceSlot(entry, name)) {
-            *slot = loadEmbeddedFontPart(c, fontRels, parts);
+            *slot = loadEmbeddedFontPart(c, fontRels, parts, notes);
         }
     }
 }
 
 void parseFontTable(const zip::Entry& part, const documentRels& fontRels, const partIndex& parts,
-                    Document& doc) {
+                    Document& doc, correctionNotes* notes) {
     xml::Part x(part);
     scanElements(x.document(), [&](pugi::xml_node el) {
         if (!xml::is(el, "font")) return false;
@@ -163,7 +164,7 @@ void parseFontTable(const zip::Entry& part, const documentRels& fontRels, const 
         if (name.empty()) return true;  // skipped with everything inside it
         EmbeddedFont entry;
         entry.Name = name;
-        decodeFontEntry(el, entry, fontRels, parts);
+        decodeFontEntry(el, entry, fontRels, parts, notes);
         if (worthStoring(entry)) {
             // Both keys share the faces (they are held by shared pointer).
             std::string alt = entry.AltName;

@@ -22,16 +22,17 @@ namespace tessaro::docx {
 // the four embedded faces through loadEmbeddedFontPart. A repeated child replaces the earlier
 // value; nothing nested inside a child is read.
 void decodeFontEntry(pugi::xml_node font, EmbeddedFont& entry, const documentRels& fontRels,
-                     const partIndex& parts);
+                     const partIndex& parts, correctionNotes* notes);
 
 // The de-obfuscated face of a w:embedRegular, w:embedBold, w:embedItalic or
 // w:embedBoldItalic: its r:id resolved through the font table's relationships (relative to
 // "word/") to a package part, read whole and de-obfuscated with its w:fontKey. Null when the
 // id or key is missing or empty, the relationship or part does not exist, the part cannot be
-// read, or the key is malformed.
+// read, or the key is malformed (those two noted in `notes`).
 std::shared_ptr<const std::string> loadEmbeddedFontPart(pugi::xml_node embed,
                                                         const documentRels& fontRels,
-                                                        const partIndex& parts);
+                                                        const partIndex& parts,
+                                                        correctionNotes* notes);
 
 // A copy of `face` whose bytes 0..31 (as far as they exist) are XORed with key byte
 // 15 - (i mod 16). Obfuscation is its own inverse. Throws Error when the key is malformed.

@@ -28,11 +28,11 @@ void parseGlossaryPart(const zip::Entry& part, Document& doc);
 
 // word/fontTable.xml with its own relationship table (empty when absent or unreadable).
 void parseFontTable(const zip::Entry& part, const documentRels& fontRels, const partIndex& parts,
-                    Document& doc);
+                    Document& doc, correctionNotes* notes);
 
 // word/styles.xml, and the styles-with-effects part over what it stored. Writes nothing into
 // the document when it fails.
-void parseStyles(const zip::Entry& part, Document& doc);
+void parseStyles(const zip::Entry& part, Document& doc, correctionNotes* notes);
 
 // word/settings.xml.
 void parseSettings(const zip::Entry& part, Document& doc);

@@ -163,11 +163,12 @@ TableBorders tableBordersOf(pugi::xml_node tblBorders) {
 
 // One w:style of type "table". Its basedOn is recorded, not followed; the style's own
 // w:tcPr is not read (conditions carry the cell formatting).
-TableStyle decodeTableStyle(pugi::xml_node st, const std::string& id) {
+TableStyle decodeTableStyle(pugi::xml_node st, const std::string& id,
+                            correctionNotes* notes) {
     TableStyle ts;
     ts.ID = id;
     if (auto n = xml::child(st, "basedOn")) ts.BasedOn = valOf(n);
-    if (auto rPr = xml::child(st, "rPr")) ts.Run = rPrToProps(rPr, RunProps{});
+    if (auto rPr = xml::child(st, "rPr")) ts.Run = rPrToProps(rPr, RunProps{}, notes);
     const pugi::xml_node tblPr = xml::child(st, "tblPr");
     if (auto tblBorders = xml::child(tblPr, "tblBorders")) ts.TableBorders = tableBordersOf(tblBorders);
     auto bandSize = [tblPr](const char* name, std::int64_t& field) {
@@ -181,7 +182,7 @@ TableStyle decodeTableStyle(pugi::xml_node st, const std::string& id) {
         if (type == "firstColumn") type = "firstCol";
         else if (type == "lastColumn") type = "lastCol";
         TableCondPr cp;
-        if (auto rPr = xml::child(cond, "rPr")) cp.Run = rPrToProps(rPr, RunProps{});
+        if (auto rPr = xml::child(cond, "rPr")) cp.Run = rPrToProps(rPr, RunProps{}, notes);
         if (auto tcPr = xml::child(cond, "tcPr")) {
             std::string_view fill = xml::attrValue(xml::child(tcPr, "shd"), "fill");
             if (!fill.empty() && fill != "auto") cp.CellShading = fill;
@@ -202,7 +203,8 @@ struct ParaStyleEntry {
     pugi::xml_node pPr;
 };
 
-ParagraphStyle readParagraphStyle(pugi::xml_node st, std::string id) {
+ParagraphStyle readParagraphStyle(pugi::xml_node st, std::string id,
+                                  correctionNotes* notes) {
     ParagraphStyle ps;
     ps.ID = std::move(id);
     auto [basedOn, link, name, aliases, next, uiPriority, hidden, semiHidden, unhideWhenUsed,
@@ -222,7 +224,7 @@ ParagraphStyle readParagraphStyle(pugi::xml_node st, std::string id) {
     ps.UnhideWhenUsed = bool(unhideWhenUsed);
     ps.QFormat = bool(qFormat);
     ps.Locked = bool(locked);
-    if (rPr) ps.Run = rPrToProps(rPr, RunProps{});
+    if (rPr) ps.Run = rPrToProps(rPr, RunProps{}, notes);
     return ps;
 }
 
@@ -330,7 +332,7 @@ void resolveAll(const std::map<std::string, Entry>& table, Merge merge, const St
 
 }  // namespace
 
-void parseStyles(const zip::Entry& part, Document& doc) {
+void parseStyles(const zip::Entry& part, Document& doc, correctionNotes* notes) {
     xml::Part xmlPart(part);
     xmlPart.throwIfError();
     pugi::xml_node root = xmlPart.root();
@@ -339,7 +341,7 @@ void parseStyles(const zip::Entry& part, Document& doc) {
 
     pugi::xml_node docDefaults = xml::child(root, "docDefaults");
     doc.Defaults =
-        rPrToProps(xml::child(xml::child(docDefaults, "rPrDefault"), "rPr"), RunProps{});
+        rPrToProps(xml::child(xml::child(docDefaults, "rPrDefault"), "rPr"), RunProps{}, notes);
     doc.ParaDefaults =
         pPrDefaultsFromStyle(xml::child(xml::child(docDefaults, "pPrDefault"), "pPr"), doc);
     if (auto ls = xml::child(root, "latentStyles")) doc.LatentStyles = decodeLatentStyles(ls);
@@ -353,13 +355,13 @@ void parseStyles(const zip::Entry& part, Document& doc) {
         if (type == "character") {
             CharStyleEntry e;
             if (auto n = xml::child(st, "basedOn")) e.BasedOn = valOf(n);
-            e.Run = rPrToProps(xml::child(st, "rPr"), RunProps{});
+            e.Run = rPrToProps(xml::child(st, "rPr"), RunProps{}, notes);
             charTable.insert_or_assign(std::move(id), std::move(e));
         } else if (type == "table") {
-            TableStyle ts = decodeTableStyle(st, id);
+            TableStyle ts = decodeTableStyle(st, id, notes);
             doc.TableStyles.insert_or_assign(std::move(id), std::move(ts));
         } else if (type == "paragraph") {
-            ParaStyleEntry e{readParagraphStyle(st, id), xml::child(st, "pPr")};
+            ParaStyleEntry e{readParagraphStyle(st, id, notes), xml::child(st, "pPr")};
             if (e.style.IsDefault) doc.DefaultParagraphStyle = id;
             // Only a style without a parent is its own result (see resolveAll): the paragraph
             // properties of any other style are read over its parent's when it is resolved.

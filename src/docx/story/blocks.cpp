@@ -112,7 +112,7 @@ private:
     // A block-level equation becomes a paragraph of one italic equation run in the document's
     // default formatting. It never closes a section.
     void displayEquation(pugi::xml_node el) {
-        MathResult m = ExtractMathTree(el);
+        MathResult m = ExtractMathTree(el, notesOf(ctx_.session));
         if (!m.Tree && m.Linear.empty()) return;
         Paragraph p;
         p.Alignment = displayEquationAlignment(m.Tree.get(), doc_.Settings.MathProps);

@@ -22,8 +22,9 @@ namespace tessaro::docx {
 // --- Run properties -------------------------------------------------------------------------
 
 // `base` with every property that the w:rPr element gives laid on top. Never fails; numbers
-// that do not parse leave the base's value.
-RunProps rPrToProps(pugi::xml_node rPr, const RunProps& base);
+// that do not parse leave the base's value; a size beyond any page is corrected and noted in
+// `notes` (null: not kept).
+RunProps rPrToProps(pugi::xml_node rPr, const RunProps& base, correctionNotes* notes);
 
 // --- Page borders -----------------------------------------------------------------------------
 

@@ -83,8 +83,9 @@ Run commentMarkRun(std::string_view id, const RunProps& base) {
     return r;
 }
 
-std::optional<Run> equationRun(pugi::xml_node math, const RunProps& base) {
-    MathResult m = ExtractMathTree(math);
+std::optional<Run> equationRun(pugi::xml_node math, const RunProps& base,
+                               correctionNotes* notes) {
+    MathResult m = ExtractMathTree(math, notes);
     if (!m.Tree && m.Linear.empty()) return std::nullopt;
     Run r;
     r.Text = std::move(m.Linear);

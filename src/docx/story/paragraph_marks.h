@@ -34,8 +34,10 @@ void gatherBookmarkText(std::span<const Run> runs, parseDocContext& ctx);
 Run commentMarkRun(std::string_view id, const RunProps& base);
 
 // The run of an inline equation (m:oMath, m:oMathPara): its linear text and tree, the base
-// properties in italic. Nothing when the element yields neither text nor tree.
-std::optional<Run> equationRun(pugi::xml_node math, const RunProps& base);
+// properties in italic. Nothing when the element yields neither text nor tree. Corrections
+// go to `notes`.
+std::optional<Run> equationRun(pugi::xml_node math, const RunProps& base,
+                               correctionNotes* notes);
 
 // The alignment of a display equation: the tree's own justification (m:oMathParaPr/m:jc),
 // else the document's m:defJc: "left" and "right" as written, every other value centred.

@@ -147,7 +147,8 @@ Paragraph decodeParagraph(pugi::xml_node p, parseDocContext& ctx) {
         } else if (name == "oMath" || name == "oMathPara") {
             // A display equation inside a paragraph is kept like an inline one, so its
             // content is not lost.
-            if (auto r = equationRun(c, base)) para.Runs.push_back(std::move(*r));
+            if (auto r = equationRun(c, base, notesOf(ctx.session)))
+                para.Runs.push_back(std::move(*r));
         } else if (name == "subDoc") {
             para.Runs.push_back(subDocRun(c, doc, base, ctx.session));
         } else if (name == "bookmarkStart") {

@@ -60,7 +60,8 @@ void decodeWrapperWithRev(pugi::xml_node el, Paragraph& para, inlineDecodeCtx ic
         } else if (name == "sdt") {
             decodeInlineSdt(c, para, plain(ictx.drop));
         } else if (name == "oMath") {
-            std::optional<Run> equation = equationRun(c, ictx.baseProps);
+            std::optional<Run> equation =
+                equationRun(c, ictx.baseProps, notesOf(ctx.session));
             if (equation && !ictx.drop) para.Runs.push_back(std::move(*equation));
         } else if (name == "fldSimple") {
             if (!ictx.drop) decodeFldSimple(c, para.Runs, plain(false));

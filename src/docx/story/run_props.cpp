@@ -173,15 +173,16 @@ std::string fillOrGradientColor(pugi::xml_node el) {
 }
 
 // A font size in points: the largest one taken for anything larger, and a negative one not
-// taken at all, so the run keeps the size it has (each noted for the log).
-std::optional<double> fontSizeOf(double pt) {
+// taken at all, so the run keeps the size it has (each noted in `notes` for the log).
+std::optional<double> fontSizeOf(double pt, correctionNotes* notes) {
     if (pt < 0) {
-        noteCorrection("negative font size ignored");
+        noteCorrection(notes, "negative font size ignored");
         return std::nullopt;
     }
     if (pt <= limits::kMaxFontSizePt) return pt;
-    noteCorrection("font size above " + std::to_string(static_cast<int>(limits::kMaxFontSizePt)) +
-                   " pt taken as that size");
+    noteCorrection(notes, "font size above " +
+                              std::to_string(static_cast<int>(limits::kMaxFontSizePt)) +
+                              " pt taken as that size");
     return limits::kMaxFontSizePt;
 }
 
@@ -232,7 +233,7 @@ void applyMarks(const RawRPr& r, RunProps& p) {
 }
 
 // Sizes and offsets: raised position, width scale, letter spacing, font sizes, kerning.
-void applyMeasures(const RawRPr& r, RunProps& p) {
+void applyMeasures(const RawRPr& r, RunProps& p, correctionNotes* notes) {
     if (r.has(El::position))
         if (auto v = xml::parseInt(r.val(El::position))) p.PositionPt = static_cast<double>(*v) * 0.5;
     if (r.has(El::w))
@@ -244,10 +245,10 @@ void applyMeasures(const RawRPr& r, RunProps& p) {
 
     if (r.has(El::sz))
         if (auto v = xml::parseFloat(r.val(El::sz)))
-            if (auto pt = fontSizeOf(*v * 0.5)) p.FontSize = *pt;
+            if (auto pt = fontSizeOf(*v * 0.5, notes)) p.FontSize = *pt;
     if (r.has(El::szCs))
         if (auto v = xml::parseFloat(r.val(El::szCs)))
-            if (auto pt = fontSizeOf(*v * 0.5)) p.SzCs = *pt;
+            if (auto pt = fontSizeOf(*v * 0.5, notes)) p.SzCs = *pt;
     if (r.has(El::kern))
         if (auto v = xml::parseFloat(r.val(El::kern))) p.KernThresholdPt = *v * 0.5;
 }
@@ -389,12 +390,12 @@ void applyTextEffects(const RawRPr& r, RunProps& p) {
 
 }  // namespace
 
-RunProps rPrToProps(pugi::xml_node rPr, const RunProps& base) {
+RunProps rPrToProps(pugi::xml_node rPr, const RunProps& base, correctionNotes* notes) {
     RunProps p = base;
     const RawRPr r(rPr);
     applyToggles(r, p);
     applyMarks(r, p);
-    applyMeasures(r, p);
+    applyMeasures(r, p, notes);
     applyColour(r, p);
     applyLegacyEffects(r, p);
     applyFitAndBorder(r, p);

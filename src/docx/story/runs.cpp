@@ -80,7 +80,8 @@ private:
             auto it = doc_->CharStyles.find(id);
             if (it != doc_->CharStyles.end()) charStyle = &it->second;
         }
-        own_ = rPrToProps(el, charStyle ? MergeRunProps(base_, *charStyle) : base_);
+        own_ = rPrToProps(el, charStyle ? MergeRunProps(base_, *charStyle) : base_,
+                          notesOf(session_));
         // A record of rare formatting is shared by the runs that hold it, so it is charged once,
         // when first met, rather than with each run.
         if (session_ && session_->rareRunProps.share(*own_))

@@ -98,7 +98,8 @@ void blockCopies(pugi::xml_node content, parseDocContext& ctx, std::int64_t coun
     const std::int64_t cost = copyCost(content);
     for (std::int64_t i = 1; i <= count; ++i) {
         if (!store->takeRepeatElements(cost)) {
-            noteCorrection("repeated content past the repeat budget not copied");
+            noteCorrection(notesOf(ctx.session),
+                           "repeated content past the repeat budget not copied");
             return;
         }
         Blocks copy;
@@ -111,7 +112,8 @@ void blockCopies(pugi::xml_node content, parseDocContext& ctx, std::int64_t coun
             }
         } catch (const Error& e) {
             // A failing copy keeps what it decoded.
-            noteDrop(fmt::format("the rest of repeated content copy {}", i), e.what());
+            noteDrop(notesOf(ctx.session), fmt::format("the rest of repeated content copy {}", i),
+                     e.what());
         }
         out.insert(out.end(), std::make_move_iterator(copy.begin()),
                    std::make_move_iterator(copy.end()));
@@ -219,7 +221,8 @@ private:
         const std::int64_t cost = copyCost(c);
         for (std::int64_t i = 1; i <= count; ++i) {
             if (!store->takeRepeatElements(cost)) {
-                noteCorrection("repeated rows past the repeat budget not copied");
+                noteCorrection(notesOf(ctx_.session),
+                               "repeated rows past the repeat budget not copied");
                 return;
             }
             std::vector<TableRow> copy;
@@ -231,7 +234,8 @@ private:
                     copy = decodeSdtRowsInTable(c, ctx_);
                 }
             } catch (const Error& e) {
-                noteDrop(fmt::format("repeated table rows copy {}", i), e.what());
+                noteDrop(notesOf(ctx_.session), fmt::format("repeated table rows copy {}", i),
+                         e.what());
                 continue;  // a failing copy adds nothing
             }
             std::move(copy.begin(), copy.end(), std::back_inserter(rows_));

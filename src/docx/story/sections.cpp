@@ -26,26 +26,26 @@ void setInt(int& field, pugi::xml_node n, std::string_view local) {
     if (auto v = int32Attr(n, local)) field = *v;
 }
 
-// A page side in twips, within the sides a page may have (each correction noted for the log):
+// A page side in twips, within the sides a page may have (each correction noted in `notes`):
 // a side beyond the largest page is taken as that size, a side too small to hold anything as
 // the smallest size, and a negative one not at all (the side stays as it was). 0 stays:
 // it means no size was given.
-void setPageSide(int& field, pugi::xml_node n, std::string_view local) {
+void setPageSide(int& field, pugi::xml_node n, std::string_view local, correctionNotes* notes) {
     auto v = int32Attr(n, local);
     if (!v) return;
     constexpr int kMaxTwips = static_cast<int>(limits::kMaxPageSidePt * 20);
     constexpr int kMinTwips = static_cast<int>(limits::kMinPageSidePt * 20);
     if (*v < 0) {
-        noteCorrection("negative page side ignored");
+        noteCorrection(notes, "negative page side ignored");
         return;
     }
     if (*v > kMaxTwips) {
-        noteCorrection(fmt::format("page side above {} pt taken as that size",
-                                   limits::kMaxPageSidePt));
+        noteCorrection(notes, fmt::format("page side above {} pt taken as that size",
+                                          limits::kMaxPageSidePt));
         *v = kMaxTwips;
     } else if (*v > 0 && *v < kMinTwips) {
-        noteCorrection(fmt::format("page side below {} pt taken as that size",
-                                   limits::kMinPageSidePt));
+        noteCorrection(notes, fmt::format("page side below {} pt taken as that size",
+                                          limits::kMinPageSidePt));
         *v = kMinTwips;
     }
     field = *v;
@@ -111,8 +111,8 @@ void decodeSectPr(pugi::xml_node sectPr, parseDocContext& ctx) {
         if (c.type() != pugi::node_element) continue;
         const std::string_view name = xml::localName(c);
         if (name == "pgSz") {
-            setPageSide(s.PageSize.WidthTwips, c, "w");
-            setPageSide(s.PageSize.HeightTwips, c, "h");
+            setPageSide(s.PageSize.WidthTwips, c, "w", notesOf(ctx.session));
+            setPageSide(s.PageSize.HeightTwips, c, "h", notesOf(ctx.session));
         } else if (name == "pgMar") {
             setInt(s.GutterTwips, c, "gutter");
             setInt(s.Margins.Top, c, "top");

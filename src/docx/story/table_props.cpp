@@ -178,7 +178,7 @@ void decodeTblPr(pugi::xml_node tblPr, Table& t) {
     });
 }
 
-void decodeTblGrid(pugi::xml_node tblGrid, Table& t) {
+void decodeTblGrid(pugi::xml_node tblGrid, Table& t, correctionNotes* notes) {
     eachChild(tblGrid, [&t](pugi::xml_node c, std::string_view name) {
         if (name == "gridCol") {
             if (auto w = xml::intAttr(c, "w")) t.ColumnWidthsTwips.push_back(*w);
@@ -188,7 +188,8 @@ void decodeTblGrid(pugi::xml_node tblGrid, Table& t) {
     });
     // The layout takes no more columns than the cap (render's tableColumnCount).
     if (t.ColumnWidthsTwips.size() > limits::kMaxGridColumns) {
-        noteCorrection(fmt::format("table grid of more than {0} columns laid out in the first {0}",
+        noteCorrection(notes,
+                       fmt::format("table grid of more than {0} columns laid out in the first {0}",
                                    limits::kMaxGridColumns));
     }
 }

@@ -23,7 +23,8 @@ void decodeTblPr(pugi::xml_node tblPr, Table& table);
 
 // w:tblGrid: appends the w of each w:gridCol that parses to ColumnWidthsTwips (a column without
 // one adds nothing); a w:tblGridChange gives a "tblGrid" change record when there is none yet.
-void decodeTblGrid(pugi::xml_node tblGrid, Table& table);
+// A grid wider than the layout takes is noted in `notes`.
+void decodeTblGrid(pugi::xml_node tblGrid, Table& table, correctionNotes* notes);
 
 // w:tblCellMar (or w:tcMar) sides into `margins`, points: top, bottom, left/start, right/end,
 // each w / 20, or 0 when w is absent or does not parse; "type" is not read.

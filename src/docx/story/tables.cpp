@@ -92,7 +92,7 @@ Table decodeTable(pugi::xml_node tbl, parseDocContext& ctx) {
         } else if (name == "tblPr") {
             decodeTblPr(c, t);
         } else if (name == "tblGrid") {
-            decodeTblGrid(c, t);
+            decodeTblGrid(c, t, notesOf(ctx.session));
         }
     }
     // The style's own table borders go under the table's; its parent style is not consulted.

@@ -23,4 +23,8 @@ char32_t simpleLower(char32_t c) {
     return inRange(c) ? static_cast<char32_t>(u_tolower(static_cast<UChar32>(c))) : c;
 }
 
+char32_t mirrorOf(char32_t c) {
+    return inRange(c) ? static_cast<char32_t>(u_charMirror(static_cast<UChar32>(c))) : c;
+}
+
 }  // namespace tessaro::unicode

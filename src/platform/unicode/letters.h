@@ -1,4 +1,4 @@
-// Character classes and case mapping of single code points, over ICU.
+// Character classes, case mapping and mirroring of single code points, over ICU.
 #pragma once
 
 namespace tessaro::unicode {
@@ -15,5 +15,9 @@ bool isPunctuation(char32_t c);
 
 // The simple (one to one) lower-case mapping of `c`; `c` itself when it has none.
 char32_t simpleLower(char32_t c);
+
+// The character that shows `c` in right-to-left text, where brackets and other paired signs
+// face the other way: ")" for "(", "»" for "«", ">" for "<"; `c` itself when it has no mirror.
+char32_t mirrorOf(char32_t c);
 
 }  // namespace tessaro::unicode

@@ -198,7 +198,8 @@ void drawSeparator(renderer& r, bool continued, double top) {
 // would offer more room than.
 bool blockFits(const renderer& r, const noteLineWindow& w, double h) {
     constexpr double kSlack = 0.01;
-    return r.page.cursorY + h <= w.bottom + kSlack || (w.drawn == 0 && w.atTextTop);
+    return r.page.cursorY + h <= w.bottom + kSlack || (w.drawn == 0 && w.atTextTop) ||
+           (w.startInside && r.page.cursorY < w.bottom);
 }
 
 // Draws what the area can hold of one note; what it cannot goes to `carried`.

@@ -1,9 +1,10 @@
-// Shape text: paragraphs wrapped word by word, with the pictures and shapes among their
-// runs, and tables summed up as grids.
+// Shape text blocks: paragraphs laid out by the page's paragraph layout inside the text area,
+// and tables summed up as grids.
 #include "render/shapes/shape_text.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <utility>
 #include <variant>
@@ -12,10 +13,8 @@
 #include "platform/base/error.h"
 #include "platform/base/limits.h"
 #include "platform/base/strings.h"
-#include "render/image/images.h"
+#include "render/layout.h"
 #include "render/scope_guard.h"
-#include "render/shapes/shapes.h"
-#include "render/text/fonts.h"
 
 namespace tessaro::render {
 
@@ -26,87 +25,6 @@ constexpr double kFitTolerance = 1e-6;
 
 double defaultSize(const renderer& r) {
     return r.opts.DefaultFontSize > 0 ? r.opts.DefaultFontSize : 11;
-}
-
-// One item of a shape paragraph's lines: a word of text, or a picture or shape standing in
-// the line as one box (object set, with its size).
-struct word {
-    std::string text;
-    const model::RunProps* props;
-    const model::Run* object = nullptr;
-    double objectW = 0, objectH = 0;
-};
-
-struct lineRun {
-    const word* w;
-    double width;
-};
-
-// The size a picture or shape run takes in a shape paragraph `width` wide: its shape's size
-// (grown to hold its text when it fits itself to it), or the picture's given size, else its
-// own at 96 pixels per inch; narrowed to the width with its proportions kept. 0 x 0 for a
-// picture that was not loaded.
-std::pair<double, double> objectSize(renderer& r, const model::Run& run, double width) {
-    const model::RunExtra& e = run.extra();
-    double w = 0, h = 0;
-    if (e.VMLShape) {
-        w = e.VMLShape->WidthPt > 0 ? e.VMLShape->WidthPt : 48;
-        h = e.VMLShape->HeightPt > 0 ? e.VMLShape->HeightPt : 24;
-    } else if (e.ImageWidthPt > 0 && e.ImageHeightPt > 0) {
-        w = e.ImageWidthPt;
-        h = e.ImageHeightPt;
-    } else if (const auto it = r.doc.Images.find(e.ImageID);
-               it != r.doc.Images.end() && it->second) {
-        const SizePt fit = fitImage(r, *it->second);
-        w = fit.w;
-        h = fit.h;
-    }
-    if (!(w > 0) || !(h > 0)) return {0, 0};
-    if (width > 0 && w > width) {
-        h *= width / w;
-        w = width;
-    }
-    if (e.VMLShape) h = autoFitHeight(r, *e.VMLShape, w, h);
-    return {w, h};
-}
-
-// The paragraph's words: every run text cut after each space and tab (kept at the end of the
-// word before it), field codes and field markers left out; a picture or shape run is one
-// word of its own.
-std::vector<word> paragraphWords(renderer& r, const model::Paragraph& p, double width) {
-    std::vector<word> words;
-    for (const model::Run& run : p.Runs) {
-        if (run.extra().VMLShape || !run.extra().ImageID.empty()) {
-            auto [w, h] = objectSize(r, run, width);
-            if (w > 0) words.push_back({{}, &run.Props, &run, w, h});
-            continue;
-        }
-        if (run.Text.empty() || run.FieldBegin || run.FieldSep || run.FieldEnd ||
-            !run.extra().InstrText.empty())
-            continue;
-        std::size_t start = 0;
-        for (std::size_t i = 0; i < run.Text.size(); ++i) {
-            if (run.Text[i] == ' ' || run.Text[i] == '\t') {
-                words.push_back({run.Text.substr(start, i + 1 - start), &run.Props});
-                start = i + 1;
-            }
-        }
-        if (start < run.Text.size()) words.push_back({run.Text.substr(start), &run.Props});
-    }
-    return words;
-}
-
-// Draws a picture or shape run into its box; a picture the writer refuses is logged.
-void drawObject(renderer& r, const model::Run& run, double x, double y, double w, double h) {
-    const model::RunExtra& e = run.extra();
-    if (e.VMLShape) {
-        drawVMLShape(r, *e.VMLShape, x, y, w, h);
-        return;
-    }
-    drawPictureInBox(r,
-                     model::ShapePicture{e.ImageID, e.CropTopPct, e.CropBottomPct, e.CropLeftPct,
-                                         e.CropRightPct},
-                     x, y, w, h);
 }
 
 // The number of characters (UTF-8 sequences) in `s`.
@@ -188,116 +106,64 @@ double layOutShapeTable(renderer& r, double left, double top, double right, doub
     return top;
 }
 
-double layOutShapeParagraph(renderer& r, double left, double top, double right, double bottom,
-                            const model::Paragraph& p, bool draw, bool keepFirstLine);
+// The paragraph with its anchored pictures and shapes made inline: inside a text box they
+// stand in the lines, where the box's author placed them, not on the page around the box.
+// Null when it has none.
+std::optional<model::Paragraph> objectsInline(const model::Paragraph& p) {
+    const auto anchored = [](const model::Run& run) { return run.extra().ImageAnchored; };
+    if (std::ranges::none_of(p.Runs, anchored)) return std::nullopt;
+    model::Paragraph copy = p;
+    for (model::Run& run : copy.Runs) {
+        if (anchored(run)) run.editExtra().ImageAnchored = false;
+    }
+    return copy;
+}
 
-// The blocks within the area less the padding, as stampShapeBlocks; drawn only with `draw`.
-// Returns the top below the last block laid out.
+// One paragraph through the page's paragraph layout in the text box [left, right] from
+// `top`, with no page turns and words wider than the box kept whole: drawn lines stop at
+// `window.bottom` (the lines after it are passed over), measured ones are all counted. The
+// paragraph state of a paragraph the shape stands in is put back afterwards. Returns the top
+// below the paragraph.
+double layOutShapeParagraph(renderer& r, double left, double top, double right,
+                            const model::Paragraph& p, noteLineWindow* window) {
+    const saved frame(r.page);
+    paragraphContext inBox;
+    inBox.keepWideWords = true;
+    const saved para(r.para, std::move(inBox));
+    r.page.marL = left;
+    r.page.contentW = right - left;
+    r.page.cursorY = top;
+    r.page.noPageBreak = true;
+    const std::optional<model::Paragraph> inlined = objectsInline(p);
+    const model::Paragraph& laid = inlined ? *inlined : p;
+    if (!window) return top + measureParagraphIn(r, laid, right - left);
+    const saved notesWindow(r.notes.window, window);
+    window->armed = true;
+    window->placed = 0;
+    drawParagraph(r, laid);
+    window->armed = false;
+    return r.page.cursorY;
+}
+
+// The blocks within the area, as stampShapeBlocks; drawn only with `draw`. Returns the top
+// below the last block laid out.
 double layOutShapeBlocks(renderer& r, const model::Blocks& blocks, const shapeBox& area,
                          bool draw) {
-    const double left = area.x0 + kShapeBlockPadding, right = area.x1 - kShapeBlockPadding;
-    double top = area.y0 + kShapeBlockPadding;
+    const double left = area.x0, right = area.x1, bottom = area.y1;
+    double top = area.y0;
     if (!(left < right) || r.drawing.shapeTextDepth >= limits::kMaxShapeTextNesting) return top;
     const saved depth(r.drawing.shapeTextDepth, r.drawing.shapeTextDepth + 1);
-    const double bottom = area.y1 - kShapeBlockPadding;
+    noteLineWindow window{.bottom = bottom + kFitTolerance, .atTextTop = true, .startInside = true};
     bool first = true;
     for (const auto& block : blocks) {
         if (!(top < bottom) && !first) break;
         if (!block) continue;
         if (const auto* p = std::get_if<model::Paragraph>(block.get()))
-            top = layOutShapeParagraph(r, left, top, right, bottom, *p, draw, first);
+            top = layOutShapeParagraph(r, left, top, right, *p, draw ? &window : nullptr);
         else if (const auto* t = std::get_if<model::Table>(block.get()))
             top = layOutShapeTable(r, left, top, right, bottom, *t, draw);
         first = false;
     }
-    return top;
-}
-
-// A line's items, its width and how far it reaches above and below its baseline.
-struct shapeLine {
-    std::vector<lineRun> items;
-    double width = 0;
-    double above = 0, below = 0;
-};
-
-// One line: its items from its left edge (by the alignment), text cells and objects on one
-// baseline `above` below its top.
-void drawShapeLine(renderer& r, const shapeLine& line, model::Alignment alignment, double left,
-                   double right, double top) {
-    const double defSize = defaultSize(r);
-    const double width = right - left;
-    double x = left;
-    if (alignment == model::Alignment::Center)
-        x = left + (width - line.width) / 2;
-    else if (alignment == model::Alignment::Right)
-        x = right - line.width;
-    x = std::max(x, left);
-    const double baseline = top + line.above;
-    for (const lineRun& lr : line.items) {
-        const word& w = *lr.w;
-        if (w.object) {
-            drawObject(r, *w.object, x, baseline - w.objectH, w.objectW, w.objectH);
-            x += lr.width;
-            continue;
-        }
-        try {
-            applyFontFamily(r, "", *w.props);
-        } catch (const Error& e) {
-            r.dropped("shape text: " + std::string(e.what()));  // the word is left out
-            continue;
-        }
-        const double size = w.props->FontSize != 0 ? w.props->FontSize : defSize;
-        r.pdf.setX(x);
-        r.pdf.setY(baseline - 0.8 * size);
-        try {
-            r.pdf.textCell(w.text);
-        } catch (const Error& e) {
-            r.dropped("shape text: " + std::string(e.what()));
-        }
-        x += lr.width;
-    }
-}
-
-// drawShapeParagraph, drawing only with `draw`; with `keepFirstLine` the first line is laid
-// out even when it passes the bottom.
-double layOutShapeParagraph(renderer& r, double left, double top, double right, double bottom,
-                            const model::Paragraph& p, bool draw, bool keepFirstLine) {
-    const double width = right - left;
-    if ((!(top < bottom) && !keepFirstLine) || !(width > 0)) return top;
-    const double defSize = defaultSize(r);
-
-    std::vector<word> words = paragraphWords(r, p, width);
-    static const model::RunProps kNoProps;
-    if (p.List) words.insert(words.begin(), {"• ", words.empty() ? &kNoProps : words[0].props});
-    if (words.empty()) return top + defSize * 1.2;
-
-    // Greedy lines. A text cell's baseline lies 0.8 x its size below its top and its line
-    // takes 0.4 x the size below that; a picture or shape stands on the baseline.
-    std::vector<shapeLine> lines(1);
-    for (const word& w : words) {
-        const double ww = w.object ? w.objectW : measureRunText(r, w.text, *w.props);
-        if (!lines.back().items.empty() && lines.back().width + ww > width) lines.emplace_back();
-        shapeLine& line = lines.back();
-        line.items.push_back({&w, ww});
-        line.width += ww;
-        if (w.object) {
-            line.above = std::max(line.above, w.objectH);
-        } else {
-            const double size = w.props->FontSize != 0 ? w.props->FontSize : defSize;
-            line.above = std::max(line.above, 0.8 * size);
-            line.below = std::max(line.below, 0.4 * size);
-        }
-    }
-
-    for (const shapeLine& line : lines) {
-        const double height = line.above + line.below;
-        // A line that ends on the bottom fits (the anchor puts the last line exactly there).
-        if (top + height > bottom + kFitTolerance && !(keepFirstLine && &line == &lines[0]))
-            return top;
-        if (draw) drawShapeLine(r, line, p.Alignment, left, right, top);
-        top += height;
-    }
-    if (p.SpacingAfter > 0) top += p.SpacingAfter;
     return top;
 }
 
@@ -309,14 +175,7 @@ void stampShapeBlocks(renderer& r, const model::Blocks& blocks, const shapeBox& 
 
 double measureShapeBlocks(renderer& r, const model::Blocks& blocks, double width) {
     constexpr double kUnbounded = 1e9;
-    const double bottom =
-        layOutShapeBlocks(r, blocks, shapeBox{0, 0, width, kUnbounded}, false);
-    return bottom + kShapeBlockPadding;
-}
-
-double drawShapeParagraph(renderer& r, double left, double top, double right, double bottom,
-                          const model::Paragraph& p) {
-    return layOutShapeParagraph(r, left, top, right, bottom, p, true, false);
+    return layOutShapeBlocks(r, blocks, shapeBox{0, 0, width, kUnbounded}, false);
 }
 
 double drawShapeTableSummary(renderer& r, double left, double top, double right, double bottom,

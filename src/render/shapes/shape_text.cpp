@@ -186,13 +186,4 @@ void stampWordArtText(renderer& r, const model::VMLShape& shape, const shapeBox&
     selectRegular(r, defSize, Rgb{});
 }
 
-double measureRunText(renderer& r, std::string_view text, const model::RunProps& props) {
-    try {
-        applyFontFamily(r, "", props);
-    } catch (const Error&) {
-        return 0;  // loses nothing: only a measure, and drawing reports its own failure
-    }
-    return r.pdf.textWidth(text);
-}
-
 }  // namespace tessaro::render

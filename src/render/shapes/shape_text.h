@@ -1,13 +1,11 @@
 // The text shown inside a vector shape: rich text-box blocks (TextBoxBlocks), VML WordArt
 // (TextBox with WordArt) or plain text (TextBox), in that order of preference.
 //
-// Shape text has its own small layout, separate from the paragraph layout of the pages:
-// greedy word wrapping with the runs' fonts, pictures and shapes (text boxes among them)
-// standing in the lines, a bullet for list paragraphs, left, centred and right lines, and
-// tables shown as a grid of cut cell texts. What does not fit is cut off at
-// the bottom. Sizes that are not given use the default font size (11 when that is not
-// positive); a line is 1.2 x its largest size high. Nothing here throws: a font the writer
-// refuses leaves its text out.
+// Paragraphs of rich text boxes are laid out by the paragraph layout of the pages (the same
+// line filler, list markers, line rules and pictures and shapes standing in the lines), with
+// two differences: a word wider than the box is set whole on a line of its own, and lines that
+// start below the box's bottom are cut off. Tables are shown as a grid of cut cell texts.
+// Sizes that are not given use the default font size (11 when that is not positive).
 #pragma once
 
 #include <string_view>
@@ -19,16 +17,12 @@
 
 namespace tessaro::render {
 
-// Blocks are drawn this far inside the text area on every side.
-inline constexpr double kShapeBlockPadding = 2;
-
 // Draws the shape's text into its box: WordArt (without blocks) into the whole box, else into
 // the text area, the box less the insets (each inset not given takes its default: 7.2 left and
 // right, 3.6 top and bottom), nothing when it is empty. With TextAnchor Bottom or Center and
 // content lower than the area, the text starts that much lower (all of it, or half of it);
-// otherwise at the area's top. Blocks count as measureShapeBlocks lays them out, padding
-// included, so that bottom-anchored blocks keep their last line; plain text by
-// predictShapeContentHeight.
+// otherwise at the area's top. Blocks count as measureShapeBlocks lays them out, so that
+// bottom-anchored blocks keep their last line; plain text by predictShapeContentHeight.
 void drawShapeBoxContent(renderer& r, const model::VMLShape& shape, const shapeBox& b);
 
 // The height the shape's text is expected to take in an area `width` wide (a rough forecast
@@ -49,30 +43,17 @@ void stampShapeText(renderer& r, std::string_view text, const shapeBox& area);
 // (6 to 96 pt). Leaves black text in the regular font at the default size behind.
 void stampWordArtText(renderer& r, const model::VMLShape& shape, const shapeBox& area);
 
-// Blocks within the area less 2 pt on every side, in order while room is left: paragraphs
-// wrapped by drawShapeParagraph, tables summed up by drawShapeTableSummary; nothing inside
-// limits::kMaxShapeTextNesting text boxes laid out around it. The first line
-// of the first paragraph is drawn even when it passes the bottom: the box was sized by
-// another layout's fonts, and cutting it would leave the box empty.
+// Blocks within the area, in order while room is left: paragraphs by the paragraph layout
+// (no page turns, words wider than the area kept whole), tables summed up by
+// drawShapeTableSummary; nothing inside limits::kMaxShapeTextNesting text boxes laid out around
+// it. A line is drawn when its top lies above the area's bottom, even when it ends below it,
+// and the first line always: the box was sized by another layout's fonts, and cutting what
+// starts inside it would lose text the author saw.
 void stampShapeBlocks(renderer& r, const model::Blocks& blocks, const shapeBox& area);
 
-// The height stampShapeBlocks takes for all of `blocks` in a text area `width` wide, its
-// padding above and below included: a layout without drawing, so it counts each line as
-// drawing would.
+// The height stampShapeBlocks takes for all of `blocks` in a text area `width` wide: a layout
+// without drawing, so it counts each line as drawing does.
 double measureShapeBlocks(renderer& r, const model::Blocks& blocks, double width);
-
-// One paragraph from `top` within [left, right], cut at `bottom`: words (run texts cut after
-// every space and tab; field codes and markers left out), a "• " first word for a list
-// paragraph, greedy lines, each line placed by the paragraph's alignment. A picture or shape
-// run stands in its line as one box of its size (narrowed to the width, a shape grown by
-// autoFitHeight), drawn with its bottom on the line's baseline; text cells of one line share
-// that baseline, 0.8 x their size below their top, and a line is as high as its tallest item
-// above the baseline plus 0.4 x its largest text size (1.2 x the size for a line of text
-// alone). A line that would pass `bottom` ends the paragraph. Returns the new top (after
-// SpacingAfter when the whole paragraph fit; one default line lower for a paragraph without
-// words).
-double drawShapeParagraph(renderer& r, double left, double top, double right, double bottom,
-                          const model::Paragraph& p);
 
 // A table as a grey grid of as many equal columns as its widest row, rows 1.4 x the default
 // size high while they fit, each cell showing its paragraphs' text at 0.85 x the default size,
@@ -80,9 +61,5 @@ double drawShapeParagraph(renderer& r, double left, double top, double right, do
 // last row drawn (`top` when none).
 double drawShapeTableSummary(renderer& r, double left, double top, double right, double bottom,
                              const model::Table& t);
-
-// The width of `text` in the run's font, 0 when that font cannot be set. Leaves the run's font
-// current.
-double measureRunText(renderer& r, std::string_view text, const model::RunProps& props);
 
 }  // namespace tessaro::render

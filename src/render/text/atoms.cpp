@@ -482,7 +482,7 @@ void AtomBuilder::flushWord(const model::RunProps& props) {
     if (word_.empty()) return;
     apply(wordKey_, props);
     const bool reordered = r_.para.paragraphRTL || wordRTL_;
-    if (reordered) word_ = shapeArabic(reorderBidi(word_, r_.para.paragraphRTL));
+    if (reordered) word_ = displayWord(word_, r_.para.paragraphRTL);
     // Measured as drawn: the character spacing follows every character.
     const double width = r_.pdf.textAdvance(word_);
     // Built in place: words are most of the atoms.

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
 #include "platform/base/utf8.h"
 #include "platform/unicode/bidi.h"
+#include "platform/unicode/letters.h"
 #include "render/font_choice.h"
 
 namespace tessaro::render {
@@ -144,19 +146,44 @@ std::string reorderBidi(const std::string& text, bool rtl) {
     const auto levels = unicode::bidiLevels(codes, rtl);
     if (!levels || levels->size() != pieces.size()) return text;
 
+    // Reordering: from the highest level down to the lowest odd one at or above the lowest level
+    // found, every maximal stretch at that level or above is reversed.
+    std::vector<std::size_t> order(pieces.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    const auto [lowest, highest] = std::minmax_element(levels->begin(), levels->end());
+    const int lowestOdd = *lowest | 1;
+    for (int level = *highest; level >= lowestOdd; --level) {
+        for (std::size_t start = 0; start < order.size();) {
+            if ((*levels)[order[start]] < level) {
+                ++start;
+                continue;
+            }
+            std::size_t end = start + 1;
+            while (end < order.size() && (*levels)[order[end]] >= level) ++end;
+            std::reverse(order.begin() + static_cast<std::ptrdiff_t>(start),
+                         order.begin() + static_cast<std::ptrdiff_t>(end));
+            start = end;
+        }
+    }
+
     std::string out;
     out.reserve(text.size());
-    for (std::size_t start = 0; start < pieces.size();) {
-        const bool odd = ((*levels)[start] & 1) != 0;
-        std::size_t end = start + 1;
-        while (end < pieces.size() && (((*levels)[end] & 1) != 0) == odd) ++end;
-        for (std::size_t k = start; k < end; ++k) {
-            const Piece& p = pieces[odd ? end - 1 - (k - start) : k];
+    for (const std::size_t k : order) {
+        const Piece& p = pieces[k];
+        // A character read right to left shows its mirror: "(" opens to the right there.
+        const char32_t mirror = ((*levels)[k] & 1) != 0 ? unicode::mirrorOf(p.c) : p.c;
+        if (mirror != p.c) {
+            text::appendUtf8(out, mirror);
+        } else {
             out.append(text, p.offset, p.length);
         }
-        start = end;
     }
     return out;
+}
+
+std::string displayWord(const std::string& word, bool paragraphRTL) {
+    const bool rtl = paragraphRTL && writingOf(word) != writingDirection::Latin;
+    return shapeArabic(reorderBidi(word, rtl));
 }
 
 std::string shapeArabic(const std::string& text) {

@@ -8,12 +8,19 @@
 namespace tessaro::render {
 
 // The UTF-8 text in display order: the text goes as one paragraph (level 1 when `rtl`, else
-// the level of its first strong character) through the Unicode bidirectional algorithm, is
-// cut into maximal runs of equal level parity, and the characters of every odd-level
-// (right-to-left) run are reversed; the runs themselves keep their order, and brackets are not
-// mirrored. Returned unchanged when empty, when it holds no right-to-left character and `rtl`
-// is off, and when the algorithm fails. Malformed bytes travel as they are.
+// the level of its first strong character) through the Unicode bidirectional algorithm and is
+// reordered by its levels (from the highest down to the lowest odd one, every stretch at that
+// level or above is reversed), so digits and Latin letters inside a right-to-left word keep
+// their own order; characters at odd (right-to-left) levels show their mirror, "(" as ")".
+// Returned unchanged when empty, when it holds no right-to-left character and `rtl` is off,
+// and when the algorithm fails. Malformed bytes travel as they are.
 std::string reorderBidi(const std::string& text, bool rtl);
+
+// A word (or a list label) of a paragraph as it is drawn: in display order with its Arabic
+// forms, read as right-to-left text in a right-to-left paragraph (`paragraphRTL`). A Latin word
+// there keeps its characters, brackets included: the line puts its stretch of Latin words back
+// in reading order.
+std::string displayWord(const std::string& word, bool paragraphRTL);
 
 // Arabic letters of text already in display order replaced by their presentation forms
 // (isolated, initial, medial, final) and lam-alef pairs by their ligatures. Arabic marks are

@@ -1,7 +1,7 @@
 // Line breaking: fills lines greedily from the paragraph's atoms, places floating objects,
 // breaks a word that does not fit at a soft hyphen, splits words wider than a whole line (soft
-// hyphens, hyphenation, else into line-wide pieces, again and again until the rest fits),
-// keeps the East Asian kinsoku rules, and places each finished line (height, room, start,
+// hyphens, hyphenation, else into line-wide pieces, again and again until the rest fits; or,
+// in text boxes, sets them whole on a line of their own), keeps the East Asian kinsoku rules, and places each finished line (height, room, start,
 // alignment, justification) before handing it to the line drawer.
 #include "render/text/line_layout.h"
 
@@ -258,7 +258,8 @@ private:
     // atom (what is left of it is returned, to be placed next), else before the atom, with the
     // kinsoku rule carrying an opening character over. True when the atom was placed.
     bool breakBefore(atom& cur, bool own, double h, double v, atom& rest);
-    // Places a word wider than a whole line of width `v` on lines of its own.
+    // Places a word wider than a whole line of width `v` on lines of its own: whole on one
+    // when the paragraph keeps wide words, else cut.
     void placeWide(atom& a, bool own, double v);
     // Places a word in pieces as wide as lines of width `v` take.
     void placeByWidth(const atom& a, double v);
@@ -401,6 +402,10 @@ void lineFiller::placeWide(atom& a, bool own, double v) {
         endLine(false);
     }
     const double h = atomNaturalHeight(r_, a);
+    if (r_.para.keepWideWords) {
+        put(a, own, h);
+        return;
+    }
     // Automatic hyphenation points of the whole word, so the patterns see where it begins and
     // ends; each line takes those beyond where the one before cut.
     const std::vector<std::size_t> points =
@@ -482,8 +487,13 @@ struct lineStart {
 // the note area's say over a line, floats beside the lines, alignment and justification.
 class LineBreaker final : public lineSink {
 public:
-    LineBreaker(renderer& r, int alignment)
-        : r_(r), align_(alignment), window_(takeNoteLineWindow(r)) {}
+    LineBreaker(renderer& r, int alignment, std::size_t keptLines)
+        : r_(r),
+          align_(alignment),
+          window_(takeNoteLineWindow(r)),
+          keptLines_(keptLines),
+          keptPage_(r.pdf.currentPage()),
+          keptColumn_(r.cols.colIdx) {}
 
     // The width a line at cursorY offers; where a float band leaves none beside it, an empty
     // line moves below the band first.
@@ -519,6 +529,9 @@ private:
     // line is the first of its column, or when they would not fit below a line on an empty
     // page either.
     void makeRoom(double h, const std::vector<pendingNote>& notes);
+    // Before a line is placed: once the lines kept in the starting column are placed there, the
+    // next goes to the next column or page. A line that went on by itself ends the count.
+    void leaveKeptColumn();
     // What the note area, when it lays this paragraph out, does with the line (Draw otherwise).
     noteLineFate fate(double h) {
         return window_ ? placeNoteLine(r_, *window_, h) : noteLineFate::Draw;
@@ -528,7 +541,22 @@ private:
     int align_;
     noteLineWindow* window_;
     double paragraphTop_ = 0;  // where the first line starts
+    std::size_t keptLines_;    // lines that stay in the starting column (0: as many as fit)
+    std::size_t placedLines_ = 0;
+    int keptPage_;
+    int keptColumn_;
 };
+
+void LineBreaker::leaveKeptColumn() {
+    if (keptLines_ == 0) return;
+    if (r_.pdf.currentPage() != keptPage_ || r_.cols.colIdx != keptColumn_) {
+        keptLines_ = 0;
+    } else if (placedLines_ == keptLines_) {
+        keptLines_ = 0;
+        ensureRoom(r_, bodyBottom(r_) - r_.page.cursorY + 1);
+    }
+    ++placedLines_;
+}
 
 void LineBreaker::makeRoom(double h, const std::vector<pendingNote>& notes) {
     double need = h;
@@ -552,6 +580,7 @@ void LineBreaker::beforeLines(std::span<const atom> atoms, double hang) {
 }
 
 void LineBreaker::pageBreak() {
+    keptLines_ = 0;
     // Stories drawn with page turns suppressed (headers and footers on pages selected again,
     // notes, frames, cells) must stay on their page: a page added there would land after the
     // last page, and a header drawn on every page would add one per page.
@@ -569,6 +598,7 @@ void LineBreaker::endEmptyLine(double hang) {
         if (adj.applied && !(adj.w > 0))
             r_.page.cursorY = std::max(r_.page.cursorY, r_.para.floatBand->bottomY);
     }
+    leaveKeptColumn();
     const double h = ruledLineHeight(r_, 0);
     // An empty first line still shows the paragraph's list number or bullet: an empty list
     // item keeps its place in the list.
@@ -653,6 +683,7 @@ void LineBreaker::endLine(const filledLine& line, bool last) {
     }
     const std::span<atom> atoms = line.atoms;
     if (r_.para.paragraphRTL) reverseForRightToLeft(atoms);
+    leaveKeptColumn();
     const double h = ruledLineHeight(r_, line.height);
     std::vector<pendingNote> notes = notesReferencedBy(r_, atoms);
     makeRoom(h, notes);
@@ -760,8 +791,8 @@ double ruledLineHeight(const renderer& r, double tallest) {
     return applyLineHeight(r, tallest == 0 ? 1.2 * r.opts.DefaultFontSize : tallest);
 }
 
-void layoutLine(renderer& r, std::vector<atom> atoms, int alignment) {
-    LineBreaker breaker(r, alignment);
+void layoutLine(renderer& r, std::vector<atom> atoms, int alignment, std::size_t keptLines) {
+    LineBreaker breaker(r, alignment, keptLines);
     fillLines(r, atoms, breaker);
 }
 

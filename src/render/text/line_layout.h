@@ -4,6 +4,7 @@
 // drawn.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
@@ -15,9 +16,11 @@
 namespace tessaro::render {
 
 // Alignment codes: 0 left (and every unknown value), 1 center, 2 right, 3 both.
-// Lays out and draws the atoms from cursorY; afterwards cursorY is below the last line. The
-// first drawing error ends the paragraph and is thrown.
-void layoutLine(renderer& r, std::vector<atom> atoms, int alignment);
+// Lays out and draws the atoms from cursorY; afterwards cursorY is below the last line. With
+// `keptLines`, at most that many lines are placed in the column the lines start in, the next
+// one going to the next column or page (0: as many as fit). The first drawing error ends the
+// paragraph and is thrown.
+void layoutLine(renderer& r, std::vector<atom> atoms, int alignment, std::size_t keptLines);
 
 // A line the filler finished: its atoms in reading order, their width, the natural height of
 // the tallest (0 for none) and the first-line hang it was filled with.

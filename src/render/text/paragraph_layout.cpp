@@ -17,6 +17,7 @@
 #include "render/scope_guard.h"
 #include "render/text/atom_cache.h"
 #include "render/text/atoms.h"
+#include "render/text/bidi.h"
 #include "render/text/border_lines.h"
 #include "render/text/called_above.h"
 #include "render/text/colours.h"
@@ -45,12 +46,12 @@ double textIndent(const model::Paragraph& p, const listMarker& marker) {
 }
 
 // The marker drawn with the first line of a list paragraph whose text box (before its indents)
-// starts at `left`; nothing when the paragraph shows none.
+// starts at `left`, its label in display order; nothing when the paragraph shows none.
 std::optional<pendingMarker> markerToDraw(const model::Paragraph& p, const listMarker& marker,
                                           double left) {
     if (!p.List || (marker.text.empty() && !marker.image)) return std::nullopt;
     pendingMarker pm;
-    pm.text = marker.text;
+    pm.text = displayWord(marker.text, p.Bidi);
     pm.image = marker.image;
     pm.x = std::max(left, left + textIndent(p, marker) - marker.hanging);
     pm.props = marker.props;
@@ -119,26 +120,39 @@ void indentTextBox(renderer& r, const model::Paragraph& p, double leftIndent) {
     if (p.IndentRightPt > 0) r.page.contentW -= p.IndentRightPt;
 }
 
-// Before the lines of a paragraph `height` high are drawn from cursorY: a paragraph kept whole
-// that does not fit goes to the next page, and with widow control one that would leave a
-// single line on either page moves its first line (or all of it) there.
-void keepLinesTogether(renderer& r, const model::Paragraph& p, double height) {
-    const double line = ruledLineHeight(r, 0);
-    const double room = bodyBottom(r) - r.page.cursorY;
-    const double fullPage = r.page.pageH - r.page.marT - r.page.marB;
-    if (p.KeepLines && room < height && height <= fullPage) {
-        ensureRoom(r, fullPage + 1);
-    } else if (p.WidowControl.value_or(true) && line > 0 && height > room) {
-        const double lines = std::floor((height + 0.5 * line) / line);
-        const double fit = std::floor(room / line);
-        if (lines >= 2) {
-            if (fit == 1) {
-                ensureRoom(r, fullPage + 1);
-            } else if (lines - fit == 1) {
-                ensureRoom(r, room + line + 1);
-            }
-        }
+// Before the lines of a paragraph (`lineHeights`, as they will be drawn) are drawn from cursorY:
+// a paragraph kept whole that does not fit goes to the next page (one taller than a page is
+// treated as not kept whole). With widow control, a paragraph of which only the first line
+// would fit goes there whole, and one of which all lines but the last would fit leaves its last
+// two lines to the next page, or goes whole when that would leave a single line behind.
+// Returns how many lines stay in this column: 0 for as many as fit.
+std::size_t keepLinesTogether(renderer& r, const model::Paragraph& p,
+                              const std::vector<double>& lineHeights) {
+    const double bottom = bodyBottom(r);
+    // Added up in the order the lines are placed, so that a line fits here exactly when it
+    // fits there.
+    double y = r.page.cursorY;
+    std::size_t fit = 0;
+    for (const double h : lineHeights) {
+        if (y + h > bottom) break;
+        y += h;
+        ++fit;
     }
+    const std::size_t lines = lineHeights.size();
+    if (fit == lines || fit == 0) return 0;
+    const double fullPage = r.page.pageH - r.page.marT - r.page.marB;
+    double height = 0;
+    for (const double h : lineHeights) height += h;
+    if (p.KeepLines && height <= fullPage) {
+        ensureRoom(r, fullPage + 1);
+        return 0;
+    }
+    if (!p.WidowControl.value_or(true)) return 0;
+    if (fit == 1 || (lines - fit == 1 && lines - 2 < 2)) {
+        ensureRoom(r, fullPage + 1);
+        return 0;
+    }
+    return lines - fit == 1 ? lines - 2 : 0;
 }
 
 // Lays out and draws the paragraph's lines in the text box narrowed by its left indent (the
@@ -179,8 +193,13 @@ void drawParagraphLines(renderer& r, const model::Paragraph& p, const listMarker
     const saved backdrop(r.drawing.backdrop, fill ? fill->colour : r.drawing.backdrop);
 
     std::vector<atom> atoms = paragraphLineAtoms(r, p, marker);
-    if (!r.page.noPageBreak) keepLinesTogether(r, p, measureAtomsHeight(r, atoms, r.page.contentW));
-    layoutLine(r, std::move(atoms), alignment);
+    std::size_t keptLines = 0;
+    if (!r.page.noPageBreak) {
+        std::vector<double> lineHeights;
+        measureAtomsHeight(r, atoms, r.page.contentW, &lineHeights);
+        keptLines = keepLinesTogether(r, p, lineHeights);
+    }
+    layoutLine(r, std::move(atoms), alignment, keptLines);
 }
 
 // What the paragraph shows around its lines, drawn for each part of it (each page or column its

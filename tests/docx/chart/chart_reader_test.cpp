@@ -39,7 +39,7 @@ std::string ser(const std::string& name, const std::string& values, const std::s
 ChartData readChart(const std::string& chartBody) {
     test::OpenArchive pkg({{"chart.xml", chartPart(chartBody)}});
     ChartData chart;
-    extractChartStruct(pkg.entry("chart.xml"), chart);
+    extractChartStruct(pkg.entry("chart.xml"), chart, nullptr);
     return chart;
 }
 
@@ -395,7 +395,7 @@ TEST(ChartReader, MalformedPartsThrowAfterReadingWhatParsed) {
     test::OpenArchive pkg(std::vector<std::pair<std::string, std::string>>{
         {"chart.xml", "<c:chartSpace xmlns:c=\"c\"><c:chart><c:plotArea><c:barChart>"}});
     ChartData chart;
-    EXPECT_THROW(extractChartStruct(pkg.entry("chart.xml"), chart), Error);
+    EXPECT_THROW(extractChartStruct(pkg.entry("chart.xml"), chart, nullptr), Error);
     EXPECT_EQ(chart.Kind, "column");
 }
 

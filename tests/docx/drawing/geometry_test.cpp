@@ -58,7 +58,7 @@ TEST(PresetGeometry, NamesMapOntoDrawerKinds) {
 std::string pathOf(const std::string& inner, std::uint64_t maxBytes = limits::kMaxCustomPathBytes) {
     auto part = fragment("<a:custGeom><a:avLst/><a:gdLst/><a:rect l=\"0\" t=\"0\" r=\"r\" b=\"b\"/>"
                          "<a:pathLst>" + inner + "</a:pathLst></a:custGeom>");
-    return flattenCustGeomPath(part->root(), maxBytes);
+    return flattenCustGeomPath(part->root(), maxBytes, nullptr);
 }
 
 std::string pt(const char* x, const char* y) {

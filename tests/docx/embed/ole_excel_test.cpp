@@ -30,7 +30,7 @@ std::string workbook(const std::vector<std::pair<std::string, std::string>>& par
 // The grid of an embedded workbook as the loader reads it; throws Error as it does.
 ExcelEmbed readWorkbook(const std::string& xlsx) {
     test::OpenArchive outer({{"word/embeddings/b.xlsx", xlsx}});
-    return extractExcelEmbed(outer.entry("word/embeddings/b.xlsx"));
+    return extractExcelEmbed(outer.entry("word/embeddings/b.xlsx"), nullptr);
 }
 
 Grid gridOf(const std::string& sheetData, const std::string& sst = "") {

@@ -18,7 +18,7 @@ using readertest::fragment;
 // The tree of an m:oMath holding `inner`.
 MathResult extract(const std::string& inner) {
     auto part = fragment("<m:oMath>" + inner + "</m:oMath>");
-    return ExtractMathTree(part->root());
+    return ExtractMathTree(part->root(), nullptr);
 }
 
 std::string run(const std::string& text) { return "<m:r><m:t>" + text + "</m:t></m:r>"; }
@@ -154,7 +154,7 @@ TEST(EquationReader, MembersAndFoldedProperties) {
         auto part = fragment(R"(<m:oMathPara><m:oMathParaPr><m:jc m:val="left"/></m:oMathParaPr>)"
                              R"(<m:oMath><m:borderBox><m:borderBoxPr><m:hideTop/><m:strikeTLBR/>)"
                              R"(</m:borderBoxPr><m:e/></m:borderBox></m:oMath></m:oMathPara>)");
-        return ExtractMathTree(part->root());
+        return ExtractMathTree(part->root(), nullptr);
     }();
     EXPECT_EQ(para.Tree->Kind, "oMathPara");
     EXPECT_EQ(para.Tree->Align, "left");

@@ -14,7 +14,7 @@ using readertest::fragment;
 
 RunProps fromRPr(const std::string& children, const RunProps& base = {}) {
     auto x = fragment("<w:rPr>" + children + "</w:rPr>");
-    return rPrToProps(x->root(), base);
+    return rPrToProps(x->root(), base, nullptr);
 }
 
 TEST(RPrToProps, AppliesEachPropertyOverTheBase) {

@@ -284,7 +284,7 @@ TEST(ContentControl, RepeatedTextCountsAgainstTheBudget) {
     auto b = test::DocxBuilder::withBody(
         blockSdt(rs + R"(<w:dataBinding w:xpath="/d/a"/>)", para(text)));
     correctionNotes notes;
-    auto doc = parseDocx(addCustomXml(b, 1, data));
+    auto doc = parseDocx(addCustomXml(b, 1, data), &notes);
     EXPECT_EQ(notes.lines(),
               std::vector<std::string>{"repeated content past the repeat budget not copied"});
     // A copy: 1024 elements of text and a handful of its own.

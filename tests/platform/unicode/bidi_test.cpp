@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/unicode/bidi.h"
@@ -78,6 +79,20 @@ TEST(Letters, DigitsAndPunctuation) {
         SCOPED_TRACE(static_cast<std::uint32_t>(c.c));
         EXPECT_EQ(isDecimalDigit(c.c), c.digit);
         EXPECT_EQ(isPunctuation(c.c), c.punct);
+    }
+}
+
+TEST(Letters, MirroredCharacters) {
+    const std::pair<char32_t, char32_t> cases[] = {
+        {U'(', U')'}, {U']', U'['}, {U'{', U'}'}, {U'<', U'>'},
+        {U'\u00AB', U'\u00BB'},                 // guillemets
+        {U'\u2264', U'\u2265'},                 // less-than or equal
+        {U'a', U'a'}, {U'-', U'-'}, {U'"', U'"'},  // no mirror
+        {0x110000, 0x110000},
+    };
+    for (const auto& [c, mirror] : cases) {
+        SCOPED_TRACE(static_cast<std::uint32_t>(c));
+        EXPECT_EQ(mirrorOf(c), mirror);
     }
 }
 

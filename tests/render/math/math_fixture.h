@@ -44,7 +44,7 @@ inline model::MathNodeRef tree(const std::string& xml) {
     text.insert(text.find_first_of(" />", 1), std::string(" ") + test::DocxBuilder::kNamespaces);
     xml::Part part(text);
     part.throwIfError();
-    return docx::ExtractMathTree(part.root()).Tree;
+    return docx::ExtractMathTree(part.root(), nullptr).Tree;
 }
 
 inline std::string run(const std::string& text) { return "<m:r><m:t>" + text + "</m:t></m:r>"; }

@@ -24,8 +24,7 @@ using namespace drawtest;
 constexpr shapeBox kBox{100, 100, 300, 200};
 
 std::shared_ptr<model::Block> paragraph(std::vector<std::string> runs,
-                                        model::Alignment align = model::Alignment::Left,
-                                        bool list = false) {
+                                        model::Alignment align = model::Alignment::Left) {
     model::Paragraph p;
     for (std::string& text : runs) {
         model::Run r;
@@ -33,7 +32,6 @@ std::shared_ptr<model::Block> paragraph(std::vector<std::string> runs,
         p.Runs.push_back(std::move(r));
     }
     p.Alignment = align;
-    if (list) p.List = model::ListInfo{};
     return std::make_shared<model::Block>(std::move(p));
 }
 
@@ -79,11 +77,10 @@ TEST(ShapeText, InsetsAndAnchor) {
     const Case cases[] = {
         {"explicit defaults are the defaults", "", 7.2, 3.6, 7.2, 3.6, 1, 0, 0},
         {"left and top insets move the text", "", 20, 10, 0, 0, 1, 12.8, 6.4},
-        // Blocks are padded 2 pt at the top and at the bottom: 17.2 pt in all.
-        {"bottom: the area's height less the blocks", "b", 0, 0, 0, 0, 1, 0, 100 - 7.2 - 17.2},
-        {"bottom inside the insets", "b", 0, 10, 0, 20, 1, 0, 200 - 20 - 17.2 - 103.6},
-        {"centre: half of it", "ctr", 0, 0, 0, 0, 1, 0, (100 - 7.2 - 17.2) / 2},
-        {"content taller than the area starts at the top", "b", 0, 0, 0, 0, 8, 0, 0},
+        {"bottom: the area's height less the blocks", "b", 0, 0, 0, 0, 1, 0, 100 - 7.2 - 13.2},
+        {"bottom inside the insets", "b", 0, 10, 0, 20, 1, 0, 200 - 20 - 13.2 - 103.6},
+        {"centre: half of it", "ctr", 0, 0, 0, 0, 1, 0, (100 - 7.2 - 13.2) / 2},
+        {"content taller than the area starts at the top", "b", 0, 0, 0, 0, 10, 0, 0},
         {"an anchor the drawer does not know is the top", "t", 0, 0, 0, 0, 1, 0, 0},
     };
     const auto render = [](const std::string& anchor, double l, double t, double r, double b,
@@ -100,14 +97,18 @@ TEST(ShapeText, InsetsAndAnchor) {
     };
     const auto base = render("", 0, 0, 0, 0, 1);
     ASSERT_EQ(base.size(), 1u);
-    EXPECT_NEAR(base[0].Box.X, 100 + 7.2 + 2, 1.0) << "left inset and padding";
+    EXPECT_NEAR(base[0].Box.X, 100 + 7.2, 1.0) << "left inset";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto words = render(c.anchor, c.left, c.top, c.right, c.bottom, c.paragraphs);
         ASSERT_FALSE(words.empty());
         EXPECT_NEAR(words[0].Box.X - base[0].Box.X, c.dx, 0.01);
         EXPECT_NEAR(words[0].Box.Y - base[0].Box.Y, c.dy, 0.01);
-        EXPECT_LT(words.back().Box.Y + words.back().Box.H, kBox.y1) << "cut at the bottom";
+        // A line that starts inside the area is drawn whole; the lines below it are cut.
+        EXPECT_LT(words.back().Box.Y, kBox.y1);
+        if (c.paragraphs > 1) {
+            EXPECT_LT(int(words.size()), c.paragraphs) << "cut at the bottom";
+        }
     }
 }
 
@@ -121,7 +122,7 @@ TEST(ShapeText, ZeroInsetsAndABoxLowerThanALine) {
     const auto words = boxContent(s, shapeBox{100, 100, 130, 106}).words;
     ASSERT_EQ(words.size(), 1u);
     EXPECT_EQ(words[0].Text, "-2");
-    EXPECT_NEAR(words[0].Box.X, 100 + kShapeBlockPadding, 1.0) << "no left inset";
+    EXPECT_NEAR(words[0].Box.X, 100, 1.0) << "no left inset";
     EXPECT_LT(words[0].Box.Y, 106);
 }
 
@@ -201,15 +202,13 @@ TEST(ShapeText, ParagraphLines) {
         {"left", paragraph({"one two"}), {"one", "two"}, 1, "left"},
         {"centred", paragraph({"one two"}, model::Alignment::Center), {"one", "two"}, 1, "centre"},
         {"right", paragraph({"one two"}, model::Alignment::Right), {"one", "two"}, 1, "right"},
-        {"a list paragraph starts with a bullet", paragraph({"item"}, model::Alignment::Left, true),
-         {"•", "item"}, 1, "left"},
         {"words wider than the area take a line each, overflowing",
          paragraph({"Supercalifragilistic Antidisestablishment"}),
          {"Supercalifragilistic", "Antidisestablishment"}, 2, "left"},
         {"runs join one line, each in its place", paragraph({"ab ", "cd ", "ef"}),
          {"ab", "cd", "ef"}, 1, "left"},
     };
-    // A narrow area: 60 pt between the padding.
+    // A narrow area, 64 pt wide.
     const double left = 100, right = 164;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -230,11 +229,11 @@ TEST(ShapeText, ParagraphLines) {
         const double r = words[lastOfLine].Box.X + words[lastOfLine].Box.W;
         const std::string where = c.where;
         if (where == "left") {
-            EXPECT_NEAR(l, left + 2, 1.0);
+            EXPECT_NEAR(l, left, 1.0);
         } else if (where == "centre") {
             EXPECT_NEAR((l + r) / 2, (left + right) / 2, 2.0);
         } else {
-            EXPECT_NEAR(r, right - 2, 3.0);  // the trailing space counts
+            EXPECT_NEAR(r, right, 1.0);
         }
     }
 }
@@ -286,8 +285,8 @@ TEST(ShapeText, ForecastHeights) {
     EXPECT_DOUBLE_EQ(predictShapeContentHeight(*p.r, model::VMLShape{}, 100), 0);
 }
 
-// A text box holds what a paragraph holds: pictures and shapes stand in its lines, their
-// bottoms on the baseline the text of the line shares.
+// A text box holds what a paragraph holds: pictures and shapes stand in its lines as in the
+// page's lines, anchored ones too (they belong to the box, not to the page around it).
 TEST(ShapeText, PicturesAndShapesStandInTheLines) {
     DrawPass p;
     p.doc.Images["pic"] = picture(4, 4, [](int, int) { return 0x00FF00u; });
@@ -296,6 +295,8 @@ TEST(ShapeText, PicturesAndShapesStandInTheLines) {
     pic.editExtra().ImageID = "pic";
     pic.editExtra().ImageWidthPt = 40;
     pic.editExtra().ImageHeightPt = 40;
+    pic.editExtra().ImageAnchored = true;
+    pic.editExtra().AnchorOffsetXPt = 300;
     model::Run text;
     text.Text = "beside";
     auto box = std::make_shared<model::VMLShape>();
@@ -306,8 +307,9 @@ TEST(ShapeText, PicturesAndShapesStandInTheLines) {
     model::Run shape;
     shape.editExtra().VMLShape = box;
     para.Runs = {pic, text, shape};
-    const double bottom = drawShapeParagraph(*p.r, 100, 100, 400, 400, para);
-    EXPECT_DOUBLE_EQ(bottom, 100 + 40 + 0.4 * 11) << "the picture and the text's descent";
+    const model::Blocks blocks = {std::make_shared<model::Block>(para)};
+    EXPECT_DOUBLE_EQ(measureShapeBlocks(*p.r, blocks, 300), 40) << "one line, the picture's";
+    stampShapeBlocks(*p.r, blocks, shapeBox{100, 100, 400, 400});
 
     const auto drawing = p.drawing();
     ASSERT_EQ(drawing.Images.size(), 1u);
@@ -317,12 +319,13 @@ TEST(ShapeText, PicturesAndShapesStandInTheLines) {
     EXPECT_NEAR(img.W, 40, 0.01);
     ASSERT_EQ(drawing.Paths.size(), 1u);
     const test::PdfBox red = drawing.Paths[0].bounds();
-    EXPECT_NEAR(red.Y + red.H, 140, 0.01) << "on the baseline";
+    EXPECT_NEAR(red.Y, 100, 0.01) << "in the line";
     const auto words = test::PdfReader(p.bytes()).words(1);
     ASSERT_EQ(words.size(), 1u);
     EXPECT_GE(words[0].Box.X, 140 - 0.01);
     EXPECT_LT(words[0].Box.X + words[0].Box.W, red.X + 0.5);
-    EXPECT_NEAR(words[0].Box.Y + words[0].Box.H, 140, 3) << "the text stands on it too";
+    EXPECT_GT(words[0].Box.Y, 100);
+    EXPECT_LT(words[0].Box.Y + words[0].Box.H, 140) << "the text stands in the line too";
 }
 
 // Text boxes nested far deeper than documents nest them: each level is laid out more than
@@ -360,8 +363,8 @@ TEST(ShapeText, ShapesThatFitThemselvesToTheirText) {
     model::VMLShape fit;
     fit.TextAutoFit = "spAutoFit";
     for (int i = 0; i < 5; ++i) fit.TextBoxBlocks.push_back(paragraph({"line"}));
-    // Five lines, the blocks' padding and the default insets.
-    const double five = 5 * 13.2 + 2 * kShapeBlockPadding + 3.6 + 3.6;
+    // Five lines and the default insets.
+    const double five = 5 * 13.2 + 3.6 + 3.6;
     struct Case {
         const char* name;
         model::VMLShape shape;

@@ -10,7 +10,7 @@
 #include "docx/docx.h"
 #include "platform/base/source.h"
 #include "platform/base/utf8.h"
-#include "render/render_fixture.h"
+#include "render/package_fixture.h"
 #include "render/text/bidi.h"
 #include "support/docx_builder.h"
 #include "support/pdf_reader.h"
@@ -47,8 +47,18 @@ TEST(Bidi, WordsInDisplayOrderWithTheirForms) {
     const Case cases[] = {
         {"hebrew word, left-to-right paragraph", U"\u05E9\u05DC\u05D5\u05DD", false,
          U"\u05DD\u05D5\u05DC\u05E9"},
+        // Read right to left, the number comes after the letters: to their left.
         {"arabic letters then digits, right-to-left paragraph", U"\u0643\u062A\u0628123", true,
-         U"\uFE90\uFE98\uFEDB123"},
+         U"123\uFE90\uFE98\uFEDB"},
+        // Brackets read right to left face the other way, so they still enclose.
+        {"arabic word in parentheses", U"(\u0623)", true, U"(\uFE83)"},
+        {"number in parentheses, right-to-left paragraph", U"(12)", true, U"(12)"},
+        {"arabic word in guillemets", U"\u00AB\u0628\u0643\u0645\u00BB", true,
+         U"\u00AB\uFEE2\uFEDC\uFE91\u00BB"},
+        {"hebrew letter after an opening bracket", U"[\u05D0", true, U"\u05D0]"},
+        {"arabic-indic digit then a hyphen", U"\u0667-", true, U"-\u0667"},
+        {"brackets of a left-to-right word stay", U"a(\u05D0)", false, U"a(\u05D0)"},
+        {"latin word with a bracket, right-to-left paragraph", U"(Cell", true, U"(Cell"},
         {"latin word is left alone", U"plain", false, U"plain"},
         {"latin word in a right-to-left paragraph keeps its order", U"plain", true, U"plain"},
         {"kaf teh alef beh", U"\u0643\u062A\u0627\u0628", false, U"\uFE8F\uFE8E\uFE98\uFEDB"},
@@ -64,7 +74,7 @@ TEST(Bidi, WordsInDisplayOrderWithTheirForms) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string got = shapeArabic(reorderBidi(utf8(c.word), c.rtl));
+        const std::string got = displayWord(utf8(c.word), c.rtl);
         EXPECT_EQ(codes(got), c.want) << got;
     }
 }
@@ -129,6 +139,12 @@ TEST(Bidi, SentencesInVisualOrderFromAPackage) {
         {"latin phrase with a number after an arabic word",
          rtlRun("\u0645\u0631\u062D\u0628\u0627 ") + "<w:r><w:t>Unit 4 of VAW</w:t></w:r>",
          U"Unit 4 of VAW \uFE8E\uFE92\uFEA3\uFEAE\uFEE3"},
+        {"arabic word in parentheses",
+         rtlRun("(\u0645\u0631\u062D\u0628\u0627) \u0628\u0643\u0645"),
+         U"\uFEE2\uFEDC\uFE91 (\uFE8E\uFE92\uFEA3\uFEAE\uFEE3)"},
+        {"latin phrase in parentheses after an arabic word",
+         rtlRun("\u0645\u0631\u062D\u0628\u0627 ") + "<w:r><w:t>(World Health)</w:t></w:r>",
+         U"(World Health) \uFE8E\uFE92\uFEA3\uFEAE\uFEE3"},
     };
     Options opts = testOptions();
     opts.FontRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";  // Arabic glyphs
@@ -144,6 +160,36 @@ TEST(Bidi, SentencesInVisualOrderFromAPackage) {
         for (const auto& w : words) right = std::max(right, w.Box.X + w.Box.W);
         EXPECT_NEAR(right, 595.3 - 72, 0.5);
     }
+}
+
+// The label of a list paragraph read right to left, as its words are: brackets face the other
+// way and a number's full stop comes after it, to its left.
+TEST(Bidi, ListLabelsOfARightToLeftParagraph) {
+    const auto level = [](int id, const char* text) {
+        return "<w:abstractNum w:abstractNumId=\"" + std::to_string(id) +
+               "\"><w:lvl w:ilvl=\"0\"><w:start w:val=\"1\"/><w:numFmt w:val=\"decimal\"/>"
+               "<w:lvlText w:val=\"" + text + "\"/><w:pPr><w:ind w:left=\"720\" "
+               "w:hanging=\"360\"/></w:pPr></w:lvl></w:abstractNum>";
+    };
+    const auto item = [](int num) {
+        return "<w:p><w:pPr><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"" +
+               std::to_string(num) +
+               "\"/></w:numPr><w:bidi/></w:pPr><w:r><w:rPr><w:rtl/></w:rPr>"
+               "<w:t>\u0628\u0643\u0645</w:t></w:r></w:p>";
+    };
+    auto b = test::DocxBuilder::withBody(item(1) + item(1) + item(2));
+    b.part("word/numbering.xml",
+           numberingPart(level(0, "(%1)") + level(1, "%1.") +
+                         "<w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num>"
+                         "<w:num w:numId=\"2\"><w:abstractNumId w:val=\"1\"/></w:num>"));
+    Options opts = testOptions();
+    opts.FontRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";  // Arabic glyphs
+    test::PdfReader pdf(renderPackage(b, opts));
+    std::vector<std::string> labels;
+    for (const auto& w : pdf.words(1)) {
+        if (codes(w.Text).size() <= 3 && w.Text != "\uFEE2\uFEDC\uFE91") labels.push_back(w.Text);
+    }
+    EXPECT_EQ(labels, (std::vector<std::string>{"(1)", "(2)", ".1"}));
 }
 
 // In a right-to-left paragraph, right-to-left words and words without letters (numbers) take

@@ -180,6 +180,68 @@ TEST(TextLayout, KeepWidowAndPageBreakMovesChooseTheRightPage) {
     }
 }
 
+// The lines of a paragraph that does not fit in what is left of page 1: with widow control
+// the last line never stands alone on page 2 (one more line goes with it) and the first never
+// stands alone on page 1 (the paragraph goes whole); a paragraph kept whole goes whole.
+TEST(TextLayout, WidowAndOrphanMovesLeaveNoLineAlone) {
+    const auto fillers = [](int n) {
+        std::string body;
+        for (int i = 0; i < n; ++i) body += "<w:p><w:r><w:t>filler</w:t></w:r></w:p>";
+        return body;
+    };
+    // One line per word, each ended by a line break.
+    const auto paragraph = [](int lines, const std::string& props) {
+        std::string body = "<w:p><w:pPr>" + props + "</w:pPr>";
+        for (int i = 0; i < lines; ++i) {
+            body += "<w:r><w:t>line" + std::to_string(i) + "</w:t></w:r>";
+            if (i + 1 < lines) body += "<w:r><w:br/></w:r>";
+        }
+        return body + "</w:p>";
+    };
+    const int perPage = static_cast<int>(
+        PdfReader(renderPackage(test::DocxBuilder::withBody(fillers(100)))).words(1).size());
+    ASSERT_GT(perPage, 10);
+
+    struct Case {
+        const char* name;
+        int lines;
+        int room;  // lines left free on page 1
+        const char* props;
+        int wantOnFirst;  // lines of the paragraph drawn on page 1
+    };
+    const Case cases[] = {
+        {"all lines fit", 6, 6, "", 6},
+        {"the last line alone would pass: two go on", 6, 5, "", 4},
+        {"two lines pass by themselves", 6, 4, "", 4},
+        {"only the first line fits: all go on", 6, 1, "", 0},
+        {"three lines, room for two: all go on", 3, 2, "", 0},
+        {"two lines, room for one: all go on", 2, 1, "", 0},
+        {"kept whole", 6, 5, "<w:keepLines/>", 0},
+        {"without widow control only the last goes on", 6, 5,
+         "<w:widowControl w:val=\"0\"/>", 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PdfReader pdf(renderPackage(test::DocxBuilder::withBody(
+            fillers(perPage - c.room) + paragraph(c.lines, c.props))));
+        ASSERT_EQ(pdf.pageCount(), c.wantOnFirst == c.lines ? 1 : 2);
+        const auto placed = place(pdf);
+        double previousTop = 0;
+        for (int i = 0; i < c.lines; ++i) {
+            SCOPED_TRACE(i);
+            const auto& w = placed.at("line" + std::to_string(i));
+            EXPECT_EQ(w.page, i < c.wantOnFirst ? 1 : 2);
+            // The first line moved starts page 2 where page 1 starts.
+            if (i == c.wantOnFirst) {
+                EXPECT_NEAR(w.box.Y, lines(pdf, 1).front().front().Box.Y, 0.1);
+            } else if (i > 0) {
+                EXPECT_GT(w.box.Y, previousTop);
+            }
+            previousTop = w.box.Y;
+        }
+    }
+}
+
 TEST(TextLayout, LongTextBreaksPagesWhereTheBodyIsFull) {
     model::Blocks blocks;
     for (int i = 0; i < 40; ++i) blocks.push_back(para(words(60, "p" + std::to_string(i) + "w")));
