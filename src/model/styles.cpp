@@ -9,8 +9,8 @@ void layParagraphStyle(const ParagraphStyle& style, Paragraph& para) {
     next.Runs = std::move(para.Runs);
     next.StyleID = std::move(para.StyleID);
     if (!style.HasAlignment) next.Alignment = para.Alignment;
-    if (next.SpacingBefore == 0) next.SpacingBefore = para.SpacingBefore;
-    if (next.SpacingAfter == 0) next.SpacingAfter = para.SpacingAfter;
+    if (!style.HasSpacingBefore) next.SpacingBefore = para.SpacingBefore;
+    if (!style.HasSpacingAfter) next.SpacingAfter = para.SpacingAfter;
     if (next.LineHeight.Rule == HeightRule::Unset) next.LineHeight = para.LineHeight;
     next.List = para.List;
     next.endsSection = para.endsSection;

@@ -35,12 +35,15 @@ struct ParagraphStyle {
     // read otherwise; for these the record holds what the chain gave and says what it left
     // out:
     // - Alignment, given when HasAlignment is set;
-    // - SpacingBefore and SpacingAfter, 0 when not given (a style's 0 counts as not given);
+    // - SpacingBefore and SpacingAfter, given when HasSpacingBefore / HasSpacingAfter mark
+    //   them (a style's 0 is a value: a heading's after="0" takes away the defaults' space);
     // - LineHeight, Rule Unset when not given;
     // - List, none when not given; NumID 0 when the chain switches off the list of a style
     //   it is based on (w:numId 0), which also keeps a style link's list away.
     model::Paragraph Props;
     bool HasAlignment = false;  // w:jc present in the chain, whatever its value
+    bool HasSpacingBefore = false;  // w:spacing/@w:before present in the chain
+    bool HasSpacingAfter = false;   // w:spacing/@w:after present in the chain
     std::string Name;
     std::string Aliases;
     std::string NextStyleID;

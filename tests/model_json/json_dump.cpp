@@ -133,6 +133,8 @@ void put(Json& j, const ParagraphStyle& v) {
     F(LinkedCharStyle);
     F(Props);
     F(HasAlignment);
+    F(HasSpacingBefore);
+    F(HasSpacingAfter);
     F(Name);
     F(Aliases);
     F(NextStyleID);

@@ -52,18 +52,17 @@ Paragraph chainRoot(const Document& doc) {
 }
 
 // Lays a style's own w:pPr over `s`, which holds what the styles above it in the chain gave:
-// each property as a paragraph's own w:pPr reads it, but a spacing of 0 keeps the value
-// under it, a w:jc marks the alignment given, and w:numPr gives or switches off the list
-// (numId 0; an ilvl without a numId changes nothing).
+// each property as a paragraph's own w:pPr reads it; a w:jc marks the alignment given, a
+// spacing before or after (0 included) marks that spacing given, and w:numPr gives or switches
+// off the list (numId 0; an ilvl without a numId changes nothing).
 void layStylePPr(pugi::xml_node pPr, ParagraphStyle& s, const Document& doc) {
     if (!pPr) return;
     Paragraph& p = s.Props;
-    const double before = p.SpacingBefore;
-    const double after = p.SpacingAfter;
     decodeStylePPr(pPr, p, doc);
-    if (p.SpacingBefore == 0) p.SpacingBefore = before;
-    if (p.SpacingAfter == 0) p.SpacingAfter = after;
     if (xml::child(pPr, "jc")) s.HasAlignment = true;
+    const pugi::xml_node spacing = xml::child(pPr, "spacing");
+    if (twipsAttrPt(spacing, "before")) s.HasSpacingBefore = true;
+    if (twipsAttrPt(spacing, "after")) s.HasSpacingAfter = true;
     const pugi::xml_node numPr = xml::child(pPr, "numPr");
     if (auto id = int32Attr(xml::child(numPr, "numId"), "val")) {
         if (*id > 0)

@@ -180,11 +180,12 @@ TEST(Styles, ParagraphStylesResolveThroughBasedOnChains) {
              EXPECT_EQ(s.Props.List->NumID, 4);
              EXPECT_EQ(s.Props.List->Level, 1);
          }},
-        {"Child",  // left over centred; 0 before inherits; link, list and rule inherit
+        {"Child",  // left over centred; a written 0 before replaces 12; link, list, rule inherit
          [](const ParagraphStyle& s) {
              EXPECT_TRUE(s.HasAlignment);
              EXPECT_EQ(s.Props.Alignment, Alignment::Left);
-             EXPECT_DOUBLE_EQ(s.Props.SpacingBefore, 12);
+             EXPECT_TRUE(s.HasSpacingBefore);
+             EXPECT_DOUBLE_EQ(s.Props.SpacingBefore, 0);
              EXPECT_EQ(s.LinkedCharStyle, "ParentChar");
              ASSERT_TRUE(s.Props.List);
              EXPECT_EQ(s.Props.List->NumID, 4);
@@ -229,8 +230,9 @@ TEST(Styles, ParagraphStylesResolveThroughBasedOnChains) {
     EXPECT_EQ(doc->CharStyles.count("Emphasis"), 1u);
 }
 
-// A style holds only the spacing and line rule its chain writes; a paragraph takes the rest
-// from the defaults in force when it is read. A second style part without paragraph defaults
+// A style holds only the spacing and line rule its chain writes, a written 0 included (a
+// heading's after="0" takes away the defaults' space after); a paragraph takes the rest from
+// the defaults in force when it is read. A second style part without paragraph defaults
 // replaces them, so a paragraph in a style of the first part takes the empty ones, not those
 // the first part had when its styles were resolved.
 TEST(Styles, ParagraphsTakeTheDefaultsInForceWhereTheirStyleGivesNone) {
@@ -248,7 +250,7 @@ TEST(Styles, ParagraphsTakeTheDefaultsInForceWhereTheirStyleGivesNone) {
     struct Case {
         const char* name;
         bool secondPart;
-        double after;       // every paragraph's
+        double after;       // the unstyled paragraph's (the styled ones' is their style's 0)
         HeightRule rule;    // every paragraph's
     };
     const Case cases[] = {
@@ -265,7 +267,7 @@ TEST(Styles, ParagraphsTakeTheDefaultsInForceWhereTheirStyleGivesNone) {
             SCOPED_TRACE(i);
             const Paragraph& p = paragraphAt(*doc, i);
             EXPECT_DOUBLE_EQ(p.SpacingBefore, i < 2 ? 12 : 0);
-            EXPECT_DOUBLE_EQ(p.SpacingAfter, c.after);
+            EXPECT_DOUBLE_EQ(p.SpacingAfter, i < 2 ? 0 : c.after);
             EXPECT_EQ(p.LineHeight.Rule, c.rule);
             EXPECT_EQ(p.KeepNext, i < 2);
             EXPECT_EQ(p.Alignment, i == 1 ? Alignment::Center : Alignment::Left);

@@ -102,10 +102,10 @@ TEST(ParagraphProps, StylesListsAndDirectValues) {
          [](const Paragraph& p) { EXPECT_EQ(p.Alignment, Alignment::Justify); }},
         {"jc compares letter case", R"(<w:jc w:val="Center"/>)",
          [](const Paragraph& p) { EXPECT_EQ(p.Alignment, Alignment::Left); }},
-        {"a style's zero spacing keeps the defaults", R"(<w:pStyle w:val="ZeroSpacing"/>)",
+        {"a style's written zero spacing replaces the defaults'", R"(<w:pStyle w:val="ZeroSpacing"/>)",
          [](const Paragraph& p) {
-             EXPECT_DOUBLE_EQ(p.SpacingBefore, 10);
-             EXPECT_DOUBLE_EQ(p.SpacingAfter, 8);
+             EXPECT_DOUBLE_EQ(p.SpacingBefore, 0);
+             EXPECT_DOUBLE_EQ(p.SpacingAfter, 0);
          }},
         {"a direct zero beats the style",
          R"(<w:pStyle w:val="Centered"/><w:spacing w:before="0"/>)",

@@ -128,6 +128,7 @@ TEST(Regenerate, EntriesTakeTheirStyles) {
     toc1.Name = "toc 1";
     toc1.Run.Bold = true;
     toc1.Props.SpacingAfter = 7;
+    toc1.HasSpacingAfter = true;
     toc1.Props.IndentLeftPt = 4;
     toc1.Props.Tabs = {{100, model::TabKind::Left, model::TabLeader::Unset},
                        {400, model::TabKind::Right, model::TabLeader::Hyphen}};
