@@ -8,8 +8,6 @@
 # Fails when a conversion crashes (killed by a signal), times out, runs out of memory, prints a
 # sanitizer report, or fails without a one-line message. A clear error is an ordinary outcome.
 # Files over the budget (HOSTILE_SECONDS, HOSTILE_MB) are listed; HOSTILE_STRICT=1 fails on them.
-# Files whose names start with a word of HOSTILE_PENDING (families whose mend is still to come)
-# are run and reported, but do not fail the run.
 set -uo pipefail
 
 tessaro=$(realpath "${1:?usage: hostile.sh TESSARO [DIR]}")
@@ -69,24 +67,14 @@ for f in "$dir"/*.docx; do
     verdict="failed without a one-line message"
   fi
   printf '%-34s %6s %8s %8s  %s\n' "$name" "$status" "$seconds" "$mb" "${message:0:90}"
-  pending=""
-  for p in ${HOSTILE_PENDING:-}; do
-    case $name in "$p"*) pending=1 ;; esac
-  done
-  if [ -n "$verdict" ] && [ -n "$pending" ]; then
-    echo "  pending: $verdict" >&2
-  elif [ -n "$verdict" ]; then
+  if [ -n "$verdict" ]; then
     echo "  FAIL: $verdict" >&2
     sed -n '1,20p' "$work/stderr" | sed 's/^/    /' >&2
     failed=1
   elif [ "$seconds" != "?" ] && { awk -v s="$seconds" -v b="$budget_s" 'BEGIN{exit !(s>b)}' ||
        [ "$mb" -gt "$budget_mb" ]; }; then
-    if [ -n "$pending" ]; then
-      echo "  pending: over budget (${budget_s} s, ${budget_mb} MB)" >&2
-    else
-      echo "  over budget (${budget_s} s, ${budget_mb} MB)" >&2
-      over=1
-    fi
+    echo "  over budget (${budget_s} s, ${budget_mb} MB)" >&2
+    over=1
   fi
 done
 

@@ -91,16 +91,14 @@ stage tests ctest --test-dir build --output-on-failure -j "$jobs"
 stage hostile scripts/hostile.sh build/tessaro
 
 # The larger hostile inputs, made here (scripts/hostile-large.py): each converts or fails with a
-# one-line error within 10 seconds and 1 GB, or the stage fails. A header that is the same on
-# every page is laid out and stored once, but every page still goes through cairo and then the
-# finishing pass, which reads and writes each page's objects again (about 60% of the time of
-# a run of empty pages): tens of thousands of pages, with or without such a header, come near
-# 10 s on a two-core machine, so they are reported, not failing.
+# one-line error within 10 seconds and 1 GB, or the stage fails. The slowest are tens of
+# thousands of pages, with or without a header on each (about 3.5 and 5 s on two quiet cores):
+# every page still goes through cairo and the finishing pass.
 hostile_large() {
   local dir rc=0
   dir=$(mktemp -d)
   scripts/hostile-large.py "$dir" &&
-    HOSTILE_SECONDS=10 HOSTILE_MB=1024 HOSTILE_STRICT=1 HOSTILE_PENDING="header_words pagebreaks" \
+    HOSTILE_SECONDS=10 HOSTILE_MB=1024 HOSTILE_STRICT=1 \
       scripts/hostile.sh build/tessaro "$dir" ||
     rc=$?
   rm -rf "$dir"
