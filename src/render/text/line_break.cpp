@@ -1,8 +1,9 @@
 // Line breaking: fills lines greedily from the paragraph's atoms, places floating objects,
 // breaks a word that does not fit at a soft hyphen, splits words wider than a whole line (soft
 // hyphens, hyphenation, else into line-wide pieces, again and again until the rest fits; or,
-// in text boxes, sets them whole on a line of their own), keeps the East Asian kinsoku rules, and places each finished line (height, room, start,
-// alignment, justification) before handing it to the line drawer.
+// in text boxes, sets them whole on a line of their own), keeps the East Asian kinsoku rules,
+// and places each finished line (height, room, start, alignment, justification) before handing
+// it to the line drawer.
 #include "render/text/line_layout.h"
 
 #include <algorithm>
