@@ -125,6 +125,7 @@ struct pendingMarker {
     std::string fontFamily;                       // the bullet font key, or empty
     model::Alignment jc = model::Alignment::Left;  // marker justification
     double colWidth = 0;                          // width of the marker column (hanging)
+    bool rtl = false;  // a right-to-left paragraph's: its justification mirrored in the column
 };
 
 // A shaded paragraph's fill colour and the indents by which its box is wider than its lines.

@@ -15,6 +15,7 @@
 #include "render/text/called_above.h"
 #include "render/text/colours.h"
 #include "render/text/fonts.h"
+#include "render/text/lists.h"
 #include "render/text/run_decorations.h"
 #include "render/text/tabs.h"
 
@@ -65,7 +66,7 @@ void drawMarker(renderer& r, double baseline) {
     const auto& m = *r.para.pendingMarker;
     const double d = r.opts.DefaultFontSize;
     if (m.image) {
-        drawImage(r, m.image, m.x, baseline - d, d, d);
+        drawImage(r, m.image, markerLeft(m, d), baseline - d, d, d);
         r.para.pendingMarker.reset();
         return;
     }
@@ -74,16 +75,8 @@ void drawMarker(renderer& r, double baseline) {
     } else {
         applyRunFont(r, m.props);
     }
-    const double tw = r.pdf.textWidth(m.text);
-    double x = m.x;
-    if (m.colWidth > 0 && m.jc == model::Alignment::Right) {
-        x = m.x + m.colWidth - tw;
-    } else if (m.jc == model::Alignment::Center) {
-        x = m.x + (m.colWidth - tw) * 0.5;
-    }
-    x = std::max(x, m.x);
     const double size = m.props.FontSize != 0 ? m.props.FontSize : d;
-    r.pdf.setX(x);
+    r.pdf.setX(markerLeft(m, r.pdf.textWidth(m.text)));
     r.pdf.setY(baseline - 0.8 * size);
     r.pdf.textCell(m.text);
     r.para.pendingMarker.reset();

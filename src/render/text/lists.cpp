@@ -171,6 +171,19 @@ listMarker resolveListMarker(renderer& r, int numID, int level) {
     return m;
 }
 
+double markerLeft(const pendingMarker& pm, double width) {
+    // The offset from the column's start side: right-aligned and centred markers stay within
+    // their column when they fit it.
+    double offset = 0;
+    if (!pm.image && pm.colWidth > 0 && pm.jc == model::Alignment::Right) {
+        offset = pm.colWidth - width;
+    } else if (!pm.image && pm.jc == model::Alignment::Center) {
+        offset = (pm.colWidth - width) * 0.5;
+    }
+    offset = std::max(offset, 0.0);
+    return pm.rtl ? pm.x + pm.colWidth - width - offset : pm.x + offset;
+}
+
 double markerOverlap(renderer& r, const pendingMarker& pm, model::ListSuffix suff,
                      double textStart) {
     double width = r.opts.DefaultFontSize;  // a picture bullet is drawn that wide
@@ -185,15 +198,10 @@ double markerOverlap(renderer& r, const pendingMarker& pm, model::ListSuffix suf
         width = r.pdf.textWidth(pm.text);
         if (suff != model::ListSuffix::Nothing) gap = r.pdf.textWidth(" ");
     }
-    // Where the line drawer ends the marker: right-aligned and centred markers stay within
-    // their column when they fit it.
-    double end = pm.x + width;
-    if (!pm.image && pm.colWidth > 0 && pm.jc == model::Alignment::Right) {
-        end = pm.x + std::max(pm.colWidth, width);
-    } else if (!pm.image && pm.jc == model::Alignment::Center) {
-        end = pm.x + std::max(width, (pm.colWidth + width) * 0.5);
-    }
     constexpr double kTouching = 0.01;  // a marker ending at the text start does not overlap it
+    const double left = markerLeft(pm, width);
+    if (pm.rtl) return left < textStart - kTouching ? textStart - left + gap : 0;
+    const double end = left + width;
     return end > textStart + kTouching ? end + gap - textStart : 0;
 }
 

@@ -42,10 +42,16 @@ struct listMarker {
 // abstract numbering or level.
 listMarker resolveListMarker(renderer& r, int numID, int level);
 
-// How far the first line's text must move right so that it starts after the marker `pm`
-// (followed by a space unless `suff` is Nothing) instead of under it; 0 when the marker ends
-// before `textStart`. A marker wider than its column, or one without a column, would otherwise
-// be drawn over the text.
+// Where the marker `pm`, `width` wide, starts: by its justification in its column, the column's
+// start side its left edge, or its right edge in a right-to-left paragraph. A marker wider than
+// its column runs from that side towards the text.
+double markerLeft(const pendingMarker& pm, double width);
+
+// How far the first line's text must move away from the marker `pm` (followed by a space unless
+// `suff` is Nothing) so that it starts beside it instead of under it; 0 when the marker ends
+// before `textStart`, the left edge of the text, or its right edge in a right-to-left
+// paragraph. A marker wider than its column, or one without a column, would otherwise be drawn
+// over the text.
 double markerOverlap(renderer& r, const pendingMarker& pm, model::ListSuffix suff,
                      double textStart);
 

@@ -40,20 +40,30 @@ bool isRuleParagraph(const model::Paragraph& p) {
 }
 
 
-// The left indent of the paragraph's text: its own, else its list marker's.
+// The start indent of the paragraph's text (from the left, from the right in a right-to-left
+// paragraph): its own, else its list marker's.
 double textIndent(const model::Paragraph& p, const listMarker& marker) {
     return p.IndentLeftPt > 0 ? p.IndentLeftPt : marker.leftIndent;
 }
 
 // The marker drawn with the first line of a list paragraph whose text box (before its indents)
-// starts at `left`, its label in display order; nothing when the paragraph shows none.
+// runs from `left`, `width` wide, its label in display order; nothing when the paragraph shows
+// none. Its column ends where the text starts, within the box: in a right-to-left paragraph at
+// the right, mirrored.
 std::optional<pendingMarker> markerToDraw(const model::Paragraph& p, const listMarker& marker,
-                                          double left) {
+                                          double left, double width) {
     if (!p.List || (marker.text.empty() && !marker.image)) return std::nullopt;
     pendingMarker pm;
     pm.text = displayWord(marker.text, p.Bidi);
     pm.image = marker.image;
-    pm.x = std::max(left, left + textIndent(p, marker) - marker.hanging);
+    const double start = textIndent(p, marker) - marker.hanging;
+    if (p.Bidi) {
+        const double right = left + width;
+        pm.x = std::min(right, right - start) - marker.hanging;
+        pm.rtl = true;
+    } else {
+        pm.x = std::max(left, left + start);
+    }
     pm.props = marker.props;
     pm.fontFamily = marker.fontFamily;
     pm.jc = marker.jc;
@@ -90,11 +100,13 @@ std::vector<atom> paragraphLineAtoms(renderer& r, const model::Paragraph& p,
         }
     }
 
-    // A marker wider than its column pushes the first line's text right instead of being
-    // drawn over it.
+    // A marker wider than its column pushes the first line's text away (right, left in a
+    // right-to-left paragraph) instead of being drawn over it.
     if (r.para.pendingMarker) {
         const bool indented = !atoms.empty() && p.IndentFirstLinePt > 0;
-        const double textStart = r.page.marL + (indented ? atoms.front().width : 0);
+        const double indent = indented ? atoms.front().width : 0;
+        const double textStart =
+            p.Bidi ? r.page.marL + r.page.contentW - indent : r.page.marL + indent;
         if (const double push = markerOverlap(r, *r.para.pendingMarker, marker.suff, textStart);
             push > 0) {
             if (indented) {
@@ -111,13 +123,25 @@ std::vector<atom> paragraphLineAtoms(renderer& r, const model::Paragraph& p,
     return atoms;
 }
 
-// Narrows the text box by the paragraph's left indent (`leftIndent`) and right indent.
-void indentTextBox(renderer& r, const model::Paragraph& p, double leftIndent) {
-    if (leftIndent > 0) {
-        r.page.marL += leftIndent;
-        r.page.contentW -= leftIndent;
+// The paragraph's indents from the left and right edges of its box, its start indent being
+// `startIndent`: a right-to-left paragraph starts at the right, so its indents are mirrored.
+struct sideIndents {
+    double left = 0;
+    double right = 0;
+};
+sideIndents indentsOf(const model::Paragraph& p, double startIndent) {
+    if (p.Bidi) return {p.IndentRightPt, startIndent};
+    return {startIndent, p.IndentRightPt};
+}
+
+// Narrows the text box by the paragraph's indents, its start indent being `startIndent`.
+void indentTextBox(renderer& r, const model::Paragraph& p, double startIndent) {
+    const sideIndents in = indentsOf(p, startIndent);
+    if (in.left > 0) {
+        r.page.marL += in.left;
+        r.page.contentW -= in.left;
     }
-    if (p.IndentRightPt > 0) r.page.contentW -= p.IndentRightPt;
+    if (in.right > 0) r.page.contentW -= in.right;
 }
 
 // Before the lines of a paragraph (`lineHeights`, as they will be drawn) are drawn from cursorY:
@@ -155,13 +179,13 @@ std::size_t keepLinesTogether(renderer& r, const model::Paragraph& p,
     return lines - fit == 1 ? lines - 2 : 0;
 }
 
-// Lays out and draws the paragraph's lines in the text box narrowed by its left indent (the
-// list marker's when it has none) and its right indent. The line rule, the text box, the
+// Lays out and draws the paragraph's lines in the text box narrowed by its start indent (the
+// list marker's when it has none) and its end indent. The line rule, the text box, the
 // pending marker and the first-line hang are put back on every way out: the box as it was when
 // the lines stayed in their column, else as the box of the column they ended in.
 void drawParagraphLines(renderer& r, const model::Paragraph& p, const listMarker& marker,
                         int alignment) {
-    const double leftIndent = textIndent(p, marker);
+    const double startIndent = textIndent(p, marker);
 
     const int startCol = r.cols.colIdx;
     const double startL = r.page.marL;
@@ -178,16 +202,17 @@ void drawParagraphLines(renderer& r, const model::Paragraph& p, const listMarker
         r.para.firstLineHangPt = 0;
     });
 
-    r.para.pendingMarker = markerToDraw(p, marker, r.page.marL);
+    r.para.pendingMarker = markerToDraw(p, marker, r.page.marL, r.page.contentW);
     const saved rule(r.para.lineHeight, p.LineHeight);
-    indentTextBox(r, p, leftIndent);
+    indentTextBox(r, p, startIndent);
 
     // The shading lies behind every line (filled by each line as it is placed) and is the
     // backdrop of the text in automatic colour.
     std::optional<paragraphFill> fill;
     if (!p.Shading.empty()) {
-        fill = paragraphFill{parseHexColor(p.Shading), std::max(0.0, leftIndent),
-                             std::max(0.0, p.IndentRightPt)};
+        const sideIndents in = indentsOf(p, startIndent);
+        fill = paragraphFill{parseHexColor(p.Shading), std::max(0.0, in.left),
+                             std::max(0.0, in.right)};
     }
     const saved shading(r.para.fill, fill);
     const saved backdrop(r.drawing.backdrop, fill ? fill->colour : r.drawing.backdrop);
@@ -452,11 +477,11 @@ double measureParagraphIn(renderer& r, const model::Paragraph& p, double width,
 
     listMarker marker;
     if (p.List) marker = resolveListMarker(r, p.List->NumID, p.List->Level);
-    const saved pending(r.para.pendingMarker, markerToDraw(p, marker, r.page.marL));
+    const saved box(r.page.contentW, width);
+    const saved pending(r.para.pendingMarker, markerToDraw(p, marker, r.page.marL, width));
     const saved rule(r.para.lineHeight, p.LineHeight);
     const saved hang(r.para.firstLineHangPt, 0.0);
     const saved left(r.page.marL);
-    const saved box(r.page.contentW, width);
     indentTextBox(r, p, textIndent(p, marker));
     const std::vector<atom> atoms = paragraphLineAtoms(r, p, marker);
     return before + measureAtomsHeight(r, atoms, r.page.contentW, lines) + after;

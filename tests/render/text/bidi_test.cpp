@@ -192,6 +192,65 @@ TEST(Bidi, ListLabelsOfARightToLeftParagraph) {
     EXPECT_EQ(labels, (std::vector<std::string>{"(1)", "(2)", ".1"}));
 }
 
+// A list paragraph's marker stands at its start side, the text beside it: at the left of a
+// left-to-right paragraph, at the right of a right-to-left one, whose indents measure from the
+// right edge (523.3). A marker with no column pushes the first line's text away from it.
+TEST(Bidi, ListMarkerAtTheStartSide) {
+    struct Case {
+        const char* name;
+        bool rtl;
+        const char* suffix;  // of the level
+        const char* ind;     // the paragraph's own indents
+        double markerEdge;   // the marker's left edge, its right edge when rtl
+        double textEdge;     // the text's left edge, its right edge when rtl
+    };
+    const Case cases[] = {
+        {"left to right", false, "", "", 72 + 18, 72 + 36},
+        {"right to left", true, "", "", 523.3 - 18, 523.3 - 36},
+        {"right to left, own indents", true, "", "<w:ind w:left=\"1440\" w:right=\"360\"/>",
+         523.3 - 54, 523.3 - 72},
+        {"right to left, no column", true, "<w:suff w:val=\"nothing\"/>", "", 523.3 - 36, 0},
+    };
+    Options opts = testOptions();
+    opts.FontRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";  // Arabic glyphs
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = c.rtl ? "\u0628\u0643\u0645" : "Item";
+        auto b = test::DocxBuilder::withBody(
+            std::string("<w:p><w:pPr><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"1\"/>"
+                        "</w:numPr>") +
+            (c.rtl ? "<w:bidi/>" : "") + c.ind + "</w:pPr><w:r>" +
+            (c.rtl ? "<w:rPr><w:rtl/></w:rPr>" : "") + "<w:t>" + text + "</w:t></w:r></w:p>");
+        b.part("word/numbering.xml",
+               numberingPart(std::string("<w:abstractNum w:abstractNumId=\"0\"><w:lvl "
+                                         "w:ilvl=\"0\"><w:start w:val=\"1\"/><w:numFmt "
+                                         "w:val=\"decimal\"/>") +
+                             c.suffix +
+                             "<w:lvlText w:val=\"%1.\"/><w:lvlJc w:val=\"left\"/><w:pPr><w:ind "
+                             "w:left=\"720\" w:hanging=\"360\"/></w:pPr></w:lvl></w:abstractNum>"
+                             "<w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num>"));
+        test::PdfReader pdf(renderPackage(b, opts));
+        const auto words = pdf.words(1);
+        ASSERT_EQ(words.size(), 2u);
+        const auto label = std::find_if(words.begin(), words.end(), [](const auto& w) {
+            return w.Text == "1." || w.Text == ".1";
+        });
+        ASSERT_NE(label, words.end());
+        const auto& marker = label->Box;
+        const auto& body = (label == words.begin() ? words[1] : words[0]).Box;
+        if (!c.rtl) {
+            EXPECT_NEAR(marker.X, c.markerEdge, 0.5);
+            EXPECT_NEAR(body.X, c.textEdge, 0.5);
+            continue;
+        }
+        EXPECT_NEAR(marker.X + marker.W, c.markerEdge, 0.5);
+        if (c.textEdge > 0) {
+            EXPECT_NEAR(body.X + body.W, c.textEdge, 0.5);
+        }
+        EXPECT_LE(body.X + body.W, marker.X + 0.5);  // the text left of the marker
+    }
+}
+
 // In a right-to-left paragraph, right-to-left words and words without letters (numbers) take
 // the complex-script size, Latin words their own size unless the run is marked complex script.
 TEST(Bidi, LatinWordsOfARightToLeftParagraphKeepTheirSize) {
