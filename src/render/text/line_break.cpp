@@ -631,7 +631,12 @@ lineStart LineBreaker::startOf(const filledLine& line, double h, bool last) {
             w = adj.w;
         }
     }
-    if (align_ == 1 || align_ == 2) {
+    const auto spaces = std::count_if(line.atoms.begin(), line.atoms.end(),
+                                      [](const atom& a) { return a.kind == atomSpace; });
+    // A justified line that is not stretched (the last, or one without spaces) stands at its
+    // start: at the right in a right-to-left paragraph.
+    const bool rtlUnstretched = align_ == 3 && (last || spaces == 0) && r_.para.paragraphRTL;
+    if (align_ == 1 || align_ == 2 || rtlUnstretched) {
         // Centred and right-aligned lines ignore the hang; beside a float band they are aligned
         // within the room it leaves, so they never run over the object.
         double left = r_.page.marL;
@@ -645,10 +650,8 @@ lineStart LineBreaker::startOf(const filledLine& line, double h, bool last) {
         }
         return {left + (room - line.width) * (align_ == 1 ? 0.5 : 1.0), 0};
     }
-    if (align_ == 3 && !last) {
-        const auto n = std::count_if(line.atoms.begin(), line.atoms.end(),
-                                     [](const atom& a) { return a.kind == atomSpace; });
-        if (n > 0 && w > line.width) return {x, (w - line.width) / static_cast<double>(n)};
+    if (align_ == 3 && !last && spaces > 0 && w > line.width) {
+        return {x, (w - line.width) / static_cast<double>(spaces)};
     }
     return {x, 0};
 }

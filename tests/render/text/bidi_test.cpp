@@ -194,13 +194,14 @@ TEST(Bidi, ListLabelsOfARightToLeftParagraph) {
 
 // A list paragraph's marker stands at its start side, the text beside it: at the left of a
 // left-to-right paragraph, at the right of a right-to-left one, whose indents measure from the
-// right edge (523.3). A marker with no column pushes the first line's text away from it.
+// right edge (523.3). A marker with no column pushes the first line's text away from it. The
+// one line of a justified right-to-left paragraph, not stretched, stands at the right.
 TEST(Bidi, ListMarkerAtTheStartSide) {
     struct Case {
         const char* name;
         bool rtl;
         const char* suffix;  // of the level
-        const char* ind;     // the paragraph's own indents
+        const char* pPr;     // the paragraph's own indents or alignment
         double markerEdge;   // the marker's left edge, its right edge when rtl
         double textEdge;     // the text's left edge, its right edge when rtl
     };
@@ -209,6 +210,8 @@ TEST(Bidi, ListMarkerAtTheStartSide) {
         {"right to left", true, "", "", 523.3 - 18, 523.3 - 36},
         {"right to left, own indents", true, "", "<w:ind w:left=\"1440\" w:right=\"360\"/>",
          523.3 - 54, 523.3 - 72},
+        {"right to left, justified", true, "", "<w:jc w:val=\"both\"/>", 523.3 - 18,
+         523.3 - 36},
         {"right to left, no column", true, "<w:suff w:val=\"nothing\"/>", "", 523.3 - 36, 0},
     };
     Options opts = testOptions();
@@ -219,7 +222,7 @@ TEST(Bidi, ListMarkerAtTheStartSide) {
         auto b = test::DocxBuilder::withBody(
             std::string("<w:p><w:pPr><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"1\"/>"
                         "</w:numPr>") +
-            (c.rtl ? "<w:bidi/>" : "") + c.ind + "</w:pPr><w:r>" +
+            (c.rtl ? "<w:bidi/>" : "") + c.pPr + "</w:pPr><w:r>" +
             (c.rtl ? "<w:rPr><w:rtl/></w:rPr>" : "") + "<w:t>" + text + "</w:t></w:r></w:p>");
         b.part("word/numbering.xml",
                numberingPart(std::string("<w:abstractNum w:abstractNumId=\"0\"><w:lvl "
