@@ -252,13 +252,17 @@ private:
             dropOnFailure(e->name(),
                           [&] { parseFontTable(*e, fontRels, parts_, doc_, session_.notes); });
         }
-        if (auto* e = find("word/styles.xml"))
+        // styles.xml is the style sheet Word shows. The copy Word 2010 also writes for its own
+        // text effects, stylesWithEffects.xml, is not kept up to date by other programs (a
+        // template edited elsewhere keeps the old copy), so it is read only in place of a
+        // missing styles.xml; the singular spelling is read too when a package carries it.
+        if (auto* e = find("word/styles.xml")) {
             withPrefix("styles.xml", [&] { parseStyles(*e, doc_, session_.notes); });
-        // Word names the second style part stylesWithEffects.xml; the singular spelling is
-        // read too when a package carries it.
-        for (const char* name : {"word/stylesWithEffects.xml", "word/styleWithEffects.xml"})
-            if (auto* e = find(name))
-                dropOnFailure(e->name(), [&] { parseStyles(*e, doc_, session_.notes); });
+        } else {
+            for (const char* name : {"word/stylesWithEffects.xml", "word/styleWithEffects.xml"})
+                if (auto* copy = find(name))
+                    dropOnFailure(copy->name(), [&] { parseStyles(*copy, doc_, session_.notes); });
+        }
         if (auto* e = find("word/settings.xml"))
             dropOnFailure(e->name(), [&] { parseSettings(*e, doc_); });
         if (auto* e = find("docProps/custom.xml"))

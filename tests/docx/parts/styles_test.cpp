@@ -232,9 +232,8 @@ TEST(Styles, ParagraphStylesResolveThroughBasedOnChains) {
 
 // A style holds only the spacing and line rule its chain writes, a written 0 included (a
 // heading's after="0" takes away the defaults' space after); a paragraph takes the rest from
-// the defaults in force when it is read. A second style part without paragraph defaults
-// replaces them, so a paragraph in a style of the first part takes the empty ones, not those
-// the first part had when its styles were resolved.
+// the document defaults. An outdated stylesWithEffects.xml beside styles.xml, here one with
+// empty defaults, changes nothing.
 TEST(Styles, ParagraphsTakeTheDefaultsInForceWhereTheirStyleGivesNone) {
     const std::string sheet = stylesXml(
         R"(<w:docDefaults><w:pPrDefault><w:pPr><w:spacing w:after="200" w:line="276"/>
@@ -255,7 +254,7 @@ TEST(Styles, ParagraphsTakeTheDefaultsInForceWhereTheirStyleGivesNone) {
     };
     const Case cases[] = {
         {"the style sheet's defaults", false, 10, HeightRule::Auto},
-        {"a second part's empty defaults", true, 0, HeightRule::Unset},
+        {"beside a stylesWithEffects.xml of empty defaults", true, 10, HeightRule::Auto},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -358,7 +357,9 @@ TEST(Styles, TableStylesAndTheirConditions) {
     EXPECT_TRUE(doc->TableStyles.at("Plain").Conditional.empty());
 }
 
-TEST(Styles, StylesWithEffectsPartIsReadOverTheStylesPart) {
+// The copy of the style sheet that Word 2010 writes beside styles.xml goes out of date when
+// another program edits styles.xml: it is read only where styles.xml is missing.
+TEST(Styles, StylesWithEffectsPartStandsInOnlyForAMissingStylesPart) {
     const std::string base = stylesXml(
         R"(<w:docDefaults><w:pPrDefault><w:pPr><w:spacing w:after="200"/></w:pPr>
            </w:pPrDefault></w:docDefaults>
@@ -367,32 +368,36 @@ TEST(Styles, StylesWithEffectsPartIsReadOverTheStylesPart) {
     const std::string effects = stylesXml(
         R"(<w:docDefaults><w:pPrDefault><w:pPr><w:spacing w:after="100"/></w:pPr>
            </w:pPrDefault></w:docDefaults>
-           <w:style w:type="paragraph" w:styleId="Extra"><w:basedOn w:val="Base"/>
+           <w:style w:type="paragraph" w:styleId="Extra">
              <w:pPr><w:spacing w:before="60"/></w:pPr></w:style>)");
     struct Case {
         const char* name;
+        bool withBase;
         const char* partName;
         std::string content;
         double wantAfter;
-        bool wantExtra;
+        bool wantBase, wantExtra;
     };
     const Case cases[] = {
-        {"the name Word writes", "word/stylesWithEffects.xml", effects, 5, true},
-        {"the singular name", "word/styleWithEffects.xml", effects, 5, true},
-        {"malformed: ignored", "word/stylesWithEffects.xml", "<w:styles><w:style>", 10, false},
-        {"wrong root: ignored", "word/stylesWithEffects.xml", partXml("w:numbering", ""),
-         10, false},
+        {"beside styles.xml: not read", true, "word/stylesWithEffects.xml", effects, 10, true,
+         false},
+        {"the name Word writes, alone", false, "word/stylesWithEffects.xml", effects, 5, false,
+         true},
+        {"the singular name, alone", false, "word/styleWithEffects.xml", effects, 5, false, true},
+        {"malformed: ignored", false, "word/stylesWithEffects.xml", "<w:styles><w:style>", 0,
+         false, false},
+        {"wrong root: ignored", false, "word/stylesWithEffects.xml",
+         partXml("w:numbering", ""), 0, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto doc = parseDocx(
-            DocxBuilder::withBody("").part("word/styles.xml", base).part(c.partName, c.content));
+        auto b = DocxBuilder::withBody("").part(c.partName, c.content);
+        if (c.withBase) b.part("word/styles.xml", base);
+        auto doc = parseDocx(b);
         EXPECT_DOUBLE_EQ(doc->ParaDefaults.Props.SpacingAfter, c.wantAfter);
-        EXPECT_EQ(doc->Styles.count("Base"), 1u);
+        EXPECT_EQ(doc->Styles.count("Base"), c.wantBase ? 1u : 0u);
         ASSERT_EQ(doc->Styles.count("Extra"), c.wantExtra ? 1u : 0u);
         if (c.wantExtra) {
-            // Chains resolve only within their own part: Base is not Extra's parent there.
-            EXPECT_FALSE(doc->Styles.at("Extra").HasAlignment);
             EXPECT_DOUBLE_EQ(doc->Styles.at("Extra").Props.SpacingBefore, 3);
         }
     }
