@@ -6,7 +6,6 @@
 #include <string>
 
 #include "model/document.h"
-#include "pdf/writer.h"
 #include "render/renderer.h"
 
 namespace tessaro::render {
@@ -46,19 +45,5 @@ pdf::Rgb runInk(const renderer& r, const model::RunProps& props);
 // colour as they were.
 void applyFontFamily(renderer& r, const std::string& key, const model::RunProps& props);
 void applyRunFont(renderer& r, const model::RunProps& props);
-
-// Puts the writer's font, size, character spacing and text colour back as they were when it
-// was made, on every way out: text measured in another run's font leaves the writer as found.
-class keptWriterFont {
-public:
-    explicit keptWriterFont(pdf::Writer& writer) : writer_(writer), kept_(writer.textState()) {}
-    ~keptWriterFont() { writer_.setTextState(kept_); }
-    keptWriterFont(const keptWriterFont&) = delete;
-    keptWriterFont& operator=(const keptWriterFont&) = delete;
-
-private:
-    pdf::Writer& writer_;
-    pdf::Writer::TextState kept_;
-};
 
 }  // namespace tessaro::render

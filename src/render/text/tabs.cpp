@@ -8,6 +8,7 @@
 #include "platform/base/error.h"
 #include "platform/base/limits.h"
 #include "platform/base/utf8.h"
+#include "render/scope_guard.h"
 #include "render/text/fonts.h"
 
 namespace tessaro::render {
@@ -66,7 +67,10 @@ double tabAlignmentLead(renderer& r, std::span<const atom> atoms, std::size_t ta
             if (const std::size_t at = a.text.find(symbol); at != std::string::npos) {
                 double before = 0;
                 if (at > 0) {
-                    const keptWriterFont kept(r.pdf);
+                    // The writer's font is put back on every way out: measuring leaves it
+                    // as found.
+                    const scopeExit restore(
+                        [&r, kept = r.pdf.textState()] { r.pdf.setTextState(kept); });
                     try {
                         applyFontFamily(r, a.fontFamily, *a.props);
                     } catch (const Error&) {
