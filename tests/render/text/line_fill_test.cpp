@@ -208,8 +208,10 @@ TEST(LineFill, KeepLinesDecidesOnTheHeightBesideAFloat) {
     const auto beside = parse(besideXml);
     const auto plain = parse(para(text));
     Harness h(*beside);
-    const double drawn = measureParagraph(*h.r, std::get<model::Paragraph>(*beside->Body[0]));
     const double wide = measureParagraph(*h.r, std::get<model::Paragraph>(*plain->Body[0]));
+    const double top = h.r->page.cursorY;
+    drawParagraph(*h.r, std::get<model::Paragraph>(*beside->Body[0]));
+    const double drawn = h.r->page.cursorY - top;
     ASSERT_GT(drawn, wide + 20);
     // A filler of one exact line leaves room between the two heights.
     const double room = (drawn + wide) / 2;
