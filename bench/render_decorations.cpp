@@ -194,7 +194,7 @@ void BM_LineBandAdjust(benchmark::State& state) {
     band.polygon = outline.vertices;
     band.polyMinY = outline.minY;
     band.polyMaxY = outline.maxY;
-    r.para.floatBand = band;
+    r.para.floatBands = {band};
     double y = 72;
     for (auto _ : state) {
         benchmark::DoNotOptimize(render::lineBandAdjust(r, y, 72, 451));

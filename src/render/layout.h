@@ -84,9 +84,17 @@ void drawParagraph(renderer& r, const model::Paragraph& p);
 // The height drawParagraph gives `p` from cursorY in a text box `width` wide, when no page or
 // column turns inside it: its spacing and the lines the line filler fills, drawing nothing,
 // counting nothing (list items, fields) and queuing no note; with `lines`, the height of each
-// line is appended to it. The spacing before is the paragraph's own (contextual spacing, which
-// depends on the paragraph drawn before, is not foreseen).
+// line is appended to it. The lines are filled beside the float bands in force and those of
+// the paragraph's own floating objects, as drawing fills them; cursorY and the bands are left
+// as they were. The spacing before is the paragraph's own (contextual spacing, which depends
+// on the paragraph drawn before, is not foreseen).
 double measureParagraphIn(renderer& r, const model::Paragraph& p, double width,
+                          std::vector<double>* lines = nullptr);
+
+// As measureParagraphIn, but, as drawing the paragraph does, leaves cursorY below it and the
+// float bands of its objects in force (and drops those it starts below): for measuring the
+// blocks of a story one below another. The caller keeps cursorY and the bands to put back.
+double measureParagraphOn(renderer& r, const model::Paragraph& p, double width,
                           std::vector<double>* lines = nullptr);
 
 // Draws the paragraph as a horizontal rule (its bottom border, else a thin grey line) 6 points
@@ -108,8 +116,15 @@ void drawParagraphFrameBorders(renderer& r, double top, double bottom, const mod
 // current page and column (see paragraphContext::parts); nothing outside paragraph layout.
 void recordLinePart(renderer& r, double top, double bottom);
 
-// Drops the float band once cursorY is at or below its bottomY.
+// Drops the float bands whose bottomY cursorY has reached.
 void clearExpiredFloatBand(renderer& r);
+
+// Puts a band in force beside the ones already there (flow/frames.cpp). A band within one in
+// force on the same side is not added, and those within the new band go. Past
+// limits::kMaxFloatBands bands the one ending highest is dropped, and an outline that would
+// take the outlines in force past limits::kMaxWrapPolygonVertices vertices is replaced by the
+// object's box; both are noted as clamped.
+void addFloatBand(renderer& r, floatWrapBand band);
 
 // Extra space per character of a "linesAndChars" document grid: CharSpace / 100 points when
 // positive, else 0.

@@ -88,6 +88,8 @@ struct polyVertex {
 
 // The region beside which text wraps (a frame, a floating picture or shape, a floating table).
 // Page coordinates in points. The band applies until a line starts at or below bottomY.
+// Several bands can be in force at once (objects at both sides of the text, or one below
+// another): a line keeps clear of each band it is beside.
 struct floatWrapBand {
     double leftX = 0;
     double rightX = 0;
@@ -231,7 +233,9 @@ struct paragraphContext {
     std::vector<model::TabStop> activeTabs;
     int activeTableSpacing = 0;       // twips
     model::DocGrid activeDocGrid;
-    std::optional<floatWrapBand> floatBand;
+    // The bands in force, oldest first (see flow/frames.h: addFloatBand keeps their number
+    // bounded).
+    std::vector<floatWrapBand> floatBands;
     std::optional<frameGroup> lastFrame;
     std::optional<paragraphBox> box;  // of the paragraph being laid out
     // Set while the decoration pass draws headers and footers: the atoms of their paragraphs

@@ -295,6 +295,11 @@ inline constexpr int kMaxLineNumberSlots = 10'000;
 // replaced by the object's box rather than making every line cost millions of steps.
 inline constexpr std::size_t kMaxWrapPolygonVertices = 4096;
 
+// Most float wrap bands in force at once. Every line (and every word while a line is filled)
+// is fitted against each; a page holds a few dozen wrapped objects at most, and a band whose
+// object the text has passed is dropped at the next paragraph anyway.
+inline constexpr std::size_t kMaxFloatBands = 64;
+
 // ---- Drawings
 
 // Most line segments that one DrawingML arc (a:arcTo) is flattened into. Arcs are written

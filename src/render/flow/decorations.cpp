@@ -251,7 +251,7 @@ int firstOwnedPage(const std::vector<sectionStart>& sectionStarts, std::size_t k
 // own floating objects wrap its later lines.
 void drawPageStory(renderer& r, const model::Blocks& blocks, double y) {
     if (blocks.empty()) return;
-    const saved band(r.para.floatBand, std::nullopt);
+    const saved bands(r.para.floatBands, {});
     drawAt(r, blocks, r.page.marL, y, r.page.contentW);
 }
 

@@ -206,6 +206,79 @@ void wrapAroundPolygon(renderer& r, floatWrapBand& band, const atom& a, double x
     band.polyMaxY = outline.maxY;
 }
 
+// The band of an object placed by reference at `place`, as its wrap says: beside it for
+// square, tight and through wrap, across the whole line for top-and-bottom wrap, none for the
+// others. An object that ends above the cursor is past the text still to come: no band.
+void addObjectBand(renderer& r, const atom& a, pdf::Point place) {
+    using model::WrapKind;
+    const atomExtra& e = a.extra();
+    const WrapKind wrap = e.anchorWrap;
+    const bool beside =
+        wrap == WrapKind::Square || wrap == WrapKind::Tight || wrap == WrapKind::Through;
+    if (!beside && wrap != WrapKind::TopAndBottom) return;  // the text runs over or under it
+    const double x = place.X, y = place.Y;
+    if (!(y + a.height > r.page.cursorY)) return;
+    floatWrapBand band;
+    band.leftX = x;
+    band.rightX = x + a.width;
+    band.topY = y;
+    band.bottomY = y + a.height;
+    band.side = beside ? bandSide(r, e.anchorWrapText, x, a.width) : "both";
+    band.gapPt = kWrapGapPt;
+    if (wrap == WrapKind::Tight || wrap == WrapKind::Through)
+        wrapAroundPolygon(r, band, a, x, y);
+    addFloatBand(r, std::move(band));
+}
+
+// Where a wrapped object placed against the cursor and the text box stands, and the side its
+// text takes: at its simple position, else at the text box's left or right edge (by its
+// alignment) plus its offset, at the cursor or below the bands in force that it would
+// overlap (a second object at the same side goes below the first).
+struct wrappedPlace {
+    double x = 0, y = 0;
+    std::string side;
+};
+wrappedPlace placeWrapped(const renderer& r, const atom& a) {
+    const atomExtra& e = a.extra();
+    wrappedPlace out;
+    if (e.anchorSimplePosUsed) {
+        out.x = e.anchorSimplePosXPt;
+        out.y = e.anchorSimplePosYPt;
+        const bool right = out.x + a.width / 2 > r.page.marL + r.page.contentW / 2;
+        out.side = right ? "right" : "left";
+        return out;
+    }
+    out.side = alignsRight(e.anchorAlignH) ? "right" : "left";
+    out.x = (out.side == "right" ? r.page.marL + r.page.contentW - a.width : r.page.marL) +
+            e.anchorOffsetXPt;
+    out.y = r.page.cursorY;
+    // Each pass moves below one band at least, so there are at most as many as bands.
+    for (std::size_t pass = 0; pass < r.para.floatBands.size(); ++pass) {
+        double below = out.y;
+        for (const floatWrapBand& band : r.para.floatBands) {
+            const bool overlaps = band.leftX < out.x + a.width && out.x < band.rightX &&
+                                  band.topY < out.y + a.height && out.y < band.bottomY;
+            if (overlaps) below = std::max(below, band.bottomY);
+        }
+        if (!(below > out.y)) break;
+        out.y = below;
+    }
+    return out;
+}
+
+// The band of a wrapped object at `at`: its box, or its outline for tight wrap.
+void addWrappedBand(renderer& r, const atom& a, const wrappedPlace& at) {
+    floatWrapBand band;
+    band.leftX = at.x;
+    band.rightX = at.x + a.width;
+    band.topY = at.y;
+    band.bottomY = at.y + a.height;
+    band.side = at.side;
+    band.gapPt = kWrapGapPt;
+    if (a.extra().anchorWrap == model::WrapKind::Tight) wrapAroundPolygon(r, band, a, at.x, at.y);
+    addFloatBand(r, std::move(band));
+}
+
 }  // namespace
 
 bool placedByReference(const atom& a) {
@@ -249,22 +322,12 @@ void placeAnchoredObject(renderer& r, const atom& a, const anchorOrigin& at) {
         return;
     }
     drawObject(r, a, x, y);
+    addObjectBand(r, a, place);
+}
 
-    const bool beside =
-        wrap == WrapKind::Square || wrap == WrapKind::Tight || wrap == WrapKind::Through;
-    if (!beside && wrap != WrapKind::TopAndBottom) return;  // the text runs over it
-    // An object above the text still to come keeps the band of one beside it.
-    if (!(y + a.height > r.page.cursorY)) return;
-    floatWrapBand band;
-    band.leftX = x;
-    band.rightX = x + a.width;
-    band.topY = y;
-    band.bottomY = y + a.height;
-    band.side = beside ? bandSide(r, e.anchorWrapText, x, a.width) : "both";
-    band.gapPt = kWrapGapPt;
-    if (wrap == WrapKind::Tight || wrap == WrapKind::Through)
-        wrapAroundPolygon(r, band, a, x, y);
-    r.para.floatBand = std::move(band);
+void addAnchoredObjectBand(renderer& r, const atom& a, const anchorOrigin& at) {
+    if (!(a.width > 0) || !(a.height > 0)) return;
+    addObjectBand(r, a, resolveAnchorPlace(r, a, at));
 }
 
 double resolveFrameX(const renderer& r, const model::FrameInfo& frame, double w) {
@@ -332,7 +395,7 @@ void drawFrame(renderer& r, const model::Paragraph& p) {
         const saved cursor(r.page.cursorY, y);
         const saved noBreak(r.page.noPageBreak, true);
         // The frame is a box of its own: the body's wrapped objects do not narrow its lines.
-        const saved band(r.para.floatBand, std::nullopt);
+        const saved bands(r.para.floatBands, {});
         model::Paragraph flowing = p;
         flowing.Frame.reset();
         drawParagraph(r, flowing);
@@ -363,7 +426,7 @@ void drawFrame(renderer& r, const model::Paragraph& p) {
     band.bottomY = bandBottom;
     band.side = alignsRight(frame.XAlign) ? "right" : "left";
     band.gapPt = kWrapGapPt;
-    r.para.floatBand = std::move(band);
+    addFloatBand(r, std::move(band));
 }
 
 void drawFloatingShapeBehind(renderer& r, const atom& a) {
@@ -395,37 +458,14 @@ void drawFloatingShapeBehind(renderer& r, const atom& a) {
 
 void drawFloatingShapeWithWrap(renderer& r, const atom& a) {
     if (!(a.width > 0) || !(a.height > 0)) return;
-    const atomExtra& e = a.extra();
-    const auto& previous = r.para.floatBand;
-    std::string side = alignsRight(e.anchorAlignH) ? "right" : "left";
-    double x = 0;
-    double y = r.page.cursorY;
-    // The band starts at the object's top, or where the band it goes below started: the lines
-    // beside that object are still to be kept off it.
-    double top = y;
-    if (previous && previous->bottomY > y) {
-        y = previous->bottomY;
-        top = std::min(previous->topY, y);
-    }
-    if (e.anchorSimplePosUsed) {
-        x = e.anchorSimplePosXPt;
-        y = top = e.anchorSimplePosYPt;
-        side = x + a.width / 2 > r.page.marL + r.page.contentW / 2 ? "right" : "left";
-    } else {
-        x = (side == "right" ? r.page.marL + r.page.contentW - a.width : r.page.marL) +
-            e.anchorOffsetXPt;
-    }
-    drawObject(r, a, x, y);
+    const wrappedPlace at = placeWrapped(r, a);
+    drawObject(r, a, at.x, at.y);
+    addWrappedBand(r, a, at);
+}
 
-    floatWrapBand band;
-    band.leftX = x;
-    band.rightX = x + a.width;
-    band.topY = top;
-    band.bottomY = y + a.height;
-    band.side = std::move(side);
-    band.gapPt = kWrapGapPt;
-    if (e.anchorWrap == model::WrapKind::Tight) wrapAroundPolygon(r, band, a, x, y);
-    r.para.floatBand = std::move(band);
+void addWrappedObjectBand(renderer& r, const atom& a) {
+    if (!(a.width > 0) || !(a.height > 0)) return;
+    addWrappedBand(r, a, placeWrapped(r, a));
 }
 
 wrapOutline buildWrapPolygon(const std::vector<model::WrapPathPoint>& points, double x, double y,
@@ -468,41 +508,113 @@ scanHit polygonScanline(const std::vector<polyVertex>& v, double minY, double ma
     return out;
 }
 
+namespace {
+
+// The object's extent across a line from y down one default line (lineH): its box, or the
+// widest crossing of its outline over five heights in that stretch; nothing when the outline
+// does not reach the line.
+std::optional<std::pair<double, double>> extentBeside(const floatWrapBand& band, double y,
+                                                      double lineH) {
+    if (band.polygon.size() < 3) return std::pair{band.leftX, band.rightX};
+    scanHit all;
+    for (int i = 0; i <= 4; ++i) {
+        const scanHit h =
+            polygonScanline(band.polygon, band.polyMinY, band.polyMaxY, y + i * 0.25 * lineH);
+        if (!h.hit) continue;
+        all.minX = all.hit ? std::min(all.minX, h.minX) : h.minX;
+        all.maxX = all.hit ? std::max(all.maxX, h.maxX) : h.maxX;
+        all.hit = true;
+    }
+    if (!all.hit) return std::nullopt;
+    return std::pair{all.minX, all.maxX};
+}
+
+std::size_t outlineVertices(const std::vector<floatWrapBand>& bands) {
+    std::size_t n = 0;
+    for (const floatWrapBand& b : bands) n += b.polygon.size();
+    return n;
+}
+
+}  // namespace
+
 bandAdjust lineBandAdjust(const renderer& r, double y, double x, double w) {
-    const auto& band = r.para.floatBand;
-    if (!band || y >= band->bottomY) return {};
-    // The line reaches one default line down from y; one that ends above the object's top is
+    bandAdjust out;
+    // The line reaches one default line down from y; one that ends above an object's top is
     // not beside it (an object placed further down the page).
     const double lineH = std::max(0.0, 1.2 * r.opts.DefaultFontSize);
-    if (y + lineH <= band->topY) return {};
-    double left = band->leftX, right = band->rightX;
-    if (band->polygon.size() >= 3) {
-        // The widest crossing from the line's top down to one default line below it.
-        scanHit all;
-        for (int i = 0; i <= 4; ++i) {
-            const scanHit h = polygonScanline(band->polygon, band->polyMinY, band->polyMaxY,
-                                              y + i * 0.25 * lineH);
-            if (!h.hit) continue;
-            all.minX = all.hit ? std::min(all.minX, h.minX) : h.minX;
-            all.maxX = all.hit ? std::max(all.maxX, h.maxX) : h.maxX;
-            all.hit = true;
+    double start = x, end = x + w;
+    bool across = false;  // beside an object no line stands beside
+    for (const floatWrapBand& band : r.para.floatBands) {
+        if (y >= band.bottomY || y + lineH <= band.topY) continue;
+        out.applied = true;
+        const auto extent = extentBeside(band, y, lineH);
+        if (!extent) continue;
+        const auto [left, right] = *extent;
+        // An object that stays clear of the line's stretch, its gap included, leaves the line
+        // as it is (an object in another column, or in a table cell beside).
+        if (!(right + band.gapPt > x && left - band.gapPt < x + w)) continue;
+        out.clearY = out.narrowed ? std::min(out.clearY, band.bottomY) : band.bottomY;
+        out.narrowed = true;
+        if (band.side == "both") {
+            across = true;
+        } else if (band.side == "left") {
+            start = std::max(start, right + band.gapPt);
+        } else if (band.side == "right") {
+            end = std::min(end, left - band.gapPt);
         }
-        if (!all.hit) return {true, x, w};
-        left = all.minX;
-        right = all.maxX;
     }
-    if (band->side == "both") return {true, x, 0};
-    if (band->side == "left") {
-        const double edge = right + band->gapPt;
-        if (x >= edge) return {true, x, w};
-        if (w <= edge - x) return {true, x, 0};
-        return {true, edge, w - (edge - x)};
+    if (!out.applied) return out;
+    if (across || !(end > start)) {
+        out.x = x;
+        out.w = 0;
+    } else {
+        out.x = start;
+        out.w = end - start;
     }
-    if (band->side == "right") {
-        const double limit = left - band->gapPt;
-        if (x + w > limit) return {true, x, std::max(0.0, limit - x)};
+    return out;
+}
+
+bandedLine roomBesideBands(const renderer& r, double y, double x, double w, double need) {
+    // Every step passes the bottom of a band that narrows the line, so there are at most as
+    // many steps as bands.
+    for (std::size_t step = 0; step <= r.para.floatBands.size(); ++step) {
+        const bandAdjust adj = lineBandAdjust(r, y, x, w);
+        if (!adj.applied) return {y, x, w};
+        if (adj.w > need || !adj.narrowed || !(adj.clearY > y)) return {y, adj.x, adj.w};
+        y = adj.clearY;
     }
-    return {true, x, w};
+    return {y, x, w};
+}
+
+void addFloatBand(renderer& r, floatWrapBand band) {
+    auto& bands = r.para.floatBands;
+    // A band within another of the same side adds nothing (the next paragraph of a frame
+    // widens the band of the frame's paragraphs above it).
+    const auto holds = [](const floatWrapBand& outer, const floatWrapBand& inner) {
+        return outer.polygon.empty() && outer.side == inner.side && outer.gapPt >= inner.gapPt &&
+               outer.leftX <= inner.leftX && inner.rightX <= outer.rightX &&
+               outer.topY <= inner.topY && inner.bottomY <= outer.bottomY;
+    };
+    if (std::any_of(bands.begin(), bands.end(),
+                    [&](const floatWrapBand& b) { return holds(b, band); }))
+        return;
+    std::erase_if(bands, [&](const floatWrapBand& b) { return holds(band, b); });
+    if (bands.size() >= limits::kMaxFloatBands) {
+        r.clamped("more than " + std::to_string(limits::kMaxFloatBands) +
+                  " wrapped objects beside the text at once: the one ending highest no longer "
+                  "wraps it");
+        bands.erase(std::min_element(bands.begin(), bands.end(),
+                                     [](const floatWrapBand& a, const floatWrapBand& b) {
+                                         return a.bottomY < b.bottomY;
+                                     }));
+    }
+    if (outlineVertices(bands) + band.polygon.size() > limits::kMaxWrapPolygonVertices) {
+        r.clamped("wrap outlines of more than " +
+                  std::to_string(limits::kMaxWrapPolygonVertices) +
+                  " vertices beside the text at once: wrapped around the box");
+        band.polygon.clear();
+    }
+    bands.push_back(std::move(band));
 }
 
 }  // namespace tessaro::render

@@ -1,9 +1,10 @@
 // Framed paragraphs (w:framePr) and floating pictures and shapes (wp:anchor), and the float
 // wrap band beside which the following lines are narrowed.
 //
-// There is one band at a time, in r.para.floatBand: a frame, a wrapped floating object or a
-// floating table sets it (replacing the one before), a new page drops it, and so does a
-// paragraph that starts at or below its bottom (clearExpiredFloatBand).
+// The bands in force are in r.para.floatBands: a frame, a wrapped floating object or a
+// floating table adds its own (addFloatBand), a new page drops them all, and a paragraph that
+// starts at or below a band's bottom drops that band (clearExpiredFloatBand). A line keeps
+// clear of every band it is beside, at the left and the right together.
 //
 // A floating object whose document says what its place is measured from is placed by
 // placeAnchoredObject; one that does not (or gives a simple position) by

@@ -21,16 +21,20 @@ double measureBlocks(renderer& r, const model::Blocks& blocks) {
     const saved queued(r.notes.pendingFootnotes);
     const saved lists(r.numbering.counters);
     const keptFieldCounters counted(r.fields);
-    double total = 0;
+    // One below another from the cursor, each paragraph beside the floating objects of those
+    // above it, as they are drawn.
+    const saved cursor(r.page.cursorY);
+    const saved bands(r.para.floatBands);
+    const double top = r.page.cursorY;
     for (const auto& block : blocks) {
         if (!block) continue;
         if (const auto* t = std::get_if<model::Table>(block.get())) {
-            total += measureTable(r, *t);
+            r.page.cursorY += measureTable(r, *t);
         } else if (const auto* p = std::get_if<model::Paragraph>(block.get())) {
-            total += measureParagraph(r, *p);
+            measureParagraphOn(r, *p, r.page.contentW);
         }
     }
-    return total;
+    return r.page.cursorY - top;
 }
 
 double measureParagraph(renderer& r, const model::Paragraph& p) {

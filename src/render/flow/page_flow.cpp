@@ -41,7 +41,7 @@ void newPage(renderer& r) {
     }
     r.page.cursorY = r.page.marT;
     r.cols.colTop = r.cols.colBottom = r.page.marT;
-    r.para.floatBand.reset();
+    r.para.floatBands.clear();
     if (!revisit) primeContentStream(r.pdf);
 }
 

@@ -183,8 +183,9 @@ private:
         return std::max(y, pg.marT);
     }
 
-    // The band beside which the following lines wrap. A band still in force beside the table
-    // (a table placed beside another) grows to hold both, so the text keeps off either.
+    // The band beside which the following lines wrap, in force with those of the objects
+    // beside it (a table placed beside another): the text keeps off each, and flows between
+    // them where they leave room.
     void setBand(double bottom) {
         floatWrapBand band;
         band.leftX = x_;
@@ -193,15 +194,7 @@ private:
         band.bottomY = bottom;
         band.side = right_ ? "right" : "left";
         band.gapPt = 6;
-        const auto& old = r_.para.floatBand;
-        if (old && old->polygon.empty() && old->bottomY > top_ && old->topY < bottom) {
-            band.leftX = std::min(band.leftX, old->leftX);
-            band.rightX = std::max(band.rightX, old->rightX);
-            band.topY = std::min(band.topY, old->topY);
-            band.bottomY = std::max(band.bottomY, old->bottomY);
-            if (old->side != band.side) band.side = "left";
-        }
-        r_.para.floatBand = std::move(band);
+        addFloatBand(r_, std::move(band));
     }
 
     renderer& r_;

@@ -25,20 +25,25 @@ double measureCell(renderer& r, const model::TableCell& cell, double w) {
     const keptFieldCounters counted(r.fields);
     const cellMargins m = cellMarginsOf(cell);
     const double inner = w - (m.left + m.right);
-    double h = m.top + m.bottom;
+    // The blocks one below another, as the cell draws them: a paragraph's lines go beside the
+    // floating objects of the paragraphs above it in the cell. The row is drawn clear of the
+    // objects around the table, so their bands play no part.
+    const saved cursor(r.page.cursorY);
+    const saved bands(r.para.floatBands, {});
+    const double top = r.page.cursorY;
     for (const auto& block : cell.Blocks) {
         if (!block) continue;
         if (const auto* p = std::get_if<model::Paragraph>(block.get())) {
-            h += measureParagraphIn(r, *p, inner);
+            measureParagraphOn(r, *p, inner);
         } else if (tableTooDeep(r)) {
             forEachParagraphIn(std::get<model::Table>(*block), [&](const model::Paragraph& q) {
-                h += measureParagraphIn(r, q, inner);
+                measureParagraphOn(r, q, inner);
             });
         } else {
-            h += measureNestedTable(r, inner, std::get<model::Table>(*block));
+            r.page.cursorY += measureNestedTable(r, inner, std::get<model::Table>(*block));
         }
     }
-    return h;
+    return m.top + m.bottom + (r.page.cursorY - top);
 }
 
 double measureNestedTable(renderer& r, double w, const model::Table& t) {

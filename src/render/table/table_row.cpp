@@ -102,10 +102,17 @@ double drawCellContent(renderer& r, const rowLayout& layout, const placedCell& p
 // floating table, a wrapped picture or frame): one that would reach into the object's band
 // starts below it.
 void keepOffFloatBand(renderer& r, double h) {
-    const auto& band = r.para.floatBand;
-    if (!band || r.page.noPageBreak) return;
-    if (r.page.cursorY < band->bottomY && r.page.cursorY + h > band->topY)
-        r.page.cursorY = band->bottomY;
+    if (r.page.noPageBreak) return;
+    // Bands in force oldest first; a row moved below one may reach into another (one below).
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const floatWrapBand& band : r.para.floatBands) {
+            if (r.page.cursorY < band.bottomY && r.page.cursorY + h > band.topY) {
+                r.page.cursorY = band.bottomY;
+                moved = true;
+            }
+        }
+    }
 }
 
 }  // namespace

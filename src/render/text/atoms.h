@@ -155,9 +155,13 @@ inline double atomNaturalHeight(const renderer& r, const atom& a) {
 }
 
 // The height of the atoms laid out at width `w` (plus the first-line hang in force) under the
-// current line rule and paragraph switches: the lines layoutLine would draw, filled by the same
-// filler, without drawing, turning pages or queuing notes; with `lineHeights`, the height of
-// each line is appended to it. Changes nothing else.
+// current line rule and paragraph switches: the lines layoutLine would draw from cursorY,
+// filled by the same filler beside the same float bands (those in force and those the atoms'
+// floating objects make), without drawing, turning pages or queuing notes. Like drawing, it
+// moves cursorY below the lines, a line with no room beside a float going below it, and
+// leaves the bands of the atoms' objects in force: a caller that only looks ahead keeps both
+// to put back. With `lineHeights`, the height each line takes (with the move below a float
+// before it) is appended to it.
 double measureAtomsHeight(renderer& r, const std::vector<atom>& atoms, double w,
                           std::vector<double>* lineHeights = nullptr);
 

@@ -40,11 +40,15 @@ void drawFrame(renderer& r, const model::Paragraph& p);
 void drawFloatingShapeBehind(renderer& r, const atom& a);
 
 // A floating picture or shape with square or tight wrap aligned left, right, inside or outside
-// of the text box (or at its simple position): drawn at the cursor, or below the current
-// band's object when that reaches lower, and made the float band (with its wrap outline for
+// of the text box (or at its simple position): drawn at the cursor, or below the objects of
+// the bands in force that it would overlap, and made a float band (with its wrap outline for
 // tight wrap). A missing picture is not drawn but still makes its band; a drawing error is
 // logged.
 void drawFloatingShapeWithWrap(renderer& r, const atom& a);
+
+// The band drawFloatingShapeWithWrap makes for the object, without drawing it: measuring a
+// paragraph fills its lines beside the bands its drawing will make.
+void addWrappedObjectBand(renderer& r, const atom& a);
 
 // Where the paragraph that holds a floating object stands while its lines are laid out.
 struct anchorOrigin {
@@ -67,24 +71,41 @@ bool placedBeforeLines(const atom& a);
 // two), on the side its wrap text names, else on the side where the column leaves more room;
 // "topAndBottom" makes a band no line stands beside, so the text goes on below it; "behind"
 // draws it beneath everything on the page; anything else draws it over the text. A band of an
-// object that ends above the cursor is not made (the band in force stays). A missing picture
-// is not drawn but still makes its band; a drawing error is logged.
+// object that ends above the cursor is not made. A missing picture is not drawn but still
+// makes its band; a drawing error is logged.
 void placeAnchoredObject(renderer& r, const atom& a, const anchorOrigin& at);
 
+// The band placeAnchoredObject makes for the object, without drawing it (for measuring).
+void addAnchoredObjectBand(renderer& r, const atom& a, const anchorOrigin& at);
+
 // For a line starting at y with left edge x and width w: the edge and width left beside the
-// float band. Not applied without a band, for a line at or below the band's bottom, or for a
-// line that ends (one default line below y) at or above the band's top. A left band moves the
-// start right of the object plus its gap (width 0 when nothing is left), a right band ends
-// the line before it, a "both" band leaves width 0. With an outline, the object's extent is
-// the widest crossing from y down one default line; a line the outline does not reach keeps
-// its place.
+// float bands in force, every band the line is beside at once. Not applied when the line is
+// beside none: at or below a band's bottom, or ending (one default line below y) at or above
+// its top. A left band moves the start right of its object plus the gap, a right band ends
+// the line before it, a "both" band leaves width 0; width 0 too when the bands leave nothing
+// between them (x stays then). With an outline, the object's extent is the widest crossing
+// from y down one default line; a line the outline does not reach keeps its place, and so
+// does a line whose stretch the object, with its gap, stays clear of.
 struct bandAdjust {
     bool applied = false;
     double x = 0;
     double w = 0;
+    bool narrowed = false;  // some band took room from the line
+    double clearY = 0;      // then: the highest bottom among those bands
 };
 
 bandAdjust lineBandAdjust(const renderer& r, double y, double x, double w);
+
+// Where a line at y, x..x + w goes beside the float bands: at y when the bands leave it more
+// than `need` points (or leave it alone), else at the first band bottom below which they do;
+// its edge and width there. A line the bands leave `need` or less at every height goes below
+// all of those that narrow it.
+struct bandedLine {
+    double y = 0;
+    double x = 0;
+    double w = 0;
+};
+bandedLine roomBesideBands(const renderer& r, double y, double x, double w, double need = 0);
 
 // ---- the footnote area (flow/notes.cpp) --------------------------------------------------
 

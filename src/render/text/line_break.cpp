@@ -253,7 +253,11 @@ private:
     // Handles an anchored picture or shape that floats: apart from the lines, or on a line of
     // its own when the text wraps above and below it. False for any other atom.
     bool placeFloating(atom& a);
-    double available() { return sink_.available(line_.hang); }
+    // The width the line being filled may take; an empty line with less room than `first`, its
+    // first atom (or word), beside a float goes below it first.
+    double available(double first) {
+        return sink_.available(line_.hang, line_.empty() ? first : 0);
+    }
     // Places one inline atom of the paragraph (or, `own`, a piece cut here).
     void place(atom& a, bool own);
     // Places the first atom of a word written as several atoms (`first` joins the next ones,
@@ -274,9 +278,10 @@ private:
     // the next line. True when it was.
     bool carryOpening();
     // Breaks the line before the atom that does not fit on it: at a soft hyphen inside the
-    // atom (what is left of it is returned, to be placed next), else before the atom, with the
-    // kinsoku rule carrying an opening character over. True when the atom was placed.
-    bool breakBefore(atom& cur, bool own, double h, double v, std::optional<atom>& rest);
+    // atom (what is left of it goes in `rest`, to be placed next), else before the atom (to be
+    // placed again, on the new line), with the kinsoku rule carrying an opening character over.
+    enum class broken { placed, rest, again };
+    broken breakBefore(atom& cur, bool own, double h, double v, std::optional<atom>& rest);
     // Places a word wider than a whole line of width `v` on lines of its own: whole on one
     // when the paragraph keeps wide words, else cut (at `points` when given, else at the
     // word's own hyphenation points).
@@ -388,7 +393,7 @@ void lineFiller::place(atom& a, bool own) {
     atom* cur = &a;
     for (;;) {
         const double h = atomNaturalHeight(r_, *cur);
-        const double v = available();
+        const double v = available(cur->width);
         if (cur->kind == atomWord && !cur->text.empty() && v > 0 && cur->width > v) {
             placeWide(*cur, own, v);
             return;
@@ -402,14 +407,17 @@ void lineFiller::place(atom& a, bool own) {
             put(*cur, own, h);  // closing punctuation hangs past the end
             return;
         }
-        if (breakBefore(*cur, own, h, v, rest)) return;
-        cur = &*rest;
-        own = true;
+        const broken b = breakBefore(*cur, own, h, v, rest);
+        if (b == broken::placed) return;
+        if (b == broken::rest) {
+            cur = &*rest;
+            own = true;
+        }
     }
 }
 
-bool lineFiller::breakBefore(atom& cur, bool own, double h, double v,
-                              std::optional<atom>& rest) {
+lineFiller::broken lineFiller::breakBefore(atom& cur, bool own, double h, double v,
+                                           std::optional<atom>& rest) {
     if (const auto soft = innerSoftHyphens(cur); !soft.empty()) {
         applyWordFont(r_, cur);
         if (const auto at = lastFitting(r_, cur.text, 0, soft, v - line_.width)) {
@@ -417,19 +425,18 @@ bool lineFiller::breakBefore(atom& cur, bool own, double h, double v,
             atom tail = wordPiece(r_, cur, *at, cur.text.size(), false);
             endLine(false);
             rest = std::move(tail);
-            return false;
+            return broken::rest;
         }
     }
     if (carryOpening()) {
         put(cur, own, h);
-        return true;
+        return broken::placed;
     }
     hyphenateLineEnd(cur);
     line_.removeTrailingSpace();
     endLine(false);
-    if (cur.kind == atomSpace) return true;  // a space that does not fit is dropped
-    put(cur, own, h);
-    return true;
+    if (cur.kind == atomSpace) return broken::placed;  // a space that does not fit is dropped
+    return broken::again;
 }
 
 bool lineFiller::carryOpening() {
@@ -469,7 +476,7 @@ void lineFiller::startWord(atom& first, bool own, std::span<atom> after) {
     atom* cur = &first;
     for (;;) {
         const double width = cur->width + restWidth;
-        const double v = available();
+        const double v = available(width);
         const double h = atomNaturalHeight(r_, *cur);
         if (v > 0 && width > v && !r_.para.keepWideWords) {
             if (!line_.empty()) {
@@ -552,7 +559,7 @@ void lineFiller::placeInWord(atom& a, bool own, std::span<atom> after) {
     atom* cur = &a;
     for (;;) {
         const double h = atomNaturalHeight(r_, *cur);
-        const double v = available();
+        const double v = available(0);
         if (cur->kind != atomWord || cur->text.empty() || !(v > 0) ||
             line_.width + cur->width <= v) {
             if (cur->kind == atomWord) wordOffset_ += cur->text.size();
@@ -718,9 +725,9 @@ public:
           keptPage_(r.pdf.currentPage()),
           keptColumn_(r.cols.colIdx) {}
 
-    // The width a line at cursorY offers; where a float band leaves none beside it, an empty
-    // line moves below the band first.
-    double available(double hang) override;
+    double available(double hang, double need) override {
+        return lineRoomAtCursor(r_, hang, r_.page.contentW, need);
+    }
     void endLine(const filledLine& line, bool last) override;
     // Objects measured from the page, the margins, the column or the paragraph are placed
     // before the first line is filled, so that the lines above their anchor wrap around them
@@ -815,12 +822,7 @@ void LineBreaker::pageBreak() {
 void LineBreaker::endEmptyLine(double hang) {
     // An empty line with no room beside an object (one wrapped top and bottom leaves none) goes
     // below it, as a line of words does.
-    if (r_.para.floatBand) {
-        const bandAdjust adj = lineBandAdjust(r_, r_.page.cursorY, r_.page.marL - hang,
-                                              r_.page.contentW + hang);
-        if (adj.applied && !(adj.w > 0))
-            r_.page.cursorY = std::max(r_.page.cursorY, r_.para.floatBand->bottomY);
-    }
+    r_.page.cursorY = lineTopBesideBands(r_, hang, r_.page.contentW);
     leaveKeptColumn();
     const double h = ruledLineHeight(r_, 0);
     // An empty first line still shows the paragraph's list number or bullet: an empty list
@@ -839,20 +841,16 @@ void LineBreaker::endEmptyLine(double hang) {
 }
 
 lineStart LineBreaker::startOf(const filledLine& line, double h, bool last) {
-    double x = r_.page.marL - line.hang;
-    double w = r_.page.contentW + line.hang;
-    if (r_.para.floatBand) {
-        const bandAdjust adj = lineBandAdjust(r_, r_.page.cursorY, x, w);
-        if (adj.applied && !(adj.w > 0)) {
-            // The line was filled before it reached the object and has no room beside it: it
-            // goes below the object rather than over it.
-            r_.page.cursorY = std::max(r_.page.cursorY, r_.para.floatBand->bottomY);
-            ensureRoom(r_, h);
-        } else if (adj.applied) {
-            x = adj.x;
-            w = adj.w;
-        }
+    const double top = lineTopBesideBands(r_, line.hang, r_.page.contentW);
+    if (top > r_.page.cursorY) {
+        // The line was filled before it reached the object and has no room beside it: it goes
+        // below the object rather than over it.
+        r_.page.cursorY = top;
+        ensureRoom(r_, h);
     }
+    const bandedLine beside = roomBesideBands(r_, r_.page.cursorY, r_.page.marL - line.hang,
+                                              r_.page.contentW + line.hang);
+    const double x = beside.x, w = beside.w;
     const auto spaces = std::count_if(line.atoms.begin(), line.atoms.end(),
                                       [](const atom& a) { return a.kind == atomSpace; });
     // A justified line that is not stretched (the last, or one without spaces) stands at its
@@ -863,12 +861,10 @@ lineStart LineBreaker::startOf(const filledLine& line, double h, bool last) {
         // within the room it leaves, so they never run over the object.
         double left = r_.page.marL;
         double room = r_.page.contentW;
-        if (r_.para.floatBand) {
-            const bandAdjust adj = lineBandAdjust(r_, r_.page.cursorY, left, room);
-            if (adj.applied && adj.w > 0) {
-                left = adj.x;
-                room = adj.w;
-            }
+        const bandAdjust adj = lineBandAdjust(r_, r_.page.cursorY, left, room);
+        if (adj.applied && adj.w > 0) {
+            left = adj.x;
+            room = adj.w;
         }
         return {left + (room - line.width) * (align_ == 1 ? 0.5 : 1.0), 0};
     }
@@ -930,21 +926,6 @@ void LineBreaker::endLine(const filledLine& line, bool last) {
     recordLinePart(r_, r_.page.cursorY, r_.page.cursorY + h);
     r_.page.cursorY += h;
     if (!notes.empty()) queueNotes(r_, std::move(notes));
-}
-
-double LineBreaker::available(double hang) {
-    double v = r_.page.contentW + hang;
-    if (!r_.para.floatBand) return v;
-    const bandAdjust adj = lineBandAdjust(r_, r_.page.cursorY, r_.page.marL - hang,
-                                          r_.page.contentW + hang);
-    if (adj.applied) v = adj.w;
-    // No room at all beside the object: the line starts below it rather than being drawn over
-    // it, also with the word carried onto it from the line before.
-    if (adj.applied && !(v > 0)) {
-        r_.page.cursorY = std::max(r_.page.cursorY, r_.para.floatBand->bottomY);
-        v = r_.page.contentW + hang;
-    }
-    return v;
 }
 
 }  // namespace
@@ -1016,6 +997,17 @@ void fillLines(renderer& r, std::vector<atom>& atoms, lineSink& sink) {
 
 double ruledLineHeight(const renderer& r, double tallest) {
     return applyLineHeight(r, tallest == 0 ? 1.2 * r.opts.DefaultFontSize : tallest);
+}
+
+double lineRoomAtCursor(renderer& r, double hang, double width, double need) {
+    const bandedLine room =
+        roomBesideBands(r, r.page.cursorY, r.page.marL - hang, width + hang, need);
+    r.page.cursorY = room.y;
+    return room.w;
+}
+
+double lineTopBesideBands(const renderer& r, double hang, double width) {
+    return roomBesideBands(r, r.page.cursorY, r.page.marL - hang, width + hang).y;
 }
 
 void layoutLine(renderer& r, std::vector<atom> atoms, int alignment, std::size_t keptLines) {

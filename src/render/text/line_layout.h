@@ -42,8 +42,10 @@ public:
     lineSink& operator=(const lineSink&) = delete;
     virtual ~lineSink() = default;
 
-    // The width the line being filled may take, its hang included.
-    virtual double available(double hang) = 0;
+    // The width the line being filled may take, its hang included. Where the floats beside it
+    // leave it less than `need` (the width of the atom an empty line is to start with; 0 for
+    // any room at all), the line first goes below them.
+    virtual double available(double hang, double need) = 0;
     // A finished line; `last` when it ends the paragraph or comes before a break.
     virtual void endLine(const filledLine& line, bool last) = 0;
     // Before any line is filled: the paragraph's atoms, for the objects placed before its lines.
@@ -68,6 +70,16 @@ void fillLines(renderer& r, std::vector<atom>& atoms, lineSink& sink);
 // The height of a line whose tallest atom is `tallest` high (0 for an empty line: the default
 // size's) under the current line rule.
 double ruledLineHeight(const renderer& r, double tallest);
+
+// The room beside the float bands for the line being filled at cursorY in the text box from
+// marL, `width` wide, its hang included: cursorY first moves down where the bands leave the
+// line less than `need` (nothing, for 0) until they leave it enough or no band narrows it
+// (roomBesideBands). Drawing and measuring both fill their lines with it.
+double lineRoomAtCursor(renderer& r, double hang, double width, double need);
+
+// Where a finished line at cursorY goes beside the float bands: cursorY, or below the bands
+// when they leave it no room there.
+double lineTopBesideBands(const renderer& r, double hang, double width);
 
 // True for a word atom whose text starts with a character that may not begin a line.
 bool isKinsokuNoStart(const atom& a);

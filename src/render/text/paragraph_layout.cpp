@@ -221,7 +221,12 @@ void drawParagraphLines(renderer& r, const model::Paragraph& p, const listMarker
     std::size_t keptLines = 0;
     if (!r.page.noPageBreak) {
         std::vector<double> lineHeights;
-        measureAtomsHeight(r, atoms, r.page.contentW, &lineHeights);
+        {
+            // Measured where they will be drawn; the bands their objects make are made again.
+            const saved cursor(r.page.cursorY);
+            const saved bands(r.para.floatBands);
+            measureAtomsHeight(r, atoms, r.page.contentW, &lineHeights);
+        }
         keptLines = keepLinesTogether(r, p, lineHeights);
     }
     layoutLine(r, std::move(atoms), alignment, keptLines);
@@ -357,7 +362,8 @@ void recordLinePart(renderer& r, double top, double bottom) {
 }
 
 void clearExpiredFloatBand(renderer& r) {
-    if (r.para.floatBand && r.page.cursorY >= r.para.floatBand->bottomY) r.para.floatBand.reset();
+    std::erase_if(r.para.floatBands,
+                  [&r](const floatWrapBand& b) { return r.page.cursorY >= b.bottomY; });
 }
 
 double activeCharSpacePt(const renderer& r) {
@@ -459,10 +465,25 @@ void drawParagraph(renderer& r, const model::Paragraph& p) {
 
 double measureParagraphIn(renderer& r, const model::Paragraph& p, double width,
                           std::vector<double>* lines) {
+    const saved cursor(r.page.cursorY);
+    const saved bands(r.para.floatBands);
+    return measureParagraphOn(r, p, width, lines);
+}
+
+double measureParagraphOn(renderer& r, const model::Paragraph& p, double width,
+                          std::vector<double>* lines) {
+    const double top = r.page.cursorY;
+    clearExpiredFloatBand(r);
     const double before = std::max(0.0, p.SpacingBefore);
     const double after = std::max(0.0, p.SpacingAfter);
-    if (isRuleParagraph(p)) return before + 12 + after;
-    if (showsNoRuns(r, p) && !p.List) return before + 1.2 * r.opts.DefaultFontSize;
+    if (isRuleParagraph(p)) {
+        r.page.cursorY += before + 12 + after;
+        return r.page.cursorY - top;
+    }
+    if (showsNoRuns(r, p) && !p.List) {
+        r.page.cursorY += before + 1.2 * r.opts.DefaultFontSize;
+        return r.page.cursorY - top;
+    }
     // Building atoms evaluates fields (and queues the note of a reference that shows nothing)
     // and resolving the marker counts the list item: all of it is done again when the
     // paragraph is drawn.
@@ -484,7 +505,10 @@ double measureParagraphIn(renderer& r, const model::Paragraph& p, double width,
     const saved left(r.page.marL);
     indentTextBox(r, p, textIndent(p, marker));
     const std::vector<atom> atoms = paragraphLineAtoms(r, p, marker);
-    return before + measureAtomsHeight(r, atoms, r.page.contentW, lines) + after;
+    r.page.cursorY += before;
+    measureAtomsHeight(r, atoms, r.page.contentW, lines);
+    r.page.cursorY += after;
+    return r.page.cursorY - top;
 }
 
 }  // namespace tessaro::render

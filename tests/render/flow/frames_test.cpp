@@ -167,6 +167,48 @@ TEST(Frames, SquareWrapNarrowsTheLinesBesideThePicture) {
     }
 }
 
+// Two pictures in one paragraph, one at each side of the column: every line beside them keeps
+// clear of both. Where the room between them is narrower than a word, the words go below them
+// instead of being cut into letters.
+TEST(Frames, LinesKeepClearOfFloatsAtBothSides) {
+    struct Case {
+        const char* name;
+        double width;         // of each picture
+        bool wordsBetween;    // whether any word stands between them
+    };
+    const Case cases[] = {
+        {"room between", 144, true},
+        {"less than a word between", 222, false},  // 12 points, narrower than "w10"
+    };
+    constexpr double kHeight = 144;
+    const std::string wrap = "<wp:wrapSquare wrapText=\"bothSides\"/>";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string body = "<w:p>" + anchoredPicture(c.width, kHeight, align("left"), wrap) +
+                                 anchoredPicture(c.width, kHeight, align("right"), wrap) +
+                                 run(words("w", 200)) + "</w:p>";
+        test::PdfReader pdf(renderPackage(withPicture(body)));
+        const auto ws = wordsOf(pdf.words(1), "w");
+        ASSERT_GT(ws.size(), 100u);
+        const double gapLeft = 72 + c.width + 6, gapRight = 540 - c.width - 6;
+        bool between = false;
+        for (const auto& w : ws) {
+            EXPECT_GE(w.Box.X, 72 - 0.5) << w.Text;
+            if (w.Box.Y >= 72 + kHeight) continue;  // below both
+            between = true;
+            EXPECT_GE(w.Box.X, gapLeft - 0.5) << w.Text;
+            EXPECT_LE(w.Box.X + w.Box.W, gapRight + 0.5) << w.Text;
+        }
+        EXPECT_EQ(between, c.wordsBetween);
+        if (!c.wordsBetween) {
+            const auto first = find(pdf.words(1), "w0");
+            ASSERT_TRUE(first);
+            EXPECT_NEAR(first->Box.Y, 72 + kHeight, 3);
+            EXPECT_NEAR(first->Box.X, 72, 0.5);
+        }
+    }
+}
+
 TEST(Frames, TightWrapFollowsTheOutline) {
     // A diamond over a 144-point picture at the left: the lines move out as the diamond widens
     // and back in below its middle.
@@ -873,7 +915,7 @@ TEST(Frames, LineBandAdjust) {
     renderer& r = *h.r;
     struct Case {
         const char* name;
-        floatWrapBand band;
+        std::vector<floatWrapBand> bands;
         double y;
         bandAdjust want;
     };
@@ -887,17 +929,34 @@ TEST(Frames, LineBandAdjust) {
         return b;
     };
     const Case cases[] = {
-        {"left band", band(72, 200, 100, 300, "left"), 150, {true, 206, 334}},
-        {"right band", band(400, 540, 100, 300, "right"), 150, {true, 72, 322}},
-        {"no room left", band(72, 600, 100, 300, "left"), 150, {true, 72, 0}},
-        {"at the bottom: not beside", band(72, 200, 100, 300, "left"), 300, {}},
-        {"reaching the top", band(72, 200, 100, 300, "left"), 90, {true, 206, 334}},
-        {"a line wholly above the top", band(72, 200, 100, 300, "left"), 80, {}},
-        {"a line right of the object", band(0, 50, 100, 300, "left"), 150, {true, 72, 468}},
+        {"left band", {band(72, 200, 100, 300, "left")}, 150, {true, 206, 334}},
+        {"right band", {band(400, 540, 100, 300, "right")}, 150, {true, 72, 322}},
+        {"no room left", {band(72, 600, 100, 300, "left")}, 150, {true, 72, 0}},
+        {"at the bottom: not beside", {band(72, 200, 100, 300, "left")}, 300, {}},
+        {"reaching the top", {band(72, 200, 100, 300, "left")}, 90, {true, 206, 334}},
+        {"a line wholly above the top", {band(72, 200, 100, 300, "left")}, 80, {}},
+        {"a line right of the object", {band(0, 50, 100, 300, "left")}, 150, {true, 72, 468}},
+        {"an object left of the line at the right", {band(0, 50, 100, 300, "right")}, 150,
+         {true, 72, 468}},
+        {"objects at both sides",
+         {band(72, 200, 100, 300, "left"), band(400, 540, 100, 200, "right")}, 150,
+         {true, 206, 188}},
+        {"below the shorter of the two",
+         {band(72, 200, 100, 300, "left"), band(400, 540, 100, 200, "right")}, 200,
+         {true, 206, 334}},
+        {"two at the left, the wider counts",
+         {band(72, 300, 100, 200, "left"), band(72, 200, 100, 300, "left")}, 150,
+         {true, 306, 234}},
+        {"nothing left between them",
+         {band(72, 300, 100, 300, "left"), band(290, 540, 100, 300, "right")}, 150,
+         {true, 72, 0}},
+        {"beside one wrapped top and bottom",
+         {band(72, 200, 100, 300, "left"), band(250, 350, 100, 300, "both")}, 150,
+         {true, 72, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        r.para.floatBand = c.band;
+        r.para.floatBands = c.bands;
         const bandAdjust got = lineBandAdjust(r, c.y, 72, 468);
         EXPECT_EQ(got.applied, c.want.applied);
         if (c.want.applied) {
@@ -947,37 +1006,118 @@ TEST(Frames, WrapPolygonAndScanline) {
     band.polygon = d.vertices;
     band.polyMinY = d.minY;
     band.polyMaxY = d.maxY;
-    h.r->para.floatBand = band;
+    h.r->para.floatBands = {band};
     const bandAdjust nearTop = lineBandAdjust(*h.r, 100, 72, 468);
     const bandAdjust nearMiddle = lineBandAdjust(*h.r, 190, 72, 468);
     EXPECT_LT(nearTop.x, nearMiddle.x);
     EXPECT_NEAR(nearMiddle.x, 300 + 6, 0.2);  // the widest of the five heights: the corner
 }
 
+// A line goes down past the band bottoms until the bands leave it the room it needs.
+TEST(Frames, RoomBesideBandsGoesDownToTheFirstRoom) {
+    Harness h;
+    renderer& r = *h.r;
+    auto band = [](double left, double right, double bottom, const char* side) {
+        floatWrapBand b;
+        b.leftX = left;
+        b.rightX = right;
+        b.topY = 100;
+        b.bottomY = bottom;
+        b.side = side;
+        return b;
+    };
+    r.para.floatBands = {band(72, 200, 300, "left"), band(300, 540, 200, "right")};
+    struct Case {
+        const char* name;
+        double need;
+        bandedLine want;
+    };
+    const Case cases[] = {
+        {"any room: where it is", 0, {150, 206, 88}},
+        {"more than between: below the shorter", 200, {200, 206, 334}},
+        {"more than beside either: below both", 400, {300, 72, 468}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bandedLine got = roomBesideBands(r, 150, 72, 468, c.need);
+        EXPECT_DOUBLE_EQ(got.y, c.want.y);
+        EXPECT_DOUBLE_EQ(got.x, c.want.x);
+        EXPECT_DOUBLE_EQ(got.w, c.want.w);
+    }
+    // Nothing at all between them: below the one that ends first.
+    r.para.floatBands = {band(72, 300, 300, "left"), band(290, 540, 200, "right")};
+    EXPECT_DOUBLE_EQ(roomBesideBands(r, 150, 72, 468).y, 200);
+}
+
 TEST(Frames, SecondWrappedPictureGoesBelowTheFirst) {
     Harness h;
     renderer& r = *h.r;
     r.page.cursorY = 100;
-    atom a;
-    a.kind = atomImage;
-    a.width = 100;
-    a.height = 50;
-    auto e = std::make_shared<atomExtra>();
-    e->anchored = true;
-    e->anchorWrap = model::WrapKind::Square;
-    e->anchorAlignH = model::AnchorAlign::Left;
-    e->imageID = "missing";  // not drawn, but it still makes its band
-    a.extraRef = e;
-    drawFloatingShapeWithWrap(r, a);
-    ASSERT_TRUE(r.para.floatBand);
-    EXPECT_DOUBLE_EQ(r.para.floatBand->topY, 100);
-    EXPECT_DOUBLE_EQ(r.para.floatBand->bottomY, 150);
+    auto picture = [](model::AnchorAlign alignH) {
+        atom a;
+        a.kind = atomImage;
+        a.width = 100;
+        a.height = 50;
+        auto e = std::make_shared<atomExtra>();
+        e->anchored = true;
+        e->anchorWrap = model::WrapKind::Square;
+        e->anchorAlignH = alignH;
+        e->imageID = "missing";  // not drawn, but it still makes its band
+        a.extraRef = e;
+        return a;
+    };
+    const atom left = picture(model::AnchorAlign::Left);
+    drawFloatingShapeWithWrap(r, left);
+    ASSERT_EQ(r.para.floatBands.size(), 1u);
+    EXPECT_DOUBLE_EQ(r.para.floatBands[0].topY, 100);
+    EXPECT_DOUBLE_EQ(r.para.floatBands[0].bottomY, 150);
     r.page.cursorY = 120;  // still beside the first
-    drawFloatingShapeWithWrap(r, a);
-    EXPECT_DOUBLE_EQ(r.para.floatBand->bottomY, 200);
-    // The band keeps the lines beside the first picture off it too.
-    EXPECT_DOUBLE_EQ(r.para.floatBand->topY, 100);
+    drawFloatingShapeWithWrap(r, left);
+    ASSERT_EQ(r.para.floatBands.size(), 2u);
+    EXPECT_DOUBLE_EQ(r.para.floatBands[1].topY, 150);
+    EXPECT_DOUBLE_EQ(r.para.floatBands[1].bottomY, 200);
+    // The lines beside the first picture keep off it, and so do those beside the second.
     EXPECT_DOUBLE_EQ(lineBandAdjust(r, 120, 72, 468).x, 72 + 100 + 6);
+    EXPECT_DOUBLE_EQ(lineBandAdjust(r, 160, 72, 468).x, 72 + 100 + 6);
+    // One at the other side is in nobody's way: it stands at the cursor, and the lines there
+    // keep off both sides.
+    drawFloatingShapeWithWrap(r, picture(model::AnchorAlign::Right));
+    ASSERT_EQ(r.para.floatBands.size(), 3u);
+    EXPECT_DOUBLE_EQ(r.para.floatBands[2].topY, 120);
+    const bandAdjust both = lineBandAdjust(r, 130, 72, 468);
+    EXPECT_DOUBLE_EQ(both.x, 178);
+    EXPECT_DOUBLE_EQ(both.x + both.w, 540 - 100 - 6);
+}
+
+// A band inside one in force adds nothing; past the bound the band ending highest goes.
+TEST(Frames, AddFloatBandKeepsTheBandsBounded) {
+    Harness h;
+    renderer& r = *h.r;
+    auto band = [](double top, double bottom) {
+        floatWrapBand b;
+        b.leftX = 72;
+        b.rightX = 200;
+        b.topY = top;
+        b.bottomY = bottom;
+        b.side = "left";
+        return b;
+    };
+    addFloatBand(r, band(100, 200));
+    addFloatBand(r, band(120, 180));  // within the first
+    ASSERT_EQ(r.para.floatBands.size(), 1u);
+    addFloatBand(r, band(90, 210));  // holds the first, which goes
+    ASSERT_EQ(r.para.floatBands.size(), 1u);
+    EXPECT_DOUBLE_EQ(r.para.floatBands[0].topY, 90);
+
+    r.para.floatBands.clear();
+    for (std::size_t i = 0; i <= limits::kMaxFloatBands; ++i) {
+        floatWrapBand b = band(100, 200 + static_cast<double>(i));
+        b.leftX = 72 + static_cast<double>(i);  // none holds another
+        b.rightX = b.leftX + 1;
+        addFloatBand(r, b);
+    }
+    ASSERT_EQ(r.para.floatBands.size(), limits::kMaxFloatBands);
+    for (const auto& b : r.para.floatBands) EXPECT_GT(b.bottomY, 200);
 }
 
 }  // namespace

@@ -225,7 +225,8 @@ TEST(TableDrawing, FloatingTablesStandWhereTheirPositionSays) {
 }
 
 // Two tables anchored at the same paragraph, one at each side, stand side by side; the text
-// that follows keeps off both.
+// that follows flows between them, clear of both, beside the taller one once the other ends,
+// and below it after that.
 TEST(TableDrawing, FloatingTablesSideBySide) {
     auto floating = [](const std::string& text, const char* side, int rows) {
         std::string xml;
@@ -234,17 +235,38 @@ TEST(TableDrawing, FloatingTablesSideBySide) {
                           std::string(R"(<w:tblpPr w:vertAnchor="text" w:horzAnchor="margin" w:tblpXSpec=")") +
                               side + R"(" w:tblpY="1"/>)");
     };
+    std::string words;
+    for (int i = 0; i < 60; ++i) words += "w" + std::to_string(i) + " ";
     test::PdfReader pdf(renderBody(p("Before") + floating("L", "left", 3) + floating("R", "right", 2) +
-                                   p("After"))
+                                   p(words))
                             .pdf);
     const auto l0 = word(pdf, 1, "L0"), l2 = word(pdf, 1, "L2"), r0 = word(pdf, 1, "R0");
-    const auto after = word(pdf, 1, "After"), before = word(pdf, 1, "Before");
-    ASSERT_TRUE(l0 && l2 && r0 && after && before) << pdf.text(1);
+    const auto r1 = word(pdf, 1, "R1");
+    const auto w0 = word(pdf, 1, "w0"), before = word(pdf, 1, "Before");
+    ASSERT_TRUE(l0 && l2 && r0 && r1 && w0 && before) << pdf.text(1);
     EXPECT_NEAR(l0->Box.Y, r0->Box.Y, 0.5);
     EXPECT_GT(l0->Box.Y, before->Box.Y + 5);
     EXPECT_NEAR(l0->Box.X, kLeft + 4, 1);
     EXPECT_NEAR(r0->Box.X, kRight - 150 + 4, 1);
-    EXPECT_GT(after->Box.Y, l2->Box.Y + l2->Box.H);  // below the taller of the two
+    EXPECT_LT(w0->Box.Y, l2->Box.Y);  // beside the tables, not below them
+    bool between = false, besideLeft = false, below = false;
+    for (const auto& w : pdf.words(1)) {
+        if (w.Text.size() < 2 || w.Text[0] != 'w') continue;
+        if (w.Box.Y > l2->Box.Y + l2->Box.H + 4) {
+            below = true;
+            continue;
+        }
+        EXPECT_GE(w.Box.X, kLeft + 150 + 6 - 0.5) << w.Text;
+        if (w.Box.Y + w.Box.H < r1->Box.Y + r1->Box.H) {
+            between = true;
+            EXPECT_LE(w.Box.X + w.Box.W, kRight - 150 - 6 + 0.5) << w.Text;
+        } else if (w.Box.X + w.Box.W > kRight - 150) {
+            besideLeft = true;
+        }
+    }
+    EXPECT_TRUE(between);
+    EXPECT_TRUE(besideLeft);
+    EXPECT_TRUE(below);
 }
 
 // A table floating at the bottom of the page stays there, on the page of its anchor, and the

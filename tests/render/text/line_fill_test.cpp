@@ -3,6 +3,7 @@
 // moves a heading exactly when the next paragraph's drawn height does not fit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -41,6 +42,24 @@ using test::wml::words;
 
 const std::string kBreak = "<w:r><w:br/></w:r>";
 
+const std::string kSquare = "<wp:wrapSquare wrapText=\"bothSides\"/>";
+
+// A run holding a blue rectangle w x h points anchored at the top of its paragraph, at the
+// `align` side of the column ("left", "right", "center"), the text wrapped as `wrap` says.
+std::string floatingBox(double w, double h, const std::string& align,
+                        const std::string& wrap = kSquare) {
+    const auto emu = [](double pt) { return std::to_string(std::lround(pt * 12700)); };
+    return "<w:r><w:drawing><wp:anchor simplePos=\"0\" behindDoc=\"0\">"
+           "<wp:simplePos x=\"0\" y=\"0\"/>"
+           "<wp:positionH relativeFrom=\"column\"><wp:align>" + align + "</wp:align>"
+           "</wp:positionH><wp:positionV relativeFrom=\"paragraph\"><wp:posOffset>0"
+           "</wp:posOffset></wp:positionV><wp:extent cx=\"" + emu(w) + "\" cy=\"" + emu(h) +
+           "\"/>" + wrap + "<wp:docPr id=\"1\" name=\"box\"/><a:graphic><a:graphicData>"
+           "<wps:wsp><wps:spPr><a:prstGeom prst=\"rect\"/><a:solidFill><a:srgbClr "
+           "val=\"0000FF\"/></a:solidFill></wps:spPr><wps:bodyPr/></wps:wsp>"
+           "</a:graphicData></a:graphic></wp:anchor></w:drawing></w:r>";
+}
+
 // Paragraphs whose lines the old estimate filled differently from the drawing (a final break,
 // a word wider than the line, a soft hyphen, a hanging indent) among plain ones.
 struct ParagraphCase {
@@ -65,6 +84,12 @@ const ParagraphCase kParagraphs[] = {
     {"a word wider than the line", para(run(std::string(150, 'a') + " " + std::string(120, 'b')))},
     {"soft hyphens", para(run(words(11) + " hyphen") + "<w:r><w:softHyphen/></w:r>" +
                           run("ation" + std::string(" more"), "") + run(words(30)))},
+    // Lines beside floating objects: narrower, and below an object that leaves no room.
+    {"beside a float", para(floatingBox(200, 120, "left") + run(words(80)))},
+    {"between floats at both sides",
+     para(floatingBox(150, 90, "left") + floatingBox(150, 150, "right") + run(words(80)))},
+    {"below a float wrapped top and bottom",
+     para(floatingBox(200, 60, "center", "<wp:wrapTopAndBottom/>") + run(words(40)))},
 };
 
 TEST(LineFill, MeasuredParagraphHeightIsTheDrawnHeight) {
@@ -138,6 +163,69 @@ TEST(LineFill, TableRowHoldsTheLinesItsCellDraws) {
     const double after = topOf(*plain, "after");
     EXPECT_NEAR(topOf(*broken, "after") - after, 13.2, 0.01);
     EXPECT_NEAR(topOf(*exact, "after") - after, lines * (20 - 13.2), 0.01);
+}
+
+// A cell whose text wraps beside a floating object (anchored in the text's paragraph, or in a
+// paragraph above it): the row is measured as tall as the lines the cell draws, so the text of
+// a bottom-aligned cell beside it stands on the same line as the cell's last line.
+TEST(LineFill, TableRowIsAsTallAsTheLinesBesideAFloatInItsCell) {
+    const ParagraphCase cells[] = {
+        {"in the paragraph", para(floatingBox(100, 60, "left") + run(words(60)))},
+        {"in the paragraph above",
+         para(floatingBox(100, 120, "right")) + para(run(words(60)))},
+    };
+    const auto cell = [](int twips, const std::string& content, const std::string& tcPr = "") {
+        return "<w:tc><w:tcPr><w:tcW w:w=\"" + std::to_string(twips) + "\" w:type=\"dxa\"/>" +
+               tcPr + "</w:tcPr>" + content + "</w:tc>";
+    };
+    for (const auto& c : cells) {
+        SCOPED_TRACE(c.name);
+        const std::string table =
+            "<w:tbl><w:tblPr><w:tblW w:w=\"7200\" w:type=\"dxa\"/>"
+            "<w:tblLayout w:type=\"fixed\"/></w:tblPr><w:tblGrid><w:gridCol w:w=\"5760\"/>"
+            "<w:gridCol w:w=\"1440\"/></w:tblGrid><w:tr>" +
+            cell(5760, c.xml) + cell(1440, para(run("other")), "<w:vAlign w:val=\"bottom\"/>") +
+            "</w:tr></w:tbl>";
+        const auto doc = parse(table);
+        Options o = fixture::testOptions();
+        o.DefaultFontSize = 11;
+        const test::PdfReader pdf(fixture::renderBytes(*doc, o));
+        const auto other = wordsOf(pdf, 1, "other");
+        ASSERT_EQ(other.size(), 1u);
+        double lastLine = 0;
+        for (const auto& w : pdf.words(1)) {
+            if (w.Text == "word" || w.Text == "lengthy") lastLine = std::max(lastLine, w.Box.Y);
+        }
+        EXPECT_NEAR(other[0].Box.Y, lastLine, 1);
+    }
+}
+
+// A paragraph kept whole beside its floating object goes to the next page when its drawn
+// height does not fit the room left, though its lines at the full width would.
+TEST(LineFill, KeepLinesDecidesOnTheHeightBesideAFloat) {
+    const std::string text = run(words(90));
+    const std::string besideXml = para(floatingBox(234, 100, "left") + text, "<w:keepLines/>");
+    const auto beside = parse(besideXml);
+    const auto plain = parse(para(text));
+    Harness h(*beside);
+    const double wide = measureParagraph(*h.r, std::get<model::Paragraph>(*plain->Body[0]));
+    const double top = h.r->page.cursorY;
+    drawParagraph(*h.r, std::get<model::Paragraph>(*beside->Body[0]));
+    const double drawn = h.r->page.cursorY - top;
+    ASSERT_GT(drawn, wide + 20);
+    // A filler of one exact line leaves room between the two heights.
+    const double room = (drawn + wide) / 2;
+    const auto twips = static_cast<long>(std::lround((792 - 2 * 72 - room) * 20));
+    const std::string fill = para(run("filler"), "<w:spacing w:before=\"0\" w:after=\"0\" "
+                                                 "w:line=\"" + std::to_string(twips) +
+                                                 "\" w:lineRule=\"exact\"/>");
+    const auto doc = parse(fill + besideXml);
+    Options o = fixture::testOptions();
+    o.DefaultFontSize = 11;
+    const test::PdfReader pdf(fixture::renderBytes(*doc, o));
+    ASSERT_EQ(pdf.pageCount(), 2);
+    EXPECT_TRUE(wordsOf(pdf, 1, "lengthy").empty());  // none of it left on the first page
+    EXPECT_FALSE(wordsOf(pdf, 2, "lengthy").empty());
 }
 
 // A heading kept with the next paragraph stays on the first page when the room below it holds
