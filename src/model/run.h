@@ -101,6 +101,9 @@ struct RunExtra {
     // The object's place in the stack of floating objects (wp:anchor relativeHeight, a VML
     // z-index): of two on the same side of the text, the higher is drawn over the lower.
     std::int64_t AnchorZOrder = 0;
+    // Drawn beneath the text (wp:anchor behindDoc, a VML z-index below zero), whatever its
+    // wrap; without wrapping its wrap is Behind too.
+    bool AnchorBehindText = false;
     // Laid out inside the table cell it is anchored in (wp:anchor layoutInCell, VML
     // o:allowincell not false).
     bool AnchorLayoutInCell = false;

@@ -574,6 +574,7 @@ void put(Json& j, const Run& v) {
     X(AnchorSimplePosXPt);
     X(AnchorSimplePosYPt);
     X(AnchorZOrder);
+    X(AnchorBehindText);
     X(AnchorLayoutInCell);
     X(ImagePctWidth);
     X(ImagePctHeight);

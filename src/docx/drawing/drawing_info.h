@@ -104,6 +104,7 @@ struct anchorPlacement {
     std::string wrap = "none";  // as RunExtra::AnchorWrap
     std::string wrapText;       // as RunExtra::AnchorWrapText
     std::int64_t zOrder = 0;    // as RunExtra::AnchorZOrder
+    bool behindText = false;    // as RunExtra::AnchorBehindText
     bool layoutInCell = true;   // as RunExtra::AnchorLayoutInCell
 };
 

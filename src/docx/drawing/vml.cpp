@@ -328,6 +328,7 @@ std::optional<anchorPlacement> readVMLPlacement(pugi::xml_node shapeElement) {
         place.wrapText = side == "both" ? std::string("bothSides") : std::string(side);
         break;
     }
+    place.behindText = below;
     if (below && (place.wrap.empty() || place.wrap == "none")) place.wrap = "behind";
     return place;
 }

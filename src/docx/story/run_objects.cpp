@@ -106,6 +106,7 @@ void setPlacement(Run& r, const drawingInfo& d) {
     r.editExtra().AnchorSimplePosXPt = d.simplePosXPt;
     r.editExtra().AnchorSimplePosYPt = d.simplePosYPt;
     r.editExtra().AnchorZOrder = d.relativeHeight;
+    r.editExtra().AnchorBehindText = d.behindDoc;
     r.editExtra().AnchorLayoutInCell = d.layoutInCell;
     r.editExtra().LinkURL = d.linkID;
     r.editExtra().LinkAnchor = d.linkAnchor;
@@ -118,6 +119,7 @@ void setVMLAnchor(Run& r, const anchorPlacement& a) {
     r.editExtra().AnchorOffsetXPt = a.offsetXPt;
     r.editExtra().AnchorOffsetYPt = a.offsetYPt;
     r.editExtra().AnchorZOrder = a.zOrder;
+    r.editExtra().AnchorBehindText = a.behindText;
     r.editExtra().AnchorLayoutInCell = a.layoutInCell;
     setAnchorNames(r, a.alignH, a.alignV, a.relFromH, a.relFromV, a.wrap, a.wrapText);
 }

@@ -109,7 +109,7 @@ void drawObject(renderer& r, const atom& a, double x, double y) {
 // the text goes beneath what the page already holds and beneath what is drawn on it later (a
 // header's watermark under the body text), any other where it is drawn.
 void drawFloating(renderer& r, const atom& a, double x, double y) {
-    const bool behind = a.extra().anchorWrap == model::WrapKind::Behind;
+    const bool behind = a.extra().behindText || a.extra().anchorWrap == model::WrapKind::Behind;
     if (r.drawing.stackFloats && r.drawing.shapeRotations == 0) {
         r.pdf.beginStacked(behind, a.extra().zOrder);
         const scopeExit unstack([&r] { r.pdf.endStacked(); });

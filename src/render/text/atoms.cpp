@@ -89,6 +89,7 @@ void copyLinkAndAnchor(atomExtra& e, const model::Run& run) {
     e.anchorSimplePosXPt = run.extra().AnchorSimplePosXPt;
     e.anchorSimplePosYPt = run.extra().AnchorSimplePosYPt;
     e.zOrder = run.extra().AnchorZOrder;
+    e.behindText = run.extra().AnchorBehindText;
 }
 
 // The record every word of a text run shares: its link and ruby text; null when it has none.

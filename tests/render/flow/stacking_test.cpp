@@ -51,14 +51,15 @@ std::string filledRect(const std::string& rgb) {
            "\"/></a:solidFill><a:ln><a:noFill/></a:ln></wps:spPr><wps:bodyPr/></wps:wsp>";
 }
 
-// The same rectangle as a VML shape at `p`, stacked by `zIndex`.
-std::string vmlRect(const Placement& p, long zIndex, const std::string& rgb) {
+// The same rectangle as a VML shape at `p`, stacked by `zIndex`, wrapped square when `wrapped`.
+std::string vmlRect(const Placement& p, long zIndex, const std::string& rgb, bool wrapped = false) {
     return "<w:r><w:pict><v:rect style=\"position:absolute;margin-left:" +
            std::to_string(p.x) + "pt;margin-top:" + std::to_string(p.y) +
            "pt;width:" + std::to_string(p.w) + "pt;height:" + std::to_string(p.h) +
            "pt;z-index:" + std::to_string(zIndex) +
            ";mso-position-horizontal-relative:page;mso-position-vertical-relative:page\" "
-           "fillcolor=\"#" + rgb + "\" stroked=\"f\"/></w:pict></w:r>";
+           "fillcolor=\"#" + rgb + "\" stroked=\"f\">" +
+           (wrapped ? "<w10:wrap type=\"square\"/>" : "") + "</v:rect></w:pict></w:r>";
 }
 
 std::string text(const std::string& t, int halfPoints = 24) {
@@ -79,12 +80,13 @@ bool darkIn(const test::PdfRaster& raster, int x0, int y0, int x1, int y1) {
 
 // Two overlapping objects written one after the other (a small box first, then a panel over
 // all of it, as on Word's cover pages): the higher relativeHeight (VML z-index) lies on top,
-// the later one at equal heights; an object behind the text stays under one in front of it
-// whatever the heights.
+// the later one at equal heights; an object behind the text (behindDoc, a negative z-index)
+// stays under one in front of it whatever the heights, also when the text wraps around it.
 TEST(Stacking, HigherObjectsLieOverLowerOnesWhateverTheirOrder) {
     struct Object {
         long z;
         bool behind;
+        bool wrapped = false;  // square
     };
     struct Case {
         const char* name;
@@ -103,6 +105,8 @@ TEST(Stacking, HigherObjectsLieOverLowerOnesWhateverTheirOrder) {
         {"VML z-index, box higher", {251659265, false}, {251659264, false}, true, kBlue},
         {"VML z-index behind the text, box higher", {-251659264, true}, {-251659265, true}, true,
          kBlue},
+        {"box behind though wrapped, panel stacked lower", {5, true, true}, {1, false}, false, kRed},
+        {"VML box below zero though wrapped", {-5, true, true}, {1, false}, true, kRed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -110,10 +114,12 @@ TEST(Stacking, HigherObjectsLieOverLowerOnesWhateverTheirOrder) {
         Placement panel{100, 100, 400, 400};
         std::string objects;
         if (c.vml) {
-            objects = vmlRect(box, c.box.z, "0000FF") + vmlRect(panel, c.panel.z, "FF0000");
+            objects = vmlRect(box, c.box.z, "0000FF", c.box.wrapped) +
+                      vmlRect(panel, c.panel.z, "FF0000");
         } else {
             box.relativeHeight = c.box.z;
             box.behind = c.box.behind;
+            if (c.box.wrapped) box.wrap = "<wp:wrapSquare wrapText=\"bothSides\"/>";
             panel.relativeHeight = c.panel.z;
             panel.behind = c.panel.behind;
             objects = anchored(box, filledRect("0000FF")) + anchored(panel, filledRect("FF0000"));
