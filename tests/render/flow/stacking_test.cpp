@@ -15,11 +15,6 @@ namespace {
 
 using namespace fixture;
 
-// US Letter with one-inch margins: the column runs from x 72 to 540.
-constexpr const char* kLetter =
-    R"(<w:sectPr><w:pgSz w:w="12240" w:h="15840"/><w:pgMar w:top="1440" w:right="1440" )"
-    R"(w:bottom="1440" w:left="1440" w:header="708" w:footer="708" w:gutter="0"/></w:sectPr>)";
-
 std::string emu(double pt) { return std::to_string(std::lround(pt * 12700)); }
 
 // Where a floating object stands and how it lies among the others.
@@ -124,7 +119,7 @@ TEST(Stacking, HigherObjectsLieOverLowerOnesWhateverTheirOrder) {
             panel.behind = c.panel.behind;
             objects = anchored(box, filledRect("0000FF")) + anchored(panel, filledRect("FF0000"));
         }
-        const std::string body = "<w:p>" + objects + text("Title") + "</w:p>" + kLetter;
+        const std::string body = "<w:p>" + objects + text("Title") + "</w:p>" + kLetterSectPr;
         const test::PdfRaster raster =
             test::PdfReader(renderPackage(test::DocxBuilder::withBody(body))).render(1);
         EXPECT_EQ(raster.at(250, 250), c.want);
@@ -153,8 +148,11 @@ TEST(Stacking, ObjectsInFrontCoverTheTextThatFollowsThem) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string body = "<w:p>" + c.panel + text("Anchor") + "</w:p>";
-        for (int i = 0; i < 14; ++i) body += "<w:p>" + text("MMMMMMMM line " + std::to_string(i), 32) + "</w:p>";
-        const test::PdfReader pdf(renderPackage(test::DocxBuilder::withBody(body + kLetter)));
+        for (int i = 0; i < 14; ++i) {
+            body += "<w:p>" + text("MMMMMMMM line " + std::to_string(i), 32) + "</w:p>";
+        }
+        const test::PdfReader pdf(
+            renderPackage(test::DocxBuilder::withBody(body + kLetterSectPr)));
         // The paragraphs after the anchor's run from y 90 down in 19-point lines.
         EXPECT_THAT(pdf.text(1), testing::HasSubstr("MMMMMMMM line 5"));
         const test::PdfRaster raster = pdf.render(1);
@@ -177,7 +175,8 @@ TEST(Stacking, FloatingObjectsKeepTheirOwnSize) {
         "\"/><wp:docPr id=\"1\" name=\"i\"/><a:graphic><a:graphicData>" + picture +
         "</a:graphicData></a:graphic></wp:inline></w:drawing></w:r>";
     const auto inCell = [](const std::string& run) {
-        return "<w:tbl><w:tblPr><w:tblLayout w:type=\"fixed\"/></w:tblPr><w:tblGrid><w:gridCol w:w=\"4000\"/></w:tblGrid><w:tr><w:tc><w:tcPr>"
+        return "<w:tbl><w:tblPr><w:tblLayout w:type=\"fixed\"/></w:tblPr><w:tblGrid>"
+               "<w:gridCol w:w=\"4000\"/></w:tblGrid><w:tr><w:tc><w:tcPr>"
                "<w:tcW w:w=\"4000\" w:type=\"dxa\"/></w:tcPr><w:p>" +
                run + "</w:p></w:tc></w:tr></w:tbl>";
     };
@@ -203,7 +202,7 @@ TEST(Stacking, FloatingObjectsKeepTheirOwnSize) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto b = test::DocxBuilder::withBody(c.body + kLetter)
+        const auto b = test::DocxBuilder::withBody(c.body + kLetterSectPr)
                            .rel("rIdPic", test::relType("image"), "media/blue.png")
                            .part("word/media/blue.png", image::encodePng(blue));
         const test::PdfReader pdf(renderPackage(b));
@@ -240,7 +239,7 @@ TEST(Stacking, AGroupShrunkToItsCellKeepsItsChildrensText) {
         "<w:tbl><w:tblPr><w:tblLayout w:type=\"fixed\"/></w:tblPr><w:tblGrid><w:gridCol "
         "w:w=\"4000\"/></w:tblGrid><w:tr><w:tc><w:tcPr><w:tcW w:w=\"4000\" w:type=\"dxa\"/>"
         "</w:tcPr><w:p>" + anchored(inCell, group) + text("Cell") + "</w:p></w:tc></w:tr></w:tbl>";
-    const test::PdfReader pdf(renderPackage(test::DocxBuilder::withBody(body + kLetter)));
+    const test::PdfReader pdf(renderPackage(test::DocxBuilder::withBody(body + kLetterSectPr)));
     const test::PdfDrawing drawing = test::pageDrawing(pdf, 1);
     test::PdfBox yellow, cyan;
     for (const auto& path : drawing.Paths) {
