@@ -98,6 +98,15 @@ struct RunExtra {
     bool AnchorSimplePosUsed = false;
     double AnchorSimplePosXPt = 0;
     double AnchorSimplePosYPt = 0;
+    // The object's place in the stack of floating objects (wp:anchor relativeHeight, a VML
+    // z-index): of two on the same side of the text, the higher is drawn over the lower.
+    std::int64_t AnchorZOrder = 0;
+    // Drawn beneath the text (wp:anchor behindDoc, a VML z-index below zero), whatever its
+    // wrap; without wrapping its wrap is Behind too.
+    bool AnchorBehindText = false;
+    // Laid out inside the table cell it is anchored in (wp:anchor layoutInCell, VML
+    // o:allowincell not false).
+    bool AnchorLayoutInCell = false;
     std::uint32_t ImagePctWidth = 0;  // thousandths of a percent; 0 = none
     std::uint32_t ImagePctHeight = 0;
     AnchorFrom ImagePctRelFromH = AnchorFrom::Unset;  // a name not known reads as the page

@@ -113,12 +113,24 @@ struct OpList {
     std::vector<Bracket> Open;
 };
 
+// The drawing of one object stacked on a page (Writer::beginStacked): its own background
+// beneath its own content.
+struct StackedPiece {
+    std::int64_t Order = 0;  // pieces of one side are drawn in ascending order
+    OpList Background;
+    OpList Content;
+};
+
 struct Page {
     double Width = 0;
     double Height = 0;
-    OpList Underlay;    // drawn first, beneath everything else
+    OpList Underlay;  // drawn first, beneath everything else
+    // Drawn next, in ascending Order (equal orders in the order they were begun): the list
+    // is kept sorted so.
+    std::vector<StackedPiece> Behind;
     OpList Background;  // drawn next, beneath Content
     OpList Content;
+    std::vector<StackedPiece> Front;  // drawn last, over Content, sorted as Behind
     std::string Texts;          // pool of TextCellOp::Text
     std::vector<Point> Points;  // pool of polygon points
 

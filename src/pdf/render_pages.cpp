@@ -40,8 +40,10 @@ public:
     void page(const Page& page) {
         page_ = &page;
         list(page.Underlay);
+        pieces(page.Behind);
         list(page.Background);
         list(page.Content);
+        pieces(page.Front);
         images_.clear();  // cairo keeps what it still needs; ids dedupe across pages
     }
 
@@ -249,6 +251,14 @@ private:
         }
         flushText();
         while (depth_ > 0) end();  // brackets still open when the page ends
+    }
+
+    // The stacked pieces of one side, in their order.
+    void pieces(const std::vector<StackedPiece>& side) {
+        for (const StackedPiece& piece : side) {
+            list(piece.Background);
+            list(piece.Content);
+        }
     }
 
     // One cluster per character, so the text extracts from the PDF as it was given. The text

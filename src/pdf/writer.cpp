@@ -89,6 +89,8 @@ void Writer::addPage(double width, double height) {
     impl_->pages.push_back(std::move(page));
     impl_->current = static_cast<int>(impl_->pages.size());
     impl_->layer = Impl::Layer::Content;
+    impl_->stacked.reset();
+    impl_->stackDepth = 0;
 }
 
 int Writer::pageCount() const { return static_cast<int>(impl_->pages.size()); }
@@ -104,6 +106,8 @@ void Writer::selectPage(int page) {
     if (page < 1 || page > pageCount()) throw Error("invalid page number");
     impl_->current = page;
     impl_->layer = Impl::Layer::Content;
+    impl_->stacked.reset();
+    impl_->stackDepth = 0;
 }
 
 namespace {
@@ -135,8 +139,15 @@ void Writer::shiftPage(int page, double dx) {
     if (page < 1 || page > pageCount()) throw Error("invalid page number");
     if (!usable(dx) || dx == 0) return;
     Page& p = impl_->pages[static_cast<std::size_t>(page - 1)];
-    for (OpList* list : {&p.Underlay, &p.Background, &p.Content}) {
-        for (Op& op : list->Ops) std::visit(shiftX{dx}, op);
+    const auto shiftList = [dx](OpList& list) {
+        for (Op& op : list.Ops) std::visit(shiftX{dx}, op);
+    };
+    for (OpList* list : {&p.Underlay, &p.Background, &p.Content}) shiftList(*list);
+    for (auto* side : {&p.Behind, &p.Front}) {
+        for (StackedPiece& piece : *side) {
+            shiftList(piece.Background);
+            shiftList(piece.Content);
+        }
     }
     for (Point& point : p.Points) point.X += dx;
     for (Link& link : impl_->links) {
@@ -155,6 +166,30 @@ void Writer::beginUnderlay() {
 }
 
 void Writer::endUnderlay() { impl_->layer = Impl::Layer::Content; }
+
+void Writer::beginStacked(bool behind, std::int64_t order) {
+    Impl& d = *impl_;
+    if (d.stackDepth++ > 0 || d.current == 0 || d.openForm) return;
+    std::vector<StackedPiece>& side =
+        behind ? d.pages[static_cast<std::size_t>(d.current - 1)].Behind
+               : d.pages[static_cast<std::size_t>(d.current - 1)].Front;
+    // After every piece of the same order: those were begun earlier.
+    const auto at = std::upper_bound(side.begin(), side.end(), order,
+                                     [](std::int64_t o, const StackedPiece& p) { return o < p.Order; });
+    const auto index = static_cast<std::size_t>(at - side.begin());
+    side.insert(at, StackedPiece{order, {}, {}});
+    d.stacked = Impl::StackedRef{behind, index};
+    d.layerBeforeStack = d.layer;
+    d.layer = Impl::Layer::Content;
+}
+
+void Writer::endStacked() {
+    Impl& d = *impl_;
+    if (d.stackDepth == 0 || --d.stackDepth > 0) return;
+    if (!d.stacked) return;
+    d.stacked.reset();
+    d.layer = d.layerBeforeStack;
+}
 
 // ---- fonts -----------------------------------------------------------------------------------
 

@@ -137,6 +137,16 @@ public:
     // pages ends underlay drawing.
     void beginUnderlay();
     void endUnderlay();
+    // Between beginStacked and endStacked, drawing on the current page goes into a piece of its
+    // own: beneath the page's background drawing (`behind`; above its underlay) or over
+    // everything the page's content holds, drawn before or after. The pieces of one side are
+    // drawn in ascending `order`, equal orders in the order they were begun. Inside a piece,
+    // background drawing goes beneath the piece's own drawing only. A stacking bracket opened
+    // inside another goes on in the outer piece; inside a form drawing goes to the form as if
+    // no bracket were open. Changing pages ends stacked drawing, and endStacked without an
+    // open bracket does nothing.
+    void beginStacked(bool behind, std::int64_t order);
+    void endStacked();
 
     // ---- fonts -----------------------------------------------------------------------------
     // Registers a TrueType (or OpenType) font under `key`, replacing a font of the same key. A

@@ -46,6 +46,17 @@ struct Writer::Impl {
     int current = 0;  // 1-based, 0 before the first page
     enum class Layer : std::uint8_t { Content, Background, Underlay };
     Layer layer = Layer::Content;  // where drawing on the current page goes
+    // The stacked piece drawing on the current page goes to (beginStacked): its side and its
+    // place in that side's list, which no other piece is added to while it is open.
+    // stackDepth counts the stacking brackets open, nested ones included; a bracket opened
+    // without a page or inside a form has no piece.
+    struct StackedRef {
+        bool behind = false;
+        std::size_t index = 0;
+    };
+    std::optional<StackedRef> stacked;
+    int stackDepth = 0;
+    Layer layerBeforeStack = Layer::Content;
 
     // Drawing state.
     struct DrawState {
@@ -81,15 +92,20 @@ struct Writer::Impl {
         if (openForm) return &forms[*openForm].drawing;
         return &pages[static_cast<std::size_t>(current - 1)];
     }
+    // The open stacked piece of the current page, or null (none open, or a form is drawn).
+    StackedPiece* stackedPiece() {
+        if (!stacked || openForm || current == 0) return nullptr;
+        Page& p = pages[static_cast<std::size_t>(current - 1)];
+        return &(stacked->behind ? p.Behind : p.Front)[stacked->index];
+    }
     OpList* list() {
         Page* p = page();
         if (!p) return nullptr;
-        switch (layer) {
-            case Layer::Underlay: return &p->Underlay;
-            case Layer::Background: return &p->Background;
-            case Layer::Content: break;
+        if (layer == Layer::Underlay) return &p->Underlay;
+        if (StackedPiece* piece = stackedPiece()) {
+            return layer == Layer::Background ? &piece->Background : &piece->Content;
         }
-        return &p->Content;
+        return layer == Layer::Background ? &p->Background : &p->Content;
     }
     StrokeStyle stroke() const { return {state.strokeColor, state.lineWidth, state.dash}; }
 };

@@ -417,8 +417,12 @@ std::size_t renderPass(const model::Document& doc, std::ostream& out, const Opti
     prepareRenderer(r, sections);
 
     std::set<std::string> listedEndnotes;  // listed at the end of their section
-    const std::vector<sectionStart> starts = layOutSections(r, sections, listedEndnotes);
-    appendEndMatter(r, sections, listedEndnotes);
+    std::vector<sectionStart> starts;
+    {
+        const saved stacking(r.drawing.stackFloats, true);
+        starts = layOutSections(r, sections, listedEndnotes);
+        appendEndMatter(r, sections, listedEndnotes);
+    }
     labelPages(r, sections, starts, state.tables);
     finishPages(r, sections, starts);
 

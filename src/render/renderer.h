@@ -324,6 +324,10 @@ struct drawContext {
     int shapeRotations = 0;
     // Text boxes being laid out around the current one, against limits::kMaxShapeTextNesting.
     int shapeTextDepth = 0;
+    // Set while the body's stories are laid out (not while the finished pages get their
+    // headers and footers): floating objects go onto their page's stack, in front of or
+    // behind all of its body, in their z-order (flow/frames.cpp).
+    bool stackFloats = false;
     // Of the innermost table being drawn (null outside tables): its vertical merges
     // (render/table/table_merges.h), and the document's paragraph behind each cell paragraph
     // that the table's style made a copy of. The table drawing owns both.

@@ -573,6 +573,9 @@ void put(Json& j, const Run& v) {
     X(AnchorSimplePosUsed);
     X(AnchorSimplePosXPt);
     X(AnchorSimplePosYPt);
+    X(AnchorZOrder);
+    X(AnchorBehindText);
+    X(AnchorLayoutInCell);
     X(ImagePctWidth);
     X(ImagePctHeight);
     X(ImagePctRelFromH);

@@ -78,6 +78,11 @@ TEST(Pages, ShiftingAPageMovesWhatItHolds) {
     w.beginBackground();
     w.rect(100, 400, 50, 50, Paint::Fill);
     w.endBackground();
+    for (const bool behind : {true, false}) {
+        w.beginStacked(behind, 0);
+        w.rect(100, behind ? 500 : 600, 50, 50, Paint::Fill);
+        w.endStacked();
+    }
     w.externalLink(100, 100, 40, 12, "https://example.org/");
     w.addPage();
     textAt(w, 100, 100, "other");
@@ -194,6 +199,62 @@ TEST(Pages, UnderlayGoesBeneathTheBackground) {
     EXPECT_LT(yellow, blue);
     EXPECT_LT(blue, red);
     EXPECT_THAT(reader.text(1), HasSubstr("visible"));
+}
+
+// Stacked pieces: those behind beneath the background, the others over everything the content
+// holds, drawn before or after them; each side in ascending order, equal orders as begun. A
+// piece's own background stays beneath its content only; a piece begun inside another goes
+// on in it. Each rectangle is drawn at its own x, which names it in the drawing read back.
+TEST(Pages, StackedPiecesLieBeneathOrOverThePageInTheirOrder) {
+    Writer w = a4Writer();
+    const auto box = [&w](double x) { w.rect(x, 100, 5, 5, Paint::Fill); };
+    const auto stacked = [&w](bool behind, std::int64_t order, const auto& draw) {
+        w.beginStacked(behind, order);
+        draw();
+        w.endStacked();
+    };
+    box(10);                                         // content
+    stacked(false, 5, [&] { box(20); });             // front, order 5
+    stacked(false, 2, [&] { box(30); });             // front, order 2
+    stacked(true, 7, [&] {                           // behind, order 7
+        box(40);
+        w.beginBackground();
+        box(50);                                     // beneath 40, above the behind pieces before
+        w.endBackground();
+        box(60);
+    });
+    stacked(true, -3, [&] { box(70); });             // behind, lowest
+    stacked(false, 2, [&] {                          // front, order 2 again: after 30
+        box(80);
+        stacked(true, 100, [&] { box(90); });        // nested: goes on in this piece
+        box(100);
+    });
+    w.beginBackground();
+    box(110);
+    w.endBackground();
+    box(120);  // content after the pieces: still beneath the front ones
+    w.beginUnderlay();
+    box(130);
+    w.endUnderlay();
+    w.endStacked();  // none open: nothing happens
+    box(140);
+
+    w.beginStacked(false, 1);
+    w.addPage();  // a new page ends stacked drawing
+    box(150);
+    w.endStacked();
+
+    const std::string bytes = writeChecked(w);
+    const test::PdfReader reader(bytes);
+    const auto order = [&](int page) {
+        std::vector<double> xs;
+        for (const auto& path : test::pageDrawing(reader, page).Paths) {
+            if (path.bounds().W > 4) xs.push_back(std::round(path.bounds().X));
+        }
+        return xs;
+    };
+    EXPECT_THAT(order(1), ElementsAre(130, 70, 50, 40, 60, 110, 10, 120, 140, 30, 80, 90, 100, 20));
+    EXPECT_THAT(order(2), ElementsAre(150));
 }
 
 TEST(Pages, SameContentGivesTheSameBytes) {

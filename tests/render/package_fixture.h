@@ -22,6 +22,12 @@ inline std::string renderPackage(const test::DocxBuilder& b, Options opts = test
     return renderBytes(*parsePackage(b), std::move(opts));
 }
 
+// The section properties of US Letter with one-inch margins: the column runs from x 72 to 540,
+// from y 72 down.
+inline constexpr const char* kLetterSectPr =
+    R"(<w:sectPr><w:pgSz w:w="12240" w:h="15840"/><w:pgMar w:top="1440" w:right="1440" )"
+    R"(w:bottom="1440" w:left="1440" w:header="708" w:footer="708" w:gutter="0"/></w:sectPr>)";
+
 // A w:numbering part holding `abstractNums` and `nums` (the w:abstractNum and w:num elements).
 inline std::string numberingPart(const std::string& content) {
     return std::string("<w:numbering ") + test::DocxBuilder::kNamespaces + ">" + content +

@@ -140,6 +140,10 @@ private:
             info_.anchored = true;
             if (onTrue(c, "simplePos")) info_.simplePos = true;
             if (onTrue(c, "behindDoc")) info_.behindDoc = true;
+            if (onTrue(c, "layoutInCell")) info_.layoutInCell = true;
+            if (auto z = xml::intAttr(c, "relativeHeight");
+                z && *z >= 0 && *z <= std::numeric_limits<std::uint32_t>::max())
+                info_.relativeHeight = *z;
         } else if (name == "simplePos") {
             if (auto x = emuAttrPt(c, "x")) info_.simplePosXPt = *x;
             if (auto y = emuAttrPt(c, "y")) info_.simplePosYPt = *y;

@@ -81,6 +81,8 @@ struct drawingInfo {
     double simplePosXPt = 0;
     double simplePosYPt = 0;
     bool behindDoc = false;
+    std::int64_t relativeHeight = 0;  // wp:anchor relativeHeight, 0 to 4294967295
+    bool layoutInCell = false;        // wp:anchor layoutInCell
     std::string linkID;
     std::string linkAnchor;
     std::string linkTooltip;
@@ -101,6 +103,9 @@ struct anchorPlacement {
     double offsetYPt = 0;
     std::string wrap = "none";  // as RunExtra::AnchorWrap
     std::string wrapText;       // as RunExtra::AnchorWrapText
+    std::int64_t zOrder = 0;    // as RunExtra::AnchorZOrder
+    bool behindText = false;    // as RunExtra::AnchorBehindText
+    bool layoutInCell = true;   // as RunExtra::AnchorLayoutInCell
 };
 
 // The record of one w:pict or w:object; all fields start empty.

@@ -3,6 +3,7 @@
 #include "docx/drawing/vml.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -310,11 +311,16 @@ std::optional<anchorPlacement> readVMLPlacement(pugi::xml_node shapeElement) {
         } else if (name == "mso-position-vertical-relative") {
             place.relFromV = relativeFrom(value, false);
         } else if (name == "z-index") {
-            below = xml::parseFloat(value).value_or(0) < 0;
+            const double z = xml::parseFloat(value).value_or(0);
+            below = z < 0;
+            // Word writes them within 32 bits; the bound keeps the conversion defined.
+            constexpr double kMaxZ = 4294967295.0;
+            place.zOrder = static_cast<std::int64_t>(std::clamp(std::trunc(z), -kMaxZ, kMaxZ));
         }
     };
     forEachDeclaration(xml::attrValue(shapeElement, "style"), declaration);
     if (!absolute) return std::nullopt;
+    place.layoutInCell = !isFalse(xml::attrValue(shapeElement, "allowincell"));
     for (pugi::xml_node c : shapeElement.children()) {
         if (c.type() != pugi::node_element || !xml::is(c, "wrap")) continue;
         if (auto type = xml::attr(c, "type")) place.wrap = type.value();
@@ -322,6 +328,7 @@ std::optional<anchorPlacement> readVMLPlacement(pugi::xml_node shapeElement) {
         place.wrapText = side == "both" ? std::string("bothSides") : std::string(side);
         break;
     }
+    place.behindText = below;
     if (below && (place.wrap.empty() || place.wrap == "none")) place.wrap = "behind";
     return place;
 }

@@ -91,7 +91,10 @@ std::pair<double, double> parseVMLSize(std::string_view style);
 //   - wrap: the type of the element's w10:wrap child ("square", "tight", "through",
 //     "topAndBottom", "none"; "none" without one), its side as the wrap text ("both" is
 //     "bothSides"); a shape that wraps nothing and has a z-index below zero lies behind the
-//     text ("behind").
+//     text ("behind");
+//   - stacking: the z-index (whole numbers, within 32 bits) as the z-order, beneath the text
+//     when below zero whatever the wrap; laid out in its table cell unless o:allowincell is
+//     false.
 std::optional<anchorPlacement> readVMLPlacement(pugi::xml_node shapeElement);
 
 // The style's rotation in degrees clockwise: a plain number, or a number of 1/65536 degrees

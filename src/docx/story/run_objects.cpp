@@ -105,6 +105,9 @@ void setPlacement(Run& r, const drawingInfo& d) {
     r.editExtra().AnchorSimplePosUsed = d.simplePos;
     r.editExtra().AnchorSimplePosXPt = d.simplePosXPt;
     r.editExtra().AnchorSimplePosYPt = d.simplePosYPt;
+    r.editExtra().AnchorZOrder = d.relativeHeight;
+    r.editExtra().AnchorBehindText = d.behindDoc;
+    r.editExtra().AnchorLayoutInCell = d.layoutInCell;
     r.editExtra().LinkURL = d.linkID;
     r.editExtra().LinkAnchor = d.linkAnchor;
     r.editExtra().LinkTooltip = d.linkTooltip;
@@ -115,6 +118,9 @@ void setVMLAnchor(Run& r, const anchorPlacement& a) {
     r.editExtra().ImageAnchored = true;
     r.editExtra().AnchorOffsetXPt = a.offsetXPt;
     r.editExtra().AnchorOffsetYPt = a.offsetYPt;
+    r.editExtra().AnchorZOrder = a.zOrder;
+    r.editExtra().AnchorBehindText = a.behindText;
+    r.editExtra().AnchorLayoutInCell = a.layoutInCell;
     setAnchorNames(r, a.alignH, a.alignV, a.relFromH, a.relFromV, a.wrap, a.wrapText);
 }
 

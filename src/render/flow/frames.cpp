@@ -16,6 +16,7 @@
 #include "render/layout.h"
 #include "render/scope_guard.h"
 #include "render/shapes/shapes.h"
+#include "render/text/line_layout.h"
 
 namespace tessaro::render {
 
@@ -103,17 +104,30 @@ void drawObject(renderer& r, const atom& a, double x, double y) {
             if (it == table.end() || !it->second) return;
             drawTransformedImage(r, it->second, e.imageFlipH, e.imageFlipV, x, y, a.width,
                                  a.height, e.imageRotationDeg);
-        } else if (e.shape) {
-            drawVMLShape(r, *e.shape, x, y, a.width, a.height);
+        } else {
+            drawAtomShape(r, a, x, y);
         }
     } catch (const Error& err) {
         r.dropped("floating object: " + std::string(err.what()));
     }
 }
 
-// drawObject beneath what the page already holds, and beneath what is drawn on it later (a
-// header's watermark under the body text).
-void drawBehindText(renderer& r, const atom& a, double x, double y) {
+// drawObject where the object goes among the page's layers. While the body is laid out
+// (drawContext::stackFloats), an object behind the text lies beneath everything the page holds
+// and any other over everything its body holds, the text drawn after it included; the objects
+// of each side stand in their z-order, a higher one over a lower one. Elsewhere (headers and
+// footers, or inside a turned shape, whose turn a stacked drawing would leave) an object behind
+// the text goes beneath what the page already holds and beneath what is drawn on it later (a
+// header's watermark under the body text), any other where it is drawn.
+void drawFloating(renderer& r, const atom& a, double x, double y) {
+    const bool behind = a.extra().behindText || a.extra().anchorWrap == model::WrapKind::Behind;
+    if (r.drawing.stackFloats && r.drawing.shapeRotations == 0) {
+        r.pdf.beginStacked(behind, a.extra().zOrder);
+        const scopeExit unstack([&r] { r.pdf.endStacked(); });
+        drawObject(r, a, x, y);
+        return;
+    }
+    if (!behind) return drawObject(r, a, x, y);
     r.pdf.beginBackground();
     const scopeExit toContent([&r] { r.pdf.endBackground(); });
     drawObject(r, a, x, y);
@@ -317,11 +331,8 @@ void placeAnchoredObject(renderer& r, const atom& a, const anchorOrigin& at) {
     const double x = place.X, y = place.Y;
     using model::WrapKind;
     const WrapKind wrap = e.anchorWrap;
-    if (wrap == WrapKind::Behind) {
-        drawBehindText(r, a, x, y);
-        return;
-    }
-    drawObject(r, a, x, y);
+    drawFloating(r, a, x, y);
+    if (wrap == WrapKind::Behind) return;
     addObjectBand(r, a, place);
 }
 
@@ -449,17 +460,13 @@ void drawFloatingShapeBehind(renderer& r, const atom& a) {
             x = r.page.marL + e.anchorOffsetXPt;
         }
     }
-    if (e.anchorWrap == model::WrapKind::Behind) {
-        drawBehindText(r, a, x, y);
-    } else {
-        drawObject(r, a, x, y);
-    }
+    drawFloating(r, a, x, y);
 }
 
 void drawFloatingShapeWithWrap(renderer& r, const atom& a) {
     if (!(a.width > 0) || !(a.height > 0)) return;
     const wrappedPlace at = placeWrapped(r, a);
-    drawObject(r, a, at.x, at.y);
+    drawFloating(r, a, at.x, at.y);
     addWrappedBand(r, a, at);
 }
 

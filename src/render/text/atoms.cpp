@@ -88,6 +88,8 @@ void copyLinkAndAnchor(atomExtra& e, const model::Run& run) {
     e.anchorSimplePosUsed = run.extra().AnchorSimplePosUsed;
     e.anchorSimplePosXPt = run.extra().AnchorSimplePosXPt;
     e.anchorSimplePosYPt = run.extra().AnchorSimplePosYPt;
+    e.zOrder = run.extra().AnchorZOrder;
+    e.behindText = run.extra().AnchorBehindText;
 }
 
 // The record every word of a text run shares: its link and ruby text; null when it has none.
@@ -115,6 +117,14 @@ void fitToContentWidth(const renderer& r, double& w, double& h) {
         h *= r.page.contentW / w;
         w = r.page.contentW;
     }
+}
+
+// Whether the run's picture or shape is fitted to its column: an object in the line is, and
+// so is a floating one laid out in the table cell it stands in. Any other floating object
+// keeps its own size, however wide (a page-wide banner, a cover page's background).
+bool fitsColumn(const renderer& r, const model::Run& run) {
+    return !run.extra().ImageAnchored ||
+           (run.extra().AnchorLayoutInCell && r.drawing.tableDepth > 0);
 }
 
 // The one copy of a run's properties the builder adjusts and its atoms share: a complex-script
@@ -213,7 +223,7 @@ SizePt pictureSize(renderer& r, const model::Run& run, const image::Picture& pic
     } else if (run.extra().ImageWidthPt > 0 && run.extra().ImageHeightPt > 0) {
         w = run.extra().ImageWidthPt;
         h = run.extra().ImageHeightPt;
-        fitToContentWidth(r, w, h);
+        if (fitsColumn(r, run)) fitToContentWidth(r, w, h);
     } else {
         return fitImage(r, pic);
     }
@@ -349,11 +359,16 @@ bool AtomBuilder::pageMark(const model::Run& run) {
 }
 
 void AtomBuilder::vmlShape(const model::Run& run) {
-    double w = run.extra().VMLShape->WidthPt > 0 ? run.extra().VMLShape->WidthPt : 48;
-    double h = run.extra().VMLShape->HeightPt > 0 ? run.extra().VMLShape->HeightPt : 24;
-    fitToContentWidth(r_, w, h);
-    h = autoFitHeight(r_, *run.extra().VMLShape, w, h);
+    const model::VMLShape& shape = *run.extra().VMLShape;
+    double w = shape.WidthPt > 0 ? shape.WidthPt : 48;
+    double h = shape.HeightPt > 0 ? shape.HeightPt : 24;
+    const double ownW = w;
+    if (fitsColumn(r_, run)) fitToContentWidth(r_, w, h);
+    h = autoFitHeight(r_, shape, w, h);
     auto e = std::make_shared<atomExtra>();
+    // A group is shrunk whole: its children's text boxes keep the width their text was
+    // written for, where narrower ones would cut it.
+    if (!shape.Children.empty() && w < ownW) e->shapeScale = w / ownW;
     e->shape = run.extra().VMLShape;
     copyLinkAndAnchor(*e, run);
     pushBox(atomShape, w, h, std::move(e));

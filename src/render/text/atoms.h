@@ -77,6 +77,11 @@ struct atomExtra {
     bool anchorSimplePosUsed = false;
     double anchorSimplePosXPt = 0;
     double anchorSimplePosYPt = 0;
+    std::int64_t zOrder = 0;  // as model::RunExtra::AnchorZOrder
+    bool behindText = false;  // as model::RunExtra::AnchorBehindText
+    // A group shrunk to fit its column: the width it is drawn at over its own (0 < scale < 1);
+    // 0 for any other shape.
+    double shapeScale = 0;
     double imageRotationDeg = 0;
     bool imageFlipH = false;
     bool imageFlipV = false;

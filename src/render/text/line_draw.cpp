@@ -411,10 +411,26 @@ double drawImageAtom(renderer& r, const atom& a, double x) {
 double drawShapeAtom(renderer& r, const atom& a, double x) {
     const atomExtra& e = a.extra();
     const double left = e.anchored ? anchoredLeft(r, e, x, a.width) : x;
-    if (e.shape) drawVMLShape(r, *e.shape, left, r.page.cursorY, a.width, a.height);
+    drawAtomShape(r, a, left, r.page.cursorY);
     addLink(r, a, left, r.page.cursorY, a.width, a.height);
     return e.anchored ? 0 : a.width;
 }
+
+}  // namespace
+
+void drawAtomShape(renderer& r, const atom& a, double x, double y) {
+    const atomExtra& e = a.extra();
+    if (!e.shape) return;
+    const double k = e.shapeScale;
+    if (!(k > 0 && k < 1)) return drawVMLShape(r, *e.shape, x, y, a.width, a.height);
+    r.pdf.stretch(k, k, x, y);
+    const scopeExit unstretch([&r] { r.pdf.endRotation(); });
+    // What is drawn inside no longer lands where its page coordinates say.
+    const saved shrunk(r.drawing.shapeRotations, r.drawing.shapeRotations + 1);
+    drawVMLShape(r, *e.shape, x, y, a.width / k, a.height / k);
+}
+
+namespace {
 
 // The tab atom `i` of a line that begins at `lineX`, at `x`: its leader up to its stop.
 // Returns the stop.

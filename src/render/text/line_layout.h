@@ -15,6 +15,11 @@
 
 namespace tessaro::render {
 
+// Draws the shape of a shape atom in the atom's box at (x, y): a group shrunk to fit its
+// column (atomExtra::shapeScale) is drawn at its own size and shrunk whole about the box's
+// corner, so its children keep their text as written. Nothing for an atom without a shape.
+void drawAtomShape(renderer& r, const atom& a, double x, double y);
+
 // Alignment codes: 0 left (and every unknown value), 1 center, 2 right, 3 both.
 // Lays out and draws the atoms from cursorY; afterwards cursorY is below the last line. With
 // `keptLines`, at most that many lines are placed in the column the lines start in, the next

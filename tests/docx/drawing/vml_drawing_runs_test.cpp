@@ -225,6 +225,60 @@ TEST(DrawingRuns, AnchoredDrawingsReadPositionWrapAndText) {
     EXPECT_EQ(d.imageID, "");
 }
 
+// Where a floating object stands in the stack (relativeHeight, a VML z-index), whether it lies
+// beneath the text (behindDoc, a negative z-index) whatever its wrap, and whether it is laid
+// out in its table cell (layoutInCell, VML allowincell), for pictures and shapes alike.
+// Heights outside 32 bits, and numbers that do not parse, read as 0; z-indexes past 32 bits
+// are bounded.
+TEST(DrawingRuns, StackingOrderAndCellLayoutAreRead) {
+    struct Case {
+        const char* name;
+        std::string content;
+        std::int64_t wantZ;
+        bool wantBehind;
+        bool wantInCell;
+    };
+    const auto drawing = [](const std::string& anchorAttrs, const std::string& graphic) {
+        return "<w:drawing><wp:anchor simplePos=\"0\" " + anchorAttrs +
+               "><wp:simplePos x=\"0\" y=\"0\"/><wp:positionH relativeFrom=\"page\">"
+               "<wp:posOffset>0</wp:posOffset></wp:positionH><wp:positionV relativeFrom="
+               "\"page\"><wp:posOffset>0</wp:posOffset></wp:positionV><wp:extent cx=\"12700\" "
+               "cy=\"12700\"/><wp:wrapSquare/><wp:docPr id=\"1\" name=\"s\"/><a:graphic>"
+               "<a:graphicData>" + graphic + "</a:graphicData></a:graphic></wp:anchor></w:drawing>";
+    };
+    const std::string shape = "<wps:wsp><wps:spPr><a:prstGeom prst=\"rect\"/></wps:spPr></wps:wsp>";
+    const std::string picture =
+        "<pic:pic><pic:blipFill><a:blip r:embed=\"rI\"/></pic:blipFill><pic:spPr/></pic:pic>";
+    const auto vml = [](const std::string& zIndex, const std::string& attrs) {
+        return "<w:pict><v:rect style=\"position:absolute;width:10pt;height:10pt;z-index:" +
+               zIndex + "\"" + attrs + "><w10:wrap type=\"square\"/></v:rect></w:pict>";
+    };
+    const Case cases[] = {
+        {"shape", drawing("relativeHeight=\"251659264\" layoutInCell=\"1\"", shape), 251659264,
+         false, true},
+        {"picture behind, not in its cell",
+         drawing("relativeHeight=\"4294967295\" behindDoc=\"1\" layoutInCell=\"0\"", picture),
+         4294967295, true, false},
+        {"height past 32 bits", drawing("relativeHeight=\"4294967296\"", shape), 0, false, false},
+        {"negative height", drawing("relativeHeight=\"-5\"", shape), 0, false, false},
+        {"VML in front", vml("251659264", ""), 251659264, false, true},
+        {"VML behind, not in its cell", vml("-251657216", " o:allowincell=\"f\""), -251657216,
+         true, false},
+        {"VML past 32 bits", vml("1e12", ""), 4294967295, false, true},
+        {"VML not a number", vml("top", ""), 0, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto runs = runsOf(c.content);
+        ASSERT_EQ(runs.size(), 1u);
+        EXPECT_TRUE(runs[0].extra().ImageAnchored);
+        EXPECT_EQ(runs[0].extra().AnchorZOrder, c.wantZ);
+        EXPECT_EQ(runs[0].extra().AnchorBehindText, c.wantBehind);
+        EXPECT_EQ(runs[0].extra().AnchorWrap, model::WrapKind::Square);
+        EXPECT_EQ(runs[0].extra().AnchorLayoutInCell, c.wantInCell);
+    }
+}
+
 TEST(DrawingRuns, GroupsChartsAndDiagramsAreCounted) {
     xml::Part part(std::string("<w:r ") + test::DocxBuilder::kNamespaces + ">"
                    "<w:drawing><wp:inline><a:graphic><a:graphicData><wpg:wgp xmlns:wpg=\"g\">"
