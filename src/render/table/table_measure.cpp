@@ -26,8 +26,9 @@ double measureCell(renderer& r, const model::TableCell& cell, double w) {
     const cellMargins m = cellMarginsOf(cell);
     const double inner = w - (m.left + m.right);
     double h = m.top + m.bottom;
-    for (const auto& block : cell.Blocks) {
-        if (!block) continue;
+    for (std::size_t i = 0; i < cell.Blocks.size(); ++i) {
+        const auto& block = cell.Blocks[i];
+        if (!block || closesCellAfterTable(r, cell.Blocks, i)) continue;
         if (const auto* p = std::get_if<model::Paragraph>(block.get())) {
             h += measureParagraphIn(r, *p, inner);
         } else if (tableTooDeep(r)) {
