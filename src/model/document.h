@@ -50,7 +50,7 @@ namespace tessaro::model {
 // Default page geometry, used when a package gives no section properties: A4 with one-inch
 // margins, in twips.
 inline constexpr PageSize DefaultPageSize{11906, 16838};
-inline constexpr Margins DefaultMargins{1440, 1440, 1440, 1440};
+inline constexpr Margins DefaultMargins{1440, 1440, 1440, 1440, 720, 720};
 
 struct Document {
     Blocks Body;  // every top-level body block, across all sections

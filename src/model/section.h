@@ -22,12 +22,17 @@ struct PageSize {
     int HeightTwips = 0;
 };
 
-// Page margins of w:pgMar in twips (header and footer distances are not kept).
+// Page margins of w:pgMar in twips. A negative top or bottom margin is kept as written: its
+// size is the margin, which a tall header or footer does not widen. The header and footer
+// distances (w:header, w:footer: from the top edge to the header's top, from the bottom edge to
+// the footer's bottom) are half an inch when not given, as Word takes them.
 struct Margins {
     int Top = 0;
     int Bottom = 0;
     int Left = 0;
     int Right = 0;
+    int Header = 720;
+    int Footer = 720;
 };
 
 // w:pgNumType.

@@ -25,8 +25,9 @@ double bodyBottom(const renderer& r);
 // else the pending notes are drawn, a page is added and the layout returns to column 0.
 void ensureRoom(renderer& r, double h);
 
-// Adds a page of pageW x pageH, sets cursorY (and the columns' top and bottom) to marT, drops
-// the float band and starts the page's content stream.
+// Adds a page of pageW x pageH, fits its body between its header and footer (marT and marB,
+// see flow/page_stories.h), sets cursorY (and the columns' top and bottom) to marT, drops the
+// float band and starts the page's content stream.
 // Neither draws pending notes nor resets columns: callers do that. Throws
 // Error("too many pages (more than N)") instead of adding a page past limits::kMaxPages.
 void newPage(renderer& r);

@@ -23,6 +23,7 @@
 #include "render/flow/note_labels.h"
 #include "render/flow/notes.h"
 #include "render/flow/page_borders.h"
+#include "render/flow/page_stories.h"
 #include "render/layout.h"
 #include "render/layout_only.h"
 #include "render/picture_store.h"
@@ -144,8 +145,9 @@ void setGeometry(renderer& r, const model::Section& s) {
     r.page.pageH = s.PageSize.HeightTwips / 20.0;
     r.page.marL = (s.GutterTwips + s.Margins.Left) / 20.0;
     r.page.marR = s.Margins.Right / 20.0;
-    r.page.marT = s.Margins.Top / 20.0;
-    r.page.marB = s.Margins.Bottom / 20.0;
+    // A negative top or bottom margin is its size, kept whatever the header or footer.
+    r.page.marT = std::abs(s.Margins.Top / 20.0);
+    r.page.marB = std::abs(s.Margins.Bottom / 20.0);
     r.page.contentW = r.page.pageW - r.page.marL - r.page.marR;
 }
 
@@ -272,12 +274,14 @@ sectionStart startSection(renderer& r, const model::Section& s, const sectionOpe
     r.page.areaL = r.page.marL;
     r.lineNums.lineNumCounter = s.LineNumbering.Start < 1 ? 1 : s.LineNumbering.Start;
 
+    const int count = r.pdf.pageCount();
+    // A blank page first, so the section opens on the page parity it asks.
+    const bool blank = o.newPages && !first &&
+                       ((s.Type == model::SectionStart::OddPage && count % 2 == 1) ||
+                        (s.Type == model::SectionStart::EvenPage && count % 2 == 0));
+    enterSectionStories(r, s, o.newPages ? count + (blank ? 2 : 1) : 0);
     if (o.newPages) {
-        const int count = r.pdf.pageCount();
-        if (!first && ((s.Type == model::SectionStart::OddPage && count % 2 == 1) ||
-                       (s.Type == model::SectionStart::EvenPage && count % 2 == 0))) {
-            newPage(r);  // blank page, so the section opens on the page parity it asks
-        }
+        if (blank) newPage(r);
         newPage(r);
     } else if (o.stayInColumn) {
         r.page.cursorY = o.columnsTop;

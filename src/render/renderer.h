@@ -26,6 +26,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "model/document.h"
@@ -190,6 +191,26 @@ struct columnLayout {
     // page reached, where a continuous section after them starts.
     double colTop = 0;
     double colBottom = 0;
+};
+
+// The room the headers and footers of the section being laid out take from its body. The
+// section loop sets the section, the page it opened and its own top and bottom margins (page
+// border room included) when it starts; every page turn then gives the new page the margins
+// its header and footer leave (see flow/page_stories.h). The measured heights are kept for the
+// pass, so the decoration pass places the footers by the same heights the body made room for.
+struct storyRoom {
+    const model::Section* section = nullptr;  // null: pages keep the margins they are given
+    int firstPage = 0;   // the page the section opened; 0 when it began on an earlier one's
+    double top = 0;      // the section's top margin, before any header room
+    double bottom = 0;   // the section's bottom margin, before any footer room
+    double width = 0;    // the section's text width, across which its stories are laid out
+    // The current page's body limits as fitted (its marT and marB): a section that goes on
+    // on the page keeps its body within them.
+    double pageTop = 0;
+    double pageBottom = 0;
+    // Heights of the stories measured so far, by their first block, block count and width
+    // (thousandths of a point): a header every section shares is measured once.
+    std::map<std::tuple<const model::Block*, std::size_t, long long>, double> heights;
 };
 
 class pictureStore;
@@ -367,6 +388,7 @@ struct renderer {
     void clamped(const std::string& what) { fields.clamps->add(what); }
 
     pageFrame page;
+    storyRoom stories;
     columnLayout cols;
     paragraphContext para;
     noteState notes;

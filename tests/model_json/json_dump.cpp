@@ -34,6 +34,8 @@ void put(Json& j, const Margins& v) {
     F(Bottom);
     F(Left);
     F(Right);
+    F(Header);
+    F(Footer);
     j.endObject();
 }
 

@@ -7,9 +7,14 @@ namespace tessaro::docx {
 void finalizeSection(parseDocContext& ctx) {
     Section& s = ctx.section;
     if (s.PageSize.WidthTwips == 0 || s.PageSize.HeightTwips == 0) s.PageSize = DefaultPageSize;
+    // Sides all 0 are sides not given; the header and footer distances stay as read.
     if (s.Margins.Top == 0 && s.Margins.Bottom == 0 && s.Margins.Left == 0 &&
-        s.Margins.Right == 0)
-        s.Margins = DefaultMargins;
+        s.Margins.Right == 0) {
+        s.Margins.Top = DefaultMargins.Top;
+        s.Margins.Bottom = DefaultMargins.Bottom;
+        s.Margins.Left = DefaultMargins.Left;
+        s.Margins.Right = DefaultMargins.Right;
+    }
     if (!ctx.doc->Sections.empty()) {
         // A later section that starts on a new page (as the layout opens one for each, empty
         // or not) breaks the page.

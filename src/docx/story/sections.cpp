@@ -119,6 +119,8 @@ void decodeSectPr(pugi::xml_node sectPr, parseDocContext& ctx) {
             setInt(s.Margins.Bottom, c, "bottom");
             setInt(s.Margins.Left, c, "left");
             setInt(s.Margins.Right, c, "right");
+            setInt(s.Margins.Header, c, "header");
+            setInt(s.Margins.Footer, c, "footer");
         } else if (name == "cols") {
             setInt(s.Columns, c, "num");
             setInt(s.ColumnSpaceTwips, c, "space");

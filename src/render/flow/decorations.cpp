@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <limits>
 #include <map>
@@ -14,6 +15,7 @@
 
 #include "platform/base/limits.h"
 #include "render/flow/page_borders.h"
+#include "render/flow/page_stories.h"
 #include "render/layout.h"
 #include "render/scope_guard.h"
 #include "render/text/atom_cache.h"
@@ -68,15 +70,11 @@ void setPageGeometry(renderer& r, const model::Section& s, int page) {
     r.page.marL = (s.GutterTwips + s.Margins.Left) / 20.0;
     r.page.marR = s.Margins.Right / 20.0;
     if (mirrored(r, s) && page % 2 == 0) std::swap(r.page.marL, r.page.marR);
-    r.page.marT = s.Margins.Top / 20.0;
-    r.page.marB = s.Margins.Bottom / 20.0;
+    r.page.marT = std::abs(s.Margins.Top / 20.0);  // a negative margin is its size
+    r.page.marB = std::abs(s.Margins.Bottom / 20.0);
     r.page.contentW = r.page.pageW - r.page.marL - r.page.marR;
     applyPageBorderMargins(r, s.Borders);
     r.page.areaL = r.page.marL;
-}
-
-const model::Blocks& orDefault(const model::Blocks& special, const model::Blocks& fallback) {
-    return special.empty() ? fallback : special;
 }
 
 }  // namespace
@@ -367,24 +365,19 @@ void numberPageLines(renderer& r, const model::Section& s, bool firstOfSection,
     numberedBefore = true;
 }
 
-// The page's header and footer, drawn with the page's own field values (the pass's come back
-// however they end): the first page's of a section with a title page, the even pages' where
-// the document and the section give them, else the section's own.
+// The page's header and footer (storiesOfPage), drawn with the page's own field values (the
+// pass's come back however they end): the header from its distance below the top edge, the
+// footer ending its distance above the bottom edge, by the height the body made room for.
 void drawHeaderAndFooter(renderer& r, storyForms& forms, const model::Section& s, int page,
                          bool firstOfSection, fieldVars pageFieldValues) {
     const saved pageFields(r.fields, std::move(pageFieldValues));
-    const model::Blocks* header = &s.HeaderBlocks;
-    const model::Blocks* footer = &s.FooterBlocks;
-    if (firstOfSection && s.TitlePg) {
-        header = &orDefault(s.HeaderFirstBlocks, s.HeaderBlocks);
-        footer = &orDefault(s.FooterFirstBlocks, s.FooterBlocks);
-    } else if (page % 2 == 0 && s.EvenAndOddHeaders && r.doc.Settings.EvenAndOddHeaders) {
-        header = &orDefault(s.HeaderEvenBlocks, s.HeaderBlocks);
-        footer = &orDefault(s.FooterEvenBlocks, s.FooterBlocks);
-    }
+    const pageStories stories = storiesOfPage(r.doc, s, page, firstOfSection);
     const bool mirroredEven = mirrored(r, s) && page % 2 == 0;
-    forms.draw(r, *header, 0.35 * r.page.marT, mirroredEven);
-    forms.draw(r, *footer, r.page.pageH - r.page.marB + 6, mirroredEven);
+    const double pageH = r.page.pageH;
+    forms.draw(r, *stories.header, headerDistance(s, pageH), mirroredEven);
+    const double footerTop = pageH - footerDistance(s, pageH) -
+                             storyHeight(r, *stories.footer, r.page.contentW);
+    forms.draw(r, *stories.footer, footerTop, mirroredEven);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "platform/base/error.h"
 #include "platform/base/limits.h"
+#include "render/flow/page_stories.h"
 
 namespace tessaro::render {
 
@@ -39,6 +40,7 @@ void newPage(renderer& r) {
         }
         r.pdf.addPage(r.page.pageW, r.page.pageH);
     }
+    fitBodyBetweenStories(r);
     r.page.cursorY = r.page.marT;
     r.cols.colTop = r.cols.colBottom = r.page.marT;
     r.para.floatBands.clear();

@@ -31,8 +31,9 @@ double measureCell(renderer& r, const model::TableCell& cell, double w) {
     const saved cursor(r.page.cursorY);
     const saved bands(r.para.floatBands, {});
     const double top = r.page.cursorY;
-    for (const auto& block : cell.Blocks) {
-        if (!block) continue;
+    for (std::size_t i = 0; i < cell.Blocks.size(); ++i) {
+        const auto& block = cell.Blocks[i];
+        if (!block || closesCellAfterTable(r, cell.Blocks, i)) continue;
         if (const auto* p = std::get_if<model::Paragraph>(block.get())) {
             measureParagraphOn(r, *p, inner);
         } else if (tableTooDeep(r)) {

@@ -20,7 +20,8 @@ namespace tessaro::render {
 // The height of the cell's content at the cell's full width w, its top and bottom margins
 // included: each paragraph at the width inside the left and right margins and its own left
 // indent, under its own line rule, with its spacing before and after; each nested table at that
-// width. A margin of 0 counts as 4 points, as the drawing lays it out.
+// width; the empty paragraph that closes the cell after a nested table (closesCellAfterTable)
+// not at all. A margin of 0 counts as 4 points, as the drawing lays it out.
 double measureCell(renderer& r, const model::TableCell& cell, double w);
 
 // The height of a table nested in a cell whose content is w wide: the sum of its rows'

@@ -13,6 +13,7 @@
 #include "model/document.h"
 #include "platform/base/limits.h"
 #include "render/renderer.h"
+#include "render/text/revisions.h"
 
 namespace tessaro::render {
 
@@ -31,6 +32,18 @@ private:
 // True when a table met now would nest deeper than the limit.
 inline bool tableTooDeep(const renderer& r) {
     return r.drawing.tableDepth >= limits::kMaxTableNesting;
+}
+
+// Whether block `i` of a cell's `blocks` is the empty paragraph that closes the cell after a
+// nested table (a cell must end with a paragraph, so one follows every table that would
+// otherwise end it): the last block, right after a table, showing nothing (no runs shown, no
+// list number, frame or shading). It takes no room and draws nothing: the cell ends with the
+// table.
+inline bool closesCellAfterTable(const renderer& r, const model::Blocks& blocks, std::size_t i) {
+    if (i == 0 || i + 1 != blocks.size() || !blocks[i] || !blocks[i - 1]) return false;
+    if (!std::holds_alternative<model::Table>(*blocks[i - 1])) return false;
+    const auto* p = std::get_if<model::Paragraph>(blocks[i].get());
+    return p != nullptr && !p->List && !p->Frame && p->Shading.empty() && showsNoRuns(r, *p);
 }
 
 // Calls fn(paragraph) for every paragraph of the table's cells, nested tables included, in

@@ -21,6 +21,7 @@
 #include "render/table/table_grid.h"
 #include "render/table/table_measure.h"
 #include "render/table/table_merges.h"
+#include "render/table/table_nesting.h"
 #include "render/text/colours.h"
 #include "render/text/fonts.h"
 #include "render/text/revisions.h"
@@ -209,8 +210,9 @@ void drawCellBlocks(renderer& r, const model::TableCell& cell) {
     const saved backdrop(r.drawing.backdrop, cell.Shading.empty()
                                                  ? r.drawing.backdrop
                                                  : std::optional(parseHexColor(cell.Shading)));
-    for (const auto& block : cell.Blocks) {
-        if (!block) continue;
+    for (std::size_t i = 0; i < cell.Blocks.size(); ++i) {
+        const auto& block = cell.Blocks[i];
+        if (!block || closesCellAfterTable(r, cell.Blocks, i)) continue;
         if (const auto* p = std::get_if<model::Paragraph>(block.get())) {
             drawParagraph(r, *p);
         } else {

@@ -219,7 +219,12 @@ void drawParagraphLines(renderer& r, const model::Paragraph& p, const listMarker
 
     std::vector<atom> atoms = paragraphLineAtoms(r, p, marker);
     std::size_t keptLines = 0;
-    if (!r.page.noPageBreak) {
+    // A page break splits the paragraph where it stands: the lines on either side of it are
+    // not kept together (a break at its start would otherwise move the paragraph to a page of
+    // its own first, and leave that page empty).
+    const bool breaksPage = std::any_of(atoms.begin(), atoms.end(),
+                                        [](const atom& a) { return a.kind == atomPageBreak; });
+    if (!r.page.noPageBreak && !breaksPage) {
         std::vector<double> lineHeights;
         {
             // Measured where they will be drawn; the bands their objects make are made again.

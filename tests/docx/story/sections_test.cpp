@@ -104,6 +104,8 @@ TEST(SectionProps, ChildrenFillTheCurrentSection) {
              EXPECT_EQ(s.Margins.Bottom, 720);
              EXPECT_EQ(s.Margins.Left, 1800);
              EXPECT_EQ(s.Margins.Right, 1800);
+             EXPECT_EQ(s.Margins.Header, 708);
+             EXPECT_EQ(s.Margins.Footer, 708);
              EXPECT_EQ(s.GutterTwips, 360);
          }},
         {"numbers that are not integers leave the field",
@@ -235,21 +237,50 @@ TEST(SectionProps, HeaderAndFooterReferencesResolveThroughTheContextMaps) {
     EXPECT_FALSE(other.EvenAndOddHeaders);
 }
 
-TEST(SectionProps, PartialGeometryClosesWithDefaults) {
+// Closes the section <w:sectPr>inner</w:sectPr> in a fresh document and returns it.
+Section finalizedSection(const std::string& inner) {
     Document doc;
     parseDocContext ctx;
     ctx.doc = &doc;
-    auto part = elementXml("w:sectPr", R"(<w:pgSz w:w="12240"/><w:pgMar w:top="720"/>)");
+    auto part = elementXml("w:sectPr", inner);
     decodeSectPr(part->root(), ctx);
     finalizeSection(ctx);
-    ASSERT_EQ(doc.Sections.size(), 1u);
-    const Section& s = doc.Sections[0];
+    EXPECT_EQ(doc.Sections.size(), 1u);
+    return doc.Sections.empty() ? Section{} : doc.Sections[0];
+}
+
+TEST(SectionProps, PartialGeometryClosesWithDefaults) {
+    const Section s = finalizedSection(R"(<w:pgSz w:w="12240"/><w:pgMar w:top="720"/>)");
     EXPECT_EQ(s.PageSize.WidthTwips, DefaultPageSize.WidthTwips);  // zero height: both A4
     EXPECT_EQ(s.PageSize.HeightTwips, DefaultPageSize.HeightTwips);
     EXPECT_EQ(s.Margins.Top, 720);  // one margin given: all four stay as read
     EXPECT_EQ(s.Margins.Left, 0);
     EXPECT_EQ(s.Columns, 0);
     EXPECT_FALSE(s.FootnotePr.has_value());
+}
+
+// The header and footer distances: half an inch when not given, whether the margins are
+// given or not; given ones stay as read, 0 included, when the four sides take the defaults.
+TEST(SectionProps, HeaderAndFooterDistances) {
+    struct Case {
+        const char* name;
+        const char* sectPr;
+        int top, header, footer;
+    };
+    const Case cases[] = {
+        {"no page margins", R"(<w:pgSz w:w="12240" w:h="15840"/>)", 1440, 720, 720},
+        {"margins without distances", R"(<w:pgMar w:top="2880" w:bottom="720"/>)", 2880, 720,
+         720},
+        {"distances without sides", R"(<w:pgMar w:header="360" w:footer="0"/>)", 1440, 360, 0},
+        {"both", R"(<w:pgMar w:top="-2268" w:header="709" w:footer="1134"/>)", -2268, 709, 1134},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Section s = finalizedSection(c.sectPr);
+        EXPECT_EQ(s.Margins.Top, c.top);
+        EXPECT_EQ(s.Margins.Header, c.header);
+        EXPECT_EQ(s.Margins.Footer, c.footer);
+    }
 }
 
 TEST(SectionProps, ParagraphSectionBreakThenFinalLetterSection) {

@@ -118,7 +118,9 @@ TEST(DecorationsPackage, HeaderChoiceAndMirroredMargins) {
         const std::string refs = reference("header", "default", "rD") +
                                  reference("header", "first", "rF") +
                                  reference("header", "even", "rE") +
-                                 reference("footer", "default", "rT");
+                                 reference("footer", "default", "rT") +
+                                 reference("footer", "first", "rT") +
+                                 reference("footer", "even", "rT");
         auto b = test::DocxBuilder::withBody(pages(3) + sectPr(refs + c.sectExtra))
                      .part("word/header1.xml", storyPart("hdr", para(run("HeadDefault"))))
                      .part("word/header2.xml", storyPart("hdr", para(run("HeadFirst"))))

@@ -55,20 +55,21 @@ std::optional<test::PdfWord> wordOn(const test::PdfReader& pdf, int page,
 TEST(Decorations, HeaderAndFooterChoicePerPage) {
     struct Case {
         const char* name;
-        bool titlePg, sectionEvenOdd, settingsEvenOdd, withFirst, withEven;
-        const char* want[3];  // header word on pages 1-3; the footer word mirrors it
+        bool titlePg, settingsEvenOdd, withFirst, withEven;
+        // Header word on pages 1-3 (the footer word mirrors it); nullptr: neither is shown.
+        const char* want[3];
     };
     const Case cases[] = {
-        {"default only", false, false, false, true, true, {"Default", "Default", "Default"}},
-        {"title page", true, false, false, true, false, {"First", "Default", "Default"}},
-        {"title page without a first header", true, false, false, false, false,
+        {"default only", false, false, true, true, {"Default", "Default", "Default"}},
+        {"title page", true, false, true, false, {"First", "Default", "Default"}},
+        {"title page without a first header", true, false, false, false,
+         {nullptr, "Default", "Default"}},
+        {"even and odd", false, true, false, true, {"Default", "Even", "Default"}},
+        {"even and odd, not in the settings", false, false, false, true,
          {"Default", "Default", "Default"}},
-        {"even and odd", false, true, true, false, true, {"Default", "Even", "Default"}},
-        {"even and odd in the section only", false, true, false, false, true,
-         {"Default", "Default", "Default"}},
-        {"even and odd without an even header", false, true, true, false, false,
-         {"Default", "Default", "Default"}},
-        {"title page and even", true, true, true, true, true, {"First", "Even", "Default"}},
+        {"even and odd without an even header", false, true, false, false,
+         {"Default", nullptr, "Default"}},
+        {"title page and even", true, true, true, true, {"First", "Even", "Default"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -84,7 +85,7 @@ TEST(Decorations, HeaderAndFooterChoicePerPage) {
             s.FooterEvenBlocks = blocks("FootEven");
         }
         s.TitlePg = c.titlePg;
-        s.EvenAndOddHeaders = c.sectionEvenOdd;
+        s.EvenAndOddHeaders = c.withEven;
         auto doc = document({s});
         doc.Settings.EvenAndOddHeaders = c.settingsEvenOdd;
         test::PdfReader pdf(renderBytes(doc));
@@ -94,20 +95,24 @@ TEST(Decorations, HeaderAndFooterChoicePerPage) {
             const auto head = wordOn(pdf, p, "Head");
             const auto foot = wordOn(pdf, p, "Foot");
             const auto body = wordOn(pdf, p, "Body");
-            ASSERT_TRUE(head && foot && body);
+            ASSERT_TRUE(body);
+            EXPECT_EQ(body->Text, "Body" + std::to_string(p));
+            // The body starts at the top margin: a one-line header leaves it room.
+            EXPECT_NEAR(body->Box.Y, 72, 1.5);
+            if (c.want[p - 1] == nullptr) {
+                EXPECT_FALSE(head);
+                EXPECT_FALSE(foot);
+                continue;
+            }
+            ASSERT_TRUE(head && foot);
             EXPECT_EQ(head->Text, std::string("Head") + c.want[p - 1]);
             EXPECT_EQ(foot->Text, std::string("Foot") + c.want[p - 1]);
-            EXPECT_EQ(body->Text, "Body" + std::to_string(p));
-            // Header from 0.35 x the top margin, footer from 6 points below the bottom margin;
-            // both start at the left margin.
+            // The header from half an inch below the top edge, the footer ending half an inch
+            // above the bottom edge (the distances not given); both at the left margin.
             EXPECT_NEAR(head->Box.X, 72, 1.5);
             EXPECT_NEAR(foot->Box.X, 72, 1.5);
-            EXPECT_GE(head->Box.Y, 0.35 * 72 - 0.5);
-            EXPECT_LT(head->Box.Y + head->Box.H, 72);
-            EXPECT_GE(foot->Box.Y, kA4H - 72 + 6 - 0.5);
-            EXPECT_LT(foot->Box.Y, kA4H - 72 + 6 + 12);
-            EXPECT_LT(head->Box.Y, body->Box.Y);
-            EXPECT_LT(body->Box.Y, foot->Box.Y);
+            EXPECT_NEAR(head->Box.Y, 36, 1.5);
+            EXPECT_NEAR(foot->Box.Y + foot->Box.H, kA4H - 36, 1.5);
         }
     }
 }
@@ -597,10 +602,9 @@ TEST(Decorations, HeaderPartsFromAPackage) {
         const auto head = wordOn(pdf, p, "Head");
         ASSERT_TRUE(head);
         EXPECT_EQ(head->Text, wantHead[p - 1]);
-        // Without a first-page footer the title page shows the default one.
+        // Without a first-page footer the title page shows none.
         const auto foot = wordOn(pdf, p, "Foot");
-        ASSERT_TRUE(foot);
-        EXPECT_EQ(foot->Text, "FootDefault");
+        EXPECT_EQ(foot ? foot->Text : "", p == 1 ? "" : "FootDefault");
     }
 }
 

@@ -386,6 +386,44 @@ TEST(TableDrawing, NestedTableInsideItsCell) {
     EXPECT_GT(below->Box.Y, in1->Box.Y + 10);
 }
 
+// A cell must end with a paragraph, so one follows a nested table that ends the cell; empty,
+// it takes no room and the cell ends with the table. One that shows something keeps its line.
+TEST(TableDrawing, CellClosingParagraphAfterANestedTable) {
+    const std::string inner = tbl(tr(tc(p("in"))));
+    struct Case {
+        const char* name;
+        std::string closing;  // what follows the nested table in the cell
+        bool takesLine;
+    };
+    const Case cases[] = {
+        {"none", "", false},
+        {"an empty paragraph", "<w:p/>", false},
+        {"an empty paragraph with its own properties",
+         R"(<w:p><w:pPr><w:spacing w:after="0" w:line="240" w:lineRule="auto"/></w:pPr></w:p>)",
+         false},
+        {"a paragraph with text", p("tail"), true},
+        {"a shaded empty paragraph", R"(<w:p><w:pPr><w:shd w:val="clear" w:fill="FFFF00"/></w:pPr></w:p>)",
+         true},
+        {"an empty paragraph before another block", "<w:p/>" + p("tail"), true},
+    };
+    double bare = 0;  // the gap of the cell without a closing paragraph
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::PdfReader pdf(
+            renderBody(fixedTable(tr(tc(inner + c.closing)), 1, 4000) + p("after")).pdf);
+        const auto in = word(pdf, 1, "in");
+        const auto after = word(pdf, 1, "after");
+        ASSERT_TRUE(in && after);
+        const double gap = after->Box.Y - in->Box.Y;
+        if (bare == 0) bare = gap;
+        if (c.takesLine) {
+            EXPECT_GT(gap, bare + 10);
+        } else {
+            EXPECT_NEAR(gap, bare, 0.5);
+        }
+    }
+}
+
 // Banding stripes the body: the rows after the header rows (the first row and the repeated
 // header rows that follow it, when the look turns the first row on) and before a last row the
 // look sets apart. Formats the style does not have add nothing: no bold of their own.

@@ -242,6 +242,29 @@ TEST(TextLayout, WidowAndOrphanMovesLeaveNoLineAlone) {
     }
 }
 
+// A paragraph that starts with a page break near the bottom of a page: the break ends that
+// page wherever the lines before it stand, and the text after it opens the next page; the
+// paragraph's lines are not kept together across the break, which would leave a page empty.
+TEST(TextLayout, APageBreakOpeningAParagraphLeavesNoEmptyPage) {
+    std::string fillers;
+    for (int i = 0; i < 100; ++i) fillers += "<w:p><w:r><w:t>filler</w:t></w:r></w:p>";
+    const int perPage = static_cast<int>(
+        PdfReader(renderPackage(test::DocxBuilder::withBody(fillers))).words(1).size());
+    ASSERT_GT(perPage, 10);
+    for (const int room : {0, 1, 2}) {  // lines left free on page 1
+        SCOPED_TRACE(room);
+        std::string body;
+        for (int i = 0; i < perPage - room; ++i) body += "<w:p><w:r><w:t>filler</w:t></w:r></w:p>";
+        body += R"(<w:p><w:r><w:br w:type="page"/></w:r><w:r><w:t>next</w:t></w:r></w:p>)";
+        PdfReader pdf(renderPackage(test::DocxBuilder::withBody(body)));
+        ASSERT_EQ(pdf.pageCount(), 2);
+        const auto placed = place(pdf);
+        ASSERT_TRUE(placed.count("next"));
+        EXPECT_EQ(placed.at("next").page, 2);
+        EXPECT_NEAR(placed.at("next").box.Y, lines(pdf, 1).front().front().Box.Y, 0.1);
+    }
+}
+
 TEST(TextLayout, LongTextBreaksPagesWhereTheBodyIsFull) {
     model::Blocks blocks;
     for (int i = 0; i < 40; ++i) blocks.push_back(para(words(60, "p" + std::to_string(i) + "w")));
