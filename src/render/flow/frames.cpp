@@ -100,6 +100,15 @@ void drawObject(renderer& r, const atom& a, double x, double y) {
     }
 }
 
+// Whether a floating object has a box to draw in: both sides positive, or one positive side
+// for a line or connector lying flat along it.
+bool drawableBox(const atom& a) {
+    if (a.width > 0 && a.height > 0) return true;
+    const auto& shape = a.extra().shape;
+    return shape && model::isOpenLineKind(shape->Kind) && a.width >= 0 && a.height >= 0 &&
+           (a.width > 0 || a.height > 0);
+}
+
 // drawObject beneath what the page already holds, and beneath what is drawn on it later (a
 // header's watermark under the body text).
 void drawBehindText(renderer& r, const atom& a, double x, double y) {
@@ -227,7 +236,7 @@ pdf::Point resolveAnchorPlace(const renderer& r, const atom& a, const anchorOrig
 }
 
 void placeAnchoredObject(renderer& r, const atom& a, const anchorOrigin& at) {
-    if (!(a.width > 0) || !(a.height > 0)) return;
+    if (!drawableBox(a)) return;
     const atomExtra& e = a.extra();
     const pdf::Point place = resolveAnchorPlace(r, a, at);
     const double x = place.X, y = place.Y;
@@ -356,7 +365,7 @@ void drawFrame(renderer& r, const model::Paragraph& p) {
 }
 
 void drawFloatingShapeBehind(renderer& r, const atom& a) {
-    if (!(a.width > 0) || !(a.height > 0)) return;
+    if (!drawableBox(a)) return;
     const atomExtra& e = a.extra();
     double x = 0, y = 0;
     if (e.anchorSimplePosUsed) {
@@ -383,7 +392,7 @@ void drawFloatingShapeBehind(renderer& r, const atom& a) {
 }
 
 void drawFloatingShapeWithWrap(renderer& r, const atom& a) {
-    if (!(a.width > 0) || !(a.height > 0)) return;
+    if (!drawableBox(a)) return;
     const atomExtra& e = a.extra();
     const auto& previous = r.para.floatBand;
     std::string side = alignsRight(e.anchorAlignH) ? "right" : "left";

@@ -300,8 +300,11 @@ bool AtomBuilder::pageMark(const model::Run& run) {
 }
 
 void AtomBuilder::vmlShape(const model::Run& run) {
-    double w = run.extra().VMLShape->WidthPt > 0 ? run.extra().VMLShape->WidthPt : 48;
-    double h = run.extra().VMLShape->HeightPt > 0 ? run.extra().VMLShape->HeightPt : 24;
+    const model::VMLShape& shape = *run.extra().VMLShape;
+    const model::ShapeSides sides =
+        model::shapeSidesOr(shape.Kind, shape.WidthPt, shape.HeightPt, {48, 24});
+    double w = sides.W;
+    double h = sides.H;
     fitToContentWidth(r_, w, h);
     h = autoFitHeight(r_, *run.extra().VMLShape, w, h);
     auto e = std::make_shared<atomExtra>();
