@@ -4,11 +4,13 @@
 // absent records mean that the value was not given.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/block.h"
@@ -177,6 +179,9 @@ struct VMLShape {
     double RotationDeg = 0;  // clockwise
     bool FlipH = false;
     bool FlipV = false;
+    // The preset's adjust values a:avLst "adj1" to "adj3" ("adj" for the first) as written
+    // divided by 100000; an absent one takes the figure's default. Read by the connectors.
+    std::array<std::optional<double>, 3> Adjust;
     std::optional<ShadowEffect> InnerShadow;
     std::optional<GlowEffect> Glow;
     std::optional<ReflectionEffect> Reflection;
@@ -192,6 +197,20 @@ struct VMLShape {
     std::string TextAutoFit;
     std::optional<ShapePicture> Picture;  // drawn over the fill, under the text
 };
+
+// Whether a kind is an open line from one end of its box to the other: a straight line or a
+// bent or curved connector. Such a figure may have a box of no width or no height (a line
+// flat along its other side), and it is mirrored across its box by the shape's flips.
+bool isOpenLineKind(std::string_view kind);
+
+// The sides a shape of `kind` is drawn with when its own are w x h: a side that is not
+// positive takes the default, except that a line or connector with one positive side keeps
+// the other at 0.
+struct ShapeSides {
+    double W = 0;
+    double H = 0;
+};
+ShapeSides shapeSidesOr(std::string_view kind, double w, double h, ShapeSides fallback);
 
 // One colour effect of a picture, in document order; fields not used by a kind stay 0/empty.
 struct ImageEffect {

@@ -31,7 +31,9 @@ struct NumLevel {
     std::string Text;        // w:lvlText with its %n placeholders
     int Start = 1;           // w:start
     int LeftTwips = 0;       // pPr/ind "left"
-    int HangingTwips = 0;    // pPr/ind "hanging"
+    int HangingTwips = 0;    // pPr/ind "hanging", or "firstLine" negated
+    bool LeftGiven = false;     // pPr/ind gave "left" (0 included)
+    bool HangingGiven = false;  // pPr/ind gave "hanging" or "firstLine" (0 included)
     bool IsLgl = false;
     int PicBulletID = 0;     // key of Numbering::PicBullets; 0 = none
     ListSuffix Suff = ListSuffix::Tab;

@@ -23,6 +23,10 @@ struct Paragraph {
     double IndentLeftPt = 0;
     double IndentRightPt = 0;      // w:ind right (or end)
     double IndentFirstLinePt = 0;  // negative for a hanging indentation
+    // Which indents the paragraph's own w:ind gave (the others are its style's): in a list
+    // they beat the numbering level's, which beat the style's.
+    bool OwnIndentLeft = false;
+    bool OwnIndentFirstLine = false;  // first-line or hanging
     model::LineHeight LineHeight;
     bool KeepNext = false;
     bool KeepLines = false;

@@ -243,6 +243,7 @@ private:
             if (onTrue(c, "flipV")) info_.flipV = true;
         } else if (name == "prstGeom") {
             if (auto prst = xml::attr(c, "prst")) info_.presetGeometry = prst.value();
+            adjustValues(c);
         } else if (name == "custGeom") {
             std::uint64_t used = std::min(pathBytes_, limits::kMaxCustomPathBytes);
             info_.customPath = flattenCustGeomPath(c, limits::kMaxCustomPathBytes - used,
@@ -351,6 +352,23 @@ private:
     // the theme: its colour is only a placeholder.
     static bool emptyStyleRef(pugi::xml_node el) {
         return (xml::is(el, "fillRef") || xml::is(el, "lnRef")) && xml::attrValue(el, "idx") == "0";
+    }
+
+    // The adjust values of a preset (a:avLst's a:gd "adj", "adj1" to "adj3" whose formula is
+    // "val n"). They belong to that preset, so a later a:prstGeom replaces them all.
+    void adjustValues(pugi::xml_node prstGeom) {
+        info_.adjust = {};
+        for (pugi::xml_node gd : xml::children(xml::child(prstGeom, "avLst"), "gd")) {
+            const std::string_view name = xml::attrValue(gd, "name");
+            std::size_t index = 0;
+            if (name == "adj2") index = 1;
+            else if (name == "adj3") index = 2;
+            else if (name != "adj" && name != "adj1") continue;
+            std::string_view fmla = text::trimSpace(xml::attrValue(gd, "fmla"));
+            if (!fmla.starts_with("val ")) continue;
+            if (auto v = xml::parseInt(text::trimSpace(fmla.substr(4))))
+                info_.adjust[index] = static_cast<double>(*v) / 100000;
+        }
     }
 
     // The first a:xfrm's a:off and a:ext: where the shape stands in its group.

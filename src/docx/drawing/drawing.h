@@ -36,9 +36,11 @@ drawingInfo findDrawingInfo(pugi::xml_node drawing, const Document& doc,
                             parseSession* session = nullptr);
 
 // The vector shape a drawing record stands for: Kind from the preset (shapeKindForPrst; "rect"
-// for a custom geometry), size from the extent (96 x 48 when not positive), fill, outline (none
-// unless a line colour was given: NoStroke), width, dash and end marks, gradient, outer shadow,
-// pattern, custom path, text box with its anchor, insets, vertical setting and autofit.
+// for a custom geometry), size from the extent (96 x 48 when not positive, except that a line
+// or connector with one positive side keeps the other at 0), flips and adjust values (and the
+// rotation of a line or connector), fill, outline (none unless a line colour was given:
+// NoStroke), width, dash and end marks, gradient, outer shadow, pattern, custom path, text box
+// with its anchor, insets, vertical setting and autofit.
 VMLShape shapeOfDrawing(const drawingInfo& d);
 
 // A DrawingML group (wpg:wgp, wpg:grpSp, a:grpSp) or, with canvasWPt and canvasHPt positive,

@@ -2,6 +2,7 @@
 // w:object. The run decoder turns them into runs; they never reach the model.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -54,6 +55,7 @@ struct drawingInfo {
     double softEdgePt = 0;
     std::optional<PatternFill> pattern;
     std::string customPath;
+    std::array<std::optional<double>, 3> adjust;  // a:prstGeom a:avLst, as VMLShape::Adjust
     std::vector<ImageEffect> imageEffects;
     double rotationDeg = 0;  // a:xfrm rot / 60000, clockwise
     bool flipH = false;

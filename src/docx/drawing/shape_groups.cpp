@@ -15,8 +15,15 @@ namespace tessaro::docx {
 VMLShape shapeOfDrawing(const drawingInfo& d) {
     VMLShape s;
     s.Kind = shapeKindForPrst(d.presetGeometry);
-    s.WidthPt = d.widthPt > 0 ? d.widthPt : 96;
-    s.HeightPt = d.heightPt > 0 ? d.heightPt : 48;
+    const model::ShapeSides sides = model::shapeSidesOr(s.Kind, d.widthPt, d.heightPt, {96, 48});
+    s.WidthPt = sides.W;
+    s.HeightPt = sides.H;
+    s.FlipH = d.flipH;
+    s.FlipV = d.flipV;
+    // A line or connector is turned as stored: its rotation, flips and adjust values together
+    // make it join the shapes it connects. Other shapes stand upright outside groups.
+    if (model::isOpenLineKind(s.Kind)) s.RotationDeg = d.rotationDeg;
+    s.Adjust = d.adjust;
     s.FillColor = d.fillColor;
     s.StrokeColor = d.lineColor;
     // DrawingML draws no outline unless the shape or its style gives the line a colour.

@@ -134,6 +134,39 @@ std::optional<std::pair<double, double>> numberPair(std::string_view value) {
     return std::pair{*a, *b};
 }
 
+// The box of a v:line, from its from and to points ("x,y", CSS lengths; a group's shape
+// gives them in the group's coordinate units): its corner at the smaller coordinates, its
+// sides the distances between them, and its flips where the line runs back from right to
+// left or from bottom to top. Word writes the points in order and the direction as the
+// style's flip ("x", "y" or both), which flips the line once more. Nothing when the element
+// gives neither point; a missing one is VML's default, "0,0" and "10,10".
+struct lineBox {
+    double x = 0, y = 0, w = 0, h = 0;
+    bool flipH = false, flipV = false;
+};
+std::optional<lineBox> lineBoxOf(pugi::xml_node line) {
+    const pugi::xml_attribute from = xml::attr(line, "from"), to = xml::attr(line, "to");
+    if (!from && !to) return std::nullopt;
+    const auto point = [](pugi::xml_attribute a, double fallback) {
+        if (!a) return std::pair{fallback, fallback};
+        const std::string_view v = a.value();
+        const std::size_t comma = v.find(',');
+        if (comma == std::string_view::npos) return std::pair{parseCSSLength(v), 0.0};
+        return std::pair{parseCSSLength(v.substr(0, comma)), parseCSSLength(v.substr(comma + 1))};
+    };
+    const auto [x0, y0] = point(from, 0);
+    const auto [x1, y1] = point(to, 10);
+    lineBox b{std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0),
+              x1 < x0, y1 < y0};
+    forEachDeclaration(xml::attrValue(line, "style"), [&](const std::string& name,
+                                                          std::string_view value) {
+        if (name != "flip") return;
+        if (value.find('x') != std::string_view::npos) b.flipH = !b.flipH;
+        if (value.find('y') != std::string_view::npos) b.flipV = !b.flipV;
+    });
+    return b;
+}
+
 void readStroke(pugi::xml_node stroke, VMLShape& shape) {
     if (isFalse(xml::attrValue(stroke, "on"))) shape.NoStroke = true;
     if (auto color = xml::attr(stroke, "color")) shape.StrokeColor = vmlColor(color.value());
@@ -201,12 +234,17 @@ void readImageData(pugi::xml_node data, const parseSession* session, vmlShapeRes
 // picture, wherever they stand below it.
 vmlShapeResult decodeVMLElement(pugi::xml_node el, const Document& doc, parseSession* session);
 
-// A shape of a group with a coordinate space: placed at its style's left and top, less the
-// group's origin; a picture among the group's shapes keeps its place as one of them.
+// A shape of a group with a coordinate space: placed at its style's left and top (moved on to
+// the corner of its from and to points for a line), less the group's origin; a picture among
+// the group's shapes keeps its place as one of them.
 void addGroupChild(pugi::xml_node el, vmlShapeResult&& child, std::pair<double, double> origin,
                    VMLShape& group) {
     VMLShape& s = *child.shape;
     auto [left, top] = styleLeftTop(xml::attrValue(el, "style"));
+    if (const auto box = xml::is(el, "line") ? lineBoxOf(el) : std::nullopt) {
+        left += box->x;
+        top += box->y;
+    }
     s.OffsetXPt = left - origin.first;
     s.OffsetYPt = top - origin.second;
     if (!child.imageID.empty())
@@ -321,6 +359,10 @@ std::optional<anchorPlacement> readVMLPlacement(pugi::xml_node shapeElement) {
     forEachDeclaration(xml::attrValue(shapeElement, "style"), declaration);
     if (!absolute) return std::nullopt;
     place.layoutInCell = !isFalse(xml::attrValue(shapeElement, "allowincell"));
+    if (const auto box = xml::is(shapeElement, "line") ? lineBoxOf(shapeElement) : std::nullopt) {
+        place.offsetXPt += box->x;
+        place.offsetYPt += box->y;
+    }
     for (pugi::xml_node c : shapeElement.children()) {
         if (c.type() != pugi::node_element || !xml::is(c, "wrap")) continue;
         if (auto type = xml::attr(c, "type")) place.wrap = type.value();
@@ -381,6 +423,12 @@ vmlShapeResult decodeVMLElement(pugi::xml_node el, const Document& doc, parseSes
     auto [width, height] = parseVMLSize(style);
     if (width > 0) shape.WidthPt = width;
     if (height > 0) shape.HeightPt = height;
+    if (const auto box = kind == "line" ? lineBoxOf(el) : std::nullopt) {
+        shape.WidthPt = box->w;
+        shape.HeightPt = box->h;
+        shape.FlipH = box->flipH;
+        shape.FlipV = box->flipV;
+    }
     shape.RotationDeg = parseVMLRotation(xml::attrValue(el, "style"));
     out.horizontalRule = xml::attrValue(el, "hr") == "t";
     if (auto a = xml::attr(el, "fillcolor")) shape.FillColor = vmlColor(a.value());

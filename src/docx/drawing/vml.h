@@ -25,7 +25,8 @@ bool isVMLShapeElement(std::string_view name);
 // decoded as a story of `doc` (see findDrawingInfo in drawing.h).
 //
 //   - Attributes of the element: href, style (width and height, see parseVMLSize, and the
-//     rotation, see parseVMLRotation), hr,
+//     rotation, see parseVMLRotation), hr, and for a v:line its from and to points, which
+//     give its size and flips in place of the style's size (see lineBoxOf in vml.cpp),
 //     fillcolor, strokecolor (vmlColor), strokeweight (parseCSSLength), filled and stroked
 //     ("false" or "f" empty the colour, whatever the attribute order), points, arcsize (a
 //     plain number; above 1 it is in 1/65536).
@@ -81,7 +82,8 @@ std::pair<double, double> parseVMLSize(std::string_view style);
 
 // The place of a VML shape element whose style says position:absolute, or nothing for a
 // shape that stands in the line:
-//   - offsets: margin-left plus left, margin-top plus top (parseCSSLength);
+//   - offsets: margin-left plus left, margin-top plus top (parseCSSLength), and for a v:line
+//     the corner of the box its from and to points span;
 //   - aligns: mso-position-horizontal and -vertical, unless "absolute" (then the offsets);
 //   - frames of reference: mso-position-horizontal-relative ("margin", "page", "text" as the
 //     column, "char" as the character, "left-margin-area", "right-margin-area",

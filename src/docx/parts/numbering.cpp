@@ -6,6 +6,8 @@
 // skip their element; numbers inside levels that do not parse keep the field's value.
 #include "docx/parts/readers.h"
 
+#include <algorithm>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -58,11 +60,24 @@ void decodeLevelRPr(pugi::xml_node rPr, NumLevel& lvl) {
     }
 }
 
-// The level's indentation: "left" and "hanging" of w:ind only.
+// The level's indentation: "left", and "hanging" or else "firstLine" (as a negative hanging
+// indent), of w:ind.
 void decodeLevelPPr(pugi::xml_node pPr, NumLevel& lvl) {
     for (pugi::xml_node ind : xml::children(pPr, "ind")) {
-        if (auto v = int32Attr(ind, "left")) lvl.LeftTwips = *v;
-        if (auto v = int32Attr(ind, "hanging")) lvl.HangingTwips = *v;
+        if (auto v = int32Attr(ind, "left")) {
+            lvl.LeftTwips = *v;
+            lvl.LeftGiven = true;
+        }
+        std::optional<int> hanging = int32Attr(ind, "hanging");
+        if (!hanging) {
+            // A first-line indent is a hanging indent the other way (held off INT_MIN).
+            if (auto first = int32Attr(ind, "firstLine"))
+                hanging = -std::max(*first, -std::numeric_limits<int>::max());
+        }
+        if (hanging) {
+            lvl.HangingTwips = *hanging;
+            lvl.HangingGiven = true;
+        }
     }
 }
 

@@ -115,9 +115,15 @@ void decodeSpacing(pugi::xml_node spacing, Paragraph& para) {
     if (auto lh = lineHeightOf(spacing)) para.LineHeight = std::move(*lh);
 }
 
+// Which indents a w:ind gave.
+struct indentsGiven {
+    bool left = false;
+    bool firstLine = false;  // first-line or hanging
+};
+
 // w:ind. Later steps override earlier ones: character units beat twips, a hanging indent
 // beats a first-line one. Character units are hundredths of the document-default font size.
-void decodeInd(pugi::xml_node ind, Paragraph& para, const Document& doc) {
+indentsGiven decodeInd(pugi::xml_node ind, Paragraph& para, const Document& doc) {
     const double unit = doc.Defaults.FontSize > 0 ? doc.Defaults.FontSize : kFallbackCharUnitPt;
     auto chars = [&](std::string_view name) -> std::optional<double> {
         std::optional<std::int64_t> v = xml::intAttr(ind, name);
@@ -128,14 +134,21 @@ void decodeInd(pugi::xml_node ind, Paragraph& para, const Document& doc) {
     auto either = [&](std::string_view primary, std::string_view fallback) {
         return xml::attrValue(ind, primary).empty() ? fallback : primary;
     };
-    if (auto v = twipsAttrPt(ind, either("left", "start"))) para.IndentLeftPt = *v;
-    if (auto v = chars(either("leftChars", "startChars"))) para.IndentLeftPt = *v;
+    indentsGiven given;
+    const auto set = [](double& field, double value, bool& flag) {
+        field = value;
+        flag = true;
+    };
+    if (auto v = twipsAttrPt(ind, either("left", "start"))) set(para.IndentLeftPt, *v, given.left);
+    if (auto v = chars(either("leftChars", "startChars"))) set(para.IndentLeftPt, *v, given.left);
     if (auto v = twipsAttrPt(ind, either("right", "end"))) para.IndentRightPt = *v;
     if (auto v = chars(either("rightChars", "endChars"))) para.IndentRightPt = *v;
-    if (auto v = twipsAttrPt(ind, "firstLine")) para.IndentFirstLinePt = *v;
-    if (auto v = chars("firstLineChars")) para.IndentFirstLinePt = *v;
-    if (auto v = twipsAttrPt(ind, "hanging")) para.IndentFirstLinePt = -*v;
-    if (auto v = chars("hangingChars")) para.IndentFirstLinePt = -*v;
+    bool& first = given.firstLine;
+    if (auto v = twipsAttrPt(ind, "firstLine")) set(para.IndentFirstLinePt, *v, first);
+    if (auto v = chars("firstLineChars")) set(para.IndentFirstLinePt, *v, first);
+    if (auto v = twipsAttrPt(ind, "hanging")) set(para.IndentFirstLinePt, -*v, first);
+    if (auto v = chars("hangingChars")) set(para.IndentFirstLinePt, -*v, first);
+    return given;
 }
 
 // w:shd: the fill behind the paragraph. An "auto" or empty fill is no shading, so a
@@ -230,6 +243,12 @@ void decodePPr(pugi::xml_node pPr, Paragraph& para, RunProps& base, parseDocCont
     for (pugi::xml_node c = pPr.first_child(); c; c = c.next_sibling()) {
         if (c.type() != pugi::node_element) continue;
         const std::string_view name = xml::localName(c);
+        if (name == "ind") {
+            const indentsGiven given = decodeInd(c, para, doc);
+            para.OwnIndentLeft = para.OwnIndentLeft || given.left;
+            para.OwnIndentFirstLine = para.OwnIndentFirstLine || given.firstLine;
+            continue;
+        }
         if (name == "pStyle" || applyProperty(c, name, para, doc)) continue;
         if (name == "numPr") {
             decodeNumPr(c, para);

@@ -112,6 +112,15 @@ void drawObject(renderer& r, const atom& a, double x, double y) {
     }
 }
 
+// Whether a floating object has a box to draw in: both sides positive, or one positive side
+// for a line or connector lying flat along it.
+bool drawableBox(const atom& a) {
+    if (a.width > 0 && a.height > 0) return true;
+    const auto& shape = a.extra().shape;
+    return shape && model::isOpenLineKind(shape->Kind) && a.width >= 0 && a.height >= 0 &&
+           (a.width > 0 || a.height > 0);
+}
+
 // drawObject where the object goes among the page's layers. While the body is laid out
 // (drawContext::stackFloats), an object behind the text lies beneath everything the page holds
 // and any other over everything its body holds, the text drawn after it included; the objects
@@ -325,7 +334,7 @@ pdf::Point resolveAnchorPlace(const renderer& r, const atom& a, const anchorOrig
 }
 
 void placeAnchoredObject(renderer& r, const atom& a, const anchorOrigin& at) {
-    if (!(a.width > 0) || !(a.height > 0)) return;
+    if (!drawableBox(a)) return;
     const atomExtra& e = a.extra();
     const pdf::Point place = resolveAnchorPlace(r, a, at);
     const double x = place.X, y = place.Y;
@@ -337,7 +346,7 @@ void placeAnchoredObject(renderer& r, const atom& a, const anchorOrigin& at) {
 }
 
 void addAnchoredObjectBand(renderer& r, const atom& a, const anchorOrigin& at) {
-    if (!(a.width > 0) || !(a.height > 0)) return;
+    if (!drawableBox(a)) return;
     addObjectBand(r, a, resolveAnchorPlace(r, a, at));
 }
 
@@ -441,7 +450,7 @@ void drawFrame(renderer& r, const model::Paragraph& p) {
 }
 
 void drawFloatingShapeBehind(renderer& r, const atom& a) {
-    if (!(a.width > 0) || !(a.height > 0)) return;
+    if (!drawableBox(a)) return;
     const atomExtra& e = a.extra();
     double x = 0, y = 0;
     if (e.anchorSimplePosUsed) {
@@ -464,14 +473,14 @@ void drawFloatingShapeBehind(renderer& r, const atom& a) {
 }
 
 void drawFloatingShapeWithWrap(renderer& r, const atom& a) {
-    if (!(a.width > 0) || !(a.height > 0)) return;
+    if (!drawableBox(a)) return;
     const wrappedPlace at = placeWrapped(r, a);
     drawFloating(r, a, at.x, at.y);
     addWrappedBand(r, a, at);
 }
 
 void addWrappedObjectBand(renderer& r, const atom& a) {
-    if (!(a.width > 0) || !(a.height > 0)) return;
+    if (!drawableBox(a)) return;
     addWrappedBand(r, a, placeWrapped(r, a));
 }
 

@@ -4,6 +4,7 @@
 
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "model/drawing.h"
 #include "render/renderer.h"
@@ -26,6 +27,8 @@ struct fracPoint {
     double fy = 0;
 };
 
+// The points (fractions of the box) on the page.
+std::vector<pdf::Point> toPoints(const shapeBox& b, std::span<const fracPoint> pts);
 // The polygon through the points (fractions of the box) with the flags.
 void fracPolygon(renderer& r, bool fill, bool stroke, const shapeBox& b,
                  std::span<const fracPoint> pts);
@@ -58,11 +61,12 @@ void starFigure(renderer& r, const model::VMLShape&, bool fill, bool stroke, con
 void canFigure(renderer& r, const model::VMLShape& shape, bool fill, bool stroke,
                const shapeBox& b);
 
-// The families: basic shapes; stars, seals and arrows; brackets, braces, callouts and
+// The families: basic shapes; stars, seals and arrows; brackets, braces and callouts;
 // connectors; mathematical signs and flow-chart symbols.
 std::span<const kindFigure> basicFigures();
 std::span<const kindFigure> starAndArrowFigures();
-std::span<const kindFigure> bracketCalloutConnectorFigures();
+std::span<const kindFigure> bracketAndCalloutFigures();
+std::span<const kindFigure> connectorFigures();
 std::span<const kindFigure> mathAndFlowchartFigures();
 
 }  // namespace tessaro::render::figures

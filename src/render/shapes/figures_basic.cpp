@@ -5,7 +5,6 @@
 
 #include "render/shapes/figure_table.h"
 #include "render/shapes/line_ends.h"
-#include "render/text/colours.h"
 
 namespace tessaro::render::figures {
 
@@ -24,11 +23,8 @@ void nothing(renderer&, const model::VMLShape&, bool, bool, const shapeBox&) {}
 // The line from the top-left to the bottom-right corner, with its end marks in the line's
 // colour.
 void line(renderer& r, const model::VMLShape& s, bool, bool, const shapeBox& b) {
-    r.pdf.line(b.x0, b.y0, b.x1, b.y1);
-    if (!s.HeadEnd.Given() && !s.TailEnd.Given()) return;
-    r.pdf.setFillColor(parseHexColor(s.StrokeColor));
-    drawLineArrowHead(r, s.HeadEnd, b.x1, b.y1, b.x0, b.y0);
-    drawLineArrowHead(r, s.TailEnd, b.x0, b.y0, b.x1, b.y1);
+    const pdf::Point ends[] = {{b.x0, b.y0}, {b.x1, b.y1}};
+    drawOpenLineWithEnds(r, s, ends);
 }
 
 void polyline(renderer& r, const model::VMLShape& s, bool, bool stroke, const shapeBox& b) {

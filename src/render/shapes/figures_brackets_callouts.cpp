@@ -1,5 +1,4 @@
-// Figures of brackets and braces (open lines), callouts (a box with a tail below it) and
-// connectors (open lines from the top-left to the bottom-right corner).
+// Figures of brackets and braces (open lines) and callouts (a box with a tail below it).
 #include <array>
 
 #include "render/shapes/figure_table.h"
@@ -69,18 +68,6 @@ void rect(renderer& r, const model::VMLShape&, bool fill, bool stroke, const sha
     drawShapeRect(r, fill, stroke, b);
 }
 
-constexpr fracPoint kElbow[] = {{0, 0}, {0.5, 0}, {0.5, 1}, {1, 1}};
-
-// The cubic curve from the top-left to the bottom-right corner with controls at the top and
-// bottom middle, as 9 points.
-void curvedConnector(renderer& r, const model::VMLShape&, bool, bool, const shapeBox& b) {
-    std::vector<pdf::Point> pts{{b.x0, b.y0}};
-    const std::vector<pdf::Point> rest =
-        flattenCubic({b.x0, b.y0}, {b.cx(), b.y0}, {b.cx(), b.y1}, {b.x1, b.y1}, 8);
-    pts.insert(pts.end(), rest.begin(), rest.end());
-    drawOpenLine(r, pts);
-}
-
 constexpr kindFigure kFigures[] = {
     {"bracket", openLineFigure<kBracket>},
     {"brace", openLineFigure<kBrace>},
@@ -97,18 +84,10 @@ constexpr kindFigure kFigures[] = {
     {"calloutEllipse", ellipseCallout},
     {"wedgeRectCallout", rect},
     {"wedgeRoundRectCallout", rect},
-    {"bentConnector2", openLineFigure<kElbow>},
-    {"bentConnector3", openLineFigure<kElbow>},
-    {"bentConnector4", openLineFigure<kElbow>},
-    {"bentConnector5", openLineFigure<kElbow>},
-    {"curvedConnector2", curvedConnector},
-    {"curvedConnector3", curvedConnector},
-    {"curvedConnector4", curvedConnector},
-    {"curvedConnector5", curvedConnector},
 };
 
 }  // namespace
 
-std::span<const kindFigure> bracketCalloutConnectorFigures() { return kFigures; }
+std::span<const kindFigure> bracketAndCalloutFigures() { return kFigures; }
 
 }  // namespace tessaro::render::figures

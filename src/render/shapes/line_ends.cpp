@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "render/shapes/geometry.h"
+#include "render/text/colours.h"
+
 namespace tessaro::render {
 
 namespace {
@@ -62,6 +65,25 @@ bool applyDashStyle(renderer& r, std::string_view name, double lineWidth) {
         return true;
     }
     return false;
+}
+
+void drawOpenLineWithEnds(renderer& r, const model::VMLShape& shape,
+                          std::span<const pdf::Point> points) {
+    if (points.size() < 2) return;
+    drawOpenLine(r, points);
+    if (!shape.HeadEnd.Given() && !shape.TailEnd.Given()) return;
+    r.pdf.setFillColor(parseHexColor(shape.StrokeColor));
+    // The mark at `end` points along the line from the first point that differs from it.
+    const auto mark = [&r](const model::LineEnd& m, pdf::Point end, auto first, auto last) {
+        for (auto it = first; it != last; ++it) {
+            if (it->X != end.X || it->Y != end.Y) {
+                drawLineArrowHead(r, m, it->X, it->Y, end.X, end.Y);
+                return;
+            }
+        }
+    };
+    mark(shape.HeadEnd, points.front(), points.begin() + 1, points.end());
+    mark(shape.TailEnd, points.back(), points.rbegin() + 1, points.rend());
 }
 
 void drawLineArrowHead(renderer& r, const model::LineEnd& mark, double fromX, double fromY,

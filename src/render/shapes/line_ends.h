@@ -1,8 +1,11 @@
-// Outline details of vector shapes: dash patterns and the end marks of straight lines.
+// Outline details of vector shapes: dash patterns and the end marks of lines and connectors.
 #pragma once
 
+#include <span>
 #include <string_view>
 
+#include "model/drawing.h"
+#include "pdf/writer.h"
 #include "render/renderer.h"
 
 namespace tessaro::render {
@@ -13,6 +16,12 @@ namespace tessaro::render {
 // whether a pattern was set; an empty name, "solid" and unknown names leave the outline as it
 // is and return false.
 bool applyDashStyle(renderer& r, std::string_view name, double lineWidth);
+
+// Lines through the points, always stroked, with the shape's head end mark at the first point
+// and its tail end mark at the last, each pointing away from the nearest point that differs
+// from its own, filled in the shape's stroke colour. Nothing for fewer than two points.
+void drawOpenLineWithEnds(renderer& r, const model::VMLShape& shape,
+                          std::span<const pdf::Point> points);
 
 // Draws the end mark `mark` with its tip at (toX, toY), pointing away from (fromX, fromY):
 // Oval is a circle outline round the tip, Diamond a filled and outlined diamond, and any other

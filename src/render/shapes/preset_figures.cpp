@@ -10,16 +10,12 @@ namespace tessaro::render {
 
 namespace figures {
 
-namespace {
-
 std::vector<pdf::Point> toPoints(const shapeBox& b, std::span<const fracPoint> pts) {
     std::vector<pdf::Point> out;
     out.reserve(pts.size());
     for (const fracPoint& p : pts) out.push_back(b.at(p.fx, p.fy));
     return out;
 }
-
-}  // namespace
 
 void fracPolygon(renderer& r, bool fill, bool stroke, const shapeBox& b,
                  std::span<const fracPoint> pts) {
@@ -46,7 +42,8 @@ const figureMap& kindFigures() {
         figureMap m;
         for (const auto family :
              {figures::basicFigures(), figures::starAndArrowFigures(),
-              figures::bracketCalloutConnectorFigures(), figures::mathAndFlowchartFigures()}) {
+              figures::bracketAndCalloutFigures(), figures::connectorFigures(),
+              figures::mathAndFlowchartFigures()}) {
             for (const figures::kindFigure& f : family) m.emplace(f.kind, f.draw);
         }
         return m;

@@ -31,9 +31,34 @@ namespace {
 // one by the writer, and a group would pass them on to every child.
 constexpr double kMaxBoxPoints = 1e6;
 
-bool usableBox(double x, double y, double w, double h) {
+// Whether a box can be drawn in: finite, within reach, and of positive sides, or for a `flat`
+// figure (a line or connector) of one positive side and the other 0.
+bool usableBox(double x, double y, double w, double h, bool flat) {
     const auto ok = [](double v) { return std::isfinite(v) && std::abs(v) <= kMaxBoxPoints; };
-    return ok(x) && ok(y) && ok(w) && ok(h) && w > 0 && h > 0;
+    if (!ok(x) || !ok(y) || !ok(w) || !ok(h)) return false;
+    return (w > 0 && h > 0) || (flat && w >= 0 && h >= 0 && (w > 0 || h > 0));
+}
+
+// Whether the shape's figure is a line or connector drawn from its kind.
+bool isOpenLine(const model::VMLShape& s) {
+    return s.CustomPath.empty() && model::isOpenLineKind(s.Kind);
+}
+
+// The box the shape's figure is drawn over, its corners traded on each mirrored axis. A line
+// or connector is mirrored on each flipped axis and never turned for a flip. Any other shape
+// flipped vertically is turned by 180 degrees with its text (see drawShapeScaled), which
+// mirrors its figure on both axes, so a figure drawn from points (a custom path) is mirrored
+// horizontally once more when exactly one flip is set; the preset figures are drawn as they
+// are.
+shapeBox figureBox(const model::VMLShape& s, const shapeBox& box) {
+    shapeBox figure = box;
+    if (isOpenLine(s)) {
+        if (s.FlipH) std::swap(figure.x0, figure.x1);
+        if (s.FlipV) std::swap(figure.y0, figure.y1);
+    } else if (!s.CustomPath.empty() && s.FlipH != s.FlipV) {
+        std::swap(figure.x0, figure.x1);
+    }
+    return figure;
 }
 
 bool hasGradient(const model::VMLShape& s) {
@@ -96,9 +121,9 @@ std::optional<Rgb> fillOf(const model::VMLShape& shape, const std::optional<Rgb>
 }
 
 // The figure with its fill and outline: a pattern stands in for the fill, a picture lies over
-// the fill and under the outline.
+// the fill and under the outline. `figure` is the box mirrored by the shape's flips.
 void drawShapeFigureLayers(renderer& r, const model::VMLShape& shape, const shapeBox& box,
-                           bool fill, const shapeOutline& outline, bool mirroredLine) {
+                           const shapeBox& figure, bool fill, const shapeOutline& outline) {
     if (shape.Pattern &&
         (shape.Kind == "rect" || shape.Kind == "roundrect" || shape.Kind.empty())) {
         // The pattern stands in for the fill; the outline goes over it.
@@ -112,26 +137,25 @@ void drawShapeFigureLayers(renderer& r, const model::VMLShape& shape, const shap
         if (outline.stroke) drawShapeFigure(r, shape, false, true, box);
     } else if (fill || outline.stroke) {
         // Neither only for a shape without outline (NoStroke) and fill: nothing to draw.
-        shapeBox figure = box;
-        if (mirroredLine && shape.FlipH) std::swap(figure.x0, figure.x1);
-        if (mirroredLine && shape.FlipV) std::swap(figure.y0, figure.y1);
         drawShapeFigure(r, shape, fill, outline.stroke, figure);
     }
 }
 
 // The shape's body once its outline, dash and fill colour are set: the figure (a custom path
-// or the shape's own), then the gradient and inner shadow over it, then its text and children.
-void drawShapeBody(renderer& r, const model::VMLShape& shape, const shapeBox& box, bool fill,
-                   const shapeOutline& outline, bool mirroredLine) {
+// or the shape's own) over the `figure` box, then the gradient and inner shadow over it, then
+// its text and children.
+void drawShapeBody(renderer& r, const model::VMLShape& shape, const shapeBox& box,
+                   const shapeBox& figure, bool fill, const shapeOutline& outline) {
     if (!shape.CustomPath.empty()) {
-        if (fill || outline.stroke) drawCustomPath(r, shape.CustomPath, fill, outline.stroke, box);
+        if (fill || outline.stroke)
+            drawCustomPath(r, shape.CustomPath, fill, outline.stroke, figure);
         drawShapePicture(r, shape, box);
         drawShapeBoxContent(r, shape, box);
         drawVMLChildren(r, shape, box.x0, box.y0, box.x1, box.y1);
         return;
     }
 
-    drawShapeFigureLayers(r, shape, box, fill, outline, mirroredLine);
+    drawShapeFigureLayers(r, shape, box, figure, fill, outline);
 
     if (hasGradient(shape)) {
         overlayGradient(r, shape, box);
@@ -147,13 +171,12 @@ void drawShapeBody(renderer& r, const model::VMLShape& shape, const shapeBox& bo
 
 void drawShapeScaled(renderer& r, const model::VMLShape& shape, double x, double y, double w,
                      double h, double sx, double sy) {
-    if (!usableBox(x, y, w, h)) return;
+    if (!usableBox(x, y, w, h, isOpenLine(shape))) return;
     auto& pdf = r.pdf;
 
-    // Rotation (FlipH alone mirrors nothing: the figures are drawn as they are). A line is
-    // mirrored instead: its ends trade places across the box.
-    const bool mirroredLine = shape.Kind == "line" && shape.CustomPath.empty();
-    double angle = shape.RotationDeg + (shape.FlipV && !mirroredLine ? 180 : 0);
+    // Rotation, and the turn by 180 degrees of a shape flipped vertically (see figureBox; a
+    // line or connector is mirrored instead: its ends trade places across the box).
+    double angle = shape.RotationDeg + (shape.FlipV && !isOpenLine(shape) ? 180 : 0);
     if (!std::isfinite(angle)) angle = 0;
     const bool rotated = std::fmod(angle, 360) != 0;
     // The document's angles turn clockwise; the writer's positive angles counter-clockwise.
@@ -191,7 +214,7 @@ void drawShapeScaled(renderer& r, const model::VMLShape& shape, double x, double
     // The shape's text and children stand on its fill.
     const saved backdrop(r.drawing.backdrop, fill ? fill : r.drawing.backdrop);
 
-    drawShapeBody(r, shape, box, fill.has_value(), outline, mirroredLine);
+    drawShapeBody(r, shape, box, figureBox(shape, box), fill.has_value(), outline);
 }
 
 }  // namespace
@@ -228,18 +251,21 @@ void drawVMLChildren(renderer& r, const model::VMLShape& shape, double x0, doubl
     if (shape.CoordSizeW > 0 && shape.CoordSizeH > 0) {
         const double sx = W / shape.CoordSizeW, sy = H / shape.CoordSizeH;
         for (const model::VMLShape& child : shape.Children) {
-            const double cw = child.WidthPt > 0 ? child.WidthPt : 1;
-            const double ch = child.HeightPt > 0 ? child.HeightPt : 1;
+            const model::ShapeSides c =
+                model::shapeSidesOr(child.Kind, child.WidthPt, child.HeightPt, {1, 1});
             drawShapeScaled(r, child, x0 + child.OffsetXPt * sx, y0 + child.OffsetYPt * sy,
-                            cw * sx, ch * sy, sx, sy);
+                            c.W * sx, c.H * sy, sx, sy);
         }
         return;
     }
     for (const model::VMLShape& child : shape.Children) {
         double cw = child.WidthPt, ch = child.HeightPt;
         if (!(cw > 0) || !(ch > 0)) {
-            cw = W;
-            ch = H;
+            // A line flat along one side keeps its length (held to the box); any other shape
+            // with a side missing fills the box.
+            const bool flat = model::isOpenLineKind(child.Kind) && (cw > 0 || ch > 0);
+            cw = flat ? std::clamp(cw, 0.0, W) : W;
+            ch = flat ? std::clamp(ch, 0.0, H) : H;
         } else if (cw > W || ch > H) {
             const double k = std::min(W / cw, H / ch);
             cw *= k;

@@ -360,8 +360,10 @@ bool AtomBuilder::pageMark(const model::Run& run) {
 
 void AtomBuilder::vmlShape(const model::Run& run) {
     const model::VMLShape& shape = *run.extra().VMLShape;
-    double w = shape.WidthPt > 0 ? shape.WidthPt : 48;
-    double h = shape.HeightPt > 0 ? shape.HeightPt : 24;
+    const model::ShapeSides sides =
+        model::shapeSidesOr(shape.Kind, shape.WidthPt, shape.HeightPt, {48, 24});
+    double w = sides.W;
+    double h = sides.H;
     const double ownW = w;
     if (fitsColumn(r_, run)) fitToContentWidth(r_, w, h);
     h = autoFitHeight(r_, shape, w, h);

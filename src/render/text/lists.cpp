@@ -12,6 +12,7 @@
 #include "render/field_state.h"
 #include "render/text/fonts.h"
 #include "render/text/number_format.h"
+#include "render/text/tabs.h"
 
 namespace tessaro::render {
 namespace {
@@ -136,9 +137,14 @@ listMarker resolveListMarker(renderer& r, int numID, int level) {
     }
 
     listMarker m;
-    m.leftIndent = def->LeftTwips == 0 ? 36 : def->LeftTwips / 20.0;
-    m.hanging = def->HangingTwips / 20.0 < 2 ? 18 : def->HangingTwips / 20.0;
-    if (def->LegacyIndent > 0) m.leftIndent = m.hanging = def->LegacyIndent / 20.0;
+    m.leftGiven = def->LeftGiven || def->LeftTwips != 0;
+    m.hangingGiven = def->HangingGiven || def->HangingTwips / 20.0 >= 2;
+    m.leftIndent = m.leftGiven ? def->LeftTwips / 20.0 : 36;
+    m.hanging = m.hangingGiven ? def->HangingTwips / 20.0 : 18;
+    if (def->LegacyIndent > 0) {
+        m.leftIndent = m.hanging = def->LegacyIndent / 20.0;
+        m.leftGiven = m.hangingGiven = true;
+    }
     m.jc = def->MarkerJc;
     m.props = def->MarkerProps;
 
@@ -165,7 +171,9 @@ listMarker resolveListMarker(renderer& r, int numID, int level) {
     }
     m.suff = def->Suff;
     if (def->Suff == model::ListSuffix::Nothing) {
+        // No marker column: the text follows the marker.
         m.hanging = 0;
+        m.hangingGiven = true;
         if (def->LeftTwips == 0) m.leftIndent = 0;
     }
     return m;
@@ -202,7 +210,15 @@ double markerOverlap(renderer& r, const pendingMarker& pm, model::ListSuffix suf
     const double left = markerLeft(pm, width);
     if (pm.rtl) return left < textStart - kTouching ? textStart - left + gap : 0;
     const double end = left + width;
-    return end > textStart + kTouching ? end + gap - textStart : 0;
+    if (!(end > textStart + kTouching)) return 0;
+    // A marker without a column of its own is followed by its tab as text is: the text goes
+    // on at the next tab stop past it (offsets from r.page.marL, where the line starts).
+    if (suff == model::ListSuffix::Tab && !(pm.colWidth > 0)) {
+        if (const tabStopHit hit = nextTabAfterWithAlign(r, end - r.page.marL, pm.props);
+            hit.found)
+            return r.page.marL + hit.position - textStart;
+    }
+    return end + gap - textStart;
 }
 
 }  // namespace tessaro::render

@@ -27,7 +27,11 @@ struct listMarker {
     std::string fontFamily;                       // the bullet font key, or empty
     model::Alignment jc = model::Alignment::Left;  // marker justification
     double leftIndent = 0;                        // points
-    double hanging = 0;                           // points
+    double hanging = 0;  // points; negative for a first-line indent (the marker has no column)
+    // Whether the level gives the left indent and the hanging indent itself (else they are
+    // the defaults): a list paragraph's style gives what its level does not.
+    bool leftGiven = false;
+    bool hangingGiven = false;
     model::ListSuffix suff = model::ListSuffix::Tab;  // what follows the marker
 };
 
@@ -35,8 +39,10 @@ struct listMarker {
 // level's counter is raised by 1 (or starts at the instance's start override, else the level's
 // start), deeper levels restart as their w:lvlRestart says (by default after any item of a
 // higher level), and the label is built from the level text. A picture bullet whose picture
-// was decoded is given instead of a label. Indents default to 36 points left and 18 hanging;
-// the suffix "nothing" leaves no marker column. Bullets written in the Symbol and Wingdings
+// was decoded is given instead of a label. Indents the level's w:ind leaves out default to 36
+// points left and 18 hanging (so do a left of 0 and a hanging indent under 2 points not marked
+// as given); a level's first-line indent is a negative hanging one, and the suffix "nothing"
+// leaves no marker column. Bullets written in the Symbol and Wingdings
 // fonts (their bytes, or private-use codes) are given as the Unicode shapes they stand for.
 // An empty marker, counting nothing, when the reference names no numbering instance,
 // abstract numbering or level.
@@ -51,7 +57,8 @@ double markerLeft(const pendingMarker& pm, double width);
 // `suff` is Nothing) so that it starts beside it instead of under it; 0 when the marker ends
 // before `textStart`, the left edge of the text, or its right edge in a right-to-left
 // paragraph. A marker wider than its column, or one without a column, would otherwise be drawn
-// over the text.
+// over the text. Left to right, a marker without a column followed by a tab moves the text to
+// the next tab stop past it (nextTabAfterWithAlign, from r.page.marL) when there is one.
 double markerOverlap(renderer& r, const pendingMarker& pm, model::ListSuffix suff,
                      double textStart);
 

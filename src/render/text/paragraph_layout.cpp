@@ -41,9 +41,22 @@ bool isRuleParagraph(const model::Paragraph& p) {
 
 
 // The start indent of the paragraph's text (from the left, from the right in a right-to-left
-// paragraph): its own, else its list marker's.
+// paragraph). A list paragraph takes it from its own w:ind, else from its numbering level,
+// else from its style, else the level's default; it never starts before its box.
 double textIndent(const model::Paragraph& p, const listMarker& marker) {
+    if (!p.List) return p.IndentLeftPt > 0 ? p.IndentLeftPt : 0;
+    if (p.OwnIndentLeft) return std::max(p.IndentLeftPt, 0.0);
+    if (marker.leftGiven) return marker.leftIndent;
     return p.IndentLeftPt > 0 ? p.IndentLeftPt : marker.leftIndent;
+}
+
+// The first-line indent of the paragraph's text, negative for a hanging one. A list paragraph
+// takes it from its own w:ind, else from its numbering level's hanging width, else from its
+// style, else the level's default hanging width.
+double firstLineIndent(const model::Paragraph& p, const listMarker& marker) {
+    if (!p.List || p.OwnIndentFirstLine) return p.IndentFirstLinePt;
+    if (marker.hangingGiven || p.IndentFirstLinePt == 0) return -marker.hanging;
+    return p.IndentFirstLinePt;
 }
 
 // The marker drawn with the first line of a list paragraph whose text box (before its indents)
@@ -56,10 +69,14 @@ std::optional<pendingMarker> markerToDraw(const model::Paragraph& p, const listM
     pendingMarker pm;
     pm.text = displayWord(marker.text, p.Bidi);
     pm.image = marker.image;
-    const double start = textIndent(p, marker) - marker.hanging;
+    // The marker stands where the first line starts, in a column as wide as the hanging indent
+    // (none without one).
+    const double firstLine = firstLineIndent(p, marker);
+    const double hanging = std::max(-firstLine, 0.0);
+    const double start = textIndent(p, marker) + firstLine;
     if (p.Bidi) {
         const double right = left + width;
-        pm.x = std::min(right, right - start) - marker.hanging;
+        pm.x = std::min(right, right - start) - hanging;
         pm.rtl = true;
     } else {
         pm.x = std::max(left, left + start);
@@ -67,7 +84,7 @@ std::optional<pendingMarker> markerToDraw(const model::Paragraph& p, const listM
     pm.props = marker.props;
     pm.fontFamily = marker.fontFamily;
     pm.jc = marker.jc;
-    pm.colWidth = marker.hanging;
+    pm.colWidth = hanging;
     return pm;
 }
 
@@ -78,14 +95,15 @@ std::optional<pendingMarker> markerToDraw(const model::Paragraph& p, const listM
 std::vector<atom> paragraphLineAtoms(renderer& r, const model::Paragraph& p,
                                      const listMarker& marker) {
     std::vector<atom> atoms;
-    if (p.IndentFirstLinePt > 0) {
+    const double firstLine = firstLineIndent(p, marker);
+    if (firstLine > 0) {
         atom spacer;
         spacer.kind = atomSpace;
         spacer.text = " ";
-        spacer.width = p.IndentFirstLinePt;
+        spacer.width = firstLine;
         atoms.push_back(std::move(spacer));
-    } else if (p.IndentFirstLinePt < 0 && !p.List) {
-        r.para.firstLineHangPt = -p.IndentFirstLinePt;
+    } else if (firstLine < 0 && !p.List) {
+        r.para.firstLineHangPt = -firstLine;
     }
     {
         auto built = !p.DropCap.empty()
@@ -103,7 +121,7 @@ std::vector<atom> paragraphLineAtoms(renderer& r, const model::Paragraph& p,
     // A marker wider than its column pushes the first line's text away (right, left in a
     // right-to-left paragraph) instead of being drawn over it.
     if (r.para.pendingMarker) {
-        const bool indented = !atoms.empty() && p.IndentFirstLinePt > 0;
+        const bool indented = !atoms.empty() && firstLine > 0;
         const double indent = indented ? atoms.front().width : 0;
         const double textStart =
             p.Bidi ? r.page.marL + r.page.contentW - indent : r.page.marL + indent;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -348,6 +349,112 @@ TEST(ShapesInDocuments, FlippedLinesInAGroup) {
     expectPoints(paths[0].Subpaths.at(0), {{72, 72}, {172, 122}}, "as drawn");
     expectPoints(paths[1].Subpaths.at(0), {{272, 72}, {172, 122}}, "flipH");
     expectPoints(paths[2].Subpaths.at(0), {{372, 122}, {272, 72}}, "both flips");
+}
+
+// The paths of page 1 for a paragraph anchoring one DrawingML shape of `w` x `h` points at
+// (100, 100) on the page; `xfrm` holds the attributes of its a:xfrm.
+std::vector<PdfPath> anchoredShape(const std::string& xfrm, const std::string& geometry,
+                                   double w, double h) {
+    const auto emu = [](double pt) { return std::to_string(static_cast<long>(pt * 12700)); };
+    const std::string body =
+        "<w:p><w:r><w:drawing><wp:anchor behindDoc=\"0\"><wp:simplePos x=\"0\" y=\"0\"/>"
+        "<wp:positionH relativeFrom=\"page\"><wp:posOffset>1270000</wp:posOffset>"
+        "</wp:positionH><wp:positionV relativeFrom=\"page\"><wp:posOffset>1270000"
+        "</wp:posOffset></wp:positionV><wp:extent cx=\"" + emu(w) + "\" cy=\"" + emu(h) +
+        "\"/><wp:wrapNone/><wp:docPr id=\"1\" name=\"c\"/><a:graphic><a:graphicData>" +
+        shapeGraphic("<a:xfrm" + xfrm + "><a:off x=\"0\" y=\"0\"/><a:ext cx=\"" + emu(w) +
+                     "\" cy=\"" + emu(h) + "\"/></a:xfrm>" + geometry +
+                     "<a:ln><a:solidFill><a:srgbClr val=\"0000FF\"/></a:solidFill></a:ln>") +
+        "</a:graphicData></a:graphic></wp:anchor></w:drawing></w:r></w:p>";
+    return test::pageDrawing(test::PdfReader(renderDocx(test::DocxBuilder::withBody(body))), 1)
+        .Paths;
+}
+
+// The points of the first `n` paths in order (an open line is drawn segment by segment), each
+// point once where a segment starts at the end of the one before.
+std::vector<PdfPoint> joinedPoints(const std::vector<PdfPath>& paths, std::size_t n) {
+    std::vector<PdfPoint> out;
+    for (std::size_t i = 0; i < std::min(n, paths.size()); ++i) {
+        for (const PdfPoint& p : paths[i].points()) {
+            if (out.empty() || std::hypot(p.X - out.back().X, p.Y - out.back().Y) > 0.01)
+                out.push_back(p);
+        }
+    }
+    return out;
+}
+
+std::string preset(const std::string& name, const std::string& adjust = "") {
+    return "<a:prstGeom prst=\"" + name + "\"><a:avLst>" + adjust + "</a:avLst></a:prstGeom>";
+}
+
+std::string adj(const char* name, int value) {
+    return std::string("<a:gd name=\"") + name + "\" fmla=\"val " + std::to_string(value) +
+           "\"/>";
+}
+
+// Lines and connectors outside groups are drawn as Word stores them: a side of 0 lies flat,
+// flips trade the ends across the box, a rotation turns the line, and a bent connector
+// takes its route from its adjust values (outside its box too).
+TEST(ShapesInDocuments, LinesAndConnectorsAsStored) {
+    struct Case {
+        const char* name;
+        std::string xfrm, geometry;
+        double w, h;
+        std::vector<PdfPoint> want;
+    } cases[] = {
+        {"a 200 x 0 line is flat", "", preset("line"), 200, 0, {{100, 100}, {300, 100}}},
+        {"a 0 x 100 line stands upright", "", preset("straightConnector1"), 0, 100,
+         {{100, 100}, {100, 200}}},
+        {"flipH: top right to bottom left", " flipH=\"1\"", preset("line"), 200, 100,
+         {{300, 100}, {100, 200}}},
+        {"flipV: bottom left to top right", " flipV=\"1\"", preset("line"), 200, 100,
+         {{100, 200}, {300, 100}}},
+        {"a flat line turned a quarter", " rot=\"5400000\"", preset("line"), 200, 0,
+         {{200, 0}, {200, 200}}},
+        {"bentConnector2", "", preset("bentConnector2"), 200, 100,
+         {{100, 100}, {300, 100}, {300, 200}}},
+        {"bentConnector3 at its adjust value", "", preset("bentConnector3", adj("adj1", 25000)),
+         200, 100, {{100, 100}, {150, 100}, {150, 200}, {300, 200}}},
+        {"bentConnector3 flipped vertically", " flipV=\"1\"", preset("bentConnector3"), 200,
+         100, {{100, 200}, {200, 200}, {200, 100}, {300, 100}}},
+        {"bentConnector4 routed outside its box", "",
+         preset("bentConnector4", adj("adj1", -20000) + adj("adj2", 150000)), 200, 100,
+         {{100, 100}, {60, 100}, {60, 250}, {300, 250}, {300, 200}}},
+        {"bentConnector5 flipped both ways", " flipH=\"1\" flipV=\"1\"",
+         preset("bentConnector5", adj("adj1", 25000) + adj("adj2", 40000) + adj("adj3", 75000)),
+         200, 100, {{300, 200}, {250, 200}, {250, 160}, {150, 160}, {150, 100}, {100, 100}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto paths = anchoredShape(c.xfrm, c.geometry, c.w, c.h);
+        ASSERT_EQ(paths.size(), c.want.size() - 1) << "one path per segment";
+        for (const PdfPath& p : paths) EXPECT_EQ(p.StrokeRgb, 0x0000FFu);
+        expectPoints(joinedPoints(paths, paths.size()), c.want, c.name);
+    }
+}
+
+// A connector's end marks point along the segments they end; a curved connector bends through
+// its adjust value and ends at the far corner.
+TEST(ShapesInDocuments, ConnectorEndsAndCurves) {
+    const std::string arrows =
+        "<a:ln><a:solidFill><a:srgbClr val=\"0000FF\"/></a:solidFill><a:headEnd type=\"oval\"/>"
+        "<a:tailEnd type=\"triangle\"/></a:ln>";
+    const auto bent = anchoredShape("", preset("bentConnector3") + arrows, 200, 100);
+    ASSERT_EQ(bent.size(), 5u) << "three segments and two marks";
+    // The head's circle round the start; the tail's triangle with its tip at the end and its
+    // base 8 pt back along the last segment.
+    EXPECT_NEAR(bent[3].bounds().X + bent[3].bounds().W / 2, 100, 0.01) << "head";
+    EXPECT_NEAR(bent[3].bounds().Y + bent[3].bounds().H / 2, 100, 0.01) << "head";
+    expectPoints(bent[4].Subpaths.at(0), {{300, 200}, {292, 204}, {292, 196}}, "tail");
+
+    const auto curved = anchoredShape("", preset("curvedConnector3", adj("adj1", 25000)), 200, 100);
+    const auto pts = joinedPoints(curved, curved.size());
+    ASSERT_GE(pts.size(), 3u);
+    expectPoints({pts.front(), pts.back()}, {{100, 100}, {300, 200}}, "ends");
+    const bool throughTheBend = std::any_of(pts.begin(), pts.end(), [](const PdfPoint& p) {
+        return std::abs(p.X - 150) < 0.01 && std::abs(p.Y - 150) < 0.01;
+    });
+    EXPECT_TRUE(throughTheBend) << "the curve turns at a quarter of its width, half way down";
 }
 
 }  // namespace

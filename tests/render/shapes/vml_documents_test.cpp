@@ -95,6 +95,49 @@ TEST(VmlInDocuments, GradientsAndTextPaths) {
     EXPECT_GT(words[0].Box.H, 14) << "WordArt is 1.6 x the default size";
 }
 
+// A v:line runs from its from point to its to point, placed from its anchor (here the page)
+// or in its group's coordinate space; Word writes the points in order and the direction as
+// the style's flip.
+TEST(VmlInDocuments, LinesRunFromTheirFromPoint) {
+    const std::string onPage =
+        "position:absolute;mso-position-horizontal-relative:page;"
+        "mso-position-vertical-relative:page";
+    const auto line = [&](const std::string& flip, const std::string& from,
+                          const std::string& to) {
+        return "<v:line style=\"" + onPage + flip + "\" from=\"" + from + "\" to=\"" + to +
+               "\" strokecolor=\"red\"/>";
+    };
+    struct Case {
+        const char* name;
+        std::string vml;
+        test::PdfPoint from, to;
+    } cases[] = {
+        {"flat", line("", "100pt,100pt", "300pt,100pt"), {100, 100}, {300, 100}},
+        {"upright", line("", "100pt,100pt", "100pt,180pt"), {100, 100}, {100, 180}},
+        {"flip:y rises", line(";flip:y", "100pt,100pt", "300pt,110pt"), {100, 110}, {300, 100}},
+        {"flip:x falls to the left", line(";flip:x", "100pt,100pt", "300pt,200pt"), {300, 100},
+         {100, 200}},
+        {"written backwards", line("", "300pt,100pt", "100pt,200pt"), {300, 100}, {100, 200}},
+        {"in a group's coordinates",
+         "<v:group style=\"" + onPage + ";left:100pt;top:100pt;width:200pt;height:100pt\" "
+         "coordsize=\"2000,1000\"><v:line from=\"0,500\" to=\"2000,500\" "
+         "strokecolor=\"red\"/></v:group>",
+         {100, 150}, {300, 150}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto paths = pageOf(test::DocxBuilder::withBody(pict(c.vml))).Paths;
+        ASSERT_EQ(paths.size(), 1u);
+        EXPECT_EQ(paths[0].StrokeRgb, kRed);
+        const auto pts = paths[0].points();
+        ASSERT_EQ(pts.size(), 2u);
+        EXPECT_NEAR(pts[0].X, c.from.X, 0.01);
+        EXPECT_NEAR(pts[0].Y, c.from.Y, 0.01);
+        EXPECT_NEAR(pts[1].X, c.to.X, 0.01);
+        EXPECT_NEAR(pts[1].Y, c.to.Y, 0.01);
+    }
+}
+
 TEST(VmlInDocuments, PictureWithACrop) {
     // 10 x 10 pixels, the top row red and the rest blue: a 10 percent cut from the top leaves
     // blue only, stretched over the shape's size.

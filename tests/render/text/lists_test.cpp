@@ -128,6 +128,68 @@ TEST(Lists, MarkerSitsInTheHangingIndent) {
     EXPECT_NEAR(find("a)").Box.X, 72 + 72 - 18, 0.5);
 }
 
+// A numbered paragraph takes each indent from its own w:ind, else its level's, else its
+// style's: the levels of a list in "List Paragraph" keep their indents, and indents given
+// partly are resolved one by one.
+TEST(Lists, IndentsFromTheParagraphThenTheLevelThenTheStyle) {
+    const std::string styles =
+        std::string("<w:styles ") + test::DocxBuilder::kNamespaces + ">" +
+        R"(<w:style w:type="paragraph" w:styleId="ListParagraph"><w:name w:val="List Paragraph"/>)"
+        R"(<w:pPr><w:ind w:left="720"/></w:pPr></w:style>)"
+        R"(<w:style w:type="paragraph" w:styleId="Hanging"><w:pPr>)"
+        R"(<w:ind w:left="2880" w:hanging="720"/></w:pPr></w:style>)"
+        R"(<w:style w:type="paragraph" w:styleId="Numbered"><w:pPr><w:numPr><w:numId w:val="1"/>)"
+        R"(</w:numPr><w:ind w:left="2880" w:hanging="360"/></w:pPr></w:style>)"
+        "</w:styles>";
+    // Three levels 720 twips apart with hanging indents of 360; a fourth gives no hanging.
+    const std::string numbering = numberingPart(
+        R"(<w:abstractNum w:abstractNumId="0">)" + lvl(0, "decimal", "%1.", 720) +
+        lvl(1, "lowerLetter", "%2.", 1440) + lvl(2, "lowerRoman", "%3.", 2160) +
+        R"(<w:lvl w:ilvl="3"><w:numFmt w:val="decimal"/><w:lvlText w:val="%4."/>)"
+        R"(<w:pPr><w:ind w:left="1440"/></w:pPr></w:lvl></w:abstractNum>)"
+        R"(<w:num w:numId="1"><w:abstractNumId w:val="0"/></w:num>)");
+    const auto styled = [](const std::string& style, int ilvl, const std::string& text,
+                           const std::string& ind = "") {
+        return R"(<w:p><w:pPr><w:pStyle w:val=")" + style + R"("/><w:numPr><w:ilvl w:val=")" +
+               std::to_string(ilvl) + R"("/><w:numId w:val="1"/></w:numPr>)" + ind +
+               "</w:pPr><w:r><w:t>" + text + "</w:t></w:r></w:p>";
+    };
+    struct Case {
+        const char* name;
+        std::string body;
+        std::vector<std::pair<std::string, double>> want;  // word, left edge past the margin
+    } cases[] = {
+        {"levels in List Paragraph stand 36 pt apart",
+         styled("ListParagraph", 0, "One") + styled("ListParagraph", 1, "Two") +
+             styled("ListParagraph", 2, "Three"),
+         {{"1.", 18}, {"One", 36}, {"a.", 54}, {"Two", 72}, {"i.", 90}, {"Three", 108}}},
+        {"the paragraph's own left indent beats the level's",
+         styled("ListParagraph", 0, "Own", R"(<w:ind w:left="2880"/>)"),
+         {{"1.", 126}, {"Own", 144}}},
+        {"its own hanging indent widens the marker column at the level's left indent",
+         styled("ListParagraph", 0, "Wide", R"(<w:ind w:hanging="720"/>)"),
+         {{"1.", 0}, {"Wide", 36}}},
+        {"a style that numbers gives way to its level",
+         R"(<w:p><w:pPr><w:pStyle w:val="Numbered"/></w:pPr><w:r><w:t>Styled</w:t></w:r></w:p>)",
+         {{"1.", 18}, {"Styled", 36}}},
+        {"a level without a hanging indent takes the style's",
+         styled("Hanging", 3, "Mixed"), {{"1.", 36}, {"Mixed", 72}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const test::PdfReader pdf(renderPackage(test::DocxBuilder::withBody(c.body)
+                                                    .part("word/styles.xml", styles)
+                                                    .part("word/numbering.xml", numbering)));
+        const auto ws = pdf.words(1);
+        for (const auto& [text, x] : c.want) {
+            const auto found = std::find_if(ws.begin(), ws.end(),
+                                            [&](const auto& w) { return w.Text == text; });
+            ASSERT_NE(found, ws.end()) << text;
+            EXPECT_NEAR(found->Box.X, 72 + x, 0.5) << text;
+        }
+    }
+}
+
 // An empty list item shows its number (or bullet) on a line of its own, so the list does not
 // seem to start at its second item.
 TEST(Lists, EmptyItemsShowTheirMarkers) {
