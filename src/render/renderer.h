@@ -267,6 +267,11 @@ struct noteLineWindow {
     // so the lines of stories nested in the paragraph (a text box) are not counted.
     bool armed = false;
     int skip = 0;          // lines of the current paragraph shown on earlier pages
+    int placed = 0;        // lines of the current paragraph met so far, skipped ones included
+    int drawn = 0;         // lines the area has drawn, all paragraphs
+    bool full = false;     // a line did not fit: the rest waits for the next page
+    int stopLine = -1;     // the current paragraph's first line that did not fit, or -1
+    double stopY = 0;      // where that line would have started
     // The current paragraph's lines as an earlier page laid them out: drawn from `skip` on
     // without filling the paragraph again (null: the lines are filled).
     const std::vector<laidLine>* replay = nullptr;
@@ -275,11 +280,6 @@ struct noteLineWindow {
     // The next line is drawn whatever room is left: the note's label stands above it, and the
     // label was drawn only because the two fit together.
     bool keepNext = false;
-    int placed = 0;        // lines of the current paragraph met so far, skipped ones included
-    int drawn = 0;         // lines the area has drawn, all paragraphs
-    bool full = false;     // a line did not fit: the rest waits for the next page
-    int stopLine = -1;     // the current paragraph's first line that did not fit, or -1
-    double stopY = 0;      // where that line would have started
 };
 
 // Footnotes and endnotes. The pass fills the labels once before the layout; placing a line

@@ -50,6 +50,7 @@ struct noteLayout {
     columnRect box;
     std::vector<noteBlock> blocks;
     std::vector<double> heights;  // of each block
+    std::vector<double> from;     // of the blocks from each index on (one more entry: 0)
     bool labelled = false;        // block 0 is the label paragraph
     // The least of the note that must stand on its reference's page: the label, and of its
     // first block of text two lines when two more follow (a paragraph is not cut leaving one
@@ -61,12 +62,8 @@ struct noteLayout {
     // Block index -> the paragraph's lines, once a page cut it.
     std::map<std::size_t, resumedParagraph> cut;
 
-    // The height of the blocks from `from` on.
-    double heightFrom(std::size_t from) const {
-        double h = 0;
-        for (std::size_t k = from; k < heights.size(); ++k) h += heights[k];
-        return h;
-    }
+    // The height of the blocks from block k on.
+    double heightFrom(std::size_t k) const { return k < from.size() ? from[k] : 0; }
 };
 
 namespace {
@@ -161,6 +158,10 @@ std::shared_ptr<noteLayout> layOutNote(renderer& r, const std::string& id, bool 
         note->leastHeight += lines.size() >= 4 ? before + lines[0] + lines[1] : h;
         note->firstLine = lines.empty() ? h : before + lines[0];
         leastKnown = true;
+    }
+    note->from.assign(note->heights.size() + 1, 0);
+    for (std::size_t k = note->heights.size(); k-- > 0;) {
+        note->from[k] = note->from[k + 1] + note->heights[k];
     }
     return note;
 }
@@ -260,6 +261,8 @@ bool blockFits(const renderer& r, const noteLineWindow& w, double h) {
 void drawNote(renderer& r, const pendingNote& note, noteLineWindow& window,
               std::vector<pendingNote>& carried) {
     noteLayout& laid = *note.layout;
+    // Only a label's own first line of text is kept with it, not another note's.
+    window.keepNext = false;
     // The note from block k on waits for the next page.
     auto carryFrom = [&](std::size_t k) {
         if (k == note.fromBlock) {

@@ -201,6 +201,7 @@ TEST(Notes, LabelStandsOnThePageOfTheNotesFirstLine) {
             const Placed first = w.at.at(c.firstWord);
             EXPECT_EQ(label.page, first.page);
             EXPECT_LT(label.box.Y, first.box.Y);
+            EXPECT_LE(first.box.Y + first.box.H, kBottom + 0.5);  // not pushed below the margin
             lastPage = label.page;
         }
         EXPECT_EQ(lastPage, 3);  // the second note did reach the page after its reference's
