@@ -19,23 +19,14 @@
 namespace {
 
 using namespace tessaro;
-
-model::Run textRun(std::string text) {
-    model::Run run;
-    run.Text = std::move(text);
-    return run;
-}
+using bench::oneSection;
+using bench::paragraph;
+using bench::textRun;
 
 model::Run lineBreak() {
     model::Run run;
     run.IsBreak = true;
     return run;
-}
-
-std::shared_ptr<model::Block> paragraph(std::vector<model::Run> runs) {
-    model::Paragraph p;
-    p.Runs = std::move(runs);
-    return std::make_shared<model::Block>(std::move(p));
 }
 
 // A paragraph "Body N" followed by a reference to footnote `id`.
@@ -53,15 +44,6 @@ model::Blocks noteOfLines(int lines) {
         runs.push_back(lineBreak());
     }
     return {paragraph(std::move(runs))};
-}
-
-model::Document oneSection(model::Section s) {
-    s.PageSize = model::DefaultPageSize;
-    s.Margins = model::DefaultMargins;
-    model::Document doc;
-    doc.Body = s.Blocks;
-    doc.Sections.push_back(std::move(s));
-    return doc;
 }
 
 void layOut(benchmark::State& state, const model::Document& doc, double lines) {
