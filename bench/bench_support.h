@@ -1,12 +1,16 @@
 // What the rendering benchmarks share: options that need no system font, the process's peak
-// memory, and the page count of a produced PDF.
+// memory, the page count of a produced PDF, and small documents built in memory.
 #pragma once
 
 #include <qpdf/qpdf-c.h>
 #include <sys/resource.h>
 
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "model/document.h"
 #include "render/options.h"
 #include "render/text/builtin_font.h"
 
@@ -34,6 +38,30 @@ inline int pdfPageCount(const std::string& pdf) {
     const int pages = qpdf_get_num_pages(parsed);
     qpdf_cleanup(&parsed);
     return pages;
+}
+
+// A run of plain text.
+inline model::Run textRun(std::string text) {
+    model::Run run;
+    run.Text = std::move(text);
+    return run;
+}
+
+// A paragraph of the runs, as a block.
+inline std::shared_ptr<model::Block> paragraph(std::vector<model::Run> runs) {
+    model::Paragraph p;
+    p.Runs = std::move(runs);
+    return std::make_shared<model::Block>(std::move(p));
+}
+
+// A document of the one section, on the default page.
+inline model::Document oneSection(model::Section s) {
+    s.PageSize = model::DefaultPageSize;
+    s.Margins = model::DefaultMargins;
+    model::Document doc;
+    doc.Body = s.Blocks;
+    doc.Sections.push_back(std::move(s));
+    return doc;
 }
 
 }  // namespace tessaro::bench

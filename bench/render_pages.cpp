@@ -18,27 +18,9 @@
 namespace {
 
 using namespace tessaro;
-
-model::Run textRun(std::string text) {
-    model::Run run;
-    run.Text = std::move(text);
-    return run;
-}
-
-std::shared_ptr<model::Block> paragraph(std::vector<model::Run> runs) {
-    model::Paragraph p;
-    p.Runs = std::move(runs);
-    return std::make_shared<model::Block>(std::move(p));
-}
-
-model::Document oneSection(model::Section s) {
-    s.PageSize = model::DefaultPageSize;
-    s.Margins = model::DefaultMargins;
-    model::Document doc;
-    doc.Body = s.Blocks;
-    doc.Sections.push_back(std::move(s));
-    return doc;
-}
+using bench::oneSection;
+using bench::paragraph;
+using bench::textRun;
 
 void layOut(benchmark::State& state, const model::Document& doc, double units,
             const char* unitName) {

@@ -20,6 +20,8 @@ package holds and how much:
   font_size_min_int        a run whose w:sz is -2147483648
   picture_1emu             a picture 1 EMU wide
   page_10twips             a page 10 twips wide
+  footnote_3000lines_x201  a footnote of 3,000 lines cited by 201 paragraphs
+  footnotes_400x2pages     400 footnotes of two pages each, one cited by each paragraph
 """
 import os
 import sys
@@ -200,6 +202,36 @@ def page_10twips(p):
     p.part('word/document.xml', document(paragraph('a page too narrow for its margins'), sect))
 
 
+def footnotes_part(notes):
+    """A footnotes part of the notes (id, paragraphs XML), and its relationship."""
+    return ('<?xml version="1.0" encoding="UTF-8" standalone="yes"?>'
+            f'<w:footnotes {W}>'
+            + ''.join(f'<w:footnote w:id="{i}">{body}</w:footnote>' for i, body in notes) +
+            '</w:footnotes>')
+
+
+def citing(k, note_id):
+    return (f'<w:p><w:r><w:t xml:space="preserve">cite{k} </w:t></w:r>'
+            f'<w:r><w:footnoteReference w:id="{note_id}"/></w:r></w:p>')
+
+
+def note_of_lines(lines):
+    return '<w:p><w:r>' + '<w:t>note line</w:t><w:br/>' * lines + '</w:r></w:p>'
+
+
+def footnote_3000lines_x201(p):
+    p.part('word/_rels/document.xml.rels', rels([('f', 'footnotes', 'footnotes.xml')]))
+    p.part('word/footnotes.xml', footnotes_part([(1, note_of_lines(3000))]))
+    p.part('word/document.xml', document(''.join(citing(k, 1) for k in range(201))))
+
+
+def footnotes_400x2pages(p):
+    p.part('word/_rels/document.xml.rels', rels([('f', 'footnotes', 'footnotes.xml')]))
+    p.part('word/footnotes.xml',
+           footnotes_part([(k + 1, note_of_lines(130)) for k in range(400)]))
+    p.part('word/document.xml', document(''.join(citing(k, k + 1) for k in range(400))))
+
+
 CASES = {
     'xml_document_510mib': xml_document_510mib,
     'xml_custom_510mib': xml_custom_510mib,
@@ -212,6 +244,8 @@ CASES = {
     'font_size_min_int': font_size_min_int,
     'picture_1emu': picture_1emu,
     'page_10twips': page_10twips,
+    'footnote_3000lines_x201': footnote_3000lines_x201,
+    'footnotes_400x2pages': footnotes_400x2pages,
 }
 
 

@@ -50,6 +50,12 @@ struct columnRect {
     double w = 0;  // width
 };
 
+// A note's blocks as the note area draws them in one text box, with their heights and the
+// lines of those cut between two pages (flow/notes.cpp).
+struct noteLayout;
+// A line as the line filler filled it, kept to be drawn again (text/line_layout.h).
+struct laidLine;
+
 // A footnote whose reference was laid out on the current page (or whose text an earlier page's
 // note area could not hold) and whose text is still to be drawn at the page bottom.
 struct pendingNote {
@@ -65,6 +71,9 @@ struct pendingNote {
     double height = 0;  // measured height of what is still to draw, points
     // Of a note not yet drawn: the least of it that must stand on its reference's page.
     double leastHeight = 0;
+    // The note measured when its reference was placed, shared by every page that draws it
+    // (and by the other references to the same note).
+    std::shared_ptr<noteLayout> layout = nullptr;
 };
 
 // A vertical range of a page without line numbers (points from the page top).
@@ -287,6 +296,14 @@ struct noteLineWindow {
     bool full = false;     // a line did not fit: the rest waits for the next page
     int stopLine = -1;     // the current paragraph's first line that did not fit, or -1
     double stopY = 0;      // where that line would have started
+    // The current paragraph's lines as an earlier page laid them out: drawn from `skip` on
+    // without filling the paragraph again (null: the lines are filled).
+    const std::vector<laidLine>* replay = nullptr;
+    // Where the lines filled for the current paragraph are kept, when set.
+    std::vector<laidLine>* record = nullptr;
+    // The next line is drawn whatever room is left: the note's label stands above it, and the
+    // label was drawn only because the two fit together.
+    bool keepNext = false;
 };
 
 // Footnotes and endnotes. The pass fills the labels once before the layout; placing a line
@@ -302,6 +319,9 @@ struct noteState {
     // Note id -> printed label; a note missing here is labelled with its id.
     std::map<std::string, std::string> footnoteLabels;
     std::map<std::string, std::string> endnoteLabels;
+    // The notes measured for the note area, by note id, custom mark and the area's text box
+    // (left edge, width), while some pending note holds them.
+    std::map<std::tuple<std::string, bool, double, double>, std::weak_ptr<noteLayout>> layouts;
 };
 
 // Line numbers: paragraphs that suppress them record their range under the page they were

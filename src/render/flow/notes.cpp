@@ -1,6 +1,11 @@
 // The footnote area: measuring notes for the room their page keeps, and drawing the area at
 // the bottom of the page when the layout leaves it, carrying what does not fit to the next
 // page.
+//
+// A note is measured once, when its reference is placed, and the measure goes with it from
+// page to page. A note paragraph cut between two pages is laid out once: its lines are kept
+// and each later page draws the next of them, so a note costs its length once however many
+// pages it fills.
 #include "render/flow/notes.h"
 
 #include <fmt/format.h>
@@ -9,6 +14,7 @@
 #include <cstdint>
 #include <exception>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,15 +25,9 @@
 #include "render/layout.h"
 #include "render/scope_guard.h"
 #include "render/table/table.h"
+#include "render/text/line_layout.h"
 
 namespace tessaro::render {
-
-namespace {
-
-constexpr double kNoteSize = 9;   // notes are small print: runs without a size of their own
-constexpr double kAreaGap = 6;    // kept between the body and the separator
-constexpr double kRuleAdvance = 2;   // the separator rule and the space below it
-constexpr double kStoryAdvance = 8;  // a separator story's line
 
 // One block of a note as the area draws it: a paragraph of its own (the label, or a copy of the
 // note's paragraph at the note size), or one of the note's tables.
@@ -35,6 +35,43 @@ struct noteBlock {
     model::Paragraph para;
     const model::Table* table = nullptr;
 };
+
+// A note paragraph cut between two pages: the paragraph as the later pages draw it (without
+// its spacing before), and its lines as the page that began it laid them out.
+struct resumedParagraph {
+    model::Paragraph para;
+    std::vector<laidLine> lines;
+};
+
+// A note as the area draws it, measured in one text box: its blocks, the height each takes
+// there, what of it must stand on the page that begins it, and the lines of the paragraphs
+// that a page cut.
+struct noteLayout {
+    columnRect box;
+    std::vector<noteBlock> blocks;
+    std::vector<double> heights;  // of each block
+    std::vector<double> from;     // of the blocks from each index on (one more entry: 0)
+    bool labelled = false;        // block 0 is the label paragraph
+    // The least of the note that must stand on its reference's page: the label, and of its
+    // first block of text two lines when two more follow (a paragraph is not cut leaving one
+    // line alone on either side), else the whole block.
+    double leastHeight = 0;
+    // What of the first block of text must stand below the label: its spacing before and
+    // first line, or the whole block when it has no lines to cut (a table); 0 without one.
+    double firstLine = 0;
+    // Block index -> the paragraph's lines, once a page cut it.
+    std::map<std::size_t, resumedParagraph> cut;
+
+    // The height of the blocks from block k on.
+    double heightFrom(std::size_t k) const { return k < from.size() ? from[k] : 0; }
+};
+
+namespace {
+
+constexpr double kNoteSize = 9;   // notes are small print: runs without a size of their own
+constexpr double kAreaGap = 6;    // kept between the body and the separator
+constexpr double kRuleAdvance = 2;   // the separator rule and the space below it
+constexpr double kStoryAdvance = 8;  // a separator story's line
 
 // A one-run paragraph "LABEL. " in bold 9 pt.
 model::Paragraph noteLabelParagraph(const std::string& label) {
@@ -50,15 +87,15 @@ model::Paragraph noteLabelParagraph(const std::string& label) {
 // The blocks the area draws for the note: its label paragraph (unless the reference carries a
 // custom mark, which the note's own text repeats), then its paragraphs and tables. The order
 // and the indices are the same on every page, so a note cut between pages resumes by index.
-std::vector<noteBlock> noteBlocks(const renderer& r, const pendingNote& note) {
+std::vector<noteBlock> noteBlocks(const renderer& r, const std::string& id, bool customMark) {
     std::vector<noteBlock> out;
-    if (!note.customMark) {
+    if (!customMark) {
         const auto& labels = r.notes.footnoteLabels;
-        const auto lit = labels.find(note.id);
+        const auto lit = labels.find(id);
         out.push_back({noteLabelParagraph(
-            lit != labels.end() && !lit->second.empty() ? lit->second : note.id)});
+            lit != labels.end() && !lit->second.empty() ? lit->second : id)});
     }
-    const auto it = r.doc.Footnotes.find(note.id);
+    const auto it = r.doc.Footnotes.find(id);
     if (it == r.doc.Footnotes.end()) return out;
     for (const auto& block : it->second) {
         if (!block) continue;
@@ -76,50 +113,68 @@ std::vector<noteBlock> noteBlocks(const renderer& r, const pendingNote& note) {
     return out;
 }
 
-// The height a note paragraph takes when drawn in the current text box: its spacing and its
-// lines filled as the line breaker fills them (each line's height appended to `lines` when
-// given). Counts nothing (list items, fields).
-double paragraphHeight(renderer& r, const model::Paragraph& p,
-                       std::vector<double>* lines = nullptr) {
-    return measureParagraphIn(r, p, r.page.contentW, lines);
-}
-
-double blockHeight(renderer& r, const noteBlock& b) {
-    if (b.table == nullptr) return paragraphHeight(r, b.para);
+// The height a note block takes when drawn in the current text box: a paragraph's spacing and
+// its lines filled as the line breaker fills them (each line's height appended to `lines` when
+// given), or a table's rows. Counts nothing (list items, fields).
+double blockHeight(renderer& r, const noteBlock& b, std::vector<double>* lines = nullptr) {
+    if (b.table == nullptr) return measureParagraphIn(r, b.para, r.page.contentW, lines);
     const saved lists(r.numbering.counters);
     const keptFieldCounters counted(r.fields);
     return measureTable(r, *b.table);
 }
 
-double blocksHeight(renderer& r, const std::vector<noteBlock>& blocks, std::size_t from) {
-    double h = 0;
-    for (std::size_t k = from; k < blocks.size(); ++k) h += blockHeight(r, blocks[k]);
-    return h;
+bool sameBox(const columnRect& a, const columnRect& b) { return a.x == b.x && a.w == b.w; }
+
+// A note paragraph as the pages after the one that began it draw it: one paragraph going on,
+// without its spacing before.
+model::Paragraph goingOn(const model::Paragraph& p) {
+    model::Paragraph rest = p;
+    rest.SpacingBefore = 0;
+    return rest;
 }
 
-// Measures a note not yet drawn: its whole height, and the least of it that must stand on the
-// page of its reference (the rest may go on on the next page): the label, and of its first
-// block two lines when two more follow (a paragraph is not cut leaving one line alone on
-// either side), else the whole block.
-void measureNote(renderer& r, pendingNote& note) {
-    const std::vector<noteBlock> blocks = noteBlocks(r, note);
-    note.height = 0;
-    note.leastHeight = 0;
+// The note measured in `box`.
+std::shared_ptr<noteLayout> layOutNote(renderer& r, const std::string& id, bool customMark,
+                                       const columnRect& box) {
+    const saved left(r.page.marL, box.x);
+    const saved width(r.page.contentW, box.w);
+    auto note = std::make_shared<noteLayout>();
+    note->box = box;
+    note->blocks = noteBlocks(r, id, customMark);
+    note->labelled = !customMark;
     bool leastKnown = false;
-    for (std::size_t k = 0; k < blocks.size(); ++k) {
-        const noteBlock& b = blocks[k];
+    for (std::size_t k = 0; k < note->blocks.size(); ++k) {
+        const noteBlock& b = note->blocks[k];
         std::vector<double> lines;
-        const double h = b.table ? blockHeight(r, b) : paragraphHeight(r, b.para, &lines);
-        note.height += h;
+        const double h = blockHeight(r, b, &lines);
+        note->heights.push_back(h);
         if (leastKnown) continue;
-        const bool label = k == 0 && !note.customMark;
-        if (!label && lines.size() >= 4) {
-            note.leastHeight += std::max(0.0, b.para.SpacingBefore) + lines[0] + lines[1];
-        } else {
-            note.leastHeight += h;
+        const bool label = k == 0 && note->labelled;
+        if (label) {
+            note->leastHeight += h;
+            continue;
         }
-        leastKnown = !label;
+        const double before = b.table ? 0 : std::max(0.0, b.para.SpacingBefore);
+        note->leastHeight += lines.size() >= 4 ? before + lines[0] + lines[1] : h;
+        note->firstLine = lines.empty() ? h : before + lines[0];
+        leastKnown = true;
     }
+    note->from.assign(note->heights.size() + 1, 0);
+    for (std::size_t k = note->heights.size(); k-- > 0;) {
+        note->from[k] = note->from[k + 1] + note->heights[k];
+    }
+    return note;
+}
+
+// The note measured in `box`: the one measured for another reference to it while that is still
+// pending, else measured here.
+std::shared_ptr<noteLayout> noteLayoutFor(renderer& r, const std::string& id, bool customMark,
+                                          const columnRect& box) {
+    std::weak_ptr<noteLayout>& known = r.notes.layouts[{id, customMark, box.x, box.w}];
+    if (auto shared = known.lock()) return shared;
+    auto made = layOutNote(r, id, customMark, box);
+    known = made;
+    return made;
 }
 
 // The text box of the note area: the current column of the section, whatever paragraph indent
@@ -205,23 +260,32 @@ bool blockFits(const renderer& r, const noteLineWindow& w, double h) {
 // Draws what the area can hold of one note; what it cannot goes to `carried`.
 void drawNote(renderer& r, const pendingNote& note, noteLineWindow& window,
               std::vector<pendingNote>& carried) {
-    std::vector<noteBlock> blocks = noteBlocks(r, note);
+    noteLayout& laid = *note.layout;
+    // Only a label's own first line of text is kept with it, not another note's.
+    window.keepNext = false;
     // The note from block k on waits for the next page.
     auto carryFrom = [&](std::size_t k) {
         if (k == note.fromBlock) {
             carried.push_back(note);  // nothing of it was drawn here: it waits as it came
         } else {
-            carried.push_back({note.id, note.customMark, k, 0, blocksHeight(r, blocks, k)});
+            carried.push_back({note.id, note.customMark, k, 0, laid.heightFrom(k), 0, note.layout});
         }
     };
-    for (std::size_t k = note.fromBlock; k < blocks.size(); ++k) {
+    for (std::size_t k = note.fromBlock; k < laid.blocks.size(); ++k) {
         if (window.full) return carryFrom(k);
-        noteBlock& b = blocks[k];
+        const noteBlock& b = laid.blocks[k];
+        const bool label = k == 0 && laid.labelled;
+        // The label stands above the note's first line, never alone at the foot of a page.
+        if (label && !blockFits(r, window, laid.heights[0] + laid.firstLine)) {
+            window.full = true;
+            return carryFrom(k);
+        }
         if (b.table != nullptr) {
-            if (!blockFits(r, window, blockHeight(r, b))) {
+            if (!window.keepNext && !blockFits(r, window, laid.heights[k])) {
                 window.full = true;
                 return carryFrom(k);
             }
+            window.keepNext = false;
             try {
                 // Drawn whole: the window is for the note's own lines, not for its cells'.
                 const saved whole(r.notes.window, nullptr);
@@ -232,10 +296,20 @@ void drawNote(renderer& r, const pendingNote& note, noteLineWindow& window,
             ++window.drawn;
             continue;
         }
-        // A paragraph resumed below its first lines goes on as one: no spacing before, and its
-        // list item and fields, counted where it began, are not counted again.
+        // A paragraph resumed below its first lines goes on as one: no spacing before, its
+        // lines those a page laid out when it cut them, and its list item and fields, counted
+        // where it began, not counted again. A paragraph none has cut yet keeps its lines.
         const bool resumed = k == note.fromBlock && note.fromLine > 0;
-        if (resumed) b.para.SpacingBefore = 0;
+        const auto known = laid.cut.find(k);
+        const resumedParagraph* from =
+            resumed && known != laid.cut.end() ? &known->second : nullptr;
+        std::optional<resumedParagraph> kept;
+        if (known == laid.cut.end()) kept.emplace();
+        model::Paragraph goingOnHere;
+        if (resumed && from == nullptr) goingOnHere = goingOn(b.para);
+        const model::Paragraph* para = from != nullptr ? &from->para
+                                       : resumed      ? &goingOnHere
+                                                      : &b.para;
         std::optional<saved<std::map<int, std::map<int, std::int64_t>>>> keepLists;
         std::optional<keptFieldCounters> keepFields;
         if (resumed) {
@@ -248,18 +322,35 @@ void drawNote(renderer& r, const pendingNote& note, noteLineWindow& window,
         window.skip = resumed ? note.fromLine : 0;
         window.placed = 0;
         window.stopLine = -1;
+        window.replay = from != nullptr ? &from->lines : nullptr;
+        window.record = kept ? &kept->lines : nullptr;
         window.armed = true;
         try {
-            drawParagraph(r, b.para);
+            drawParagraph(r, *para);
         } catch (const std::exception& e) {
-            r.dropped(fmt::format("footnote: {} {}: {}", k == 0 && !note.customMark ? "marker" : "body",
-                              note.id, e.what()));
+            r.dropped(fmt::format("footnote: {} {}: {}", label ? "marker" : "body", note.id,
+                                  e.what()));
         }
         window.armed = false;
+        window.replay = nullptr;
+        window.record = nullptr;
+        // After the label, its first line of text is drawn with it.
+        window.keepNext = label;
         if (window.stopLine >= 0) {
             if (window.stopLine == 0 && listsBefore) r.numbering.counters = std::move(*listsBefore);
-            const double rest = r.page.cursorY - window.stopY + blocksHeight(r, blocks, k + 1);
-            carried.push_back({note.id, note.customMark, k, window.stopLine, rest});
+            // What is left: the paragraph's lines from the first not drawn, its spacing after
+            // and the blocks after it.
+            const std::vector<laidLine>& lines =
+                known != laid.cut.end() ? known->second.lines : kept->lines;
+            double rest = std::max(0.0, b.para.SpacingAfter) + laid.heightFrom(k + 1);
+            for (auto i = static_cast<std::size_t>(window.stopLine); i < lines.size(); ++i) {
+                rest += lines[i].placedHeight;
+            }
+            if (kept && window.stopLine > 0) {
+                kept->para = resumed ? std::move(goingOnHere) : goingOn(b.para);
+                laid.cut.emplace(k, std::move(*kept));
+            }
+            carried.push_back({note.id, note.customMark, k, window.stopLine, rest, 0, note.layout});
             return;
         }
     }
@@ -275,11 +366,12 @@ std::vector<pendingNote> notesReferencedBy(renderer& r, std::span<const atom> at
             notes.push_back({a.extraRef->noteID, a.extraRef->noteCustomMark});
         }
     }
-    if (notes.empty()) return notes;
     const columnRect box = noteAreaBox(r);
-    const saved left(r.page.marL, box.x);
-    const saved width(r.page.contentW, box.w);
-    for (auto& note : notes) measureNote(r, note);
+    for (auto& note : notes) {
+        note.layout = noteLayoutFor(r, note.id, note.customMark, box);
+        note.height = note.layout->heightFrom(0);
+        note.leastHeight = note.layout->leastHeight;
+    }
     return notes;
 }
 
@@ -308,12 +400,13 @@ noteLineWindow* takeNoteLineWindow(renderer& r) {
 noteLineFate placeNoteLine(const renderer& r, noteLineWindow& w, double h) {
     const int index = w.placed++;
     if (index < w.skip) return noteLineFate::Skip;
-    if (!w.full && !blockFits(r, w, h)) {
+    if (!w.full && !w.keepNext && !blockFits(r, w, h)) {
         w.full = true;
         w.stopLine = index;
         w.stopY = r.page.cursorY;
     }
     if (w.full) return noteLineFate::Carry;
+    w.keepNext = false;
     ++w.drawn;
     return noteLineFate::Draw;
 }
@@ -326,7 +419,7 @@ void drawFootnotesAtBottom(renderer& r) {
     const saved backdrop(r.drawing.backdrop, r.drawing.pageBackdrop);  // notes stand on the page
     // Taken out first: a note paragraph cannot queue new notes while drawingFootnotes is on,
     // and what the area cannot hold is queued again at the end.
-    const auto pending = std::exchange(r.notes.pendingFootnotes, {});
+    auto pending = std::exchange(r.notes.pendingFootnotes, {});
     r.notes.reservedPt = 0;
 
     const columnRect box = noteAreaBox(r);
@@ -346,7 +439,14 @@ void drawFootnotesAtBottom(renderer& r) {
     std::vector<pendingNote> carried;
     {
         const saved active(r.notes.window, &window);
-        for (const auto& note : pending) drawNote(r, note, window, carried);
+        for (auto& note : pending) {
+            // Measured for another column's box (its reference's), the note is measured again
+            // in this one.
+            if (!note.layout || !sameBox(note.layout->box, box)) {
+                note.layout = noteLayoutFor(r, note.id, note.customMark, box);
+            }
+            drawNote(r, note, window, carried);
+        }
     }
     // What the area could not hold opens the next page's area, whose room it takes at once.
     r.notes.reservedPt = noteRoom(r, carried);

@@ -899,6 +899,11 @@ void reverseForRightToLeft(std::span<atom> atoms) {
 }
 
 void LineBreaker::endLine(const filledLine& line, bool last) {
+    if (window_ != nullptr && window_->record != nullptr) {
+        window_->record->push_back(laidLine{{line.atoms.begin(), line.atoms.end()}, line.width,
+                                            line.height, line.hang, last,
+                                            ruledLineHeight(r_, line.height)});
+    }
     if (line.atoms.empty()) {
         endEmptyLine(line.hang);
         return;
@@ -1013,6 +1018,24 @@ double lineTopBesideBands(const renderer& r, double hang, double width) {
 void layoutLine(renderer& r, std::vector<atom> atoms, int alignment, std::size_t keptLines) {
     LineBreaker breaker(r, alignment, keptLines);
     fillLines(r, atoms, breaker);
+}
+
+bool replayLaidLines(renderer& r, int alignment) {
+    noteLineWindow* w = r.notes.window;
+    if (w == nullptr || !w->armed || w->replay == nullptr) return false;
+    LineBreaker breaker(r, alignment, 0);  // takes the window
+    const std::vector<laidLine>& lines = *w->replay;
+    // The lines an earlier page drew are not met again; the marker stood beside the first.
+    w->placed = std::max(w->skip, 0);
+    if (w->placed > 0) r.para.pendingMarker.reset();
+    std::vector<atom> atoms;
+    for (auto i = static_cast<std::size_t>(w->placed); i < lines.size() && !w->full; ++i) {
+        // Drawing may reorder a line's atoms (right to left): it gets a copy.
+        atoms = lines[i].atoms;
+        breaker.endLine(filledLine{atoms, lines[i].width, lines[i].height, lines[i].hang},
+                        lines[i].last);
+    }
+    return true;
 }
 
 }  // namespace tessaro::render

@@ -36,6 +36,24 @@ struct filledLine {
     double hang = 0;
 };
 
+// A filled line kept to be drawn on a later page without filling its paragraph again: its own
+// copy of the atoms in reading order, what filledLine says of it, whether it ends the
+// paragraph or comes before a break, and the height it takes under the paragraph's line rule.
+struct laidLine {
+    std::vector<atom> atoms;
+    double width = 0;
+    double height = 0;
+    double hang = 0;
+    bool last = false;
+    double placedHeight = 0;
+};
+
+// When the note area's window (r.notes.window) is armed with the lines of the paragraph about
+// to be laid out (noteLineWindow::replay), places and draws them from the first one an earlier
+// page did not show, as layoutLine places filled lines, up to the first the area cannot hold;
+// the paragraph's atoms are not built nor filled again. False, doing nothing, otherwise.
+bool replayLaidLines(renderer& r, int alignment);
+
 // What becomes of the lines a filler fills: how wide the line being filled may be, what is
 // done with each finished line, and with the objects that stand apart from the lines. Drawing
 // places and draws them (layoutLine); measuring adds up their heights (measureAtomsHeight), so

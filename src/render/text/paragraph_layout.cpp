@@ -235,6 +235,8 @@ void drawParagraphLines(renderer& r, const model::Paragraph& p, const listMarker
     const saved shading(r.para.fill, fill);
     const saved backdrop(r.drawing.backdrop, fill ? fill->colour : r.drawing.backdrop);
 
+    // A note paragraph going on from the page before draws the lines that page laid out.
+    if (replayLaidLines(r, alignment)) return;
     std::vector<atom> atoms = paragraphLineAtoms(r, p, marker);
     std::size_t keptLines = 0;
     // A page break splits the paragraph where it stands: the lines on either side of it are

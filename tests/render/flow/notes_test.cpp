@@ -3,10 +3,12 @@
 // next page's area, nothing runs below the bottom margin, and each endnote is listed once.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "platform/image/image.h"
 #include "render/package_fixture.h"
 #include "render/render_fixture.h"
 #include "support/pdf_content.h"
@@ -124,6 +126,13 @@ TEST(Notes, FootnotesStayOnTheirPageAboveTheBottomMargin) {
                 }
             }
             EXPECT_EQ(w.at.at(prefix + "0").page, refPage);
+            // In reading order: page by page, and down each page.
+            for (int k = 1; k < n; ++k) {
+                const Placed& a = w.at.at(prefix + std::to_string(k - 1));
+                const Placed& b = w.at.at(prefix + std::to_string(k));
+                EXPECT_TRUE(a.page < b.page || (a.page == b.page && a.box.Y <= b.box.Y + 0.5))
+                    << prefix << k;
+            }
             // Below every line of the body on its page.
             for (const auto& word : pdf.words(refPage)) {
                 if (word.Text.starts_with("line") || word.Text.starts_with("ref")) {
@@ -146,6 +155,120 @@ TEST(Notes, FootnotesStayOnTheirPageAboveTheBottomMargin) {
     const Placed after = w.at.at("after");
     EXPECT_GT(last.page, 1);
     EXPECT_TRUE(after.page < last.page || (after.page == last.page && after.box.Y < last.box.Y));
+}
+
+// A note of `lines` lines, one word "PREFIXk" on each.
+model::Blocks noteOfLines(int lines, const std::string& prefix) {
+    model::Paragraph p;
+    for (int k = 0; k < lines; ++k) {
+        model::Run word;
+        word.Text = prefix + std::to_string(k);
+        model::Run br;
+        br.IsBreak = true;
+        p.Runs.push_back(word);
+        p.Runs.push_back(br);
+    }
+    return {std::make_shared<model::Block>(std::move(p))};
+}
+
+// A note's label is drawn with the note's first line: a note whose label does not fit with
+// that line at the foot of a page goes on the next page whole. Each document references a long
+// note and, on the first line of the next page, a second note; the longer the first note, the
+// less room its rest leaves the second below it, until the second goes to the page after.
+TEST(Notes, LabelStandsOnThePageOfTheNotesFirstLine) {
+    struct Case {
+        const char* name;
+        model::Blocks second;   // the second note's blocks
+        const char* firstWord;  // the first word of its text
+    };
+    const Case cases[] = {
+        {"text", {para("secondtext and more")}, "secondtext"},
+        {"a table", {table(para("secondcell"))}, "secondcell"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int lastPage = 0;
+        for (int lines = 100; lastPage < 3 && lines < 160; ++lines) {
+            SCOPED_TRACE(lines);
+            model::Document doc =
+                document({section("", {referencing("refA", "1"), referencing("refB", "2")})});
+            doc.Footnotes["1"] = noteOfLines(lines, "a");
+            doc.Footnotes["2"] = c.second;
+            PdfReader pdf(renderBytes(doc));
+            const Words w = wordsOf(pdf);
+            ASSERT_TRUE(w.at.count("2.") && w.at.count(c.firstWord));
+            const Placed label = w.at.at("2.");
+            const Placed first = w.at.at(c.firstWord);
+            EXPECT_EQ(label.page, first.page);
+            EXPECT_LT(label.box.Y, first.box.Y);
+            EXPECT_LE(first.box.Y + first.box.H, kBottom + 0.5);  // not pushed below the margin
+            lastPage = label.page;
+        }
+        EXPECT_EQ(lastPage, 3);  // the second note did reach the page after its reference's
+    }
+}
+
+// A note going on over pages is laid out once, where it begins, and the later pages draw the
+// rest of its lines: an object its paragraph places is drawn once, each word once, and every
+// justified line but the note's last reaches from margin to margin. A note cited twice is
+// drawn twice, the second time over the lines the first one laid out.
+TEST(Notes, ContinuedNoteIsLaidOutOnce) {
+    constexpr double kLeft = 72, kRight = 595.3 - 72;
+    constexpr int kWords = 3000;  // some three pages of note
+    auto picture = std::make_shared<image::Picture>();
+    picture->Width = picture->Height = 2;
+    picture->Rgba.assign(16, 255);
+    for (const int cites : {1, 2}) {
+        SCOPED_TRACE(cites);
+        model::Blocks body;
+        for (int i = 0; i < cites; ++i) body.push_back(referencing("ref" + std::to_string(i), "1"));
+        model::Document doc = document({section("", body)});
+        doc.Images["pic"] = picture;
+        model::Paragraph note;
+        note.Alignment = model::Alignment::Justify;
+        model::Run object;
+        object.editExtra().ImageID = "pic";
+        object.editExtra().ImageWidthPt = object.editExtra().ImageHeightPt = 20;
+        object.editExtra().ImageAnchored = true;
+        object.editExtra().AnchorWrap = model::WrapKind::None;
+        object.editExtra().AnchorOffsetXPt = 200;
+        note.Runs.push_back(std::move(object));
+        model::Run text;
+        text.Text = words(kWords, "w");
+        note.Runs.push_back(std::move(text));
+        doc.Footnotes["1"] = {std::make_shared<model::Block>(std::move(note))};
+        PdfReader pdf(renderBytes(doc));
+        ASSERT_GE(pdf.pageCount(), 3 * cites);
+
+        std::size_t pictures = 0;
+        for (int p = 1; p <= pdf.pageCount(); ++p) pictures += test::pageDrawing(pdf, p).Images.size();
+        EXPECT_EQ(pictures, static_cast<std::size_t>(cites));
+        const Words w = wordsOf(pdf);
+        for (int k = 0; k < kWords; ++k) {
+            const std::string word = "w" + std::to_string(k);
+            EXPECT_EQ(w.count.count(word) ? w.count.at(word) : 0, cites) << word;
+        }
+        // The lines of note words on each page, by their top: left and right ends.
+        for (int p = 1; p <= pdf.pageCount(); ++p) {
+            std::map<long, std::pair<double, double>> lines;
+            std::map<long, bool> last;
+            for (const auto& word : pdf.words(p)) {
+                if (word.Text.empty() || word.Text[0] != 'w') continue;
+                const long top = std::lround(word.Box.Y * 10);
+                auto [it, added] = lines.try_emplace(top, word.Box.X, word.Box.X + word.Box.W);
+                it->second.first = std::min(it->second.first, word.Box.X);
+                it->second.second = std::max(it->second.second, word.Box.X + word.Box.W);
+                if (word.Text == "w" + std::to_string(kWords - 1)) last[top] = true;
+            }
+            for (const auto& [top, ends] : lines) {
+                SCOPED_TRACE("page " + std::to_string(p) + " line at " + std::to_string(top));
+                EXPECT_NEAR(ends.first, kLeft, 1);
+                if (!last.count(top)) {
+                    EXPECT_NEAR(ends.second, kRight, 1);
+                }
+            }
+        }
+    }
 }
 
 // The next page's area starts with the rest of a cut note, under a rule across the column.
