@@ -141,7 +141,8 @@ public:
         firstWalk(main_, "");
         loadCustomXMLParts(main_.rels, parts_, doc_, session_.notes);
         session_.customXML = std::make_shared<customXMLStore>(doc_.CustomXMLRoots);
-        loadAltChunks(main_.rels, parts_, doc_, session_.notes);
+        loadAltChunks(main_.rels, parts_, doc_, session_.notes,
+                      [this](const zip::Entry& e) { return documentChunk(e); });
         readStoryParts();
 
         parseDocContext body;
@@ -470,15 +471,34 @@ private:
             if (!grid.Cells.empty() && nesting_.content->take(gridBytes(grid)))
                 doc_.OLEEmbeds[id] = grid;
         } else if (lower.ends_with(".docx") || lower.ends_with(".docm")) {
-            const auto [it, fresh] = embeddedDocs_.try_emplace(e.name());
-            if (fresh)
-                dropOnFailure("embedded document " + e.name(), [&, slot = it] {
-                    slot->second = extractEmbeddedDocxBlocks(e, nesting_);
-                });
-            const Blocks& blocks = it->second;
+            const Blocks& blocks = embeddedDocument(e, "embedded document " + e.name());
             if (!blocks.empty() && nesting_.content->take(blocks.size() * sizeof(blocks[0])))
                 doc_.EmbeddedDocs[id] = blocks;
         }
+    }
+
+    // The blocks of the word-processing package in part `e`, parsed once per part however
+    // many relationships and chunks name it; empty when it does not parse, which is noted
+    // once, as a drop of `what`.
+    const Blocks& embeddedDocument(const zip::Entry& e, const std::string& what) {
+        const auto [it, fresh] = embeddedDocs_.try_emplace(e.name());
+        if (fresh)
+            dropOnFailure(what, [&, slot = it] {
+                slot->second = extractEmbeddedDocxBlocks(e, nesting_);
+            });
+        return it->second;
+    }
+
+    // An imported chunk that is a package: shown as an embedded document shows, its text one
+    // paragraph a line in the document defaults. What its blocks refer to (pictures, notes,
+    // lists, styles) lives in the inner package and means something else in this one, so
+    // only the text is carried over.
+    Blocks documentChunk(const zip::Entry& e) {
+        const std::string text =
+            flattenEmbeddedDocxText(embeddedDocument(e, "imported chunk " + e.name()));
+        if (!nesting_.content->take(text.size()))
+            throw Error("embedded content past the conversion's budget");
+        return flatTextToParagraphs(text, doc_.Defaults);
     }
 
     void loadChart(const std::string& id, const std::string& name, const zip::Entry& e) {

@@ -145,6 +145,19 @@ TEST(DroppedContent, EachKindIsNamedInTheLogAndCounted) {
                          .bytes(),
                      "word/chunk.txt"),
          "parse docx: dropped imported chunk word/chunk.txt: "},
+        {"imported block that is a compound file, not a document",
+         test::DocxBuilder::withBody(kChunk + kRest)
+             .rel("rIdChunk", test::relType("aFChunk"), "chunk.bin")
+             .part("word/chunk.bin", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) +
+                                         std::string(1024, '\0'))
+             .bytes(),
+         "parse docx: dropped imported chunk word/chunk.bin: "},
+        {"imported block of binary content of no kind a chunk can be",
+         test::DocxBuilder::withBody(kChunk + kRest)
+             .rel("rIdChunk", test::relType("aFChunk"), "chunk.bin")
+             .part("word/chunk.bin", kUndecodableGif)
+             .bytes(),
+         "parse docx: dropped imported chunk word/chunk.bin: binary content of an unknown kind"},
         {"side part cut short",
          test::DocxBuilder::withBody(kRest)
              .part("word/theme/theme1.xml",

@@ -33,6 +33,20 @@ bool startsWithAny(std::string_view s, std::initializer_list<std::string_view> p
     return false;
 }
 
+// A package of its own: a ZIP archive (a .docx among them) or a compound file (an encrypted
+// package, an older Office document).
+bool isPackage(std::string_view payload) {
+    constexpr std::string_view kZip("PK\x03\x04", 4);
+    constexpr std::string_view kCompoundFile("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    return payload.starts_with(kZip) || payload.starts_with(kCompoundFile);
+}
+
+// Bytes no text format a chunk can be in holds: read as text they would print as control
+// characters and replacement characters.
+bool isBinary(std::string_view payload) {
+    return payload.find('\0') != std::string_view::npos;
+}
+
 const zip::Entry* chunkPart(const partIndex& parts, std::string_view target) {
     if (const zip::Entry* e = parts.find(resolveRelTarget("word/", target))) return e;
     if (target.starts_with('/')) target.remove_prefix(1);
@@ -77,19 +91,26 @@ Blocks importChunkPayload(std::string_view payload, const RunProps& props) {
 }
 
 void loadAltChunks(const documentRels& rels, const partIndex& parts, Document& doc,
-                   correctionNotes* notes) {
+                   correctionNotes* notes, const packageChunkReader& readPackage) {
     for (const auto& [id, rel] : rels) {
         if (!isAltChunkRel(rel.Type)) continue;
         const zip::Entry* part = chunkPart(parts, rel.Target);
         if (!part) continue;
-        std::string payload;
+        Blocks blocks;
         try {
-            payload = part->read();
+            std::string payload = part->read();
+            if (isPackage(payload)) {
+                payload = {};
+                blocks = readPackage(*part);
+            } else if (isBinary(payload)) {
+                throw Error("binary content of an unknown kind");
+            } else {
+                blocks = importChunkPayload(payload, doc.Defaults);
+            }
         } catch (const Error& e) {
             noteDrop(notes, "imported chunk " + part->name(), e.what());  // the chunk is left out
             continue;
         }
-        Blocks blocks = importChunkPayload(payload, doc.Defaults);
         if (!blocks.empty()) doc.AltChunks[id] = std::move(blocks);
     }
 }

@@ -2,6 +2,7 @@
 // text) whose content the main part splices in where the element stands.
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include "docx/package/part_index.h"
@@ -9,14 +10,20 @@
 
 namespace tessaro::docx {
 
+// The blocks of a chunk that is a package of its own (a ZIP archive or a compound file) in
+// `part`; an Error says why it cannot be imported.
+using packageChunkReader = std::function<Blocks(const zip::Entry& part)>;
+
 // Imports the target of every relationship whose type ends with "/aFChunk", "/altChunk" or
 // "/afChunk" into Document::AltChunks under its id. The part is the target resolved against
-// "word/", else the target less one leading "/"; nothing outside the package is read. A part
-// that is missing or unreadable, or that yields no blocks, leaves no entry. Runs start from
-// Document::Defaults, which must be read already. Never fails; an unreadable part is noted as
-// a drop in `notes`.
+// "word/", else the target less one leading "/"; nothing outside the package is read. A
+// package (ZIP or compound file signature) is handed to `readPackage`; other binary content
+// (a NUL byte) is of no kind a chunk can be, and is left out; text goes to
+// importChunkPayload. A part that is missing or unreadable, or that yields no blocks, leaves
+// no entry. Runs start from Document::Defaults, which must be read already. Never fails; a
+// chunk that cannot be read or imported is noted as a drop in `notes`.
 void loadAltChunks(const documentRels& rels, const partIndex& parts, Document& doc,
-                   correctionNotes* notes);
+                   correctionNotes* notes, const packageChunkReader& readPackage);
 
 // The blocks of one chunk payload (the part's bytes as stored), its format recognised by
 // content on a copy trimmed of white space and lower-cased:

@@ -3,13 +3,21 @@
 // change the run properties of the text inside them, and table tags collect cells and rows.
 #include "docx/import/html_builder.h"
 
+#include <algorithm>
 #include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "docx/import/html_entities.h"
 #include "docx/import/html_tokenizer.h"
+#include "model/colour_names.h"
 #include "platform/base/limits.h"
 #include "platform/base/strings.h"
 #include "platform/base/utf8.h"
@@ -40,10 +48,20 @@ enum class tag {
     Cell,        // td
     HeaderCell,  // th
     Hidden,      // style, script, title: their text is not content
+    Head,
 };
 
+// The elements a head holds; any other start tag ends the head, as its end tag would.
+bool belongsInHead(std::string_view name) {
+    static constexpr std::array<std::string_view, 8> kHeadElements = {
+        "title", "style", "script", "meta", "link", "base", "noscript", "template"};
+    for (std::string_view n : kHeadElements)
+        if (n == name) return true;
+    return false;
+}
+
 tag tagOf(std::string_view name) {
-    static constexpr std::array<std::pair<std::string_view, tag>, 40> kTags = {{
+    static constexpr std::array<std::pair<std::string_view, tag>, 41> kTags = {{
         {"p", tag::Block},         {"div", tag::Block},       {"li", tag::Block},
         {"blockquote", tag::Block}, {"h1", tag::Heading},     {"h2", tag::Heading},
         {"h3", tag::Heading},      {"h4", tag::Heading},      {"h5", tag::Heading},
@@ -57,7 +75,7 @@ tag tagOf(std::string_view name) {
         {"hr", tag::Rule},         {"ol", tag::List},         {"ul", tag::List},
         {"table", tag::Table},     {"tr", tag::Row},          {"td", tag::Cell},
         {"th", tag::HeaderCell},   {"style", tag::Hidden},    {"script", tag::Hidden},
-        {"title", tag::Hidden},
+        {"title", tag::Hidden},    {"head", tag::Head},
     }};
     for (const auto& [n, t] : kTags)
         if (n == name) return t;
@@ -100,7 +118,7 @@ public:
     explicit htmlBuilder(const RunProps& base) : base_(base), cur_(base) {}
 
     void text(std::string_view raw) {
-        if (raw.empty() || hiddenDepth_ > 0) return;
+        if (raw.empty() || hidden()) return;
         std::string decoded = decodeHTMLEntities(raw);
         if (decoded.empty()) return;
         if (!inPara_ && text::trimSpace(decoded).empty()) return;
@@ -188,7 +206,15 @@ public:
     }
 
     void handleStart(std::string_view name, const htmlAttrs& attrs) {
+        if (!rawText_.empty()) return;  // a tag inside a title, style or script is its text
         const tag t = tagOf(name);
+        if (inHead_ && !belongsInHead(name)) inHead_ = false;
+        if (t == tag::Hidden) {
+            rawText_ = name;
+            return;
+        }
+        if (t == tag::Head) inHead_ = true;
+        if (inHead_) return;
         switch (t) {
         case tag::Block:
             finishParagraph();
@@ -243,15 +269,21 @@ public:
             startCell(name, attrs, true);
             break;
         case tag::Hidden:
-            ++hiddenDepth_;
-            break;
+        case tag::Head:
         case tag::Other:
             break;
         }
     }
 
     void handleEnd(std::string_view name) {
-        switch (tagOf(name)) {
+        if (!rawText_.empty()) {
+            if (name == rawText_) rawText_.clear();
+            return;
+        }
+        const tag t = tagOf(name);
+        if (t == tag::Head) inHead_ = false;
+        if (inHead_) return;
+        switch (t) {
         case tag::Block:
             finishParagraph();
             closeStyleScope(name);
@@ -301,8 +333,7 @@ public:
             break;
         case tag::Break:
         case tag::Hidden:
-            if (hiddenDepth_ > 0) --hiddenDepth_;
-            break;
+        case tag::Head:
         case tag::Image:
         case tag::Rule:
         case tag::Other:
@@ -573,9 +604,12 @@ private:
     std::vector<styleScope> scopes_;     // styled block elements open, innermost last
     std::vector<Run> runs_;  // the paragraph being collected
     bool inPara_ = false;
-    // Open style, script and title elements: a browser shows none of their text (style sheets,
-    // programs, the window's title), so neither does the import.
-    int hiddenDepth_ = 0;
+    // A browser shows nothing of the head, nor of a title, style or script element (the
+    // window's title, style sheets, programs), so neither does the import. The latter hold raw
+    // text: everything up to their own end tag, tags included, belongs to them.
+    bool hidden() const { return inHead_ || !rawText_.empty(); }
+    bool inHead_ = false;
+    std::string rawText_;  // the open title, style or script element; empty when none
     Blocks out_;
     int heading_ = 0;  // 1 to 6 inside a heading
     std::vector<std::string> listKinds_;  // "ol" or "ul", innermost last
@@ -602,23 +636,66 @@ std::string normalizeNewlines(std::string s) {
     return s;
 }
 
+// One channel of rgb(): a number (0 to 255) or a percentage of 255, clamped and rounded to
+// the nearest integer; nullopt when it does not read.
+std::optional<std::uint32_t> cssChannel(std::string_view s) {
+    const bool percent = s.ends_with('%');
+    if (percent) s.remove_suffix(1);
+    if (s.starts_with('+')) s.remove_prefix(1);
+    double v = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (s.empty() || ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v))
+        return std::nullopt;
+    if (percent) v = v * 255 / 100;
+    return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0, 255.0)));
+}
+
+// "rgb(r, g, b)", "rgba(r, g, b, a)" or "rgb(r g b / a)" (lower case) as 0xRRGGBB. The
+// channels are numbers or percentages; the alpha is read but not applied, as runs have no
+// transparency.
+std::optional<std::uint32_t> cssRgbFunction(std::string_view v) {
+    if (!v.ends_with(')')) return std::nullopt;
+    v = v.substr(v.find('(') + 1);
+    v.remove_suffix(1);
+    std::vector<std::string_view> parts;
+    const auto sep = [](char c) {
+        return c == ',' || c == '/' || c == ' ' || c == '\t' || c == '\n' || c == '\r' ||
+               c == '\f';
+    };
+    for (std::size_t i = 0; i < v.size();) {
+        while (i < v.size() && sep(v[i])) ++i;
+        const std::size_t start = i;
+        while (i < v.size() && !sep(v[i])) ++i;
+        if (i > start) parts.push_back(v.substr(start, i - start));
+        if (parts.size() > 4) return std::nullopt;
+    }
+    if (parts.size() < 3) return std::nullopt;
+    if (parts.size() == 4 && !cssChannel(parts[3])) return std::nullopt;
+    std::uint32_t rgb = 0;
+    for (std::size_t i = 0; i < 3; ++i) {
+        const auto c = cssChannel(parts[i]);
+        if (!c) return std::nullopt;
+        rgb = rgb << 8 | *c;
+    }
+    return rgb;
+}
+
 }  // namespace
 
 std::string normalizeColorWord(std::string_view value) {
-    std::string v = text::asciiLower(text::trimSpace(value));
-    if (!v.empty() && v[0] == '#') v.erase(0, 1);
-    // The sixteen colour words of HTML 4, "grey" and CSS's "orange".
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 18> kWords = {{
-        {"red", "FF0000"},    {"blue", "0000FF"},   {"gray", "808080"},    {"grey", "808080"},
-        {"black", "000000"},  {"green", "008000"},  {"white", "FFFFFF"},   {"yellow", "FFFF00"},
-        {"maroon", "800000"}, {"purple", "800080"}, {"fuchsia", "FF00FF"}, {"lime", "00FF00"},
-        {"olive", "808000"},  {"navy", "000080"},   {"teal", "008080"},    {"aqua", "00FFFF"},
-        {"silver", "C0C0C0"}, {"orange", "FFA500"},
-    }};
-    for (const auto& [word, hex] : kWords)
-        if (v == word) return std::string(hex);
-    if (v.size() == 6) return text::asciiUpper(v);
-    if (v.size() == 3) return text::asciiUpper(std::string{v[0], v[0], v[1], v[1], v[2], v[2]});
+    const std::string v = text::asciiLower(text::trimSpace(value));
+    if (v.starts_with("rgb(") || v.starts_with("rgba(")) {
+        if (auto rgb = cssRgbFunction(v)) return fmt::format("{:06X}", *rgb);
+        return {};
+    }
+    if (auto rgb = model::cssNamedColour(v)) return fmt::format("{:06X}", *rgb);
+    // "#rrggbb" or "#rgb"; the "#" is optional, as the legacy colour attribute allows.
+    std::string_view hex = v;
+    if (hex.starts_with('#')) hex.remove_prefix(1);
+    if (!std::ranges::all_of(hex, [](char c) { return text::hexDigit(c) >= 0; })) return {};
+    if (hex.size() == 6) return text::asciiUpper(hex);
+    if (hex.size() == 3)
+        return text::asciiUpper(std::string{hex[0], hex[0], hex[1], hex[1], hex[2], hex[2]});
     return {};
 }
 
@@ -631,10 +708,12 @@ void applyHTMLStyle(std::string_view css, RunProps& props) {
         if (decl.empty() || colon == std::string_view::npos) continue;
         std::string property = text::asciiLower(text::trimSpace(decl.substr(0, colon)));
         std::string_view value = text::trimSpace(decl.substr(colon + 1));
+        // A colour CSS cannot read drops its declaration, leaving the colour as it was.
         if (property == "color") {
-            props.Color = normalizeColorWord(value);
+            if (std::string c = normalizeColorWord(value); !c.empty()) props.Color = std::move(c);
         } else if (property == "background" || property == "background-color") {
-            props.editRare().Shading = normalizeColorWord(value);
+            if (std::string c = normalizeColorWord(value); !c.empty())
+                props.editRare().Shading = std::move(c);
         } else if (property == "font-style") {
             if (value == "italic" || value == "oblique") props.Italic = true;
         } else if (property == "font-weight") {

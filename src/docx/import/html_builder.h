@@ -29,6 +29,9 @@ namespace tessaro::docx {
 //   background or background-color, else its row's) fills the cell instead of its text.
 // - a gives its text runs the href as link; br a line break; img the text "[alt]", "[src]" or
 //   "[image]"; hr a paragraph of sixteen em dashes.
+// - Nothing inside head, title, style or script is content: their text and tags (a br
+//   included) add nothing. The head ends at its end tag, at body, or at a tag that cannot
+//   stand in a head.
 // - table/tr/td/th build tables (th text bold). An omitted cell end tag closes the cell at the
 //   next cell or row; a table inside a cell becomes a block of that cell, up to
 //   limits::kMaxTableNesting levels (deeper table tags only end paragraphs). Text between
@@ -37,13 +40,13 @@ Blocks parseHTMLAltChunk(std::string_view text, const RunProps& props);
 
 // Applies inline CSS declarations ("color: #1a2b3c; font-weight: 700") to `props`: color and
 // background(-color) through normalizeColorWord, font-style italic/oblique, font-weight
-// bold/bolder/700/800/900, text-decoration underline/line-through. Nothing is ever cleared,
-// except a colour that normalizes to empty text.
+// bold/bolder/700/800/900, text-decoration underline/line-through. Nothing is ever cleared:
+// a colour that does not read leaves the colour as it was.
 void applyHTMLStyle(std::string_view css, RunProps& props);
 
-// A CSS colour as six upper-case hexadecimal digits: one of the sixteen HTML colour words,
-// grey or orange, or "#rrggbb" / "#rgb" (the "#" optional, the digits not checked); empty
-// text for anything else.
+// A CSS colour as six upper-case hexadecimal digits: a CSS colour name, "#rrggbb" or "#rgb"
+// (the "#" optional), or rgb()/rgba() of numbers or percentages (with commas or spaces, the
+// alpha read but not applied), in any letter case; empty text for anything else.
 std::string normalizeColorWord(std::string_view value);
 
 }  // namespace tessaro::docx

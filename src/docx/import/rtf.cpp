@@ -137,8 +137,16 @@ public:
         } else if (word == "ansicpg" && param) {
             text_.setCodePage(*param);
         } else if (isSkippedDestination(word)) {
-            skip_ = depth_;
+            skipGroup();
         }
+    }
+
+    // "\*": the group is a destination to ignore unless the reader knows its control word.
+    // This reader takes text from no such destination (generator, theme data, latent styles,
+    // field instructions, bookmarks...), so the whole group is skipped.
+    void ignorableDestination() {
+        toSkip_ = 0;
+        skipGroup();
     }
 
     // Any character but a backslash: a group's start or end, or text.
@@ -172,6 +180,12 @@ public:
 
 private:
     bool skipped() const { return skip_ >= 1 && depth_ >= skip_; }
+
+    // Skips the current group, unless a group around it is skipped already: that group's end
+    // ends the skipping, not the end of a destination nested in it.
+    void skipGroup() {
+        if (!skipped()) skip_ = depth_;
+    }
 
     rtfText text_;
     int depth_ = 0;
@@ -213,6 +227,9 @@ std::string stripRTF(std::string_view rtf) {
         const char d = rtf[i + 1];
         if (d == '\\' || d == '{' || d == '}') {
             reader.symbol(d);
+            i += 2;
+        } else if (d == '*') {
+            reader.ignorableDestination();
             i += 2;
         } else if (d == '\'') {
             if (i + 3 < n) {

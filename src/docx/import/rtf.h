@@ -17,9 +17,10 @@ namespace tessaro::docx {
 //   ends the fallback);
 // - control words: par, pard, sect and line give a line feed (never two in a row, none at
 //   the start), tab a tab; fonttbl, colortbl, stylesheet, info, pict, header and footer skip
-//   the text of their group (one skip mark: a destination inside a skipped group moves it to
-//   its own group); every other word, with its numeric parameter and one space, gives
-//   nothing, so a symbol after a backslash ("\*", "\~") is kept while "\-" vanishes;
+//   the text of their group, and so does "\*" (an ignorable destination: generator, theme
+//   data, latent styles and the like), a skipped group's nested groups with it; every other
+//   word, with its numeric parameter and one space, gives nothing, so a symbol after a
+//   backslash ("\~") is kept while "\-" vanishes;
 // - braces open and close groups; carriage returns and line feeds are dropped.
 // What par, pard, sect, line and tab write is written even inside a skipped group; text
 // (characters, escaped symbols, "\'hh" and "\uN") is not. Bytes of 128 and above that stand

@@ -35,10 +35,11 @@ void appendHex(std::string_view hex, std::vector<std::uint8_t>& out) {
     }
 }
 
-// The obfuscation covers the first 32 bytes only; it is its own inverse.
+// The obfuscation covers the first 32 bytes only, byte i XORed with key byte i mod 16; it is
+// its own inverse.
 void deobfuscateInPlace(std::string& face, const std::array<std::uint8_t, 16>& key) {
     for (std::size_t i = 0; i < 32 && i < face.size(); ++i)
-        face[i] = static_cast<char>(static_cast<std::uint8_t>(face[i]) ^ key[15 - i % 16]);
+        face[i] = static_cast<char>(static_cast<std::uint8_t>(face[i]) ^ key[i % 16]);
 }
 
 // Which embedding child fills which face.
@@ -82,12 +83,14 @@ std::array<std::uint8_t, 16> guidToBytes(std::string_view fontKey) {
     for (std::size_t i = 0; i < 5; ++i)
         if (groups[i].size() != kLengths[i]) throw Error("docx: malformed font GUID component");
 
-    std::vector<std::uint8_t> g[5];
-    for (std::size_t i = 0; i < 5; ++i) appendHex(groups[i], g[i]);
-    // Memory order of a GUID: the 32-bit and two 16-bit fields little-endian, the rest as
-    // written.
-    return {g[0][3], g[0][2], g[0][1], g[0][0], g[1][1], g[1][0], g[2][1], g[2][0],
-            g[3][0], g[3][1], g[4][0], g[4][1], g[4][2], g[4][3], g[4][4], g[4][5]};
+    std::vector<std::uint8_t> written;
+    for (std::string_view g : groups) appendHex(g, written);
+    // The key reads the 32 digits as bytes from the text's end: its first byte is the last
+    // two digits. This is the order Word obfuscates with; the GUID's memory order (its first
+    // three groups little-endian) is not.
+    std::array<std::uint8_t, 16> key{};
+    for (std::size_t i = 0; i < key.size(); ++i) key[i] = written[written.size() - 1 - i];
+    return key;
 }
 
 std::string deobfuscateFont(std::string_view face, std::string_view fontKey) {

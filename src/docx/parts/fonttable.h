@@ -35,13 +35,15 @@ std::shared_ptr<const std::string> loadEmbeddedFontPart(pugi::xml_node embed,
                                                         correctionNotes* notes);
 
 // A copy of `face` whose bytes 0..31 (as far as they exist) are XORed with key byte
-// 15 - (i mod 16). Obfuscation is its own inverse. Throws Error when the key is malformed.
+// i mod 16 of guidToBytes. Obfuscation is its own inverse. Throws Error when the key is
+// malformed.
 std::string deobfuscateFont(std::string_view face, std::string_view fontKey);
 
-// The 16 bytes of a GUID in its memory order (the first three groups little-endian), from its
-// text with or without braces, in either letter case. Throws Error("docx: malformed font
-// GUID") unless there are five groups, Error("docx: malformed font GUID component") unless
-// they are 8-4-4-4-12 characters long, and an Error naming the character for a bad digit.
+// The obfuscation key of a font key GUID: its 32 hexadecimal digits read as 16 bytes from
+// the text's end ("{...-8899-AABBCCDDEEFF}" gives FF EE DD CC BB AA 99 88 ...), from its text
+// with or without braces, in either letter case. Throws Error("docx: malformed font GUID")
+// unless there are five groups, Error("docx: malformed font GUID component") unless they are
+// 8-4-4-4-12 characters long, and an Error naming the character for a bad digit.
 std::array<std::uint8_t, 16> guidToBytes(std::string_view fontKey);
 
 // A font-signature word: trimmed, one "0x" then one "0X" prefix dropped, read as hexadecimal

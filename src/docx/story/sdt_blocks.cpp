@@ -2,7 +2,8 @@
 // (decodeSdtRowsInTable).
 //
 // A block control is resolved, in this order, to nothing (a false OpenDoPE condition), one
-// paragraph of synthetic text (date, checkbox, list, picture default, glossary placeholder),
+// paragraph of synthetic text (date, checkbox, list without a chosen item in its content,
+// picture default, glossary placeholder),
 // one paragraph of its bound value or bound picture, several copies of its content (a
 // repeating section bound to custom XML, or an OpenDoPE repeat), or its content decoded in
 // place. A row control only repeats or shows its rows.
@@ -126,7 +127,7 @@ void blockContent(pugi::xml_node content, const sdtProps& p,
     const Document& doc = *ctx.doc;
     if (!p.conditionID.empty() && !resolveOpenDoPECondition(doc, *customXMLStoreOf(ctx), p.conditionID))
         return;
-    if (auto text = sdtSyntheticTextWithGlossary(doc.Glossary, p)) {
+    if (auto text = sdtSyntheticTextWithGlossary(doc.Glossary, p, content)) {
         Run r;
         r.Text = std::move(*text);
         out.push_back(standInParagraph(std::move(r), doc));

@@ -1,7 +1,7 @@
 // Content controls inside paragraphs (w:sdt among runs): a false OpenDoPE condition hides the
 // content; a synthetic text, bound value or bound picture replaces it with one run in the
-// paragraph's base formatting; otherwise the content is decoded as an inline wrapper. Inline
-// controls never repeat.
+// paragraph's base formatting; otherwise (a list control holding its chosen item among them)
+// the content is decoded as an inline wrapper. Inline controls never repeat.
 #include <utility>
 
 #include "docx/binding/custom_xml.h"
@@ -34,7 +34,7 @@ void decodeInlineSdt(pugi::xml_node sdt, Paragraph& para, inlineDecodeCtx ictx) 
         if (name != "sdtContent") continue;
         if (!props.conditionID.empty() && !resolveOpenDoPECondition(doc, *customXMLStoreOf(*ictx.ctx), props.conditionID))
             continue;
-        if (auto text = sdtSyntheticText(props)) {
+        if (auto text = sdtSyntheticText(props, c)) {
             Run r;
             r.Text = std::move(*text);
             standIn(std::move(r));

@@ -216,7 +216,13 @@ std::string formatSdtDate(std::string_view fullDate, std::string_view dateFormat
     return out;
 }
 
-std::optional<std::string> sdtSyntheticText(const sdtProps& p) {
+bool sdtContentHasText(pugi::xml_node content) {
+    return content.find_node([](pugi::xml_node n) {
+        return n.type() == pugi::node_element && xml::localName(n) == "t" && *n.child_value();
+    });
+}
+
+std::optional<std::string> sdtSyntheticText(const sdtProps& p, pugi::xml_node content) {
     const std::string& type = p.controlType;
     if (type == "date") {
         if (p.fullDate.empty()) return std::nullopt;
@@ -227,6 +233,9 @@ std::optional<std::string> sdtSyntheticText(const sdtProps& p) {
         return p.untickedChar.empty() ? std::string("\u2610") : p.untickedChar;
     }
     if (type == "dropdown" || type == "combo") {
+        // The content holds the item the author chose, as Word shows it; the list only stands
+        // in for an empty content.
+        if (sdtContentHasText(content)) return std::nullopt;
         if (!p.lastValue.empty()) {
             for (std::size_t i = 0; i < p.listValues.size() && i < p.listDisplayTexts.size(); ++i)
                 if (p.listValues[i] == p.lastValue) return p.listDisplayTexts[i];
@@ -240,11 +249,12 @@ std::optional<std::string> sdtSyntheticText(const sdtProps& p) {
 }
 
 std::optional<std::string> sdtSyntheticTextWithGlossary(
-    const std::map<std::string, std::string>& glossary, const sdtProps& p) {
+    const std::map<std::string, std::string>& glossary, const sdtProps& p,
+    pugi::xml_node content) {
     if (p.showingPlaceholder && !p.docPartName.empty())
         if (auto it = glossary.find(p.docPartName); it != glossary.end() && !it->second.empty())
             return it->second;
-    return sdtSyntheticText(p);
+    return sdtSyntheticText(p, content);
 }
 
 std::string lookupImageByRefOrName(const Document& doc, std::string_view ref) {

@@ -42,14 +42,20 @@ struct sdtProps {
 // Reads a w:sdtPr (every element inside, at any depth) into a fresh record. Never fails.
 sdtProps scanSdtProps(pugi::xml_node sdtPr);
 
-// The text a date, checkbox, drop-down, combo box or picture control shows instead of its
-// content; nothing for every other control, or when the control gives no text.
-std::optional<std::string> sdtSyntheticText(const sdtProps& p);
+// True when a w:sdtContent holds text (a w:t with characters, at any depth).
+bool sdtContentHasText(pugi::xml_node content);
+
+// The text a date, checkbox, drop-down, combo box or picture control with the w:sdtContent
+// `content` shows instead of that content; nothing for every other control, or when the
+// control gives no text. A drop-down or combo box whose content holds text shows that content
+// (the item chosen); only an empty one shows the item of its last value, else its first item.
+std::optional<std::string> sdtSyntheticText(const sdtProps& p, pugi::xml_node content);
 
 // As sdtSyntheticText, but a control showing its placeholder shows the glossary text of the
 // placeholder's building block first (block-level controls).
 std::optional<std::string> sdtSyntheticTextWithGlossary(
-    const std::map<std::string, std::string>& glossary, const sdtProps& p);
+    const std::map<std::string, std::string>& glossary, const sdtProps& p,
+    pugi::xml_node content);
 
 // A w:date fullDate shown in the control's w:dateFormat: yyyy, yy, MM, M, dd and d are
 // replaced in one pass; a date that does not split into year, month and day, or whose parts

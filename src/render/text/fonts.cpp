@@ -10,8 +10,14 @@ namespace tessaro::render {
 
 namespace {
 
-FontStyle styleOf(const model::RunProps& props) {
-    return FontStyle{props.FontFamily, props.Bold, props.Italic, props.ThemeFontRole};
+// A run that names its font only through a theme role takes the theme's typeface for that
+// role as its family, so that a face the document embeds under that name is found.
+FontStyle styleOf(const renderer& r, const model::RunProps& props) {
+    std::string_view family = props.FontFamily;
+    if (family.empty() && !props.ThemeFontRole.empty())
+        if (auto it = r.doc.Theme.Fonts.find(props.ThemeFontRole); it != r.doc.Theme.Fonts.end())
+            family = it->second;
+    return FontStyle{family, props.Bold, props.Italic, props.ThemeFontRole};
 }
 
 }  // namespace
@@ -91,15 +97,15 @@ void registerFonts(renderer& r) {
 }
 
 std::string selectFont(const renderer& r, const model::RunProps& props) {
-    return render::selectFont(r.res.fonts, styleOf(props));
+    return render::selectFont(r.res.fonts, styleOf(r, props));
 }
 
 std::string chooseFamily(const renderer& r, char32_t c, const model::RunProps& props) {
-    return render::chooseFamily(r.res.fonts, c, styleOf(props));
+    return render::chooseFamily(r.res.fonts, c, styleOf(r, props));
 }
 
 std::string resolveEmbedded(const renderer& r, const model::RunProps& props) {
-    return render::resolveEmbedded(r.res.fonts, styleOf(props));
+    return render::resolveEmbedded(r.res.fonts, styleOf(r, props));
 }
 
 void applyFontFamily(renderer& r, const std::string& key, const model::RunProps& props) {

@@ -19,7 +19,10 @@ TEST(StripRtf, KeepsTextAndDropsControlWordsAndDestinations) {
     } cases[] = {
         {R"({\rtf1{\fonttbl{\f0 Arial;}}Hello\par World})", "Hello\nWorld"},
         {R"({\rtf1 A\tab B})", "A\tB"},
-        {R"({\*\generator X;})", "*X;"},  // no skipped destination: the symbol stays
+        // An ignorable destination is skipped whole: the reader knows none of them.
+        {R"({\rtf1{\*\generator Riched20 10.0;}Body})", "Body"},
+        {R"({\rtf1 A{\*\bkmkstart mark}B{\*\unknown{\nested x}y}C})", "ABC"},
+        {R"(\*outside)", "outside"},  // outside every group it skips nothing
         {R"({\rtf1 \'zz!})", "!"},          // invalid digits: four characters consumed
         {R"(a\')", "a'"},                   // too short: the quote is text
         {R"(\\ \{ \})", "\\ { }"},
@@ -27,9 +30,9 @@ TEST(StripRtf, KeepsTextAndDropsControlWordsAndDestinations) {
         {R"({\rtf1\par\par A\par\par B\line C\sect})", "A\nB\nC"},  // never two line feeds
         {"{\\rtf1 a\r\nb}", "ab"},  // source line breaks are dropped
         {R"({\rtf1{\info{\title T}}{\colortbl;\red0;}{\stylesheet{\s0 N;}}Body})", "Body"},
-        // One skip mark: a destination inside a skipped group moves it to its own group,
-        // and when that closes, nothing is skipped any more.
-        {R"({\rtf1{\header H{\pict P}after}X})", "afterX"},
+        // A destination inside a skipped group keeps the whole outer group skipped.
+        {R"({\rtf1{\header H{\pict P}after}X})", "X"},
+        {R"({\rtf1{\stylesheet{\s0 Normal;}{\*\cs10 Default;}{\s1 heading 1;}}Body})", "Body"},
         {R"(\fonttbl outside)", "outside"},  // depth 0 skips nothing
         {R"({\rtf1 \b bold\b0  plain})", "bold plain"},
         {"  {\\rtf1 x}  ", "x"},

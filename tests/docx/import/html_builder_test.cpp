@@ -44,6 +44,15 @@ TEST(HtmlChunk, ParagraphsRunsAndFormatting) {
         {"<html><head><title>T</title><style>p{color:red}</style></head><body><p>x</p></body></html>",
          "{'x'}"},  // the title, style sheets and scripts are not content
         {"<p>a<script>if (a<b) x()</script>b</p>", "{'a' 'b'}"},
+        // Nothing inside them is content, tags included; a head ends at its end tag, at body
+        // or at a tag that cannot stand in a head.
+        {"<title>A<br/>B</title><p>x</p>", "{'x'}"},
+        {"<title>A<br>B<p>C</p>D</title>x", "{'x'}"},
+        {"<style><b>s</b></style><script><br><img src=i></script>x", "{'x'}"},
+        {"<head><meta charset=utf-8><link rel=x><title>T<br>U</title></head>x", "{'x'}"},
+        {"<head><title>T</title><p>in body</p>", "{'in body'}"},
+        {"<head><title>T</title><body>b", "{'b'}"},
+        {"<title/>x<br>y", "{'x' BR 'y'}"},
         {"", ""},
         {"   \n ", ""},
         {"<p></p><div> </div>", ""},
@@ -66,6 +75,10 @@ TEST(HtmlChunk, SpanAndFontColoursAndInlineCss) {
         {"<span style='FONT-WEIGHT: bold; ; junk; color:'>x</span>", "{'x'+b}"},
         {"<span style='font-weight: normal'><b>x</b></span>", "{'x'+b}"},
         {"<span color='#f00' style='color: blue'>x</span>y", "{'x'#0000FF 'y'}"},
+        {"<span style='color: rgb(255,0,0)'>x</span>", "{'x'#FF0000}"},
+        {"<font color='tan'>x</font>", "{'x'#D2B48C}"},
+        // A colour CSS cannot read leaves the colour as it was.
+        {"<span style='color: red'><span style='color: inherit'>x</span></span>", "{'x'#FF0000}"},
     };
     for (const auto& c : cases) EXPECT_EQ(build(c.html), c.want) << c.html;
 }
@@ -77,9 +90,19 @@ TEST(HtmlChunk, ColourWords) {
     } cases[] = {
         {"red", "FF0000"},    {" Grey ", "808080"}, {"gray", "808080"}, {"black", "000000"},
         {"green", "008000"},  {"white", "FFFFFF"},  {"yellow", "FFFF00"}, {"BLUE", "0000FF"},
-        {"#a1c", "AA11CC"},   {"#1a2b3c", "1A2B3C"}, {"zzzzzz", "ZZZZZZ"},  // not checked
+        {"#a1c", "AA11CC"},   {"#1a2b3c", "1A2B3C"}, {"1a2b3c", "1A2B3C"},
         {"navy", "000080"},   {"Silver", "C0C0C0"},  {"orange", "FFA500"},
-        {"chartreuse", ""},   {"#12345", ""},        {"", ""},
+        // Every CSS colour name, read as a name before as hexadecimal digits.
+        {"tan", "D2B48C"},    {"Chartreuse", "7FFF00"}, {"fab", "FFAABB"}, {"bed", "BBEEDD"},
+        {"rebeccapurple", "663399"}, {"DarkSlateGrey", "2F4F4F"},
+        // rgb() and rgba(): numbers, percentages, commas or spaces; the alpha is not applied.
+        {"rgb(255,0,0)", "FF0000"}, {"RGB( 0 , 128 , 255 )", "0080FF"},
+        {"rgb(100%, 50%, 0%)", "FF8000"}, {"rgba(0, 0, 255, 0.5)", "0000FF"},
+        {"rgb(10 20 30 / 40%)", "0A141E"}, {"rgb(300, -5, 127.6)", "FF0080"},
+        {"rgb(1, 2)", ""},    {"rgb(1, 2, x)", ""},  {"rgb(1, 2, 3", ""}, {"rgb(1,2,3,4,5)", ""},
+        // Not colours at all.
+        {"zzzzzz", ""},       {"#12345", ""},        {"inherit", ""},  {"transparent", ""},
+        {"", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(normalizeColorWord(c.in), c.want) << c.in;
 }

@@ -23,10 +23,11 @@ using test::DocxBuilder;
 using readertest::parseDocx;
 
 constexpr const char* kGuid = "{00112233-4455-6677-8899-AABBCCDDEEFF}";
-// The GUID's memory form: the first three groups byte-reversed, the last two as written.
-constexpr std::array<std::uint8_t, 16> kGuidBytes = {0x33, 0x22, 0x11, 0x00, 0x55, 0x44,
-                                                     0x77, 0x66, 0x88, 0x99, 0xAA, 0xBB,
-                                                     0xCC, 0xDD, 0xEE, 0xFF};
+// The key Word obfuscates with: the GUID's 32 digits read as bytes from the end, not the
+// GUID's memory form (whose first three groups are byte-reversed).
+constexpr std::array<std::uint8_t, 16> kGuidBytes = {0xFF, 0xEE, 0xDD, 0xCC, 0xBB, 0xAA,
+                                                     0x99, 0x88, 0x77, 0x66, 0x55, 0x44,
+                                                     0x33, 0x22, 0x11, 0x00};
 
 TEST(FontKeys, GuidSpellingsGiveOneKey) {
     for (const char* key : {"{00112233-4455-6677-8899-AABBCCDDEEFF}",
@@ -65,12 +66,12 @@ TEST(FontKeys, MalformedGuidsFail) {
     }
 }
 
-// Obfuscation written the way the key text reads: the face's bytes 0..15 are XORed with the
-// last group backwards, the fourth group backwards, then the third, second and first groups
-// as written; bytes 16..31 repeat it.
+// Obfuscation as Word writes it: the face's bytes 0..15 are XORed with the key's digit pairs
+// read from the last to the first (the whole key text backwards, pair by pair); bytes 16..31
+// repeat it.
 std::string obfuscate(std::string face) {
     const std::uint8_t sequence[16] = {0xFF, 0xEE, 0xDD, 0xCC, 0xBB, 0xAA, 0x99, 0x88,
-                                       0x66, 0x77, 0x44, 0x55, 0x00, 0x11, 0x22, 0x33};
+                                       0x77, 0x66, 0x55, 0x44, 0x33, 0x22, 0x11, 0x00};
     for (std::size_t i = 0; i < 32 && i < face.size(); ++i)
         face[i] = static_cast<char>(static_cast<std::uint8_t>(face[i]) ^ sequence[i % 16]);
     return face;

@@ -29,6 +29,7 @@ TEST(ContentControl, SyntheticTextReplacesContent) {
         const char* name;
         const char* sdtPr;
         const char* shown;
+        bool emptyContent = false;  // an empty paragraph instead of "stale"
     };
     const Case cases[] = {
         {"plain text control shows its content", "<w:text/>", "stale"},
@@ -43,12 +44,13 @@ TEST(ContentControl, SyntheticTextReplacesContent) {
          "\uFFFD"},
         {"drop-down last value maps to its display text",
          R"(<w:dropDownList w:lastValue="N"><w:listItem w:displayText="Yes" w:value="Y"/><w:listItem w:displayText="No" w:value="N"/></w:dropDownList>)",
-         "No"},
+         "No", true},
         {"drop-down unknown last value",
-         R"(<w:dropDownList w:lastValue="Maybe"><w:listItem w:displayText="Yes" w:value="Y"/></w:dropDownList>)", "Maybe"},
+         R"(<w:dropDownList w:lastValue="Maybe"><w:listItem w:displayText="Yes" w:value="Y"/></w:dropDownList>)", "Maybe",
+         true},
         {"combo box without last value shows the first item",
-         R"(<w:comboBox><w:listItem w:value="Y"/><w:listItem w:displayText="No"/></w:comboBox>)", "Y"},
-        {"drop-down without items shows content", "<w:dropDownList/>", "stale"},
+         R"(<w:comboBox><w:listItem w:value="Y"/><w:listItem w:displayText="No"/></w:comboBox>)", "Y", true},
+        {"drop-down without items shows content", "<w:dropDownList/>", "", true},
         {"date in its format", R"(<w:date w:fullDate="2024-03-05T00:00:00Z"><w:dateFormat w:val="d/M/yyyy"/></w:date>)",
          "5/3/2024"},
         {"date without a full date shows content", R"(<w:date><w:dateFormat w:val="d/M/yyyy"/></w:date>)", "stale"},
@@ -57,8 +59,48 @@ TEST(ContentControl, SyntheticTextReplacesContent) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto doc = parseBody(blockSdt(c.sdtPr, para("stale")));
+        auto doc = parseBody(blockSdt(c.sdtPr, c.emptyContent ? "<w:p/>" : para("stale")));
         EXPECT_EQ(bodyTexts(doc->Body), c.shown);
+    }
+}
+
+// A combo box or drop-down list shows the item its content holds, at block and run level;
+// its last value or first item stands in only for a content without text.
+TEST(ContentControl, ListControlsShowTheChosenContent) {
+    const std::string items =
+        R"(<w:listItem w:displayText="One" w:value="1"/><w:listItem w:displayText="Two" w:value="2"/>)"
+        R"(<w:listItem w:displayText="Three" w:value="3"/>)";
+    struct Case {
+        const char* name;
+        std::string sdtPr;
+        std::string content;  // of a block control; a run-level control holds its runs
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"combo box holding its second item", "<w:comboBox>" + items + "</w:comboBox>", para("Two"),
+         "Two"},
+        {"drop-down holding its third item, last value stale",
+         R"(<w:dropDownList w:lastValue="1">)" + items + "</w:dropDownList>", para("Three"), "Three"},
+        {"combo box holding typed text", "<w:comboBox>" + items + "</w:comboBox>",
+         para("Typed in"), "Typed in"},
+        {"empty content: the last value's item",
+         R"(<w:dropDownList w:lastValue="2">)" + items + "</w:dropDownList>", "<w:p/>", "Two"},
+        {"empty runs: the first item", "<w:comboBox>" + items + "</w:comboBox>",
+         "<w:p><w:r><w:t></w:t></w:r></w:p>", "One"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto doc = parseBody(blockSdt(c.sdtPr, c.content));
+        EXPECT_EQ(bodyTexts(doc->Body), c.shown);
+        // The same control among the runs of a paragraph.
+        const std::size_t runsAt = c.content.find("<w:r>");
+        const std::string runs =
+            runsAt == std::string::npos
+                ? std::string()
+                : c.content.substr(runsAt, c.content.rfind("</w:p>") - runsAt);
+        auto inline_ = parseBody("<w:p><w:r><w:t xml:space=\"preserve\">Pick: </w:t></w:r>" +
+                                 blockSdt(c.sdtPr, runs) + "</w:p>");
+        EXPECT_EQ(bodyTexts(inline_->Body), std::string("Pick: ") + c.shown);
     }
 }
 
