@@ -22,6 +22,8 @@ package holds and how much:
   page_10twips             a page 10 twips wide
   chart_sparse_3x1024      three charts of 1,024 named series, each stating 100,000 points and
                            giving none
+  chart_sparse_200         200 charts whose one series states 100,000 points and gives none
+                           (more than the model may hold)
   emf_polyline_4000000     a metafile picture of one polyline of 4,000,000 points
   textboxes_nested_40      40 text boxes, each in the text of the one before
   groups_nested_3000       a drawing of 3,000 groups nested one in another
@@ -245,18 +247,24 @@ def inline_chart(rel_id):
             f'r:id="{rel_id}"/></a:graphicData></a:graphic></wp:inline></w:drawing></w:r></w:p>')
 
 
-def chart_sparse_3x1024(p):
-    series = ''.join(f'<c:ser><c:tx><c:v>s{i}</c:v></c:tx><c:cat><c:strLit>'
-                     '<c:ptCount val="100000"/></c:strLit></c:cat><c:val><c:numLit>'
-                     '<c:ptCount val="100000"/></c:numLit></c:val></c:ser>' for i in range(1024))
-    entries = []
-    body = paragraph('before')
-    for i in range(3):
-        p.part(f'word/charts/chart{i}.xml', chart_part(series))
-        entries.append((f'c{i}', 'chart', f'charts/chart{i}.xml'))
-        body += inline_chart(f'c{i}')
-    p.part('word/_rels/document.xml.rels', rels(entries))
-    p.part('word/document.xml', document(body + paragraph('after')))
+def sparse_series(name):
+    return (f'<c:ser><c:tx><c:v>{name}</c:v></c:tx><c:cat><c:strLit><c:ptCount val="100000"/>'
+            '</c:strLit></c:cat><c:val><c:numLit><c:ptCount val="100000"/></c:numLit></c:val>'
+            '</c:ser>')
+
+
+def sparse_charts(charts, series):
+    def make(p):
+        part = chart_part(''.join(sparse_series(f's{i}') for i in range(series)))
+        entries = []
+        body = paragraph('before')
+        for i in range(charts):
+            p.part(f'word/charts/chart{i}.xml', part)
+            entries.append((f'c{i}', 'chart', f'charts/chart{i}.xml'))
+            body += inline_chart(f'c{i}')
+        p.part('word/_rels/document.xml.rels', rels(entries))
+        p.part('word/document.xml', document(body + paragraph('after')))
+    return make
 
 
 def emf_record(kind, data):
@@ -346,7 +354,8 @@ def fonts_embedded_4x500mib(p):
 
 
 HARDENING_CASES = {
-    'chart_sparse_3x1024': chart_sparse_3x1024,
+    'chart_sparse_3x1024': sparse_charts(3, 1024),
+    'chart_sparse_200': sparse_charts(200, 1),
     'emf_polyline_4000000': emf_polyline_4000000,
     'textboxes_nested_40': textboxes_nested_40,
     'groups_nested_3000': groups_nested_3000,

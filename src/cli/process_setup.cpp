@@ -97,12 +97,20 @@ extern "C" void onEndingSignal(int sig) {
         for (;;) ::pause();
     }
     files::removeTemporaryFilesOnSignal();
-    // The default action back, then the signal again: it is held until this handler returns,
+    // The default actions back, for both signals: one of the other kind may be held here
+    // too, and once this handler returns it must end the process rather than wait in the
+    // handler for this one. Then the signal again: it is held until this handler returns,
     // and then ends the process as if nothing had caught it.
-    struct sigaction action {};
-    action.sa_handler = SIG_DFL;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(sig, &action, nullptr);
+    for (int ending_signal : {SIGINT, SIGTERM}) {
+        struct sigaction current {};
+        if (::sigaction(ending_signal, nullptr, &current) != 0 ||
+            current.sa_handler != onEndingSignal)
+            continue;
+        struct sigaction action {};
+        action.sa_handler = SIG_DFL;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(ending_signal, &action, nullptr);
+    }
     ::raise(sig);
 }
 
