@@ -72,18 +72,19 @@ TEST(XmlPart, CutsElementsNestedBeyondTheLimit) {
     EXPECT_EQ(depth, limits::kMaxXmlDepth);
 }
 
+// `inner` inside `opens` nested <e> elements.
+std::string chain(int opens, const std::string& inner) {
+    std::string s;
+    for (int i = 0; i < opens; ++i) s += "<e>";
+    s += inner;
+    for (int i = 0; i < opens; ++i) s += "</e>";
+    return s;
+}
+
 // Inside the elements a reader names, what lies past the depth limit becomes its text where
 // it stood, and the part parses whole; elsewhere it is still cut with an error.
 TEST(XmlPart, KeepsTheTextOfDeepElementsInsideNamedOnes) {
     const std::string_view keep[] = {"eq"};
-    // The element at the limit (`opens` levels below the root) holds `inner`.
-    const auto chain = [](int opens, const std::string& inner) {
-        std::string s;
-        for (int i = 0; i < opens; ++i) s += "<e>";
-        s += inner;
-        for (int i = 0; i < opens; ++i) s += "</e>";
-        return s;
-    };
     std::string deepest = "p<e>q</e>r<e>s" + chain(10000, "t") + "</e>u";
     // root, m:eq, then e elements down to the limit.
     const int toLimit = limits::kMaxXmlDepth - 2;
@@ -119,13 +120,6 @@ TEST(XmlPart, DropsTheInnermostNamedElementAroundDeepContent) {
     const std::string_view keep[] = {"eq"};
     const std::string_view drop[] = {"pic"};
     const DeepContent deep{.keepText = keep, .drop = drop};
-    const auto chain = [](int opens, const std::string& inner) {
-        std::string s;
-        for (int i = 0; i < opens; ++i) s += "<e>";
-        s += inner;
-        for (int i = 0; i < opens; ++i) s += "</e>";
-        return s;
-    };
     const int limit = limits::kMaxXmlDepth;
     struct Case {
         const char* what;
