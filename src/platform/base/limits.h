@@ -424,11 +424,12 @@ inline constexpr int kMaxFormulaNesting = 200;
 
 // Most bytes of embedded font faces one document keeps, all faces together. Faces are held
 // whole for the conversion (the PDF embeds the glyphs used); the largest real faces, of fonts
-// for Chinese, Japanese or Korean, are some 20 MiB, so the four faces of two such families stay
-// well below, while faces as large as a part may be would otherwise hold gigabytes (four of
-// 500 MiB from a 2 MB package ran out of memory). A face past what is left is not read, and
-// what its read inflated before it stopped is charged too: its text is drawn in another font.
-inline constexpr std::uint64_t kMaxEmbeddedFontBytes = 256ull << 20;
+// for Chinese, Japanese or Korean, are some 20 MiB, so the four faces of such a family stay
+// below, while faces as large as a part may be would otherwise hold gigabytes (four of 500 MiB
+// from a 2 MB package ran out of memory). A face past what is left is not read, and what its
+// read inflated before it stopped is charged too, so the faces of one document inflate at most
+// this much (about two seconds): its text is drawn in another font.
+inline constexpr std::uint64_t kMaxEmbeddedFontBytes = 128ull << 20;
 
 // Font files one set of parsed fonts keeps (a conversion's, or a batch's for all its workers):
 // the regular, bold, italic, heading, fallback, symbol and math fonts that the options and the
