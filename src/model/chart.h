@@ -134,7 +134,8 @@ struct ChartSeries {
     std::string MarkerSymbol;    // as written; empty = default marker
     std::optional<ChartTrendline> Trendline;
     std::optional<ChartErrBars> ErrBars;
-    bool Secondary = false;      // no reader sets it
+    // Plotted against the secondary value axis: its chart-type element names that axis.
+    bool Secondary = false;
     std::optional<DataLabelOptions> DataLabels;  // used instead of the chart's when present
 };
 
@@ -180,9 +181,11 @@ struct ChartData {
     double CrossesAt = 0;    // valid when HasCrossesAt
     bool HasCrossesAt = false;
     bool HasSecondaryAxis = false;
-    // The value axis's number format code (c:numFmt formatCode) as written; empty when the
-    // axis names none. Its gridline labels are printed through it.
+    // The number format codes (c:numFmt formatCode) as written of the primary value axis and
+    // of the secondary one; empty when the axis names none. Each axis's gridline labels are
+    // printed through its own.
     std::string ValNumFmt;
+    std::string SecondaryValNumFmt;
     bool HasUpDownBars = false;
     bool HasHiLowLines = false;
     bool HasDropLines = false;

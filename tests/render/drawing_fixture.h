@@ -85,6 +85,23 @@ inline std::string waterfallChartPart() {
            "</cx:plotAreaRegion></cx:plotArea><cx:legend pos=\"r\"/></cx:chart></cx:chartSpace>";
 }
 
+// A document whose body is the paragraphs `before`, then a paragraph holding the chart part
+// `part` (a classic chart part, or with `extended` a chart extension part) as an inline
+// drawing of `cx` by `cy` EMU.
+inline test::DocxBuilder chartDocument(const std::string& part, bool extended, long cx, long cy,
+                                       const std::string& before = "") {
+    const std::string graphic =
+        "<c:chart xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\" "
+        "r:id=\"rIdChart\"/>";
+    const std::string type =
+        extended ? "http://schemas.microsoft.com/office/2014/relationships/chartEx"
+                 : test::relType("chart");
+    return test::DocxBuilder::withBody(before + "<w:p>" + inlineDrawing(graphic, cx, cy) +
+                                       "</w:p>")
+        .part("word/charts/chart1.xml", part)
+        .rel("rIdChart", type, "charts/chart1.xml");
+}
+
 // A package whose body is `body`, with the PNG `png` as picture rId9.
 inline test::DocxBuilder withPicture(const std::string& body, const std::string& png) {
     return test::DocxBuilder::withBody(body)

@@ -137,9 +137,11 @@ std::vector<std::string> parseChartRefStrings(pugi::xml_node el, correctionNotes
 std::vector<double> parseChartRefNumbers(pugi::xml_node el, correctionNotes* notes,
                                          std::size_t cap = limits::kMaxChartPoints);
 
-// The `val` of the first a:srgbClr with a non-empty one anywhere below the shape properties
-// (fill, outline and effects alike), upper-cased; empty when there is none. Theme colours are
-// not read here.
+// The colour of shape properties (c:spPr) as an explicit RGB value, upper-cased: that of its
+// fill (a:solidFill, or the first stop of an a:gradFill) when it has one; without a fill (or
+// with a:noFill), that of its outline's solid fill (a line series, a trendline). Empty when
+// that colour is not an a:srgbClr: theme colours are not read here, and the colours of
+// shadows, glows and other effects never count.
 std::string parseFirstSolidFill(pugi::xml_node spPr);
 
 }  // namespace tessaro::docx

@@ -1,6 +1,8 @@
 // The walk over a classic chart part (c:chartSpace) and its chart-type elements.
+#include <algorithm>
 #include <array>
 #include <limits>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -74,16 +76,42 @@ std::optional<std::string_view> kindOfElement(std::string_view name) {
     return std::nullopt;
 }
 
+// The number format of one value axis and the id that names it.
+struct axisFormat {
+    std::int64_t id = 0;
+    std::string numFmt;
+};
+
+// The first two value axes of distinct ids standing at one place: the left or right, or the
+// top or bottom.
+struct axisPair {
+    std::optional<axisFormat> first, second;
+    void add(const valAxisInfo& a) {
+        if (!first)
+            first = axisFormat{a.axisID, a.numFmt};
+        else if (!second && a.axisID != first->id)
+            second = axisFormat{a.axisID, a.numFmt};
+    }
+};
+
+// The series a chart-type element added (indexes from..to in ChartData::Series) and the axes
+// it names (its c:axId, at most three: 3-D kinds name a series axis too).
+struct seriesGroup {
+    std::size_t from = 0, to = 0;
+    std::array<std::int64_t, 3> axes{};
+};
+
 // What the merge of the value axes of one part remembers between axes.
 struct valueAxesSeen {
-    std::set<std::int64_t> ids;     // non-zero axis ids
-    bool verticalNumFmt = false;    // ValNumFmt came from an axis at the left or right
+    std::set<std::int64_t> ids;  // non-zero axis ids
+    axisPair vertical;           // axes at the left or right
+    axisPair horizontal;         // axes at the top or bottom, or placed nowhere
+    std::vector<seriesGroup> groups;
 };
 
 // Merges one value axis into the chart: the first title, minimum, maximum, log base, units
 // and crossing value that an axis gives win; two distinct non-zero axis ids mean a secondary
-// axis. The number format is the first one given, unless a later axis at the left or right
-// gives one where the first stood at the top or bottom (a scatter chart's x axis comes first).
+// axis. Number formats are settled once every axis is known (settleValueAxes).
 void mergeValueAxis(const valAxisInfo& a, ChartData& chart, valueAxesSeen& seen) {
     if (chart.YAxisTitle.empty()) chart.YAxisTitle = a.title;
     if (a.deleted) chart.ValueAxisDeleted = true;
@@ -102,14 +130,43 @@ void mergeValueAxis(const valAxisInfo& a, ChartData& chart, valueAxesSeen& seen)
         chart.CrossesAt = a.crossesAt;
         chart.HasCrossesAt = true;
     }
-    if (!a.numFmt.empty() && (chart.ValNumFmt.empty() || (a.vertical && !seen.verticalNumFmt))) {
-        chart.ValNumFmt = a.numFmt;
-        seen.verticalNumFmt = a.vertical;
-    }
+    (a.vertical ? seen.vertical : seen.horizontal).add(a);
     if (a.axisID != 0) {
         seen.ids.insert(a.axisID);
         if (seen.ids.size() > 1) chart.HasSecondaryAxis = true;
     }
+}
+
+// The axes a chart-type element names.
+std::array<std::int64_t, 3> namedAxes(pugi::xml_node chartType) {
+    std::array<std::int64_t, 3> ids{};
+    std::size_t n = 0;
+    for (pugi::xml_node el = chartType.first_child(); el && n < ids.size(); el = el.next_sibling())
+        if (el.type() == pugi::node_element && xml::localName(el) == "axId")
+            if (auto id = xml::intAttr(el, "val")) ids[n++] = *id;
+    return ids;
+}
+
+// The primary value axis is the first one at the left or right (a scatter chart's x axis,
+// at the bottom, comes first), else the first one; the secondary is the next one of another
+// id at the same place. Each gives its own number format, and the series of a chart-type
+// element that names the secondary axis are plotted against it, unless that would leave no
+// series on the primary axis.
+void settleValueAxes(ChartData& chart, const valueAxesSeen& seen) {
+    const axisPair& axes = seen.vertical.first ? seen.vertical : seen.horizontal;
+    if (axes.first) chart.ValNumFmt = axes.first->numFmt;
+    if (!axes.second || !chart.HasSecondaryAxis) return;
+    chart.SecondaryValNumFmt = axes.second->numFmt;
+    const std::int64_t secondary = axes.second->id;
+    if (secondary == 0) return;
+    std::vector<bool> onSecondary(chart.Series.size(), false);
+    for (const seriesGroup& g : seen.groups) {
+        if (std::find(g.axes.begin(), g.axes.end(), secondary) == g.axes.end()) continue;
+        for (std::size_t i = g.from; i < g.to && i < onSecondary.size(); ++i) onSecondary[i] = true;
+    }
+    if (std::all_of(onSecondary.begin(), onSecondary.end(), [](bool b) { return b; })) return;
+    for (std::size_t i = 0; i < chart.Series.size(); ++i)
+        if (onSecondary[i]) chart.Series[i].Secondary = true;
 }
 
 }  // namespace
@@ -188,12 +245,16 @@ void extractChartStruct(const zip::Entry& entry, ChartData& chart, correctionNot
             if (!val.empty()) chart.DispBlanksAs = model::fromXml(val, model::BlanksAs::Gap);
         } else if (auto kind = kindOfElement(name)) {
             chart.Kind = *kind;
+            const std::size_t from = chart.Series.size();
             parseChartTypeBody(el, chart, notes);
+            if (chart.Series.size() > from)
+                axes.groups.push_back({from, chart.Series.size(), namedAxes(el)});
         } else {
             return false;  // entered: its children meet the same walk
         }
         return true;
     });
+    settleValueAxes(chart, axes);
     part.throwIfError();
 }
 

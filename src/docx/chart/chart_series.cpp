@@ -145,13 +145,22 @@ std::vector<double> parseChartRefNumbers(pugi::xml_node el, correctionNotes* not
 }
 
 std::string parseFirstSolidFill(pugi::xml_node spPr) {
-    std::string color;
-    scanElements(spPr, [&](pugi::xml_node el) {
-        if (!color.empty()) return true;
-        if (xml::localName(el) == "srgbClr") color = text::asciiUpper(xml::attrValue(el, "val"));
-        return false;
-    });
-    return color;
+    // The srgbClr of a solid fill, or of the first stop of a gradient.
+    const auto colourOf = [](pugi::xml_node fill) -> std::string {
+        if (xml::localName(fill) == "gradFill") fill = xml::child(xml::child(fill, "gsLst"), "gs");
+        const std::string_view val = xml::attrValue(xml::child(fill, "srgbClr"), "val");
+        return text::asciiUpper(val);
+    };
+    pugi::xml_node outline;
+    for (pugi::xml_node el = spPr.first_child(); el; el = el.next_sibling()) {
+        if (el.type() != pugi::node_element) continue;
+        const std::string_view name = xml::localName(el);
+        if (name == "solidFill" || name == "gradFill" || name == "pattFill" ||
+            name == "blipFill" || name == "grpFill")
+            return colourOf(el);
+        if (name == "ln" && !outline) outline = el;
+    }
+    return colourOf(xml::child(outline, "solidFill"));
 }
 
 std::string parseSeriesMarker(pugi::xml_node marker) {

@@ -76,14 +76,20 @@ valueRange plainScannedRange(const model::ChartData& chart) {
 
 void drawAreaChart(renderer& r, const model::ChartData& chart, double left, double top,
                    double right, double bottom) {
-    const std::optional<pointsPlot> plot = pointsAlongFrame(r, chart, {left, top, right, bottom});
+    const chartBox box{left, top, right, bottom};
+    const std::optional<pointsPlot> plot = pointsAlongFrame(r, chart, box);
     if (!plot) return;
-    // Named references, not a structured binding: the lambdas below capture them.
-    const chartBox& f = plot->f;
     const std::size_t count = plot->count;
     valueRange range = plainScannedRange(chart);
     if (range.min > 0) range.min = 0;
-    drawAxes(r, f, range.min, range.max);
+    const std::optional<framedPlot> framed =
+        framePlot(r, box, axisInsets(r, 0.5 * chartFontSize(r)),
+                  chartValueAxes(r, chart, range, std::nullopt, box.width()),
+                  categoryAxis{{}, count, true});
+    if (!framed) return;
+    // Named references, not a structured binding: the lambdas below capture them.
+    const chartBox& f = framed->f;
+    drawAxes(r, *framed);
     const auto y = [&](double v) { return valueToY(v, range.min, range.max, f.top, f.bottom); };
     const double y0 = y(0);
     const double step = f.width() / static_cast<double>(count - 1);

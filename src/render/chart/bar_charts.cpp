@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/base/utf8.h"
@@ -57,18 +59,18 @@ void fillSpan(renderer& r, double xa, double xb, double ya, double yb) {
     r.pdf.rect(x, y, w, h, pdf::Paint::Fill);
 }
 
-// The column chart's value range: stacked or scanned, the chart's fixed ends, then a visible
-// zero line unless an end is fixed.
-valueRange columnRange(const model::ChartData& chart, bool stacked) {
-    const bool hasMin = chart.HasValMin && usableValue(chart.ValMin);
-    const bool hasMax = chart.HasValMax && usableValue(chart.ValMax);
+// The column chart's value range of one axis: stacked or scanned, the chart's fixed ends (on
+// the primary axis), then a visible zero line unless an end is fixed.
+valueRange columnRange(const model::ChartData& chart, bool stacked, bool secondary) {
+    const bool hasMin = !secondary && chart.HasValMin && usableValue(chart.ValMin);
+    const bool hasMax = !secondary && chart.HasValMax && usableValue(chart.ValMax);
     valueRange v;
     if (stacked) {
         v = stackedValueRange(chart.Series, chart.Grouping == model::ChartGrouping::PercentStacked);
         if (hasMin) v.min = chart.ValMin;
         if (hasMax) v.max = chart.ValMax;
     } else {
-        v = effectiveValueRange(chart);
+        v = effectiveValueRange(chart, secondary);
     }
     if (v.min == v.max) v.max = v.min + 1;
     if (v.min > 0 && !hasMin) v.min = 0;
@@ -95,14 +97,24 @@ int checkedOverlap(renderer& r, const model::ChartData& chart, bool used) {
     return chart.OverlapPct;
 }
 
-// What a column chart's categories are drawn in: the framed plot, its value range, the slots'
-// geometry and the chart's font size.
+// What a column chart's categories are drawn in: the framed plot, the value ranges of its
+// axes, the slots' geometry and the chart's font size.
 struct columnPlot {
     chartBox f;
     valueRange range;
+    valueRange second;  // the secondary axis's range, for the series on it
     columnSlots g;
     double fs;
-    double y(double v) const { return valueToY(v, range.min, range.max, f.top, f.bottom); }
+    const valueRange& rangeOf(const model::ChartSeries& s) const {
+        return s.Secondary ? second : range;
+    }
+    double y(double v, const valueRange& on) const {
+        return valueToY(v, on.min, on.max, f.top, f.bottom);
+    }
+    // A column between the heights ya and yb, held to the frame (the clip trims the rest).
+    void column(renderer& r, double xa, double xb, double ya, double yb) const {
+        fillSpan(r, xa, xb, heightWithin(ya, f.top, f.bottom), heightWithin(yb, f.top, f.bottom));
+    }
 };
 
 // A column's fill and its hairline outline in colour c.
@@ -112,22 +124,29 @@ void paintColumn(renderer& r, pdf::Rgb c) {
     r.pdf.setLineWidth(0);
 }
 
-// Category i's columns side by side from x, each with its value label: above a positive
-// column, below a negative one.
+// What a drawing step of the columns draws: the columns, or their data labels.
+enum class columnPart : std::uint8_t { columns, labels };
+
+// Category i's columns side by side from x, or their value labels: above a positive column,
+// below a negative one, for values inside the axis's range.
 void drawClusteredColumns(renderer& r, const model::ChartData& chart, const columnPlot& p,
-                          std::size_t i, std::string_view category, double x,
-                          const std::vector<pdf::Rgb>& colors,
-                          const std::vector<pdf::Rgb>& varied) {
+                          std::size_t i, double x, const std::vector<pdf::Rgb>& colors,
+                          const std::vector<pdf::Rgb>& varied, columnPart part) {
     for (std::size_t j = 0; j < chart.Series.size(); ++j) {
         const model::ChartSeries& s = chart.Series[j];
         const std::optional<double> v = valueAt(s, i);
         if (!v) continue;
-        paintColumn(r, varied.empty() ? colors[j] : varied[i % varied.size()]);
+        const valueRange& on = p.rangeOf(s);
         const double bx = x + static_cast<double>(j) * p.g.step;
-        const double yv = p.y(*v), y0 = p.y(0);
-        fillSpan(r, bx, bx + 0.9 * p.g.step, yv, y0);
+        const double yv = p.y(*v, on), y0 = p.y(0, on);
+        if (part == columnPart::columns) {
+            paintColumn(r, varied.empty() ? colors[j] : varied[i % varied.size()]);
+            p.column(r, bx, bx + 0.9 * p.g.step, yv, y0);
+            continue;
+        }
+        if (!inRange(*v, on)) continue;
         const std::string label =
-            composeDataLabel(dataLabelFlags(chart, s), s.Name, *v, 0, category);
+            composeDataLabel(dataLabelFlags(chart, s), s.Name, *v, 0, categoryText(chart, i));
         const bool above = *v >= 0;
         drawValueLabel(r, label, above, bx + 0.45 * p.g.step,
                        above ? std::min(yv, y0) : std::max(yv, y0));
@@ -135,10 +154,11 @@ void drawClusteredColumns(renderer& r, const model::ChartData& chart, const colu
 }
 
 // Category i's column from x, the series' segments stacked in order (each its share of the
-// category's sum when `percent`), each with its value label in its middle.
+// category's sum when `percent`), or the segments' value labels in their middles (those whose
+// middle lies inside the axis's range).
 void drawStackedColumn(renderer& r, const model::ChartData& chart, const columnPlot& p,
-                       std::size_t i, std::string_view category, double x,
-                       const std::vector<pdf::Rgb>& colors, bool percent) {
+                       std::size_t i, double x, const std::vector<pdf::Rgb>& colors, bool percent,
+                       columnPart part) {
     const double sum = percent ? categorySum(chart, i) : 0;
     double total = 0;
     for (std::size_t j = 0; j < chart.Series.size(); ++j) {
@@ -146,26 +166,19 @@ void drawStackedColumn(renderer& r, const model::ChartData& chart, const columnP
         const std::optional<double> raw = valueAt(s, i);
         if (!raw) continue;
         const double v = stackedValue(*raw, percent, sum);
-        const double ya = p.y(total), yb = p.y(total + v);
+        const double ya = p.y(total, p.range), yb = p.y(total + v, p.range);
+        const double middle = total + v / 2;
         total += v;
-        paintColumn(r, colors[j]);
-        fillSpan(r, x, x + 0.9 * p.g.group, ya, yb);
+        if (part == columnPart::columns) {
+            paintColumn(r, colors[j]);
+            p.column(r, x, x + 0.9 * p.g.group, ya, yb);
+            continue;
+        }
+        if (!inRange(middle, p.range)) continue;
         const std::string label =
-            composeDataLabel(dataLabelFlags(chart, s), s.Name, v, 0, category);
+            composeDataLabel(dataLabelFlags(chart, s), s.Name, v, 0, categoryText(chart, i));
         drawValueLabel(r, label, false, x + 0.45 * p.g.group, (ya + yb) / 2 + 0.3 * p.fs);
     }
-}
-
-// Category i's name centred under its slot (not left of the plot), cut to the slot's width.
-void drawColumnCategory(renderer& r, const columnPlot& p, std::size_t i,
-                        std::string_view category) {
-    if (category.empty()) return;
-    selectChartFont(r, 0.8 * p.fs);
-    r.pdf.setTextColor(kCategoryGrey);
-    const double tw = r.pdf.textWidth(category);
-    const double lx =
-        std::max(p.f.left, p.f.left + static_cast<double>(i) * p.g.slot + (p.g.slot - tw) / 2);
-    chartTextCell(r, cutCategoryLabel(category, p.g.slot), lx, p.f.bottom + 2);
 }
 
 // Each series' error bars and trendline over its columns of a clustered chart.
@@ -173,12 +186,13 @@ void drawColumnSeriesLines(renderer& r, const model::ChartData& chart, const col
     std::vector<double> xs;
     for (std::size_t k = 0; k < chart.Series.size(); ++k) {
         const model::ChartSeries& s = chart.Series[k];
+        const valueRange& on = p.rangeOf(s);
         xs.clear();
         for (std::size_t j = 0; j < s.Values.size(); ++j)
             xs.push_back(p.f.left + static_cast<double>(j) * p.g.slot + p.g.halfGap +
                          static_cast<double>(k) * p.g.step + 0.45 * p.g.step);
-        drawErrorBars(r, xs, p.f.top, p.f.bottom, p.range.min, p.range.max, s);
-        drawTrendline(r, p.f, p.range.min, p.range.max, s);
+        drawErrorBars(r, xs, p.f.top, p.f.bottom, on.min, on.max, s);
+        drawTrendline(r, p.f, on.min, on.max, s);
     }
 }
 
@@ -201,18 +215,6 @@ columnSlots columnSlotGeometry(double width, std::size_t categories, std::size_t
     return g;
 }
 
-std::string cutCategoryLabel(std::string_view text, double slot) {
-    const double whole = std::floor(slot / 3);
-    if (!(whole >= 1)) return {};
-    // A slot this wide holds any label: no count needs to go further.
-    const std::size_t m =
-        whole >= static_cast<double>(text.size()) ? text.size() : static_cast<std::size_t>(whole);
-    auto [head, more] = leadingChars(text, m);
-    if (!more) return std::string(text);
-    if (m == 1) return std::string(head);
-    return std::string(leadingChars(text, m - 1).first) + std::string(kEllipsis);
-}
-
 std::string cutBarCategoryLabel(std::string_view text) {
     auto [head, more] = leadingChars(text, 16);
     if (!more) return std::string(text);
@@ -221,20 +223,31 @@ std::string cutBarCategoryLabel(std::string_view text) {
 
 void drawColumnChart(renderer& r, const model::ChartData& chart, double left, double top,
                      double right, double bottom) {
-    const std::optional<chartBox> framed = seriesFrame(r, chart, {left, top, right, bottom});
-    if (!framed) return;
-    const chartBox& f = *framed;
+    const chartBox box{left, top, right, bottom};
+    if (!seriesFrame(r, chart, box)) return;
     const std::size_t nCat = chartCategoryCount(chart);
     if (nCat == 0) return;
     const double fs = chartFontSize(r);
     const bool stacked = stackedGrouping(chart);
     const bool percent = chart.Grouping == model::ChartGrouping::PercentStacked;
-    const valueRange range = columnRange(chart, stacked);
-    drawAxes(r, f, range.min, range.max);
+    // Stacks hold every series; clustered series on the secondary axis take its range.
+    const bool second = !stacked && hasSecondarySeries(chart);
+    const valueRange range = columnRange(chart, stacked, false);
+    const valueRange secondRange = second ? columnRange(chart, false, true) : range;
+    // Labels above the columns need room under the plot box's top.
+    const double topRoom = !stacked && showsDataLabels(chart) ? 0.9 * fs : 0.5 * fs;
+    const std::optional<framedPlot> framed = framePlot(
+        r, box, axisInsets(r, topRoom),
+        chartValueAxes(r, chart, range, second ? std::optional(secondRange) : std::nullopt,
+                       box.width()),
+        chartCategoryAxis(chart, nCat, false));
+    if (!framed) return;
+    const chartBox& f = framed->f;
+    drawAxes(r, *framed);
 
     const std::size_t nSer = chart.Series.size();
     const columnPlot plot{
-        f, range,
+        f, range, secondRange,
         columnSlotGeometry(f.width(), nCat, nSer, checkedGapWidth(r, chart),
                            checkedOverlap(r, chart, !stacked && nSer > 1), !stacked),
         fs};
@@ -243,17 +256,20 @@ void drawColumnChart(renderer& r, const model::ChartData& chart, double left, do
     if (chart.VaryColors && nSer == 1 && !stacked)
         for (const std::string& c : themedPalette(r)) varied.push_back(parseHexColor(c));
 
-    for (std::size_t i = 0; i < nCat; ++i) {
-        const double x = f.left + static_cast<double>(i) * plot.g.slot + plot.g.halfGap;
-        const std::string_view category = categoryText(chart, i);
-        if (!stacked) {
-            drawClusteredColumns(r, chart, plot, i, category, x, colors, varied);
-        } else {
-            drawStackedColumn(r, chart, plot, i, category, x, colors, percent);
+    // Columns end at the axes; their labels stand outside the clip, next to them.
+    for (const columnPart part : {columnPart::columns, columnPart::labels}) {
+        std::optional<frameClip> clip;
+        if (part == columnPart::columns) clip.emplace(r, f);
+        for (std::size_t i = 0; i < nCat; ++i) {
+            const double x = f.left + static_cast<double>(i) * plot.g.slot + plot.g.halfGap;
+            if (!stacked) {
+                drawClusteredColumns(r, chart, plot, i, x, colors, varied, part);
+            } else {
+                drawStackedColumn(r, chart, plot, i, x, colors, percent, part);
+            }
         }
-        drawColumnCategory(r, plot, i, category);
+        if (part == columnPart::columns && !stacked) drawColumnSeriesLines(r, chart, plot);
     }
-    if (!stacked) drawColumnSeriesLines(r, chart, plot);
 }
 
 void drawBarChart(renderer& r, const model::ChartData& chart, double left, double top, double right,

@@ -29,18 +29,15 @@ struct columnSlots {
 columnSlots columnSlotGeometry(double width, std::size_t categories, std::size_t seriesCount,
                                int gapWidthPct, int overlapPct, bool clustered);
 
-// A column chart's category label cut to the slot by character count: m = whole part of
-// slot / 3; nothing when m < 1; a longer text becomes its first m - 1 characters and "…"
-// (its first character alone when m = 1).
-std::string cutCategoryLabel(std::string_view text, double slot);
-
 // A bar chart's category label: a text of more than 16 characters becomes its first 15 and "…".
 std::string cutBarCategoryLabel(std::string_view text);
 
 // Vertical columns in the plot box with the value axis, gridlines and labels, data labels,
 // category labels and, when clustered, error bars and trendlines. Columns stand on a visible
-// zero line unless the chart fixes the axis ends. Vary-colours charts of one series colour
-// their columns from the theme palette by category.
+// zero line unless the chart fixes the axis ends, and end at the axes (a value beyond a fixed
+// end is cut there, and labelled not at all). Vary-colours charts of one series colour their
+// columns from the theme palette by category. Clustered series on the secondary value axis
+// are drawn against its own range.
 void drawColumnChart(renderer& r, const model::ChartData& chart, double left, double top,
                      double right, double bottom);
 

@@ -1,6 +1,7 @@
 // The chart frame and the dispatch to the drawer of each kind (see the header).
 #include "render/chart/chart.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -86,9 +87,9 @@ void drawTitle(renderer& r, const model::ChartData& chart, const chartBox& box) 
 
 }  // namespace
 
-chartBox plotClip(const renderer& r, const chartBox& plot) {
+chartBox plotClip(const renderer& r, const chartBox& plot, const chartBox& box) {
     chartBox clip = plot;
-    clip.top -= 0.4 * chartFontSize(r);
+    clip.top = std::max(plot.top - 0.4 * chartFontSize(r), box.top);
     return clip;
 }
 
@@ -143,7 +144,7 @@ void drawChart(renderer& r, const model::ChartData& chart, double x0, double y0,
         const chartLayout l = layoutChart(r, chart, box);
         if (!chart.Title.empty()) drawTitle(r, chart, box);
         if (chartPlotDrawer draw = plotDrawerFor(chart.Kind); draw && takePlotBudget(r, chart)) {
-            const chartBox clip = plotClip(r, l.plot);
+            const chartBox clip = plotClip(r, l.plot, box);
             const pdf::Point corners[] = {{clip.left, clip.top},
                                           {clip.right, clip.top},
                                           {clip.right, clip.bottom},

@@ -20,10 +20,10 @@ namespace tessaro::render {
 using chartPlotDrawer = void (*)(renderer& r, const model::ChartData& chart, double left,
                                  double top, double right, double bottom);
 
-// What a plot drawer may draw on: the plot box, and above it the room that the value label of
-// a point on the axis frame's top edge takes (labels stand 0.9 fs above their point, the
-// frame's top lies 0.5 fs inside the plot box), so the label of the largest value stays whole.
-chartBox plotClip(const renderer& r, const chartBox& plot);
+// What a plot drawer may draw on: the plot box, and above it up to 0.4 fs of the title or
+// legend strip (a label standing 0.9 fs above a point on the top edge of an axis frame whose
+// top lies 0.5 fs inside the plot box stays whole), never above the chart's box `box`.
+chartBox plotClip(const renderer& r, const chartBox& plot, const chartBox& box);
 
 // The plot drawer of a kind (exact, case-sensitive), or null for a kind without one (the
 // chart then shows its title and legend only). Every kind of model::chartKind has one except

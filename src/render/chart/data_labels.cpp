@@ -14,9 +14,23 @@ const model::DataLabelOptions& dataLabelFlags(const model::ChartData& chart,
     return series.DataLabels ? *series.DataLabels : chart.DataLabels;
 }
 
+namespace {
+
+bool labelled(const model::DataLabelOptions& flags) {
+    return flags.ShowVal || flags.ShowCatName || flags.ShowSerName || flags.ShowPercent;
+}
+
+}  // namespace
+
+bool showsDataLabels(const model::ChartData& chart) {
+    for (const model::ChartSeries& s : chart.Series)
+        if (labelled(dataLabelFlags(chart, s))) return true;
+    return false;
+}
+
 std::string composeDataLabel(const model::DataLabelOptions& flags, std::string_view seriesName,
                              double value, double fraction, std::string_view category) {
-    if (!flags.ShowVal && !flags.ShowCatName && !flags.ShowSerName && !flags.ShowPercent) return {};
+    if (!labelled(flags)) return {};
     std::string out;
     const auto add = [&out](std::string_view part) {
         if (!out.empty()) out += ' ';

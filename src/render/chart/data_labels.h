@@ -14,6 +14,10 @@ namespace tessaro::render {
 const model::DataLabelOptions& dataLabelFlags(const model::ChartData& chart,
                                               const model::ChartSeries& series);
 
+// True when the points of some series carry labels (ShowVal, ShowCatName, ShowSerName or
+// ShowPercent among the flags that apply to it).
+bool showsDataLabels(const model::ChartData& chart);
+
 // The label of one point: empty unless ShowVal, ShowCatName, ShowSerName or ShowPercent is
 // set; otherwise, joined by single spaces, the series name (ShowSerName, when not empty), the
 // category (ShowCatName, when not empty), formatChartValue(value) (ShowVal) and fraction x 100

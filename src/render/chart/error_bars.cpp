@@ -35,9 +35,9 @@ void drawErrorBars(renderer& r, const std::vector<double>& xs, double top, doubl
         const double y1 = valueToY(v + a, min, max, top, bottom);
         const double y2 = valueToY(v - a, min, max, top, bottom);
         if (!std::isfinite(y1) || !std::isfinite(y2)) continue;  // v + a beyond a double
-        r.pdf.line(x, y1, x, y2);
-        r.pdf.line(x - 3, y1, x + 3, y1);
-        r.pdf.line(x - 3, y2, x + 3, y2);
+        lineWithin(r, top, bottom, x, y1, x, y2);
+        lineWithin(r, top, bottom, x - 3, y1, x + 3, y1);
+        lineWithin(r, top, bottom, x - 3, y2, x + 3, y2);
     }
 }
 

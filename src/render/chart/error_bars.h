@@ -16,9 +16,9 @@ double errorBarAmount(const model::ChartErrBars& bars, double v, double min, dou
 
 // Draws the error bars of the series' values at the x positions `xs` (one per value; extra
 // values or positions are ignored), in the frame's top and bottom for the value range: a grey
-// (505050) 0.5 pt line from v + amount to v - amount with 6 pt caps at both ends. Nothing
-// without error bars, for the direction "x", and for a value that is not finite or an amount
-// that is not positive.
+// (505050) 0.5 pt line from v + amount to v - amount with 6 pt caps at both ends, as far as
+// they run between top and bottom (lineWithin). Nothing without error bars, for the direction
+// "x", and for a value that is not finite or an amount that is not positive.
 void drawErrorBars(renderer& r, const std::vector<double>& xs, double top, double bottom,
                    double min, double max, const model::ChartSeries& series);
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "render/chart/axes.h"
 #include "render/chart/chart_text.h"
 #include "render/text/colours.h"
 
@@ -58,7 +59,9 @@ std::vector<waterfallBar> waterfallBars(const std::vector<double>& values,
     for (std::size_t i = 0; i < values.size(); ++i) {
         const double v = values[i];
         if (!usableValue(v)) continue;
-        const double t = running + v;
+        // A subtotal point holds the total so far itself: its bar stands from 0 to its own
+        // value, and the steps after it go on from there.
+        const double t = isSubtotal[i] ? v : running + v;
         waterfallBar b;
         if (isSubtotal[i]) {
             b = {0, t, 's', {}};
@@ -79,12 +82,10 @@ void drawWaterfallChart(renderer& r, const model::ChartData& chart, double left,
     const std::vector<double>* values = firstValues(chart);
     if (!values) return;
     const double fs = chartFontSize(r);
-    left += 32;
-    right -= 4;
-    if (!(right - left >= 20)) return;
-    top += 0.5 * fs;
-    bottom -= 1.4 * fs;
-    if (!(bottom - top >= 20)) return;
+    const chartBox box{left, top, right, bottom};
+    const chartBox insets{32, 0.5 * fs, 4, 1.4 * fs};
+    if (!(box.width() - insets.left - insets.right >= 20)) return;
+    if (!(box.height() - insets.top - insets.bottom >= 20)) return;
     const std::vector<waterfallBar> bars =
         waterfallBars(*values, chart.Categories, chart.WaterfallSubtotals);
     if (bars.empty()) return;
@@ -94,25 +95,27 @@ void drawWaterfallChart(renderer& r, const model::ChartData& chart, double left,
         hi = std::max({hi, b.from, b.to});
     }
     if (!(hi - lo >= 1e-9) || !std::isfinite(hi - lo)) return;
-    const auto y = [&](double u) { return bottom - (u - lo) * (bottom - top) / (hi - lo); };
+    categoryAxis labels{{}, bars.size(), false};
+    for (const waterfallBar& b : bars) labels.texts.push_back(b.label);
+    std::optional<framedPlot> framed = framePlot(r, box, insets, std::nullopt, labels);
+    if (!framed) return;
+    const chartBox& f = framed->f;
+    const auto y = [&](double u) { return f.bottom - (u - lo) * f.height() / (hi - lo); };
 
     setStroke(r, "808080", 0.5);
-    r.pdf.line(left, top, left, bottom);
-    r.pdf.line(left, y(0), right, y(0));
+    r.pdf.line(f.left, f.top, f.left, f.bottom);
+    r.pdf.line(f.left, y(0), f.right, y(0));
 
-    const double slot = (right - left) / static_cast<double>(bars.size());
+    const double slot = framed->pitch;
     for (std::size_t j = 0; j < bars.size(); ++j) {
         const waterfallBar& b = bars[j];
         setFill(r, b.kind == 'p' ? "70AD47" : b.kind == 'n' ? "C00000" : "808080");
-        const double bx = left + static_cast<double>(j) * slot + 0.075 * slot;
-        const double bw = 0.85 * slot;
+        const double bx = f.left + static_cast<double>(j) * slot + 0.075 * slot;
         const double ya = std::min(y(b.from), y(b.to)), yb = std::max(y(b.from), y(b.to));
-        r.pdf.rect(bx, ya, bw, yb - ya, pdf::Paint::Fill);
-        if (b.label.empty()) continue;
-        selectChartFont(r, 0.8 * fs);
-        r.pdf.setTextColor({0, 0, 0});
-        chartTextCell(r, b.label, bx + (bw - r.pdf.textWidth(b.label)) / 2, bottom + 2);
+        r.pdf.rect(bx, ya, 0.85 * slot, yb - ya, pdf::Paint::Fill);
     }
+    framed->categories.colour = {0, 0, 0};
+    drawCategoryLabels(r, framed->categories, framed->first, framed->pitch, f.bottom);
 }
 
 std::vector<double> treemapWidths(const std::vector<double>& values, double width) {

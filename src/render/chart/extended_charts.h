@@ -28,15 +28,17 @@ struct waterfallBar {
     std::string label;
 };
 // The bars of a series' values with a running total from 0: a subtotal point (its index among
-// `subtotals`) adds its value and shows the sum from 0; any other value is a step from the
-// running total. A value that is not finite gives no bar and leaves the total as it was.
+// `subtotals`) holds the total so far, as the chart stores it: its bar stands from 0 to its
+// own value, which the running total becomes; any other value is a step from the running
+// total. A value that is not finite gives no bar and leaves the total as it was.
 std::vector<waterfallBar> waterfallBars(const std::vector<double>& values,
                                         const std::vector<std::string>& categories,
                                         const std::vector<int>& subtotals);
 
 // Waterfall bars in slots across the box (inset 32 pt left, 4 pt right, 0.5 fs top and
-// 1.4 fs bottom), with the value axis line and the zero line and the categories under the
-// bars. Nothing when the inset box is under 20 pt either way or the values span nothing.
+// 1.4 fs bottom, the bottom grown to hold the categories as set under the bars), with the
+// value axis line and the zero line. Nothing when the inset box is under 20 pt either way or
+// the values span nothing.
 void drawWaterfallChart(renderer& r, const model::ChartData& chart, double left, double top,
                         double right, double bottom);
 

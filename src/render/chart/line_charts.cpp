@@ -30,9 +30,9 @@ std::pair<std::string_view, bool> leadingChars(std::string_view text, std::size_
 
 bool finitePoint(double x, double y) { return std::isfinite(x) && std::isfinite(y); }
 
-void strokeLine(renderer& r, double x0, double y0, double x1, double y1) {
-    if (finitePoint(x0, y0) && finitePoint(x1, y1)) r.pdf.line(x0, y0, x1, y1);
-}
+// How far outside the frame a point may be placed by rounding and still count as on its edge.
+constexpr double kOnEdge = 1e-6;
+
 
 }  // namespace
 
@@ -162,6 +162,9 @@ void drawChartHiLowDrops(renderer& r, const model::ChartData& chart, double left
     const std::size_t n = longestSeries(chart);
     if (n == 0) return;
     const auto y = [&](double v) { return valueToY(v, min, max, top, bottom); };
+    const auto strokeLine = [&](double xa, double ya, double xb, double yb) {
+        lineWithin(r, top, bottom, xa, ya, xb, yb);
+    };
     const double y0 = y(0);
     for (std::size_t i = 0; i < n; ++i) {
         std::optional<double> hi, lo;
@@ -176,12 +179,12 @@ void drawChartHiLowDrops(renderer& r, const model::ChartData& chart, double left
         if (chart.HasHiLowLines) {
             r.pdf.setStrokeColor({80, 80, 80});
             r.pdf.setLineWidth(0.6);
-            strokeLine(r, x, y(*hi), x, y(*lo));
+            strokeLine(x, y(*hi), x, y(*lo));
         }
         if (chart.HasDropLines) {
             r.pdf.setStrokeColor({150, 150, 150});
             r.pdf.setLineWidth(0.4);
-            strokeLine(r, x, y(*lo), x, y0);
+            strokeLine(x, y(*lo), x, y0);
         }
         if (chart.HasUpDownBars && chart.Series.size() >= 2) {
             const std::optional<double> f = valueAt(chart.Series.front(), i);
@@ -189,7 +192,8 @@ void drawChartHiLowDrops(renderer& r, const model::ChartData& chart, double left
             if (!f || !l) continue;
             r.pdf.setFillColor(*f <= *l ? pdf::Rgb{70, 160, 90} : pdf::Rgb{190, 70, 70});
             const double w = upDownBarHalfWidth(step);
-            const double ya = std::min(y(*f), y(*l)), yb = std::max(y(*f), y(*l));
+            const double ya = heightWithin(std::min(y(*f), y(*l)), top, bottom);
+            const double yb = heightWithin(std::max(y(*f), y(*l)), top, bottom);
             if (finitePoint(x, ya) && std::isfinite(yb))
                 r.pdf.rect(x - w, ya, 2 * w, yb - ya, pdf::Paint::Fill);
         }
@@ -207,67 +211,81 @@ std::optional<pointsPlot> pointsAlongFrame(const renderer& r, const model::Chart
 
 void drawLineChart(renderer& r, const model::ChartData& chart, double left, double top,
                    double right, double bottom) {
-    const std::optional<pointsPlot> plot = pointsAlongFrame(r, chart, {left, top, right, bottom});
-    if (!plot) return;
-    // Named references, not a structured binding: the lambdas below capture them.
-    const chartBox& f = plot->f;
-    const std::size_t count = plot->count;
+    const chartBox box{left, top, right, bottom};
+    const std::optional<pointsPlot> points = pointsAlongFrame(r, chart, box);
+    if (!points) return;
+    const double fs = chartFontSize(r);
+    const bool second = hasSecondarySeries(chart);
     const valueRange range = effectiveValueRange(chart);
-    drawAxes(r, f, range.min, range.max);
-    const double step = f.width() / static_cast<double>(count - 1);
-    drawChartHiLowDrops(r, chart, f.left, f.top, f.bottom, step, range.min, range.max);
+    const valueRange secondRange = second ? effectiveValueRange(chart, true) : range;
+    // Labels above the points need room under the plot box's top.
+    const double topRoom = showsDataLabels(chart) ? 0.9 * fs : 0.5 * fs;
+    const std::optional<framedPlot> framed = framePlot(
+        r, box, axisInsets(r, topRoom),
+        chartValueAxes(r, chart, range, second ? std::optional(secondRange) : std::nullopt,
+                       box.width()),
+        chartCategoryAxis(chart, points->count, true));
+    if (!framed) return;
+    // Named references, not a structured binding: the lambdas below capture them.
+    const chartBox& f = framed->f;
+    drawAxes(r, *framed);
+    const double step = framed->pitch;
     const bool span = chart.DispBlanksAs == model::BlanksAs::Span;
+
+    // The lines end at the axes (a value beyond a fixed end, or a blank drawn at a zero below
+    // the axis); markers and labels stand outside the clip, only at points inside the frame.
+    std::vector<linePoints> placed;
+    placed.reserve(chart.Series.size());
+    {
+        const frameClip clip(r, f);
+        drawChartHiLowDrops(r, chart, f.left, f.top, f.bottom, step, range.min, range.max);
+        for (std::size_t i = 0; i < chart.Series.size(); ++i) {
+            const model::ChartSeries& s = chart.Series[i];
+            const valueRange& on = s.Secondary ? secondRange : range;
+            const pdf::Rgb c = parseHexColor(themedSeriesColor(r, static_cast<int>(i), s));
+            r.pdf.setStrokeColor(c);
+            r.pdf.setFillColor(c);
+            r.pdf.setLineWidth(s.Secondary ? 1 : 1.2);
+            const linePoints& p = placed.emplace_back(placeLinePoints(
+                s, chart.DispBlanksAs, f.left, step, on.min, on.max, f.top, f.bottom));
+            if (s.Smooth) {
+                for (const std::vector<std::size_t>& run : smoothRuns(p.visible, span)) {
+                    std::vector<pdf::Point> q;
+                    q.reserve(run.size());
+                    for (std::size_t k : run) q.push_back({p.xs[k], p.ys[k]});
+                    const std::vector<pdf::Point> curve = catmullRomPoints(q);
+                    for (std::size_t k = 1; k < curve.size(); ++k)
+                        lineWithin(r, f.top, f.bottom, curve[k - 1].X, curve[k - 1].Y,
+                                   curve[k].X, curve[k].Y);
+                }
+            } else {
+                for (const auto& [a, b] : lineSegments(p.visible, span))
+                    lineWithin(r, f.top, f.bottom, p.xs[a], p.ys[a], p.xs[b], p.ys[b]);
+            }
+            drawErrorBars(r, p.xs, f.top, f.bottom, on.min, on.max, s);
+            drawTrendline(r, f, on.min, on.max, s);
+        }
+    }
 
     for (std::size_t i = 0; i < chart.Series.size(); ++i) {
         const model::ChartSeries& s = chart.Series[i];
+        const linePoints& p = placed[i];
+        const auto shown = [&](std::size_t j) {
+            return p.visible[j] && p.ys[j] >= f.top - kOnEdge && p.ys[j] <= f.bottom + kOnEdge;
+        };
         const std::string color = themedSeriesColor(r, static_cast<int>(i), s);
-        const pdf::Rgb c = parseHexColor(color);
-        r.pdf.setStrokeColor(c);
-        r.pdf.setFillColor(c);
-        r.pdf.setLineWidth(s.Secondary ? 1 : 1.2);
-        const linePoints p = placeLinePoints(s, chart.DispBlanksAs, f.left, step, range.min,
-                                             range.max, f.top, f.bottom);
-        if (s.Smooth) {
-            for (const std::vector<std::size_t>& run : smoothRuns(p.visible, span)) {
-                std::vector<pdf::Point> q;
-                q.reserve(run.size());
-                for (std::size_t k : run) q.push_back({p.xs[k], p.ys[k]});
-                const std::vector<pdf::Point> curve = catmullRomPoints(q);
-                for (std::size_t k = 1; k < curve.size(); ++k)
-                    strokeLine(r, curve[k - 1].X, curve[k - 1].Y, curve[k].X, curve[k].Y);
-            }
-        } else {
-            for (const auto& [a, b] : lineSegments(p.visible, span))
-                strokeLine(r, p.xs[a], p.ys[a], p.xs[b], p.ys[b]);
-        }
         if (s.MarkerSymbol != "none")
             for (std::size_t j = 0; j < p.xs.size(); ++j)
-                if (p.visible[j]) drawMarker(r, s.MarkerSymbol, color, p.xs[j], p.ys[j]);
-
+                if (shown(j)) drawMarker(r, s.MarkerSymbol, color, p.xs[j], p.ys[j]);
         const model::DataLabelOptions& flags = dataLabelFlags(chart, s);
-        if (flags.ShowVal || flags.ShowCatName || flags.ShowSerName) {
-            for (std::size_t j = 0; j < p.xs.size(); ++j) {
-                if (!p.visible[j]) continue;
-                // A blank point drawn at zero is labelled as the zero it is drawn at.
-                const double v = usableValue(s.Values[j]) ? s.Values[j] : 0;
-                drawValueLabel(r, composeDataLabel(flags, s.Name, v, 0, categoryText(chart, j)),
-                               true, p.xs[j], p.ys[j]);
-            }
+        if (!flags.ShowVal && !flags.ShowCatName && !flags.ShowSerName) continue;
+        for (std::size_t j = 0; j < p.xs.size(); ++j) {
+            if (!shown(j)) continue;
+            // A blank point drawn at zero is labelled as the zero it is drawn at.
+            const double v = usableValue(s.Values[j]) ? s.Values[j] : 0;
+            drawValueLabel(r, composeDataLabel(flags, s.Name, v, 0, categoryText(chart, j)), true,
+                           p.xs[j], p.ys[j]);
         }
-        drawErrorBars(r, p.xs, f.top, f.bottom, range.min, range.max, s);
-        drawTrendline(r, f, range.min, range.max, s);
-    }
-
-    const double fs = chartFontSize(r);
-    const std::size_t labels = std::min(count, chart.Categories.size());
-    for (std::size_t j = 0; j < labels; ++j) {
-        const std::string& text = chart.Categories[j];
-        if (text.empty()) continue;
-        selectChartFont(r, 0.8 * fs);
-        r.pdf.setTextColor({80, 80, 80});
-        const double tw = r.pdf.textWidth(text);
-        const double x = f.left + static_cast<double>(j) * step;
-        chartTextCell(r, cutLineCategoryLabel(text), std::max(f.left, x - tw / 2), f.bottom + 2);
     }
 }
 

@@ -51,8 +51,8 @@ std::vector<pdf::Point> catmullRomPoints(std::span<const pdf::Point> points);
 // symbol a filled circle. The caller skips "none".
 void drawMarker(renderer& r, std::string_view symbol, std::string_view color, double x, double y);
 
-// A category label of the line and radar charts: a text of more than 10 characters becomes
-// its first 9 and "…".
+// A category label of the radar chart: a text of more than 10 characters becomes its first 9
+// and "…".
 std::string cutLineCategoryLabel(std::string_view text);
 
 // Half the width of an up-down bar for points `step` apart: 0.5 x min(0.3 step, 8).
@@ -76,8 +76,9 @@ std::optional<pointsPlot> pointsAlongFrame(const renderer& r, const model::Chart
                                            const chartBox& plot);
 
 // The line chart in the plot box. Nothing when the longest series has fewer than two values
-// or the axis frame does not fit. Also the stock chart's drawing when it has neither three nor
-// four series.
+// or the axis frame does not fit. The lines end at the axes; markers and data labels are
+// drawn only for points inside them. Series on the secondary value axis are drawn against
+// its own range. Also the stock chart's drawing when it has neither three nor four series.
 void drawLineChart(renderer& r, const model::ChartData& chart, double left, double top,
                    double right, double bottom);
 

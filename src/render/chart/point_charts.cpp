@@ -83,17 +83,20 @@ void drawBubbleChart(renderer& r, const model::ChartData& chart, double left, do
                      double right, double bottom) {
     if (chart.Series.empty()) return;
     const chartBox plot{left, top, right, bottom};
-    const std::optional<chartBox> framed = axisFrame(r, plot);
-    if (!framed) return;
-    std::size_t count = 0;
-    for (const model::ChartSeries& s : chart.Series) count = std::max(count, s.Values.size());
+    if (!axisFrame(r, plot)) return;
+    const std::size_t count = longestSeries(chart);
     if (count < 1) return;
     valueRange range = plainScannedRange(chart);
     if (range.min > 0) range.min = 0;
-    const double slot = framed->width() / static_cast<double>(count);
-    const double largest = std::min(0.6 * slot, framed->height() / 5);
-    const chartBox f = bubbleFrame(plot, *framed, range, largest);
-    drawAxes(r, f, range.min, range.max);
+    std::optional<framedPlot> framed = framePlot(
+        r, plot, axisInsets(r, 0.5 * chartFontSize(r)),
+        chartValueAxes(r, chart, range, std::nullopt, plot.width()), categoryAxis{});
+    if (!framed) return;
+    const double slot = framed->f.width() / static_cast<double>(count);
+    const double largest = std::min(0.6 * slot, framed->f.height() / 5);
+    framed->f = bubbleFrame(plot, framed->f, range, largest);
+    const chartBox& f = framed->f;
+    drawAxes(r, *framed);
 
     // Every bubble is placed first: one scale for all keeps their sizes comparable while the
     // one that has least room fits the plot box.

@@ -66,7 +66,7 @@ void drawTrendline(renderer& r, const chartBox& f, double min, double max,
                 continue;
             }
             const pdf::Point pt{f.left + static_cast<double>(i) * step, y(mean)};
-            if (prev) r.pdf.line(prev->X, prev->Y, pt.X, pt.Y);
+            if (prev) lineWithin(r, f.top, f.bottom, prev->X, prev->Y, pt.X, pt.Y);
             prev = pt;
         }
         return;
@@ -75,7 +75,7 @@ void drawTrendline(renderer& r, const chartBox& f, double min, double max,
     const std::optional<trendFit> fit = linearTrend(values);
     if (!fit) return;
     const double last = static_cast<double>(n - 1);
-    r.pdf.line(f.left, y(fit->intercept), f.left + last * step,
+    lineWithin(r, f.top, f.bottom, f.left, y(fit->intercept), f.left + last * step,
                y(fit->intercept + fit->slope * last));
 }
 

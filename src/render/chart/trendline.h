@@ -24,7 +24,8 @@ std::optional<trendFit> linearTrend(const std::vector<double>& values);
 // the means of each Order values (at least 2) joined from point Order - 1 on (a window with a
 // value that is not finite leaves a gap); any other kind: the least-squares straight line from
 // the first point to the last (exponential, logarithmic, polynomial and power trendlines are
-// drawn straight too). Nothing without a trendline or with fewer than two values.
+// drawn straight too). The line runs as far as the frame's top and bottom (lineWithin).
+// Nothing without a trendline or with fewer than two values.
 void drawTrendline(renderer& r, const chartBox& frame, double min, double max,
                    const model::ChartSeries& series);
 

@@ -49,7 +49,10 @@ double widestLine(renderer& r, const model::Paragraph& p, double avail) {
     const auto atoms = runsToAtoms(r, p.Runs);
     double widest = 0;
     double used = p.IndentFirstLinePt > 0 ? p.IndentFirstLinePt : 0;
-    for (const atom& a : atoms) {
+    bool joined = false;  // the atom before joins this one: no line breaks between them
+    for (std::size_t i = 0; i < atoms.size(); ++i) {
+        const atom& a = atoms[i];
+        const bool inWord = std::exchange(joined, a.joinsNext);
         if (a.kind == atomBookmark) continue;
         if ((a.kind == atomImage || a.kind == atomShape) && a.extra().anchored) continue;
         if (a.kind == atomLineBreak || a.kind == atomPageBreak) {
@@ -57,7 +60,15 @@ double widestLine(renderer& r, const model::Paragraph& p, double avail) {
             used = 0;
             continue;
         }
-        if (used > 0 && used + a.width > avail) {
+        if (inWord) {
+            used += a.width;
+            continue;
+        }
+        // A word written as several atoms wraps as a whole.
+        double width = a.width;
+        for (std::size_t k = i; atoms[k].joinsNext && k + 1 < atoms.size(); ++k)
+            width += atoms[k + 1].width;
+        if (used > 0 && used + width > avail) {
             widest = std::max(widest, used);
             used = 0;
             if (a.kind == atomSpace) continue;  // the space that wraps is dropped

@@ -256,8 +256,13 @@ std::pair<double, double> cellMinMaxWidth(renderer& r, const model::TableCell& c
         const auto* p = block ? std::get_if<model::Paragraph>(block.get()) : nullptr;
         if (!p) continue;
         double line = 0;
+        double word = 0;  // the word so far: the pieces its runs cut it into are one
         for (const atom& a : runsToAtoms(r, p->Runs)) {
-            if (a.kind == atomWord) widestWord = std::max(widestWord, a.width);
+            if (a.kind == atomWord) {
+                word += a.width;
+                widestWord = std::max(widestWord, word);
+            }
+            if (!a.joinsNext) word = 0;
             if (a.kind == atomWord || a.kind == atomSpace) line += a.width;
         }
         widestLine = std::max(widestLine, line);

@@ -220,6 +220,55 @@ SizePt pictureSize(renderer& r, const model::Run& run, const image::Picture& pic
     return {w, h};
 }
 
+// True for a character after which a line may break although no space follows: the hyphens
+// and dashes, and the zero width space.
+bool breaksAfter(char32_t c) {
+    return c == U'-' || c == 0x2010 || c == 0x2013 || c == 0x2014 || c == 0x200B;
+}
+
+// East Asian, symbol and private-use characters are words of their own, with a break
+// opportunity on either side (the kinsoku rules of line breaking decide the rest).
+bool standsAlone(char32_t c) { return isCJK(c) || isSymbolGlyph(c) || isPrivateUse(c); }
+
+// The last character of non-empty text.
+char32_t lastChar(std::string_view text) {
+    std::size_t i = text.size() - 1;
+    // Back over at most three continuation bytes to the start of the last sequence.
+    while (i > 0 && text.size() - i < 4 && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
+        --i;
+    return text::decodeUtf8At(text, i).first;
+}
+
+// Whether two word atoms that meet with no space between them are pieces of one word, which
+// no line may break: they are unless a soft hyphen stands between them, the first ends with a
+// hyphen or dash, or either side is a character that stands alone.
+bool onePiece(const atom& before, const atom& after) {
+    if (before.kind != atomWord || after.kind != atomWord || before.text.empty() ||
+        after.text.empty()) {
+        return false;
+    }
+    const auto& soft = before.extra().softHyphens;
+    if (!soft.empty() && soft.back() == before.text.size()) return false;
+    const char32_t last = lastChar(before.text);
+    const char32_t first = text::decodeUtf8At(after.text, 0).first;
+    return !breaksAfter(last) && !standsAlone(last) && !standsAlone(first);
+}
+
+// Joins the first atom of a run's text, `first`, to the word before it when the two are
+// pieces of one word; the bookmarks and page marks between them, which draw nothing, join too.
+// Within a run words meet only at characters that stand alone, so a run's start is the one
+// place where pieces of a word meet.
+void joinToWordBefore(std::vector<atom>& atoms, std::size_t first) {
+    if (first == 0 || first >= atoms.size()) return;
+    std::size_t before = first - 1;
+    while (before > 0 &&
+           (atoms[before].kind == atomBookmark || atoms[before].kind == atomPageMark)) {
+        --before;
+    }
+    if (!onePiece(atoms[before], atoms[first])) return;
+    for (std::size_t k = before; k < first; ++k) atoms[k].joinsNext = true;
+}
+
 class AtomBuilder {
 public:
     AtomBuilder(renderer& r, std::vector<atom>& out) : r_(r), out_(out) {}
@@ -581,6 +630,7 @@ void AtomBuilder::text(const model::Run& run, std::string_view runText,
 
     if (const double fitWidth = props.rare().FitTextWidthPt; fitWidth > 0)
         fitToWidth(first, fitWidth);
+    joinToWordBefore(out_, first);
 }
 
 // A space or a tab: the end of the word before it, measured in the run's font.

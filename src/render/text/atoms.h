@@ -104,6 +104,10 @@ struct atom {
     atom(atomKind k, PropsRef p) : kind(k), props(std::move(p)) {}
 
     atomKind kind = atomWord;
+    // No line may break between this atom and the next: the pieces of one word written as
+    // several runs (Word splits words so for its own bookkeeping), and the bookmarks and page
+    // marks between them, are placed as one.
+    bool joinsNext = false;
     std::string text;  // words and spaces: the drawn text; bookmarks: the name; marks: the instruction
     PropsRef props = noProps();  // after the complex-script adjustment; never null
     std::string fontFamily;      // the registered font key the text was measured in

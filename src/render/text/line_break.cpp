@@ -141,6 +141,7 @@ atom wordPiece(renderer& r, const atom& a, std::size_t from, std::size_t to, boo
         piece.extraRef = pieceExtra(a, from, to);
     }
     piece.width = r.pdf.textAdvance(piece.text);
+    piece.joinsNext = to == a.text.size() && a.joinsNext;
     if (from == 0) carryNote(a, piece);
     return piece;
 }
@@ -255,13 +256,32 @@ private:
     double available() { return sink_.available(line_.hang); }
     // Places one inline atom of the paragraph (or, `own`, a piece cut here).
     void place(atom& a, bool own);
+    // Places the first atom of a word written as several atoms (`first` joins the next ones,
+    // the start of `after`): the word goes on the line when all of it fits there, else the line
+    // breaks before it (or at a soft hyphen inside it), and a word wider than a whole line is
+    // cut as any long word is. Sets how the word's later atoms are placed.
+    void startWord(atom& first, bool own, std::span<atom> after);
+    // Places a later atom of the word startWord began; `after` holds the atoms after it.
+    void placeInWord(atom& a, bool own, std::span<atom> after);
+    // The automatic hyphenation points of the word that `first` and the atoms of `rest` spell
+    // together, for cutting it when it is wider than a line.
+    void hyphenateWord(const atom& first, std::span<const atom> rest);
+    // The hyphenation points of the word that fall inside `piece`, which begins at
+    // wordOffset_, counted from its start.
+    std::vector<std::size_t> pointsIn(const atom& piece) const;
+    // With the kinsoku rules, the word that ends a full line may not begin with an opening
+    // bracket, quote or currency sign: the word, with all its atoms, is taken off and begins
+    // the next line. True when it was.
+    bool carryOpening();
     // Breaks the line before the atom that does not fit on it: at a soft hyphen inside the
     // atom (what is left of it is returned, to be placed next), else before the atom, with the
     // kinsoku rule carrying an opening character over. True when the atom was placed.
-    bool breakBefore(atom& cur, bool own, double h, double v, atom& rest);
+    bool breakBefore(atom& cur, bool own, double h, double v, std::optional<atom>& rest);
     // Places a word wider than a whole line of width `v` on lines of its own: whole on one
-    // when the paragraph keeps wide words, else cut.
-    void placeWide(atom& a, bool own, double v);
+    // when the paragraph keeps wide words, else cut (at `points` when given, else at the
+    // word's own hyphenation points).
+    void placeWide(atom& a, bool own, double v,
+                   const std::vector<std::size_t>* points = nullptr);
     // Places a word in pieces as wide as lines of width `v` take.
     void placeByWidth(const atom& a, double v);
     // Ends the line with a hyphen when it ends with a word whose soft hyphen stands after it
@@ -281,6 +301,19 @@ private:
     renderer& r_;
     lineSink& sink_;
     Line line_;
+    // A word written as several atoms: whether the atom placed last joins the next one, and
+    // how the word's later atoms are placed (all on the line its first went on; cut to fill
+    // the lines when it is wider than one; or each afresh, once its first hung past the end).
+    enum class wordFit { none, fits, wide };
+    bool joined_ = false;
+    wordFit word_ = wordFit::none;
+    // A soft hyphen in a later atom of the word, where the line the word starts on ends.
+    const atom* cutAt_ = nullptr;
+    std::size_t cutPos_ = 0;
+    // A word wider than a line: its hyphenation points (byte offsets in its whole text) and
+    // where in that text the atom being placed begins.
+    std::vector<std::size_t> wordPoints_;
+    std::size_t wordOffset_ = 0;
 };
 
 void lineFiller::endLine(bool last) {
@@ -317,7 +350,11 @@ bool lineFiller::placeFloating(atom& a) {
 
 void lineFiller::run(std::vector<atom>& atoms) {
     sink_.beforeLines(atoms, line_.hang);
-    for (auto& a : atoms) {
+    const std::span<atom> all(atoms);
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        atom& a = all[i];
+        // Whether `a` goes on with the word the atom before it began.
+        const bool continues = std::exchange(joined_, a.joinsNext);
         if (a.kind == atomLineBreak) {
             endLine(true);
             continue;
@@ -333,14 +370,21 @@ void lineFiller::run(std::vector<atom>& atoms) {
             continue;
         }
         if (placeFloating(a)) continue;
-        place(a, false);
+        if (continues && word_ != wordFit::none) {
+            placeInWord(a, false, all.subspan(i + 1));
+        } else if (a.joinsNext) {
+            startWord(a, false, all.subspan(i + 1));
+        } else {
+            place(a, false);
+        }
     }
     endLine(true);
 }
 
 void lineFiller::place(atom& a, bool own) {
     // A word cut at a soft hyphen goes on with what is left of it, as an atom of its own.
-    atom rest;
+    // Made only when a word is cut: an atom costs a shared count update to make and destroy.
+    std::optional<atom> rest;
     atom* cur = &a;
     for (;;) {
         const double h = atomNaturalHeight(r_, *cur);
@@ -359,12 +403,13 @@ void lineFiller::place(atom& a, bool own) {
             return;
         }
         if (breakBefore(*cur, own, h, v, rest)) return;
-        cur = &rest;
+        cur = &*rest;
         own = true;
     }
 }
 
-bool lineFiller::breakBefore(atom& cur, bool own, double h, double v, atom& rest) {
+bool lineFiller::breakBefore(atom& cur, bool own, double h, double v,
+                              std::optional<atom>& rest) {
     if (const auto soft = innerSoftHyphens(cur); !soft.empty()) {
         applyWordFont(r_, cur);
         if (const auto at = lastFitting(r_, cur.text, 0, soft, v - line_.width)) {
@@ -375,16 +420,7 @@ bool lineFiller::breakBefore(atom& cur, bool own, double h, double v, atom& rest
             return false;
         }
     }
-    const atom& last = line_.back();
-    if (r_.para.paragraphKinsoku && last.kind == atomWord && !last.text.empty() &&
-        isKinsokuNoEnd(firstChar(last.text))) {
-        atom taken = std::move(line_.back());
-        line_.popBack();
-        line_.width -= taken.width;
-        line_.removeTrailingSpace();
-        endLine(false);
-        const double th = atomNaturalHeight(r_, taken);
-        line_.append(std::move(taken), th);
+    if (carryOpening()) {
         put(cur, own, h);
         return true;
     }
@@ -396,7 +432,192 @@ bool lineFiller::breakBefore(atom& cur, bool own, double h, double v, atom& rest
     return true;
 }
 
-void lineFiller::placeWide(atom& a, bool own, double v) {
+bool lineFiller::carryOpening() {
+    if (!r_.para.paragraphKinsoku || line_.empty()) return false;
+    const std::span<atom> atoms = line_.atoms();
+    std::size_t start = atoms.size() - 1;
+    while (start > 0 && atoms[start - 1].joinsNext) --start;
+    const atom& word = atoms[start];
+    if (word.kind != atomWord || word.text.empty() || !isKinsokuNoEnd(firstChar(word.text)))
+        return false;
+    const auto from = atoms.begin() + static_cast<std::ptrdiff_t>(start);
+    std::vector<atom> taken(std::make_move_iterator(from), std::make_move_iterator(atoms.end()));
+    for (const atom& t : taken) {
+        line_.width -= t.width;
+        line_.popBack();
+    }
+    line_.removeTrailingSpace();
+    endLine(false);
+    for (atom& t : taken) {
+        const double th = atomNaturalHeight(r_, t);
+        line_.append(std::move(t), th);
+    }
+    return true;
+}
+
+void lineFiller::startWord(atom& first, bool own, std::span<atom> after) {
+    cutAt_ = nullptr;
+    std::size_t n = 0;  // the atoms of `after` that belong to the word
+    for (const atom* p = &first; p->joinsNext && n < after.size(); ++n) p = &after[n];
+    const std::span<atom> rest = after.first(n);
+    const auto restWidth = [&rest] {
+        double w = 0;
+        for (const atom& a : rest) w += a.width;
+        return w;
+    }();
+    atom tail;  // what a soft hyphen leaves of the first atom
+    atom* cur = &first;
+    for (;;) {
+        const double width = cur->width + restWidth;
+        const double v = available();
+        const double h = atomNaturalHeight(r_, *cur);
+        if (v > 0 && width > v && !r_.para.keepWideWords) {
+            if (!line_.empty()) {
+                hyphenateLineEnd(*cur);
+                line_.removeTrailingSpace();
+                endLine(false);
+            }
+            word_ = wordFit::wide;
+            hyphenateWord(*cur, rest);
+            placeInWord(*cur, own, rest);
+            return;
+        }
+        word_ = wordFit::fits;
+        if (line_.empty() || line_.width + width <= v) {
+            put(*cur, own, h);
+            return;
+        }
+        if (r_.para.paragraphKinsoku && r_.para.paragraphOverflowPunct && isKinsokuNoStart(*cur)) {
+            // Closing punctuation hangs past the end; the rest of the word is placed afresh.
+            word_ = wordFit::none;
+            put(*cur, own, h);
+            return;
+        }
+        // The line may end at the last soft hyphen of the word that fits on it.
+        double before = 0;  // the width of the word's atoms before the one looked at
+        std::optional<std::size_t> at;
+        std::size_t in = 0;  // 0: the first atom; k: rest[k - 1]
+        for (std::size_t k = 0; k <= n && before < v - line_.width; ++k) {
+            const atom& a = k == 0 ? *cur : rest[k - 1];
+            if (const auto soft = innerSoftHyphens(a); !soft.empty()) {
+                applyWordFont(r_, a);
+                if (const auto fit = lastFitting(r_, a.text, 0, soft, v - line_.width - before)) {
+                    at = fit;
+                    in = k;
+                }
+            }
+            before += a.width;
+        }
+        if (at && in > 0) {
+            cutAt_ = &rest[in - 1];
+            cutPos_ = *at;
+            put(*cur, own, h);
+            return;
+        }
+        if (at) {
+            line_.append(wordPiece(r_, *cur, 0, *at, true), h);
+            atom piece = wordPiece(r_, *cur, *at, cur->text.size(), false);
+            endLine(false);
+            tail = std::move(piece);
+            cur = &tail;
+            own = true;
+            continue;
+        }
+        if (carryOpening()) {
+            put(*cur, own, h);
+            return;
+        }
+        hyphenateLineEnd(*cur);
+        line_.removeTrailingSpace();
+        endLine(false);  // the word begins the next line, or is cut from its start
+    }
+}
+
+void lineFiller::placeInWord(atom& a, bool own, std::span<atom> after) {
+    if (&a == cutAt_) {
+        cutAt_ = nullptr;
+        applyWordFont(r_, a);
+        line_.append(wordPiece(r_, a, 0, cutPos_, true), atomNaturalHeight(r_, a));
+        atom tail = wordPiece(r_, a, cutPos_, a.text.size(), false);
+        endLine(false);
+        startWord(tail, true, after);
+        return;
+    }
+    if (word_ == wordFit::fits) {
+        put(a, own, atomNaturalHeight(r_, a));
+        return;
+    }
+    // A word wider than a line: each line takes as much of it as fits.
+    atom rest;
+    atom* cur = &a;
+    for (;;) {
+        const double h = atomNaturalHeight(r_, *cur);
+        const double v = available();
+        if (cur->kind != atomWord || cur->text.empty() || !(v > 0) ||
+            line_.width + cur->width <= v) {
+            if (cur->kind == atomWord) wordOffset_ += cur->text.size();
+            put(*cur, own, h);
+            return;
+        }
+        if (line_.empty()) {
+            const std::vector<std::size_t> points = pointsIn(*cur);
+            wordOffset_ += cur->text.size();
+            placeWide(*cur, own, v, &points);
+            return;
+        }
+        // The line holds the word's start and ends inside this atom: at its last soft hyphen
+        // that fits, else its last hyphenation point, else after the letters that fit.
+        applyWordFont(r_, *cur);
+        const double room = v - line_.width;
+        bool hyphen = true;
+        std::optional<std::size_t> at = lastFitting(r_, cur->text, 0, innerSoftHyphens(*cur), room);
+        if (!at) at = lastFitting(r_, cur->text, 0, pointsIn(*cur), room);
+        if (!at) {
+            hyphen = false;
+            const std::vector<atom> pieces = splitWordAtomToWidth(r_, *cur, room);
+            const std::size_t fit =
+                !pieces.empty() && pieces.front().width <= room ? pieces.front().text.size() : 0;
+            if (fit >= cur->text.size()) {  // its letters one by one just fit after all
+                wordOffset_ += cur->text.size();
+                put(*cur, own, h);
+                return;
+            }
+            if (fit > 0) at = fit;
+        }
+        if (at) {
+            line_.append(wordPiece(r_, *cur, 0, *at, hyphen), h);
+            atom piece = wordPiece(r_, *cur, *at, cur->text.size(), false);
+            wordOffset_ += *at;
+            rest = std::move(piece);
+            cur = &rest;
+            own = true;
+        }
+        endLine(false);
+    }
+}
+
+void lineFiller::hyphenateWord(const atom& first, std::span<const atom> rest) {
+    wordPoints_.clear();
+    wordOffset_ = 0;
+    if (!hyphenationOn()) return;
+    atom whole(atomWord, first.props);
+    whole.text = first.text;
+    for (const atom& a : rest) {
+        if (a.kind == atomWord) whole.text += a.text;
+    }
+    wordPoints_ = hyphenationPoints(r_, whole);
+}
+
+std::vector<std::size_t> lineFiller::pointsIn(const atom& piece) const {
+    // Searched, not scanned: a word of many runs asks once for every line it fills.
+    const auto from = std::upper_bound(wordPoints_.begin(), wordPoints_.end(), wordOffset_);
+    const auto to = std::lower_bound(from, wordPoints_.end(), wordOffset_ + piece.text.size());
+    std::vector<std::size_t> out;
+    for (auto it = from; it != to; ++it) out.push_back(*it - wordOffset_);
+    return out;
+}
+
+void lineFiller::placeWide(atom& a, bool own, double v, const std::vector<std::size_t>* points) {
     if (!line_.empty()) {
         hyphenateLineEnd(a);
         line_.removeTrailingSpace();
@@ -409,8 +630,9 @@ void lineFiller::placeWide(atom& a, bool own, double v) {
     }
     // Automatic hyphenation points of the whole word, so the patterns see where it begins and
     // ends; each line takes those beyond where the one before cut.
-    const std::vector<std::size_t> points =
-        hyphenationOn() ? hyphenationPoints(r_, a) : std::vector<std::size_t>();
+    const std::vector<std::size_t> ownPoints =
+        points || !hyphenationOn() ? std::vector<std::size_t>() : hyphenationPoints(r_, a);
+    const std::span<const std::size_t> cutPoints = points ? *points : ownPoints;
     const std::span<const std::size_t> soft = innerSoftHyphens(a);
     applyWordFont(r_, a);
     const double total = r_.pdf.textAdvance(a.text);
@@ -422,7 +644,7 @@ void lineFiller::placeWide(atom& a, bool own, double v) {
     while (total - placed > v) {
         applyWordFont(r_, a);  // drawing the line before changed the writer's font
         std::optional<std::size_t> at = lastFitting(r_, a.text, from, soft, v);
-        if (!at) at = lastFitting(r_, a.text, from, points, v);
+        if (!at) at = lastFitting(r_, a.text, from, cutPoints, v);
         if (!at) break;
         placed += r_.pdf.textAdvance(std::string_view(a.text).substr(from, *at - from));
         line_.append(wordPiece(r_, a, from, *at, true), h);
@@ -783,6 +1005,7 @@ std::vector<atom> splitWordAtomToWidth(renderer& r, const atom& a, double availa
         i += len;
     }
     if (start < a.text.size()) emit(start, a.text.size(), width);
+    if (!out.empty()) out.back().joinsNext = a.joinsNext;
     return out;
 }
 

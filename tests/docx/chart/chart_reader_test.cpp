@@ -224,6 +224,68 @@ TEST(ChartReader, ValueAxisNumberFormat) {
             << c.what;
 }
 
+// Each value axis keeps its own number format, and the series of a chart-type element that
+// names the secondary axis are plotted against it.
+TEST(ChartReader, SecondaryAxisFormatAndSeries) {
+    const std::string axes =
+        "<c:catAx><c:axId val=\"1\"/></c:catAx><c:valAx><c:axId val=\"2\"/>"
+        "<c:axPos val=\"l\"/></c:valAx><c:valAx><c:axId val=\"3\"/>"
+        "<c:numFmt formatCode=\"0%\"/><c:axPos val=\"r\"/></c:valAx><c:catAx><c:axId "
+        "val=\"4\"/></c:catAx>";
+    ChartData chart = readChart("<c:plotArea><c:barChart>" + ser("Sales", "120,560") +
+                                "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>"
+                                "<c:lineChart>" +
+                                ser("Share", "0.1,0.4") +
+                                "<c:axId val=\"3\"/><c:axId val=\"4\"/></c:lineChart>" + axes +
+                                "</c:plotArea>");
+    EXPECT_EQ(chart.ValNumFmt, "") << "the primary axis names none";
+    EXPECT_EQ(chart.SecondaryValNumFmt, "0%");
+    ASSERT_EQ(chart.Series.size(), 2u);
+    EXPECT_FALSE(chart.Series[0].Secondary);
+    EXPECT_TRUE(chart.Series[1].Secondary);
+
+    // Series that all name the second axis stay on the primary one.
+    chart = readChart("<c:plotArea><c:lineChart>" + ser("Share", "0.1,0.4") +
+                      "<c:axId val=\"3\"/><c:axId val=\"4\"/></c:lineChart>" + axes +
+                      "</c:plotArea>");
+    ASSERT_EQ(chart.Series.size(), 1u);
+    EXPECT_FALSE(chart.Series[0].Secondary);
+    EXPECT_EQ(chart.SecondaryValNumFmt, "0%");
+}
+
+// A series' colour is that of its fill, else of its outline; never of an effect.
+TEST(ChartReader, SeriesColourFromTheFill) {
+    const struct {
+        const char* what;
+        const char* spPr;
+        const char* colour;
+    } cases[] = {
+        {"a solid fill under a black shadow",
+         "<a:solidFill><a:srgbClr val=\"4f81bd\"/></a:solidFill><a:effectLst><a:outerShdw>"
+         "<a:srgbClr val=\"000000\"/></a:outerShdw></a:effectLst>",
+         "4F81BD"},
+        {"a theme fill with a glow", "<a:solidFill><a:schemeClr val=\"accent1\"/></a:solidFill>"
+         "<a:effectLst><a:glow><a:srgbClr val=\"000000\"/></a:glow></a:effectLst>", ""},
+        {"an effect alone", "<a:effectLst><a:glow><a:srgbClr val=\"000000\"/></a:glow>"
+         "</a:effectLst>", ""},
+        {"the first stop of a gradient", "<a:gradFill><a:gsLst><a:gs pos=\"0\"><a:srgbClr "
+         "val=\"00B050\"/></a:gs><a:gs pos=\"100000\"><a:srgbClr val=\"FFFFFF\"/></a:gs>"
+         "</a:gsLst></a:gradFill>", "00B050"},
+        {"a line series' outline", "<a:noFill/><a:ln w=\"28575\"><a:solidFill><a:srgbClr "
+         "val=\"ff0000\"/></a:solidFill></a:ln>", "FF0000"},
+        {"a theme fill before an explicit outline", "<a:solidFill><a:schemeClr val=\"accent2\"/>"
+         "</a:solidFill><a:ln><a:solidFill><a:srgbClr val=\"FF0000\"/></a:solidFill></a:ln>", ""},
+    };
+    for (const auto& c : cases) {
+        const ChartData chart = readChart("<c:plotArea><c:barChart>" +
+                                          ser("A", "1", "<c:spPr>" + std::string(c.spPr) +
+                                                            "</c:spPr>") +
+                                          "</c:barChart></c:plotArea>");
+        ASSERT_EQ(chart.Series.size(), 1u) << c.what;
+        EXPECT_EQ(chart.Series[0].Color, c.colour) << c.what;
+    }
+}
+
 TEST(ChartReader, ChartLevelSettings) {
     ChartData chart = readChart(
         "<c:title><c:tx><c:rich><a:p><a:r><a:t>Sa</a:t></a:r><a:r><a:t>les</a:t></a:r></a:p>"
@@ -329,7 +391,7 @@ TEST(ChartReader, SeriesDetails) {
         ser("B", "4", "<c:trendline/><c:errBars/>") + "</c:lineChart></c:plotArea>");
     ASSERT_EQ(chart.Series.size(), 2u);
     const ChartSeries& a = chart.Series[0];
-    EXPECT_EQ(a.Color, "000000") << "the first srgbClr anywhere in the shape properties";
+    EXPECT_EQ(a.Color, "") << "a theme fill, whatever colour its shadow has";
     EXPECT_EQ(a.MarkerSymbol, "circle");
     ASSERT_TRUE(a.DataLabels);
     EXPECT_TRUE(a.DataLabels->ShowSerName);

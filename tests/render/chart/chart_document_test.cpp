@@ -51,17 +51,6 @@ std::string series(int idx, const std::string& name, const std::string& column,
            pts + "</c:numCache></c:numRef></c:val></c:ser>";
 }
 
-// A document with one paragraph holding the chart as a 400 x 250 pt inline drawing.
-test::DocxBuilder chartDocument(const std::string& part) {
-    const std::string graphic =
-        "<c:chart xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\" "
-        "r:id=\"rIdChart\"/>";
-    return test::DocxBuilder::withBody("<w:p>" + inlineDrawing(graphic, 5080000, 3175000) +
-                                       "</w:p>")
-        .part("word/charts/chart1.xml", part)
-        .rel("rIdChart", test::relType("chart"), "charts/chart1.xml");
-}
-
 std::size_t countFilled(const test::PdfDrawing& d, unsigned rgb) {
     std::size_t n = 0;
     for (const test::PdfPath& p : d.Paths)
@@ -87,7 +76,8 @@ TEST(ChartDocument, AClusteredColumnChartShowsItsTextsAndBarsInSeriesColours) {
         "<c:gapWidth val=\"219\"/><c:overlap val=\"-27\"/><c:axId val=\"1\"/><c:axId val=\"2\"/>"
         "</c:barChart>";
     const std::string pdfBytes =
-        renderDocx(chartDocument(chartPart(plot, "<c:legend><c:legendPos val=\"b\"/></c:legend>")));
+        renderDocx(chartDocument(chartPart(plot, "<c:legend><c:legendPos val=\"b\"/></c:legend>"),
+                               false, 5080000, 3175000));
     test::PdfReader pdf(pdfBytes);
     const std::string text = pdf.text(1);
     for (const char* want : {"Quarterly Sales", "Q1", "Q2", "Q3", "Q4", "North", "South"})
@@ -112,10 +102,11 @@ TEST(ChartDocument, TrendlineAndErrorBars) {
     const std::string plot = "<c:barChart><c:barDir val=\"col\"/><c:grouping val=\"clustered\"/>" +
                              series(0, "North", "B", "4.3,2.5,3.5,4.5", "", extra) +
                              "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>";
-    test::PdfReader pdf(renderDocx(chartDocument(chartPart(plot))));
+    test::PdfReader pdf(renderDocx(chartDocument(chartPart(plot), false, 5080000, 3175000)));
     const test::PdfDrawing drawing = test::pageDrawing(pdf, 1);
     EXPECT_EQ(countStroked(drawing, 0x0070C0), 1u) << "the trendline in its own colour";
-    EXPECT_EQ(countStroked(drawing, 0x505050), 12u) << "a bar and two caps per value";
+    // A bar and two caps per value; the cap above the axis's top end (4.5 + 5%) is cut.
+    EXPECT_EQ(countStroked(drawing, 0x505050), 11u);
     EXPECT_EQ(countFilled(drawing, 0x4472C4), 5u) << "four columns and the legend key";
 }
 

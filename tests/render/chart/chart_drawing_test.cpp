@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "platform/base/limits.h"
+#include "render/chart/category_labels.h"
 #include "render/chart/chart.h"
 #include "render/chart/legend.h"
 #include "render/drawing_fixture.h"
@@ -224,8 +225,9 @@ TEST(ColumnChart, NegativeColumnsHangBelowTheZeroLine) {
     model::ChartData chart = columnChart({series({-5, 10})});
     chart.DataLabels.ShowVal = true;
     const Drawn d = draw(chart);
-    // Frame: left 128, top 105.5, right 396, bottom 284.6; range -5 ... 10; two slots of 134.
-    const auto y = [](double v) { return 284.6 - (v + 5) / 15 * 179.1; };
+    // Frame: left 128, top 109.9 (0.9 fs for the labels above the columns), right 396,
+    // bottom 284.6; range -5 ... 10; two slots of 134.
+    const auto y = [](double v) { return 284.6 - (v + 5) / 15 * 174.7; };
     const auto bars = d.filled(0x4472C4);
     ASSERT_EQ(bars.size(), 2u);
     expectRect(bars[0], 128 + 40.2, y(0), 0.9 * 53.6, y(-5) - y(0), "negative column");
@@ -241,6 +243,52 @@ TEST(ColumnChart, NegativeColumnsHangBelowTheZeroLine) {
         const test::PdfWord* w = d.word(label);
         ASSERT_NE(w, nullptr) << label;
         EXPECT_NEAR(w->Box.X + w->Box.W, 126, 0.5) << label;
+    }
+}
+
+TEST(CategoryLabels, SideBySideWrappedTurnedOrThinned) {
+    std::vector<std::string> many;
+    for (int i = 0; i < 40; ++i) many.push_back("Category" + std::to_string(10 + i));
+    using style = categoryLabels::style;
+    const struct {
+        const char* what;
+        std::vector<std::string> texts;
+        double pitch, maxHeight;
+        style how;
+        std::size_t every;
+        std::size_t shown;                    // which label the last two fields describe
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"side by side", {"Q1", "", "Q3"}, 30, 100, style::level, 1, 2, {"Q3"}},
+        {"a missing neighbour leaves room", {"Quarterly", "", "Quarterly"}, 30, 100,
+         style::level, 1, 0, {"Quarterly"}},
+        {"wrapped at spaces", {"North Region", "South Region"}, 45, 100, style::wrapped, 1, 1,
+         {"South", "Region"}},
+        {"a word too wide to wrap turns them", {"Northern Territories", "South"}, 35, 100,
+         style::turned, 1, 0, {"Northern Territories"}},
+        {"more than three lines turn them", {"a b c d e f g h", "i j k l m n o p"}, 16, 100,
+         style::turned, 1, 1, {"i j k l m n o p"}},
+        {"turned", {"Category01", "Category02", "Category03"}, 22, 100, style::turned, 1, 2,
+         {"Category03"}},
+        {"every third of forty turned", {many.begin(), many.end()}, 5, 100, style::turned, 3, 3,
+         {"Category13"}},
+        {"a turned label past the room below the axis is cut", {"Extraordinarily long label",
+         "Short"}, 10, 40, style::turned, 2, 0, {"Extraordi\u2026"}},
+    };
+    for (const auto& c : cases) {
+        DrawPass p;
+        const std::vector<std::string_view> texts(c.texts.begin(), c.texts.end());
+        const categoryLabels set = setCategoryLabels(*p.r, texts, c.pitch, c.maxHeight);
+        EXPECT_EQ(set.how, c.how) << c.what;
+        EXPECT_EQ(set.every, c.every) << c.what;
+        ASSERT_EQ(set.lines.size(), c.texts.size()) << c.what;
+        EXPECT_EQ(set.lines[c.shown], c.lines) << c.what;
+        for (std::size_t i = 0; i < c.texts.size(); ++i) {
+            if (i % set.every != 0) {
+                EXPECT_TRUE(set.lines[i].empty()) << c.what << " #" << i;
+            }
+        }
+        EXPECT_LE(set.height, std::max(c.maxHeight, 2 + 3 * 1.15 * 8.8) + 1e-9) << c.what;
     }
 }
 

@@ -44,20 +44,6 @@ std::string classicPart(const std::string& plot) {
            "</c:plotArea><c:legend><c:legendPos val=\"r\"/></c:legend></c:chart></c:chartSpace>";
 }
 
-// A document holding the chart part as a 400 x 250 pt inline drawing at the top of the page.
-test::DocxBuilder chartDocument(const std::string& part, bool extended) {
-    const std::string graphic =
-        "<c:chart xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\" "
-        "r:id=\"rIdChart\"/>";
-    const std::string type =
-        extended ? "http://schemas.microsoft.com/office/2014/relationships/chartEx"
-                 : test::relType("chart");
-    return test::DocxBuilder::withBody("<w:p>" + inlineDrawing(graphic, 5080000, 3175000) +
-                                       "</w:p>")
-        .part("word/charts/chart1.xml", part)
-        .rel("rIdChart", type, "charts/chart1.xml");
-}
-
 // The same series as a scatter chart writes it: x values and y values.
 std::string xySer(std::string s) {
     for (const auto& [from, to] : {std::pair<std::string, std::string>{"c:cat>", "c:xVal>"},
@@ -94,7 +80,7 @@ TEST(ChartKindsDocument, EachFamilyConvertsWithItsChartDrawn) {
         {"waterfall", waterfallChartPart(), true, {"Mon", "Tue", "Wed", "Sales"}},
     };
     for (const auto& c : cases) {
-        test::PdfReader pdf(renderDocx(chartDocument(c.part, c.extended)));
+        test::PdfReader pdf(renderDocx(chartDocument(c.part, c.extended, 5080000, 3175000)));
         const std::string text = pdf.text(1);
         EXPECT_NE(text.find("Weekly Figures"), std::string::npos) << c.family << "\n" << text;
         for (const std::string& want : c.texts)

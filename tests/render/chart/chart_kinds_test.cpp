@@ -253,8 +253,8 @@ TEST(LineChart, DrawsLinesMarkersDecorationsAndLabels) {
         {"gap", {{1, kNaN, 3}}, "gap", "", 0, 2},
         {"span", {{1, kNaN, 3}}, "span", "", 1, 2},
         {"zero", {{-1, kNaN, 3}}, "zero", "", 2, 3},
-        // Zero below the range: the lines run down to the plot box's edge, the marker at zero
-        // lies past it and is cut.
+        // Zero below the range: the lines run down to the axis and end there; the point at zero
+        // lies past it and has no marker.
         {"zero below the range", {{1, kNaN, 3}}, "zero", "", 2, 2},
         {"no markers", {{1, 2, 3}}, "", "none", 2, 0},
         {"picture markers are circles", {{1, 2}}, "", "picture", 1, 2},
@@ -270,7 +270,7 @@ TEST(LineChart, DrawsLinesMarkersDecorationsAndLabels) {
         EXPECT_EQ(d.filled(0x4472C4).size(), c.markers) << c.what;
     }
 
-    // Decorations behind two series, category labels cut past ten characters.
+    // Decorations behind two series; category labels whole.
     model::ChartData chart = chartOf("line", {{1, 4}, {3, 2}}, {"Ten chars!", "Eleven char"});
     chart.HasHiLowLines = chart.HasDropLines = chart.HasUpDownBars = true;
     const Drawn d = draw(chart);
@@ -279,8 +279,8 @@ TEST(LineChart, DrawsLinesMarkersDecorationsAndLabels) {
     EXPECT_EQ(d.filled(0x46A05A).size(), 1u) << "up bar (1 to 3)";
     EXPECT_EQ(d.filled(0xBE4646).size(), 1u) << "down bar (4 to 2)";
     const auto texts = d.sortedTexts();
-    EXPECT_NE(std::find(texts.begin(), texts.end(), "chars!"), texts.end()) << "ten drawn whole";
-    EXPECT_NE(std::find(texts.begin(), texts.end(), "ch\u2026"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "chars!"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "char"), texts.end()) << "eleven drawn whole";
 }
 
 TEST(PlainCharts, LightenHex) {
@@ -352,8 +352,16 @@ TEST(ExtendedCharts, WaterfallBars) {
         std::vector<std::tuple<double, double, char>> bars;
     } cases[] = {
         {"steps", {10, -4, 6}, {}, {{0, 10, 'p'}, {6, 10, 'n'}, {6, 12, 'p'}}},
-        {"a subtotal shows the sum", {10, -4, 6}, {2}, {{0, 10, 'p'}, {6, 10, 'n'}, {0, 12, 's'}}},
-        {"a negative subtotal", {-5, 1}, {1}, {{-5, 0, 'n'}, {0, -4, 's'}}},
+        // A subtotal holds the total so far: 100, +50, -30 and a total of 120.
+        {"a subtotal stands at its own value",
+         {100, 50, -30, 120},
+         {3},
+         {{0, 100, 'p'}, {100, 150, 'p'}, {120, 150, 'n'}, {0, 120, 's'}}},
+        {"steps go on from a subtotal",
+         {10, 10, 5},
+         {1},
+         {{0, 10, 'p'}, {0, 10, 's'}, {10, 15, 'p'}}},
+        {"a negative subtotal", {-5, -5}, {1}, {{-5, 0, 'n'}, {0, -5, 's'}}},
         {"blanks change nothing", {10, kNaN, 6}, {}, {{0, 10, 'p'}, {10, 16, 'p'}}},
     };
     for (const auto& c : cases) {

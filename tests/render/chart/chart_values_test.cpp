@@ -188,6 +188,11 @@ TEST(ChartValues, GridlineLabels) {
         {-0.3, 0, "", {"-0.3", "-0.2", "-0.1", "0"}},
         {0, 1, "0%", {"0%", "33%", "67%", "100%"}},
         {0, 3000, "#,##0", {"0", "1,000", "2,000", "3,000"}},
+        // Eleven characters stay plain; longer labels take the exponent form.
+        {0, 7375930000, "", {"0", "2458643333", "4917286667", "7375930000"}},
+        {0, 3e12, "", {"0", "1E+12", "2E+12", "3E+12"}},
+        {1e12, 2e12, "", {"1E+12", "1.333E+12", "1.667E+12", "2E+12"}},
+        {-3e15, 0, "", {"-3E+15", "-2E+15", "-1E+15", "0"}},
         {0, 5, "0.0", {"0.0", "1.7", "3.3", "5.0"}},
         {0, 5, "m/d/yyyy", {"0", "1.67", "3.33", "5"}},  // a date form: printed as numbers
     };
@@ -235,22 +240,7 @@ TEST(ChartValues, ColumnSlotGeometry) {
     EXPECT_EQ(columnSlotGeometry(0.5, 1, 1, 0, 0, true).group, 1) << "a group is at least 1 pt";
 }
 
-TEST(ChartValues, CategoryLabelCuts) {
-    struct Case {
-        const char* text;
-        double slot;
-        const char* cut;
-    } cases[] = {
-        {"Quarterly revenue", 30, "Quarterly\u2026"},  // 17 characters, m = 10
-        {"Quarterly revenue", 2, ""},                  // m = 0
-        {"Quarterly revenue", 3, "Q"},                 // m = 1
-        {"Quarterly revenue", 6, "Q\u2026"},           // m = 2
-        {"Short", 30, "Short"},
-        {"\u00E9t\u00E9 2024", 12, "\u00E9t\u00E9\u2026"},  // characters, not bytes
-        {"Any length", 1e300, "Any length"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(cutCategoryLabel(c.text, c.slot), c.cut) << c.text;
-
+TEST(ChartValues, BarCategoryLabelCuts) {
     EXPECT_EQ(cutBarCategoryLabel("Seventeen chars!!"), "Seventeen chars\u2026");
     EXPECT_EQ(cutBarCategoryLabel("Sixteen chars!!!"), "Sixteen chars!!!");
 }

@@ -154,15 +154,25 @@ TEST(TableDrawing, WidthsFollowContentPercentagesAndPlacement) {
     }
 }
 
+// Also when the word is written as two runs, as Word often splits a word, and the next column's
+// text is long enough to leave the word's column no more than its least width: that is the
+// width of the whole word, not of its longer piece.
 TEST(TableDrawing, AutofitMakesRoomForALongWord) {
     const std::string word0 = "Supercalifragilisticexpialidocious";
-    test::PdfReader pdf(renderBody(tbl(tr(tc(p(word0)) + tc(p("short words here"))), "", {1000, 8000})).pdf);
-    const auto w = word(pdf, 1, word0);
-    ASSERT_TRUE(w) << pdf.text(1);  // whole, on one line
-    const auto next = word(pdf, 1, "short");
-    ASSERT_TRUE(next);
-    EXPECT_GT(next->Box.X, w->Box.X + w->Box.W);
-    EXPECT_NEAR(next->Box.Y, w->Box.Y, 0.5);
+    const std::string asRuns = "<w:p><w:r><w:t>" + word0.substr(0, 17) + "</w:t></w:r><w:r><w:t>" +
+                               word0.substr(17) + "</w:t></w:r></w:p>";
+    std::string longText = "short words here";
+    for (int i = 0; i < 40; ++i) longText += " and more words";
+    for (const std::string& cell : {p(word0), asRuns}) {
+        test::PdfReader pdf(
+            renderBody(tbl(tr(tc(cell) + tc(p(longText))), "", {1000, 8000})).pdf);
+        const auto w = word(pdf, 1, word0);
+        ASSERT_TRUE(w) << pdf.text(1);  // whole, on one line
+        const auto next = word(pdf, 1, "short");
+        ASSERT_TRUE(next);
+        EXPECT_GT(next->Box.X, w->Box.X + w->Box.W);
+        EXPECT_NEAR(next->Box.Y, w->Box.Y, 0.5);
+    }
 }
 
 TEST(TableDrawing, AFloatingTableLetsTextWrapBesideIt) {
