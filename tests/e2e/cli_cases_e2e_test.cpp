@@ -227,7 +227,8 @@ TEST_F(CommandLineCases, OutcomesAndMessages) {
 }
 
 // Standard input without an end, under a memory limit: the read stops at a quarter of the
-// limit with one clear line, soon, rather than running out of memory.
+// limit with one clear line rather than running out of memory. The time bound only catches a
+// read that never stops: on a loaded machine reading 256 MiB takes seconds.
 TEST_F(CommandLineCases, EndlessStandardInputUnderAMemoryLimit) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "sanitizers reserve more address space than the limit allows";
@@ -237,7 +238,7 @@ TEST_F(CommandLineCases, EndlessStandardInputUnderAMemoryLimit) {
                                 path("stderr.txt") + "'";
     const auto start = std::chrono::steady_clock::now();
     const int status = std::system(command.c_str());
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 60s);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_EQ(read(path("stderr.txt")),
