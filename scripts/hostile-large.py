@@ -22,6 +22,16 @@ package holds and how much:
   page_10twips             a page 10 twips wide
   footnote_3000lines_x201  a footnote of 3,000 lines cited by 201 paragraphs
   footnotes_400x2pages     400 footnotes of two pages each, one cited by each paragraph
+  chart_sparse_3x1024      three charts of 1,024 named series, each stating 100,000 points and
+                           giving none
+  chart_sparse_200         200 charts whose one series states 100,000 points and gives none
+                           (more than the model may hold)
+  emf_polyline_4000000     a metafile picture of one polyline of 4,000,000 points
+  textboxes_nested_40      40 text boxes, each in the text of the one before
+  groups_nested_3000       a drawing of 3,000 groups nested one in another
+  equations_nested_deep    fractions and delimiters nested past the element depth limit
+  eq_field_nested_300      an EQ field of 300 nested fractions with a stored result
+  fonts_embedded_4x500mib  four embedded fonts of 500 MiB each (a 2 MB package)
 """
 import os
 import sys
@@ -32,7 +42,10 @@ W = ('xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main" '
      'xmlns:wp="http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing" '
      'xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main" '
      'xmlns:pic="http://schemas.openxmlformats.org/drawingml/2006/picture" '
-     'xmlns:w15="http://schemas.microsoft.com/office/word/2012/wordml"')
+     'xmlns:w15="http://schemas.microsoft.com/office/word/2012/wordml" '
+     'xmlns:m="http://schemas.openxmlformats.org/officeDocument/2006/math" '
+     'xmlns:wps="http://schemas.microsoft.com/office/word/2010/wordprocessingShape" '
+     'xmlns:wpg="http://schemas.microsoft.com/office/word/2010/wordprocessingGroup"')
 
 CONTENT_TYPES = (
     '<?xml version="1.0" encoding="UTF-8" standalone="yes"?>'
@@ -41,6 +54,8 @@ CONTENT_TYPES = (
     '<Default Extension="xml" ContentType="application/xml"/>'
     '<Default Extension="png" ContentType="image/png"/>'
     '<Default Extension="svg" ContentType="image/svg+xml"/>'
+    '<Default Extension="emf" ContentType="image/x-emf"/>'
+    '<Default Extension="odttf" ContentType="application/vnd.openxmlformats-officedocument.obfuscatedFont"/>'
     '<Override PartName="/word/document.xml" ContentType="application/vnd.openxmlformats-'
     'officedocument.wordprocessingml.document.main+xml"/></Types>')
 
@@ -249,12 +264,147 @@ CASES = {
 }
 
 
+# ---- Budgets of charts, metafiles, nesting and embedded fonts
+
+def chart_part(series):
+    return ('<?xml version="1.0" encoding="UTF-8" standalone="yes"?>'
+            '<c:chartSpace xmlns:c="http://schemas.openxmlformats.org/drawingml/2006/chart">'
+            f'<c:chart><c:plotArea><c:lineChart>{series}</c:lineChart></c:plotArea></c:chart>'
+            '</c:chartSpace>')
+
+
+def inline_chart(rel_id):
+    return ('<w:p><w:r><w:drawing><wp:inline><wp:extent cx="4572000" cy="2743200"/>'
+            '<wp:docPr id="1" name="c"/><a:graphic><a:graphicData '
+            'uri="http://schemas.openxmlformats.org/drawingml/2006/chart">'
+            '<c:chart xmlns:c="http://schemas.openxmlformats.org/drawingml/2006/chart" '
+            f'r:id="{rel_id}"/></a:graphicData></a:graphic></wp:inline></w:drawing></w:r></w:p>')
+
+
+def sparse_series(name):
+    return (f'<c:ser><c:tx><c:v>{name}</c:v></c:tx><c:cat><c:strLit><c:ptCount val="100000"/>'
+            '</c:strLit></c:cat><c:val><c:numLit><c:ptCount val="100000"/></c:numLit></c:val>'
+            '</c:ser>')
+
+
+def sparse_charts(charts, series):
+    def make(p):
+        part = chart_part(''.join(sparse_series(f's{i}') for i in range(series)))
+        entries = []
+        body = paragraph('before')
+        for i in range(charts):
+            p.part(f'word/charts/chart{i}.xml', part)
+            entries.append((f'c{i}', 'chart', f'charts/chart{i}.xml'))
+            body += inline_chart(f'c{i}')
+        p.part('word/_rels/document.xml.rels', rels(entries))
+        p.part('word/document.xml', document(body + paragraph('after')))
+    return make
+
+
+def emf_record(kind, data):
+    return (kind.to_bytes(4, 'little') + (8 + len(data)).to_bytes(4, 'little') + data)
+
+
+def emf_polyline(points):
+    def s32(*vs):
+        return b''.join(v.to_bytes(4, 'little', signed=True) for v in vs)
+    header = (s32(0, 0, 1000, 1000) + s32(0, 0, 26458, 26458) + b' EMF' + s32(0x10000, 0, 3)
+              + b'\0' * 4 + s32(0, 0, 0) + s32(1920, 1080, 508, 286))
+    # A zigzag of 16-bit points, so no two neighbours are equal.
+    pts = b''.join((i % 1000).to_bytes(2, 'little') + (i % 7 * 100).to_bytes(2, 'little')
+                   for i in range(4096))
+    pts = pts * (points // 4096) + pts[:4 * (points % 4096)]
+    poly = s32(0, 0, 1000, 1000) + points.to_bytes(4, 'little') + pts
+    eof = s32(0, 16, 20)
+    return emf_record(1, header) + emf_record(87, poly) + emf_record(14, eof)
+
+
+def emf_polyline_4000000(p):
+    p.part('word/media/m.emf', emf_polyline(4_000_000))
+    p.part('word/_rels/document.xml.rels', rels([('m', 'image', 'media/m.emf')]))
+    p.part('word/document.xml', document(paragraph('before') + inline_picture('m', 914400, 914400)
+                                         + paragraph('after')))
+
+
+def text_box(content):
+    return ('<w:r><w:drawing><wp:inline><wp:extent cx="914400" cy="914400"/>'
+            '<wp:docPr id="1" name="t"/><a:graphic><a:graphicData '
+            'uri="http://schemas.microsoft.com/office/word/2010/wordprocessingShape"><wps:wsp>'
+            '<wps:spPr><a:prstGeom prst="rect"/></wps:spPr><wps:txbx><w:txbxContent>'
+            f'{content}</w:txbxContent></wps:txbx><wps:bodyPr/></wps:wsp></a:graphicData>'
+            '</a:graphic></wp:inline></w:drawing></w:r>')
+
+
+def textboxes_nested_40(p):
+    inner = paragraph('innermost')
+    for i in range(40):
+        inner = f'<w:p><w:r><w:t>box {39 - i}</w:t></w:r>{text_box(inner)}</w:p>'
+    p.part('word/document.xml', document(paragraph('before') + inner + paragraph('after')))
+
+
+def groups_nested_3000(p):
+    shape = '<wps:wsp><wps:spPr><a:prstGeom prst="rect"/></wps:spPr><wps:bodyPr/></wps:wsp>'
+    groups = '<wpg:grpSp>' * 3000 + shape + '</wpg:grpSp>' * 3000
+    drawing = ('<w:p><w:r><w:drawing><wp:inline><wp:extent cx="914400" cy="914400"/>'
+               '<wp:docPr id="1" name="g"/><a:graphic><a:graphicData '
+               'uri="http://schemas.microsoft.com/office/word/2010/wordprocessingGroup">'
+               f'<wpg:wgp>{groups}</wpg:wgp></a:graphicData></a:graphic></wp:inline>'
+               '</w:drawing></w:r></w:p>')
+    p.part('word/document.xml', document(paragraph('before') + drawing + paragraph('after')))
+
+
+def equations_nested_deep(p):
+    run = '<m:r><m:t>x</m:t></m:r>'
+    fractions = '<m:f><m:num>' * 300 + run + ('</m:num><m:den>' + run + '</m:den></m:f>') * 300
+    fences = '<m:d><m:e>' * 300 + run + '</m:e></m:d>' * 300
+    body = ''.join(f'<w:p><m:oMathPara><m:oMath>{e}</m:oMath></m:oMathPara></w:p>'
+                   f'<w:p><m:oMath>{e}</m:oMath></w:p>' for e in (fractions, fences))
+    p.part('word/document.xml', document(paragraph('before') + body + paragraph('after')))
+
+
+def eq_field_nested_300(p):
+    code = 'EQ ' + '\\f(' * 300 + '1' + ',2)' * 300
+    body = ('<w:p><w:r><w:fldChar w:fldCharType="begin"/></w:r>'
+            f'<w:r><w:instrText xml:space="preserve"> {code} </w:instrText></w:r>'
+            '<w:r><w:fldChar w:fldCharType="separate"/></w:r><w:r><w:t>stored result</w:t></w:r>'
+            '<w:r><w:fldChar w:fldCharType="end"/></w:r></w:p>')
+    p.part('word/document.xml', document(paragraph('before') + body + paragraph('after')))
+
+
+def fonts_embedded_4x500mib(p):
+    key = '{00000000-0000-0000-0000-000000000000}'
+    fonts = ''.join(f'<w:font w:name="F{i}"><w:embedRegular r:id="f{i}" w:fontKey="{key}"/>'
+                    '</w:font>' for i in range(4))
+    p.part('word/fontTable.xml', '<?xml version="1.0" encoding="UTF-8" standalone="yes"?>'
+           f'<w:fonts {W}>{fonts}</w:fonts>')
+    p.part('word/_rels/fontTable.xml.rels',
+           rels([(f'f{i}', 'font', f'fonts/font{i}.odttf') for i in range(4)]))
+    for i in range(4):
+        p.repeated_part(f'word/fonts/font{i}.odttf', '', '\0' * 4096, 500 * MIB, str(i))
+    p.part('word/_rels/document.xml.rels', rels([('t', 'fontTable', 'fontTable.xml')]))
+    body = ''.join(f'<w:p><w:r><w:rPr><w:rFonts w:ascii="F{i}"/></w:rPr><w:t>font {i}</w:t>'
+                   '</w:r></w:p>' for i in range(4))
+    p.part('word/document.xml', document(body))
+
+
+HARDENING_CASES = {
+    'chart_sparse_3x1024': sparse_charts(3, 1024),
+    'chart_sparse_200': sparse_charts(200, 1),
+    'emf_polyline_4000000': emf_polyline_4000000,
+    'textboxes_nested_40': textboxes_nested_40,
+    'groups_nested_3000': groups_nested_3000,
+    'equations_nested_deep': equations_nested_deep,
+    'eq_field_nested_300': eq_field_nested_300,
+    'fonts_embedded_4x500mib': fonts_embedded_4x500mib,
+}
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit('usage: hostile-large.py OUTDIR')
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
-    for name, make in CASES.items():
+    for name, make in {**CASES, **HARDENING_CASES}.items():
         p = Package(os.path.join(out, name + '.docx'))
         make(p)
         p.close()

@@ -1,8 +1,11 @@
 #include "cli/cli.h"
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "cli/batch.h"
@@ -15,8 +18,26 @@
 
 namespace tessaro::cli {
 
+namespace {
+
+// The smaller of the address-space and data limits (ulimit -v, ulimit -d); 0 when neither is
+// set.
+std::uint64_t memoryLimit() {
+    std::uint64_t limit = 0;
+    for (int resource : {RLIMIT_AS, RLIMIT_DATA}) {
+        struct rlimit r {};
+        if (::getrlimit(resource, &r) != 0 || r.rlim_cur == RLIM_INFINITY) continue;
+        const auto bytes = static_cast<std::uint64_t>(r.rlim_cur);
+        limit = limit == 0 ? bytes : std::min(limit, bytes);
+    }
+    return limit;
+}
+
+}  // namespace
+
 Env processEnv() {
     Env env;
+    env.memoryLimit = memoryLimit();
     env.convert = [](const std::string& in, const std::string& out, render::Options o) {
         convert::Convert(in, out, std::move(o));
     };

@@ -31,6 +31,9 @@ struct Env {
     // Where stream mode reads "-in -" and writes "-out -".
     int stdinFd = 0;
     int stdoutFd = 1;
+    // The process's memory limit in bytes (the smaller of its address-space and data limits);
+    // 0 when none is set. Stream mode reads standard input within a share of it.
+    std::uint64_t memoryLimit = 0;
 };
 
 // The real conversions and the process's own streams.

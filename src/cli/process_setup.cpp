@@ -5,6 +5,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 
@@ -83,10 +84,33 @@ void tuneProcess() {
 
 namespace {
 
+// Set by the first ending signal taken; the handler that set it ends the process.
+std::atomic<bool> ending{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
 extern "C" void onEndingSignal(int sig) {
+    // A second signal may come while the first is handled (`timeout` sends one to the
+    // program and one to its process group): taken by another thread, it must not end the
+    // process before the first handler has removed the files, so it waits here for that
+    // handler to end the process. In the handling thread itself both signals are held.
+    if (ending.exchange(true)) {
+        for (;;) ::pause();
+    }
     files::removeTemporaryFilesOnSignal();
-    // SA_RESETHAND has put back the default action, and the signal is held until this
-    // handler returns: then it ends the process as if nothing had caught it.
+    // The default actions back, for both signals: one of the other kind may be held here
+    // too, and once this handler returns it must end the process rather than wait in the
+    // handler for this one. Then the signal again: it is held until this handler returns,
+    // and then ends the process as if nothing had caught it.
+    for (int ending_signal : {SIGINT, SIGTERM}) {
+        struct sigaction current {};
+        if (::sigaction(ending_signal, nullptr, &current) != 0 ||
+            current.sa_handler != onEndingSignal)
+            continue;
+        struct sigaction action {};
+        action.sa_handler = SIG_DFL;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(ending_signal, &action, nullptr);
+    }
     ::raise(sig);
 }
 
@@ -98,8 +122,11 @@ void removeTemporaryFilesOnSignals() {
         if (::sigaction(sig, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) continue;
         struct sigaction action {};
         action.sa_handler = onEndingSignal;
-        action.sa_flags = SA_RESETHAND;
+        // Both ending signals are held while either is handled; the handler stays installed
+        // so that a second signal meets it rather than the default action.
         sigemptyset(&action.sa_mask);
+        sigaddset(&action.sa_mask, SIGINT);
+        sigaddset(&action.sa_mask, SIGTERM);
         ::sigaction(sig, &action, nullptr);
     }
 }

@@ -3,6 +3,9 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <string>
+
+#include <fmt/format.h>
 
 #include "platform/base/error.h"
 #include "platform/base/limits.h"
@@ -18,26 +21,41 @@ std::string sameFileMessage(const std::string& name) {
     return "-in and -out are the same file (" + name + "); refusing to overwrite the input";
 }
 
+namespace {
+
+// Standard input read whole: at most the package cap, and within a memory limit at most its
+// share for the package (whole MiB), so that a stream without an end stops with a clear error
+// rather than running out of memory.
+files::StreamBytes readStdin(const Env& env) {
+    std::uint64_t cap = limits::kMaxPackageBytes;
+    std::string why;
+    const std::uint64_t share =
+        env.memoryLimit / limits::kStdinShareOfMemoryLimit / (1 << 20) * (1 << 20);
+    if (env.memoryLimit > 0 && share < cap) {
+        cap = share;
+        why = fmt::format("1/{} of the memory limit", limits::kStdinShareOfMemoryLimit);
+    }
+    return withPrefix("read stdin", [&] {
+        files::StreamBytes bytes = files::readFdWhole(env.stdinFd, cap, why);
+        // Nothing to convert: said plainly rather than as a damaged package, and before any
+        // output is touched.
+        if (bytes.size() == 0) throw Error("standard input is empty");
+        return bytes;
+    });
+}
+
+}  // namespace
+
 void runStream(const std::string& in, const std::string& out, const render::Options& options,
                const Env& env) {
-    std::string stdinBytes;
-    std::optional<MemorySource> memory;
+    std::optional<files::StreamBytes> stdinBytes;
     std::unique_ptr<FileSource> file;
     const RandomAccessSource* source = nullptr;
     std::optional<files::FileId> inId;
     if (in == "-") {
         inId = files::regularFileIdOfFd(env.stdinFd);
-        // A package is at most the package cap, and a stream without an end must not fill
-        // memory.
-        stdinBytes = withPrefix("read stdin", [&] {
-            std::string bytes = files::readFdWhole(env.stdinFd, limits::kMaxPackageBytes);
-            // Nothing to convert: said plainly rather than as a damaged package, and before
-            // any output is touched.
-            if (bytes.empty()) throw Error("standard input is empty");
-            return bytes;
-        });
-        memory.emplace(stdinBytes.data(), stdinBytes.size());
-        source = &*memory;
+        stdinBytes.emplace(readStdin(env));
+        source = &*stdinBytes;
     } else {
         file = std::make_unique<FileSource>(in);
         inId = files::regularFileId(in);

@@ -20,6 +20,8 @@
 #include <new>
 #include <optional>
 
+#include <fmt/format.h>
+
 #include "docx/binding/custom_xml.h"
 #include "docx/chart/chart.h"
 #include "docx/crypt/cfb.h"
@@ -389,7 +391,9 @@ private:
     // Bitmaps are kept undecoded, as their raw rows, while their pixels together stay within
     // the conversion's pixel budget; past it one keeps only its size and is drawn as the
     // placeholder of a picture past the budget, so no package of metafiles holds more rows
-    // than the budget could ever decode.
+    // than the budget could ever decode. Vector records are drawn while the document's
+    // metafiles together stay within limits::kMaxEmfDrawingWork; a picture past it keeps its
+    // label and is drawn as its outline.
     void loadEmf(const std::string& id, const zip::Entry& e) {
         std::string bytes;
         try {
@@ -404,7 +408,14 @@ private:
                 emfPixelsLeft_ -= std::uint64_t(picture->Width) * std::uint64_t(picture->Height);
             doc_.Images[id] = std::make_shared<const image::Picture>(std::move(*picture));
             doc_.UnsupportedMedia.erase(id);
+        } else if (const std::uint64_t work = emfDrawingWork(bytes); work > emfWorkLeft_) {
+            // Shown as the labelled placeholder.
+            noteDrop(session_.notes, "picture " + e.name(),
+                     fmt::format("metafile drawing {} records and points is past the budget "
+                                 "of this document ({} left of {})",
+                                 work, emfWorkLeft_, limits::kMaxEmfDrawingWork));
         } else if (auto shape = emfBytesToVMLShape(bytes)) {
+            emfWorkLeft_ -= work;
             doc_.EMFShapes[id] = std::move(shape);
         }
     }
@@ -524,9 +535,20 @@ private:
                 ChartStyleSummary summary = extractChartStyleSummary(*style);
                 if (summary.HasAny()) chart.StyleSummary = summary;
             }
-            doc_.ChartsData[id] = std::make_shared<const ChartData>(std::move(chart));
+            storeChart(id, std::move(chart));
         });
         if (!why.empty()) noteDrop(session_.notes, "chart " + name, why);
+    }
+
+    // Stores a chart's model when it fits in the model budget: a chart keeps up to
+    // limits::kMaxChartPoints values and categories stated by a few bytes of XML each (a point
+    // count), so many charts could otherwise hold gigabytes. Throws Error when it does not fit:
+    // the chart is left out and shows its placeholder.
+    void storeChart(const std::string& id, ChartData chart) {
+        if (!session_.takeModel(chartModelBytes(chart)))
+            throw Error(fmt::format("its values pass what the document may hold ({} MiB)",
+                                    limits::kMaxModelBytes >> 20));
+        doc_.ChartsData[id] = std::make_shared<const ChartData>(std::move(chart));
     }
 
     void loadChartEx(const std::string& id, const zip::Entry& e) {
@@ -538,8 +560,7 @@ private:
         keepFirstFailure(why, [&] {
             ChartData chart;
             extractChartExStruct(e, chart);
-            if (!chart.Kind.empty())
-                doc_.ChartsData[id] = std::make_shared<const ChartData>(std::move(chart));
+            if (!chart.Kind.empty()) storeChart(id, std::move(chart));
         });
         if (!why.empty()) noteDrop(session_.notes, "chart " + e.name(), why);
     }
@@ -576,6 +597,7 @@ private:
     std::map<std::string, Blocks> embeddedDocs_;   // embedded documents by part name
     std::size_t inkPointsLeft_ = limits::kMaxInkPoints;  // shared by every ink part
     std::uint64_t emfPixelsLeft_ = limits::kMaxConversionPixels;  // shared by every metafile
+    std::uint64_t emfWorkLeft_ = limits::kMaxEmfDrawingWork;      // likewise
 };
 
 }  // namespace

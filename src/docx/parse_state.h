@@ -110,8 +110,17 @@ struct parseSession {
     std::size_t bookmarkTextBytes = 0;
 
     // Bytes of model the stories have built so far (paragraphs, runs, tables, rows and
-    // cells), against limits::kMaxModelBytes.
+    // cells) and the charts have stored (their series, values and categories), against
+    // limits::kMaxModelBytes.
     std::uint64_t modelBytes = 0;
+    // Adds `bytes` to modelBytes and returns true when they fit within the limit; else adds
+    // nothing and returns false, for content that is left out rather than failing the parse.
+    bool takeModel(std::uint64_t bytes) {
+        if (modelBytes > limits::kMaxModelBytes || bytes > limits::kMaxModelBytes - modelBytes)
+            return false;
+        modelBytes += bytes;
+        return true;
+    }
     // Adds `bytes` to modelBytes; throws Error once they pass the limit, failing the parse.
     void chargeModel(std::uint64_t bytes) {
         modelBytes += bytes;

@@ -198,9 +198,13 @@ void Writer::addFont(const std::string& key, const std::string& path) {
 }
 
 void Writer::addFontBytes(const std::string& key, std::string bytes) {
-    auto owner = std::make_shared<const std::string>(std::move(bytes));
-    const std::string_view data = *owner;
-    registerFont(*impl_, key, std::make_shared<const FontFile>(FontSource{{}, data, std::move(owner)}));
+    addFontBytes(key, std::make_shared<const std::string>(std::move(bytes)));
+}
+
+void Writer::addFontBytes(const std::string& key, std::shared_ptr<const std::string> bytes) {
+    const std::string_view data = *bytes;
+    registerFont(*impl_, key,
+                 std::make_shared<const FontFile>(FontSource{{}, data, std::move(bytes)}));
 }
 
 void Writer::addStaticFontBytes(const std::string& key, std::string_view bytes) {

@@ -157,6 +157,9 @@ public:
     // the file stays unchanged); bytes are parsed for this writer alone.
     void addFont(const std::string& key, const std::string& path);
     void addFontBytes(const std::string& key, std::string bytes);
+    // The same for bytes held elsewhere too (a document's embedded face, which every pass of a
+    // conversion registers): shared, never copied.
+    void addFontBytes(const std::string& key, std::shared_ptr<const std::string> bytes);
     // The same for bytes of static storage duration (a font compiled into the program): parsed
     // once for the configuration's font set, never copied.
     void addStaticFontBytes(const std::string& key, std::string_view bytes);

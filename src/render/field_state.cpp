@@ -43,6 +43,7 @@ fieldVars perPageFieldVars(const fieldVars& body, std::int64_t page, int numPage
     v.printDate = body.printDate;
     v.seqCounters = body.seqCounters;
     v.clamps = body.clamps;
+    v.drops = body.drops;
     v.bookmarks = body.bookmarks;
     v.bookmarkPages = body.bookmarkPages;
     v.bookmarkPageLabels = body.bookmarkPageLabels;

@@ -4,7 +4,7 @@
 // code evaluation a fresh copy). Scalars, texts, dates and the read-only lists are copied with
 // the record, but everything behind a shared_ptr is shared by every copy: what an evaluation
 // writes into seqCounters, setVars, listNumCounters, bookmarkPages, fieldPages, mergeState,
-// autoNumCounter or clamps persists for the whole pass, while what it assigns to the record's own
+// autoNumCounter, clamps or drops persists for the whole pass, while what it assigns to the record's own
 // members is lost when its copy goes. The read-only tables are also held through shared_ptr
 // so that copying the record stays cheap.
 //
@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -166,6 +167,11 @@ struct fieldVars {
     // taken in bounds and how): the renderer's own (renderer::clamped) and those met while
     // evaluating fields, which see no renderer. The render entry logs them at the pass's end.
     std::shared_ptr<LineTally> clamps = std::make_shared<LineTally>();
+    // Fields of the pass that could not show their value and show their stored result instead
+    // (an EQ field nested too deep), one line per field instruction: a field is evaluated
+    // again each time its paragraph is laid out, so a set counts each once. The render entry
+    // counts and logs them as drops at the pass's end.
+    std::shared_ptr<std::set<std::string>> drops = std::make_shared<std::set<std::string>>();
     // The table being drawn; null outside tables.
     std::shared_ptr<tableContext> tableCtx;
 

@@ -431,6 +431,7 @@ std::size_t renderPass(const model::Document& doc, std::ostream& out, const Opti
     finishPages(r, sections, starts);
 
     for (const std::string& line : r.fields.clamps->lines()) r.log("render pdf: " + line);
+    for (const std::string& line : *r.fields.drops) r.dropped("render pdf: " + line);
     if (state.write) withPrefix("write pdf", [&] { writer.write(out); });
     return r.drops;
 }

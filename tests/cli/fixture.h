@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -105,11 +106,13 @@ protected:
         env.err = &err;
         env.stdinFd = stdinFd;
         env.stdoutFd = stdoutFd;
+        env.memoryLimit = memoryLimit;
         int status = cli::run(args, env);
         return {status, out.str(), err.str()};
     }
 
     FakeConverter fake;
+    std::uint64_t memoryLimit = 0;  // the process's memory limit the command line is told of
 };
 
 }  // namespace tessaro::cli::test

@@ -88,6 +88,28 @@ TEST_F(StreamMode, Failures) {
         EXPECT_FALSE(e.path().filename().string().ends_with(".tmp")) << e.path();
 }
 
+// Standard input is read within the package cap and, under a memory limit, within a quarter of
+// it: a stream without an end stops with a clear error, before any output is touched.
+TEST_F(StreamMode, StandardInputStopsWithinTheMemoryLimit) {
+    write("old.pdf", "old");
+    Fd zeros(::open("/dev/zero", O_RDONLY));
+    ASSERT_GE(zeros.fd, 0);
+    memoryLimit = (8 << 20) + 12345;
+    RunResult r = run({"-in", "-", "-out", path("old.pdf")}, zeros.fd, 1);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "error: read stdin: more than 2 MiB (1/4 of the memory limit)\n");
+    EXPECT_EQ(read(path("old.pdf")), "old");
+    EXPECT_TRUE(fake.calls().empty());
+
+    // Within the share a package is read whole (the fake conversion copies it).
+    write("a.docx", std::string(3 << 20, 'd'));
+    Fd in(::open(path("a.docx").c_str(), O_RDONLY));
+    memoryLimit = 16 << 20;
+    r = run({"-in", "-", "-out", path("out.pdf")}, in.fd, 1);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(read(path("out.pdf")), "pdf:" + std::string(3 << 20, 'd'));
+}
+
 // However -in and -out spell one file, the input is refused as output and left untouched.
 TEST_F(CliTest, RefusesToWriteOverTheInput) {
     const std::string doc = write("dir/a.docx", "ORIGINAL");

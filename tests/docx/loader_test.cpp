@@ -515,5 +515,80 @@ TEST(OpenWithPassword, ReadsAFileAndReportsOneThatCannotBeOpened) {
     }
 }
 
+// Content nested past the XML depth limit inside a drawing costs that drawing, and inside an
+// equation that equation's deep structure: the document converts, with the text around them,
+// and each cut is one drop.
+TEST(ParseWithPassword, DeepContentCostsItsDrawingOrEquation) {
+    const auto repeat = [](const std::string& s, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += s;
+        return out;
+    };
+    const auto para = [](const std::string& text) {
+        return "<w:p><w:r><w:t>" + text + "</w:t></w:r></w:p>";
+    };
+    const auto drawing = [](const std::string& uri, const std::string& graphic) {
+        return "<w:r><w:drawing><wp:inline><wp:extent cx=\"914400\" cy=\"914400\"/>"
+               "<wp:docPr id=\"1\" name=\"d\"/><a:graphic><a:graphicData uri=\"" + uri + "\">" +
+               graphic + "</a:graphicData></a:graphic></wp:inline></w:drawing></w:r>";
+    };
+    const std::string shapeUri =
+        "http://schemas.microsoft.com/office/word/2010/wordprocessingShape";
+    std::string boxes = para("innermost");
+    for (int i = 0; i < 40; ++i)
+        boxes = "<w:p><w:r><w:t>box</w:t></w:r>" +
+                drawing(shapeUri, "<wps:wsp><wps:spPr><a:prstGeom prst=\"rect\"/></wps:spPr>"
+                                  "<wps:txbx><w:txbxContent>" + boxes +
+                                  "</w:txbxContent></wps:txbx><wps:bodyPr/></wps:wsp>") +
+                "</w:p>";
+    const std::string shape =
+        "<wps:wsp><wps:spPr><a:prstGeom prst=\"rect\"/></wps:spPr><wps:bodyPr/></wps:wsp>";
+    const std::string groups =
+        "<w:p>" +
+        drawing("http://schemas.microsoft.com/office/word/2010/wordprocessingGroup",
+                "<wpg:wgp>" + repeat("<wpg:grpSp>", 3000) + shape +
+                    repeat("</wpg:grpSp>", 3000) + "</wpg:wgp>") +
+        "</w:p>";
+    const std::string vml = "<w:p><w:r><w:pict>" + repeat("<v:group>", 300) +
+                            "<v:rect/>" + repeat("</v:group>", 300) + "</w:pict></w:r></w:p>";
+    const std::string fraction =
+        "<w:p><m:oMathPara><m:oMath>" + repeat("<m:f><m:num>", 300) + "<m:r><m:t>x</m:t></m:r>" +
+        repeat("</m:num><m:den><m:r><m:t>y</m:t></m:r></m:den></m:f>", 300) +
+        "</m:oMath></m:oMathPara></w:p>";
+    struct Case {
+        const char* what;
+        std::string body;
+        const char* drop;
+    } cases[] = {
+        {"40 text boxes, each in the one before", boxes,
+         "dropped drawing in word/document.xml: nested deeper than 256 levels"},
+        {"3,000 nested groups", groups,
+         "dropped drawing in word/document.xml: nested deeper than 256 levels"},
+        {"300 nested VML groups", vml,
+         "dropped drawing in word/document.xml: nested deeper than 256 levels"},
+        {"300 nested fractions", fraction,
+         "dropped equation structure in word/document.xml: nested deeper than 256 levels, "
+         "kept as its text"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string bytes =
+            DocxBuilder::withBody(para("before") + c.body + para("after")).bytes();
+        MemorySource src(bytes.data(), bytes.size());
+        correctionNotes notes;
+        std::unique_ptr<Document> doc;
+        ASSERT_NO_THROW(doc = ParseWithPassword(src, static_cast<std::int64_t>(bytes.size()), "",
+                                                &notes));
+        std::string text;
+        for (const auto& block : doc->Body)
+            if (const auto* p = std::get_if<Paragraph>(&*block))
+                for (const model::Run& r : p->Runs) text += r.Text + " ";
+        EXPECT_EQ(text.rfind("before ", 0), 0u) << text;
+        EXPECT_TRUE(text.ends_with("after ")) << text;
+        EXPECT_EQ(notes.dropCount(), 1);
+        EXPECT_EQ(notes.dropLines(), std::vector<std::string>{c.drop});
+    }
+}
+
 }  // namespace
 }  // namespace tessaro::docx

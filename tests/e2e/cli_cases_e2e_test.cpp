@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <future>
@@ -50,9 +51,10 @@ struct Outcome {
 class CommandLineCases : public test::ScratchDirTest {
 protected:
     // Runs the program with `args` and standard input from `stdinPath`. With `signal`, sends
-    // it as soon as a temporary output file shows under `watch`.
+    // it as soon as a temporary output file shows under `watch`; with `repeat`, again and
+    // again until the program has ended, so that signals come while the first is handled.
     Outcome run(const std::vector<std::string>& args, const std::string& stdinPath, int signal,
-                const std::string& watch) {
+                const std::string& watch, bool repeat = false) {
         std::vector<std::string> argv{TESSARO_EXE};
         argv.insert(argv.end(), args.begin(), args.end());
         std::vector<char*> raw;
@@ -89,7 +91,11 @@ protected:
             ::kill(pid, signal);
         }
         int raw_status = 0;
-        ::waitpid(pid, &raw_status, 0);
+        if (signal != 0 && repeat) {
+            while (::waitpid(pid, &raw_status, WNOHANG) == 0) ::kill(pid, signal);
+        } else {
+            ::waitpid(pid, &raw_status, 0);
+        }
         Outcome o;
         if (WIFEXITED(raw_status)) o.status = WEXITSTATUS(raw_status);
         if (WIFSIGNALED(raw_status)) o.signal = WTERMSIG(raw_status);
@@ -129,6 +135,8 @@ TEST_F(CommandLineCases, OutcomesAndMessages) {
         std::string err;          // the expected start of standard error
         std::function<void()> check;  // what must be true of the files afterwards
         std::string watch = "";
+        bool repeat = false;  // the signal is sent again and again until the program ends
+        int runs = 1;         // how often the case is run
     };
     const Case cases[] = {
         {"stdin that fails over an existing PDF",
@@ -162,6 +170,11 @@ TEST_F(CommandLineCases, OutcomesAndMessages) {
          "/dev/null", 0, SIGTERM, "", [] {}, path("out1")},
         {"SIGINT during a batch", {"-in", path("batch"), "-out", path("out2")}, "/dev/null", 0,
          SIGINT, "", [] {}, path("out2")},
+        // As `timeout` sends one signal to the program and one to its process group: later
+        // ones come while the first is being handled, on other threads.
+        {"SIGTERM again and again during a batch",
+         {"-in", path("batch"), "-out", path("out4"), "-workers", "2"}, "/dev/null", 0, SIGTERM,
+         "", [] {}, path("out4"), true, 20},
         {"a batch that stops at a bad file", {"-in", path("mixed"), "-out", path("out3")},
          "/dev/null", 1, 0,
          "error: " + path("mixed/b.docx") + ": parse docx: open zip: not a zip archive\n"
@@ -185,30 +198,53 @@ TEST_F(CommandLineCases, OutcomesAndMessages) {
          [] {}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        write("old.pdf", kOld);
-        // The FIFO is read as the program writes it; nothing else opens it.
-        std::future<std::string> fifo;
-        if (c.args[3] == path("fifo"))
-            fifo = std::async(std::launch::async, [&] { return read(path("fifo")); });
-        const Outcome o = run(c.args, c.stdinPath, c.signal, c.watch);
-        if (c.signal != 0) {
-            EXPECT_EQ(o.signal, c.signal);
-        } else {
-            EXPECT_EQ(o.status, c.status);
-            EXPECT_EQ(o.signal, 0);
+        for (int n = 1; n <= c.runs; ++n) {
+            SCOPED_TRACE(std::string(c.name) + ", run " + std::to_string(n));
+            write("old.pdf", kOld);
+            // The FIFO is read as the program writes it; nothing else opens it.
+            std::future<std::string> fifo;
+            if (c.args[3] == path("fifo"))
+                fifo = std::async(std::launch::async, [&] { return read(path("fifo")); });
+            const Outcome o = run(c.args, c.stdinPath, c.signal, c.watch, c.repeat);
+            if (c.signal != 0) {
+                EXPECT_EQ(o.signal, c.signal);
+            } else {
+                EXPECT_EQ(o.status, c.status);
+                EXPECT_EQ(o.signal, 0);
+            }
+            if (c.err.empty()) {
+                EXPECT_EQ(o.err, "");
+            } else {
+                EXPECT_EQ(o.err.rfind(c.err, 0), 0u) << o.err;
+            }
+            if (fifo.valid()) {
+                EXPECT_TRUE(isPdf(fifo.get()));
+            }
+            c.check();
+            EXPECT_EQ(temporaryFiles(dir_), std::vector<std::string>{});
         }
-        if (c.err.empty()) {
-            EXPECT_EQ(o.err, "");
-        } else {
-            EXPECT_EQ(o.err.rfind(c.err, 0), 0u) << o.err;
-        }
-        if (fifo.valid()) {
-            EXPECT_TRUE(isPdf(fifo.get()));
-        }
-        c.check();
-        EXPECT_EQ(temporaryFiles(dir_), std::vector<std::string>{});
     }
+}
+
+// Standard input without an end, under a memory limit: the read stops at a quarter of the
+// limit with one clear line rather than running out of memory. The time bound only catches a
+// read that never stops: on a loaded machine reading 256 MiB takes seconds.
+TEST_F(CommandLineCases, EndlessStandardInputUnderAMemoryLimit) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "sanitizers reserve more address space than the limit allows";
+#endif
+    const std::string command = "ulimit -v 1048576 && exec '" + std::string(TESSARO_EXE) +
+                                "' -in - -out '" + path("out.pdf") + "' </dev/zero 2>'" +
+                                path("stderr.txt") + "'";
+    const auto start = std::chrono::steady_clock::now();
+    const int status = std::system(command.c_str());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 60s);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(read(path("stderr.txt")),
+              "error: read stdin: more than 256 MiB (1/4 of the memory limit)\n");
+    EXPECT_FALSE(fs::exists(path("out.pdf")));
+    EXPECT_EQ(temporaryFiles(dir_), std::vector<std::string>{});
 }
 
 }  // namespace

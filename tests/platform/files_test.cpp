@@ -217,7 +217,7 @@ TEST_F(Files, ReadFdWholeStopsAtItsCap) {
         const int fd = ::open(path("in").c_str(), O_RDONLY | O_CLOEXEC);
         ASSERT_GE(fd, 0);
         std::string got;
-        EXPECT_EQ(errorOf([&] { got = readFdWhole(fd, c.cap); }), c.error);
+        EXPECT_EQ(errorOf([&] { got = readFdWhole(fd, c.cap).str(); }), c.error);
         if (c.error.empty()) {
             EXPECT_EQ(got, bytes);
         }

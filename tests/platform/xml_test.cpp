@@ -72,24 +72,27 @@ TEST(XmlPart, CutsElementsNestedBeyondTheLimit) {
     EXPECT_EQ(depth, limits::kMaxXmlDepth);
 }
 
+// `inner` inside `opens` nested <e> elements.
+std::string chain(int opens, const std::string& inner) {
+    std::string s;
+    for (int i = 0; i < opens; ++i) s += "<e>";
+    s += inner;
+    for (int i = 0; i < opens; ++i) s += "</e>";
+    return s;
+}
+
 // Inside the elements a reader names, what lies past the depth limit becomes its text where
 // it stood, and the part parses whole; elsewhere it is still cut with an error.
 TEST(XmlPart, KeepsTheTextOfDeepElementsInsideNamedOnes) {
     const std::string_view keep[] = {"eq"};
-    // The element at the limit (`opens` levels below the root) holds `inner`.
-    const auto chain = [](int opens, const std::string& inner) {
-        std::string s;
-        for (int i = 0; i < opens; ++i) s += "<e>";
-        s += inner;
-        for (int i = 0; i < opens; ++i) s += "</e>";
-        return s;
-    };
     std::string deepest = "p<e>q</e>r<e>s" + chain(10000, "t") + "</e>u";
     // root, m:eq, then e elements down to the limit.
     const int toLimit = limits::kMaxXmlDepth - 2;
     Part kept("<root><m:eq xmlns:m=\"u\">a" + chain(toLimit, deepest) + "b</m:eq><after/></root>",
-              keep);
+              DeepContent{.keepText = keep, .drop = {}});
     EXPECT_TRUE(kept.ok()) << kept.error();
+    EXPECT_EQ(kept.deepKeptAsText(), 1u);
+    EXPECT_EQ(kept.deepDropped(), 0u);
     pugi::xml_node n = child(kept.root(), "eq");
     EXPECT_STREQ(n.first_child().value(), "a");
     EXPECT_STREQ(n.last_child().value(), "b");
@@ -103,9 +106,53 @@ TEST(XmlPart, KeepsTheTextOfDeepElementsInsideNamedOnes) {
     EXPECT_TRUE(child(kept.root(), "after"));
 
     // The same depth outside a named element is cut, and is an error.
-    Part cut("<root><eq/>" + chain(toLimit + 1, deepest) + "</root>", keep);
+    Part cut("<root><eq/>" + chain(toLimit + 1, deepest) + "</root>",
+             DeepContent{.keepText = keep, .drop = {}});
     EXPECT_FALSE(cut.ok());
     EXPECT_EQ(subtreeText(cut.root()), "pru");  // only the text at the limit stays
+}
+
+// Inside an element named to be dropped, what lies past the depth limit removes the innermost
+// such element whole, and the walk goes on after it: the part parses, with the content around
+// it, and says how many it removed. The innermost named element decides between keeping text
+// and dropping.
+TEST(XmlPart, DropsTheInnermostNamedElementAroundDeepContent) {
+    const std::string_view keep[] = {"eq"};
+    const std::string_view drop[] = {"pic"};
+    const DeepContent deep{.keepText = keep, .drop = drop};
+    const int limit = limits::kMaxXmlDepth;
+    struct Case {
+        const char* what;
+        std::string xml;
+        const char* text;  // the text of the part once parsed
+        std::size_t dropped, kept;
+    } cases[] = {
+        {"one deep drawing, the last child of its parent",
+         "<root>a<p><pic>" + chain(limit, "x") + "</pic></p>b</root>", "ab", 1, 0},
+        {"between siblings that stay",
+         "<root><p>a<pic>" + chain(limit, "x") + "</pic>b<pic>c</pic></p>d</root>", "abcd", 1, 0},
+        {"the inner one of nested drawings",
+         "<root><pic>a" + chain(20, "<pic>" + chain(limit, "x") + "</pic>") + "b</pic></root>",
+         "ab", 1, 0},
+        {"two deep drawings", "<root><pic>" + chain(limit, "x") + "</pic>a<pic>" +
+                                  chain(limit, "y") + "</pic></root>", "a", 2, 0},
+        {"an equation inside a drawing keeps its text",
+         "<root><pic><eq>" + chain(limit, "x") + "</eq></pic></root>", "x", 0, 1},
+        {"a shallow drawing stays", "<root><pic>" + chain(20, "x") + "</pic></root>", "x", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Part p(c.xml, deep);
+        EXPECT_TRUE(p.ok()) << p.error();
+        EXPECT_EQ(subtreeText(p.root()), c.text);
+        EXPECT_EQ(p.deepDropped(), c.dropped);
+        EXPECT_EQ(p.deepKeptAsText(), c.kept);
+    }
+
+    // Outside a named element the cut is still an error.
+    Part cut("<root><pic/>" + chain(limit, "x") + "</root>", deep);
+    EXPECT_FALSE(cut.ok());
+    EXPECT_EQ(cut.deepDropped(), 0u);
 }
 
 TEST(XmlValues, OnOffReadings) {

@@ -1,8 +1,16 @@
-// Finding chart parts: the relationship type of extended charts and the side parts of
-// classic ones.
+// Finding chart parts (the relationship type of extended charts, the side parts of classic
+// ones) and what a chart read from them costs the model.
 #include "docx/chart/chart.h"
 
 namespace tessaro::docx {
+
+std::uint64_t chartModelBytes(const ChartData& chart) {
+    std::uint64_t n = sizeof(ChartData) + chart.Title.size();
+    for (const ChartSeries& s : chart.Series)
+        n += sizeof(ChartSeries) + s.Name.size() + s.Values.size() * sizeof(double);
+    for (const std::string& c : chart.Categories) n += sizeof(std::string) + c.size();
+    return n;
+}
 
 bool isChartExRel(std::string_view type) {
     return type.ends_with("/chartEx") || type.find("chartex") != std::string_view::npos;

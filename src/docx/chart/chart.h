@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -35,6 +36,10 @@ void extractChartStruct(const zip::Entry& part, ChartData& chart, correctionNote
 // empty, with no series, for a missing or unknown layout id. Throws Error when the part cannot
 // be read or is malformed (the caller then keeps nothing).
 void extractChartExStruct(const zip::Entry& part, ChartData& chart);
+
+// The bytes of model that `chart` holds: its record, its series with their names and values,
+// its categories with their texts (what a stored chart charges to the model budget).
+std::uint64_t chartModelBytes(const ChartData& chart);
 
 // True for a relationship type ending "/chartEx" or containing "chartex" (as written).
 bool isChartExRel(std::string_view type);

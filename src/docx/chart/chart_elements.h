@@ -10,6 +10,7 @@
 // every other text ("0", "false", "True", "on") is off. Flags only ever turn on.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <pugixml.hpp>
@@ -19,6 +20,7 @@
 
 #include "docx/package/part_scan.h"
 #include "docx/parse_state.h"
+#include "platform/base/limits.h"
 
 namespace tessaro::docx {
 
@@ -101,10 +103,13 @@ void parseChartTypeBody(pugi::xml_node chartType, ChartData& chart, correctionNo
 // limits::kMaxChartPoints were left out.
 void noteChartPointsCut(correctionNotes* notes);
 
-// c:ser into `series`; returns the series' category texts (c:cat or c:xVal). Points past the
-// limit are noted in `notes`.
-std::vector<std::string> parseChartSeries(pugi::xml_node ser, ChartSeries& series,
-                                          correctionNotes* notes);
+// c:ser into `series`; returns the series' category texts (c:cat or c:xVal) when they are more
+// than `chart`, the chart read so far, holds (else none: the chart keeps its own). The series
+// keeps the values that the chart's limits::kMaxChartPoints leaves, at most that many
+// categories are returned, and points past them are noted in `notes`; nothing past them is
+// allocated, so a point count alone costs no more than the chart keeps.
+std::vector<std::string> parseChartSeries(pugi::xml_node ser, const ChartData& chart,
+                                          ChartSeries& series, correctionNotes* notes);
 
 // c:marker: the `val` of the last c:symbol with a non-empty one.
 std::string parseSeriesMarker(pugi::xml_node marker);
@@ -119,15 +124,18 @@ ChartErrBars parseErrBars(pugi::xml_node errBars);
 // string or number cache or literal, or the first level of a multi-level cache), each c:pt
 // placed at its idx within the list's c:ptCount, its c:v trimmed; places no point fills are
 // empty texts. The list is as long as its c:ptCount, or as the last point given when that is
-// further, at most limits::kMaxChartPoints. Without any c:pt: the texts of every c:v below the
-// element, trimmed, empty ones dropped, in document order. Points past the limit are noted in
-// `notes`.
-std::vector<std::string> parseChartRefStrings(pugi::xml_node el, correctionNotes* notes);
+// further, at most `cap` (nothing past it is allocated). Without any c:pt: the texts of every c:v
+// below the element, trimmed, empty ones dropped, in document order. Points past the cap are
+// noted in `notes`. A list of no more than `longerThan` texts is returned empty, unallocated.
+std::vector<std::string> parseChartRefStrings(pugi::xml_node el, correctionNotes* notes,
+                                              std::size_t cap = limits::kMaxChartPoints,
+                                              std::size_t longerThan = 0);
 
 // The same read as reals (c:val, c:yVal): a place no point fills, and a point with an empty
 // text, is NaN (a blank point); a text that is not a number gives 0, "NaN" gives NaN, "INF"
 // an infinity.
-std::vector<double> parseChartRefNumbers(pugi::xml_node el, correctionNotes* notes);
+std::vector<double> parseChartRefNumbers(pugi::xml_node el, correctionNotes* notes,
+                                         std::size_t cap = limits::kMaxChartPoints);
 
 // The colour of shape properties (c:spPr) as an explicit RGB value, upper-cased: that of its
 // fill (a:solidFill, or the first stop of an a:gradFill) when it has one; without a fill (or

@@ -76,12 +76,6 @@ std::optional<std::string_view> kindOfElement(std::string_view name) {
     return std::nullopt;
 }
 
-std::size_t valueCount(const ChartData& chart) {
-    std::size_t n = 0;
-    for (const ChartSeries& s : chart.Series) n += s.Values.size();
-    return n;
-}
-
 // The number format of one value axis and the id that names it.
 struct axisFormat {
     std::int64_t id = 0;
@@ -184,12 +178,7 @@ void parseChartTypeBody(pugi::xml_node chartType, ChartData& chart, correctionNo
         const std::string_view val = xml::attrValue(el, "val");
         if (name == "ser") {
             ChartSeries series;
-            std::vector<std::string> categories = parseChartSeries(el, series, notes);
-            const std::size_t room = limits::kMaxChartPoints - valueCount(chart);
-            if (series.Values.size() > room) {
-                noteChartPointsCut(notes);
-                series.Values.resize(room);
-            }
+            std::vector<std::string> categories = parseChartSeries(el, chart, series, notes);
             if (!series.Name.empty() || !series.Values.empty()) {
                 if (chart.Series.size() < limits::kMaxChartSeries) {
                     chart.Series.push_back(std::move(series));

@@ -19,9 +19,9 @@ namespace tessaro::docx {
 namespace {
 
 // Calls `fn` with each trimmed, non-empty c:v text below `el`, in document order, until it has
-// been called limits::kMaxChartPoints times (a text past that is noted as cut).
+// been called `cap` times (a text past that is noted as cut).
 template <class Fn>
-void forEachCachedText(pugi::xml_node el, correctionNotes* notes, Fn&& fn) {
+void forEachCachedText(pugi::xml_node el, std::size_t cap, correctionNotes* notes, Fn&& fn) {
     std::size_t count = 0;
     bool cut = false;
     scanElements(el, [&](pugi::xml_node v) {
@@ -29,7 +29,7 @@ void forEachCachedText(pugi::xml_node el, correctionNotes* notes, Fn&& fn) {
         if (xml::localName(v) != "v") return false;
         const std::string_view t = text::trimSpace(v.child_value());
         if (t.empty()) return true;
-        if (count >= limits::kMaxChartPoints) {
+        if (count >= cap) {
             cut = true;
             noteChartPointsCut(notes);
             return true;
@@ -59,15 +59,16 @@ pugi::xml_node pointList(pugi::xml_node el) {
 // Calls `fn(index, text)` for each point of a point list, `text` its trimmed c:v (empty for a
 // point without one), and returns the number of points the list has: its c:ptCount (or the
 // one of the cache that holds a multi-level list), raised to hold every point given, at most
-// limits::kMaxChartPoints. A point without an idx follows the one before it; points at or
-// past the cap are not passed.
+// `cap`. A point without an idx follows the one before it; points at or past the cap are not
+// passed, and are noted as cut. A count stated past the cap is taken as the cap: it gives
+// blanks only, so nothing given is lost.
 template <class Fn>
-std::size_t forEachPoint(pugi::xml_node list, correctionNotes* notes, Fn&& fn) {
+std::size_t forEachPoint(pugi::xml_node list, std::size_t cap, correctionNotes* notes, Fn&& fn) {
     pugi::xml_node count = xml::child(list, "ptCount");
     if (!count) count = xml::child(list.parent(), "ptCount");
     const std::int64_t declared = xml::intAttr(count, "val").value_or(0);
-    std::size_t n = declared > 0 ? static_cast<std::size_t>(std::min<std::int64_t>(
-                                       declared, limits::kMaxChartPoints))
+    std::size_t n = declared > 0 ? static_cast<std::size_t>(std::min<std::uint64_t>(
+                                       static_cast<std::uint64_t>(declared), cap))
                                  : 0;
     std::size_t next = 0;
     for (pugi::xml_node pt : list.children()) {
@@ -78,7 +79,7 @@ std::size_t forEachPoint(pugi::xml_node list, correctionNotes* notes, Fn&& fn) {
             idx ? static_cast<std::size_t>(std::min<std::int64_t>(*idx, limits::kMaxChartPoints))
                 : next;
         next = at + 1;
-        if (at >= limits::kMaxChartPoints) {
+        if (at >= cap) {
             noteChartPointsCut(notes);
             continue;
         }
@@ -97,41 +98,47 @@ void noteChartPointsCut(correctionNotes* notes) {
 
 std::string extractSeriesName(pugi::xml_node tx, correctionNotes* notes) {
     std::string name;
-    forEachCachedText(tx, notes, [&](std::string_view t) {
+    forEachCachedText(tx, limits::kMaxChartPoints, notes, [&](std::string_view t) {
         if (name.empty()) name = t;
     });
     return name.empty() ? extractFirstText(tx) : name;
 }
 
-std::vector<std::string> parseChartRefStrings(pugi::xml_node el, correctionNotes* notes) {
+std::vector<std::string> parseChartRefStrings(pugi::xml_node el, correctionNotes* notes,
+                                              std::size_t cap, std::size_t longerThan) {
     std::vector<std::string> out;
     if (pugi::xml_node list = pointList(el)) {
         std::vector<std::pair<std::size_t, std::string>> points;
-        const std::size_t n = forEachPoint(list, notes, [&](std::size_t at, std::string_view t) {
-            points.emplace_back(at, t);
-        });
+        const std::size_t n =
+            forEachPoint(list, cap, notes, [&](std::size_t at, std::string_view t) {
+                points.emplace_back(at, t);
+            });
+        if (n <= longerThan) return out;
         out.resize(n);
         for (auto& [at, t] : points) out[at] = std::move(t);
         return out;
     }
-    forEachCachedText(el, notes, [&](std::string_view t) { out.emplace_back(t); });
+    forEachCachedText(el, cap, notes, [&](std::string_view t) { out.emplace_back(t); });
+    if (out.size() <= longerThan) out.clear();
     return out;
 }
 
-std::vector<double> parseChartRefNumbers(pugi::xml_node el, correctionNotes* notes) {
+std::vector<double> parseChartRefNumbers(pugi::xml_node el, correctionNotes* notes,
+                                         std::size_t cap) {
     std::vector<double> out;
     if (pugi::xml_node list = pointList(el)) {
         std::vector<std::pair<std::size_t, double>> points;
-        const std::size_t n = forEachPoint(list, notes, [&](std::size_t at, std::string_view t) {
-            // An empty point is a blank; a text that is not a number reads 0.
-            points.emplace_back(at, t.empty() ? std::numeric_limits<double>::quiet_NaN()
-                                              : parseChartReal(t).value_or(0));
-        });
+        const std::size_t n =
+            forEachPoint(list, cap, notes, [&](std::size_t at, std::string_view t) {
+                // An empty point is a blank; a text that is not a number reads 0.
+                points.emplace_back(at, t.empty() ? std::numeric_limits<double>::quiet_NaN()
+                                                  : parseChartReal(t).value_or(0));
+            });
         out.assign(n, std::numeric_limits<double>::quiet_NaN());
         for (const auto& [at, v] : points) out[at] = v;
         return out;
     }
-    forEachCachedText(el, notes, [&](std::string_view t) {
+    forEachCachedText(el, cap, notes, [&](std::string_view t) {
         out.push_back(parseChartReal(t).value_or(0));
     });
     return out;
@@ -202,8 +209,10 @@ ChartErrBars parseErrBars(pugi::xml_node errBars) {
     return e;
 }
 
-std::vector<std::string> parseChartSeries(pugi::xml_node ser, ChartSeries& series,
-                                          correctionNotes* notes) {
+std::vector<std::string> parseChartSeries(pugi::xml_node ser, const ChartData& chart,
+                                          ChartSeries& series, correctionNotes* notes) {
+    std::size_t values = 0;
+    for (const ChartSeries& s : chart.Series) values += s.Values.size();
     std::vector<std::string> categories;
     for (pugi::xml_node el = ser.first_child(); el; el = el.next_sibling()) {
         if (el.type() != pugi::node_element) continue;
@@ -211,9 +220,10 @@ std::vector<std::string> parseChartSeries(pugi::xml_node ser, ChartSeries& serie
         if (name == "tx")
             series.Name = extractSeriesName(el, notes);
         else if (name == "cat" || name == "xVal")
-            categories = parseChartRefStrings(el, notes);
+            categories = parseChartRefStrings(el, notes, limits::kMaxChartPoints,
+                                              chart.Categories.size());
         else if (name == "val" || name == "yVal")
-            series.Values = parseChartRefNumbers(el, notes);
+            series.Values = parseChartRefNumbers(el, notes, limits::kMaxChartPoints - values);
         else if (name == "spPr")
             series.Color = parseFirstSolidFill(el);
         else if (name == "dLbls")

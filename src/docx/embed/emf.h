@@ -47,9 +47,14 @@ std::optional<image::Picture> emfBytesToDIBPicture(
 // and its size the frame's in points. Without a usable frame the header's bounds are the box,
 // a device unit a point; without those, 320 x 240 units from the device's corner. With a
 // frame or bounds the children are cut at the box (ClipToBox). World transforms are not
-// applied. At most limits::kMaxGroupChildren children and limits::kMaxEmfPoints points are
-// read.
+// applied. At most limits::kMaxGroupChildren children are read; the caller charges the
+// picture's emfDrawingWork to the document's budget first.
 std::shared_ptr<const VMLShape> emfBytesToVMLShape(std::string_view emf);
+
+// What drawing a metafile's records as shapes costs, counted before any is built: one for each
+// drawing record (lines, polylines, polygons, curves, boxes) and one for each point it draws
+// (as many as its record holds, the end points of a curve's segments).
+std::uint64_t emfDrawingWork(std::string_view emf);
 
 // The texts of the metafile's EMR_EXTTEXTOUTA and EMR_EXTTEXTOUTW records joined with single
 // blanks, in record order. 8-bit texts are taken byte for byte, with any byte that is not

@@ -53,6 +53,17 @@ std::string emfPolyPoints(const std::vector<double>& xy) {
     return out;
 }
 
+// The points a point record (EMR_POLYLINE, EMR_POLYGON16 and kin) holds: its Count, as far as
+// its point area (from offset 28, 8 bytes a point, or 4 for the 16-bit records) holds them.
+std::size_t recordPoints(std::string_view r, bool small) {
+    if (r.size() < 28) return 0;
+    const std::size_t fit = (r.size() - 28) / (small ? 4 : 8);
+    return std::min<std::size_t>(emf::u32(r, 24), fit);
+}
+
+// The end points of the segments of a Bezier curve of `points` points (indices 0, 3, 6, ...).
+std::size_t curveEnds(std::size_t points) { return points == 0 ? 0 : (points - 1) / 3 + 1; }
+
 // How logical coordinates reach the reference device: the map mode and the window and
 // viewport origins and extents, as EMR_SETMAPMODE and EMR_SETWINDOW/VIEWPORT...EX set them.
 struct mapping {
@@ -89,7 +100,7 @@ public:
             case emf::kLineTo:
                 if (r.size() >= 16) {
                     const double x = emf::s32(r, 8), y = emf::s32(r, 12);
-                    if (takePoints(2)) addPoints("polyline", {curX_, curY_, x, y});
+                    addPoints("polyline", {curX_, curY_, x, y});
                     curX_ = x;
                     curY_ = y;
                 }
@@ -236,18 +247,6 @@ private:
         child(kind).Points = emfPolyPoints(xy);
     }
 
-    // Counts `n` points against the picture's budget; false when they do not fit.
-    bool takePoints(std::size_t n) {
-        if (limits::kMaxEmfPoints - points_ < n) return false;
-        points_ += n;
-        return true;
-    }
-
-    // `n` cut to what is left of the budget; 0 when it is spent.
-    std::size_t pointsLeft(std::size_t n) const {
-        return std::min(n, limits::kMaxEmfPoints - points_);
-    }
-
     // The point at index i of the point area (from offset 28 of the record).
     static void readPoint(std::string_view area, std::size_t i, bool small,
                           std::vector<double>& xy) {
@@ -260,16 +259,11 @@ private:
         }
     }
 
-    // Points 0 .. Count-1 while they fit in the record (the count is trusted no further),
-    // within what is left of the points budget.
+    // Points 0 .. Count-1 while they fit in the record (the count is trusted no further).
     void poly(const char* kind, std::string_view r, bool small) {
         if (r.size() < 28) return;
         const std::string_view area = r.substr(28);
-        const std::size_t fit = area.size() / (small ? 4 : 8);
-        const std::size_t want = std::min<std::size_t>(emf::u32(r, 24), fit);
-        const std::size_t n = pointsLeft(want);
-        if (n == 0 && want > 0) return;  // the budget is spent
-        takePoints(n);
+        const std::size_t n = recordPoints(r, small);
         std::vector<double> xy;
         xy.reserve(2 * n);
         for (std::size_t i = 0; i < n; ++i) readPoint(area, i, small, xy);
@@ -281,11 +275,8 @@ private:
     void bezier(std::string_view r, bool small) {
         if (r.size() < 28) return;
         const std::string_view area = r.substr(28);
-        const std::size_t fit = area.size() / (small ? 4 : 8);
-        const std::size_t count = std::min<std::size_t>(emf::u32(r, 24), fit);
-        const std::size_t n = pointsLeft(count == 0 ? 0 : (count - 1) / 3 + 1);
+        const std::size_t n = curveEnds(recordPoints(r, small));
         if (n < 2) return;
-        takePoints(n);
         std::vector<double> xy;
         xy.reserve(2 * n);
         for (std::size_t k = 0; k < n; ++k) readPoint(area, 3 * k, small, xy);
@@ -355,10 +346,33 @@ private:
     double pxPerMmX_ = 96 / 25.4, pxPerMmY_ = 96 / 25.4;
     deviceFrame frame_;
     std::vector<VMLShape> children_;
-    std::size_t points_ = 0;
 };
 
 }  // namespace
+
+std::uint64_t emfDrawingWork(std::string_view emf) {
+    std::uint64_t work = 0;
+    emf::walkRecords(emf, [&](const emf::record& rec) {
+        switch (rec.type) {
+            case emf::kPolygon:
+            case emf::kPolyline: work += 1 + recordPoints(rec.bytes, false); break;
+            case emf::kPolygon16:
+            case emf::kPolyline16: work += 1 + recordPoints(rec.bytes, true); break;
+            case emf::kPolyBezier: work += 1 + curveEnds(recordPoints(rec.bytes, false)); break;
+            case emf::kPolyBezier16: work += 1 + curveEnds(recordPoints(rec.bytes, true)); break;
+            case emf::kLineTo: work += 1 + 2; break;
+            case emf::kEllipse:
+            case emf::kArc:
+            case emf::kChord:
+            case emf::kPie:
+            case emf::kRectangle:
+            case emf::kRoundRect: work += 1; break;
+            default: break;
+        }
+        return true;
+    });
+    return work;
+}
 
 std::shared_ptr<const VMLShape> emfBytesToVMLShape(std::string_view emf) {
     shapeWalk walk;

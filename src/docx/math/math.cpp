@@ -52,6 +52,19 @@ void place(MathNode& p, std::string_view childName, MathNodeRef c) {
     }
 }
 
+// The elements that stand for one part of a construct (see place); each lays out a sequence,
+// its own text included.
+bool isMember(std::string_view kind) {
+    return kind == "e" || kind == "num" || kind == "den" || kind == "sub" || kind == "sup" ||
+           kind == "deg" || kind == "fName" || kind == "lim" || kind == "mr";
+}
+
+// True for a node that holds its own text and nothing else.
+bool onlyText(const MathNode& n) {
+    return !n.Text.empty() && n.Children.empty() && n.Rows.empty() && !n.Arg && !n.Num &&
+           !n.Den && !n.Deg && !n.Base && !n.LimLo && !n.LimUp && !n.Sub && !n.Sup;
+}
+
 MathNodeRef decodeAt(pugi::xml_node el, int depth, correctionNotes* notes) {
     auto node = std::make_shared<MathNode>();
     if (depth > limits::kMaxEquationNesting) {
@@ -87,6 +100,11 @@ MathNodeRef decodeAt(pugi::xml_node el, int depth, correctionNotes* notes) {
             columns.count, static_cast<std::int64_t>(limits::kMaxMatrixColumnJustifications)));
         node->MatrixColJc.assign(n, columns.jc);
     }
+    // Character data stands directly in a construct (a fraction, a delimiter, a radical ...)
+    // only where the XML reader cut the elements nested below it past its depth limit and left
+    // their text in their place: the construct, which lays out members and not text, is read
+    // as that text.
+    if (onlyText(*node) && !isMember(node->Kind) && node->Kind != "r") node->Kind = "t";
     return node;
 }
 

@@ -11,7 +11,6 @@
 // attributes are matched by local name, so m:rPr and w:rPr, m:t and w:t are read alike.
 #pragma once
 
-#include <array>
 #include <string>
 #include <string_view>
 
@@ -20,11 +19,6 @@
 #include "docx/parse_state.h"
 
 namespace tessaro::docx {
-
-// The elements story parts are parsed with as xml::Part's textOfDeepIn: an equation (m:oMath,
-// also inside m:oMathPara) nested past the XML depth limit keeps its deep content as its text,
-// so it costs that equation and not the part.
-inline constexpr std::array<std::string_view, 1> kEquationElements = {"oMath"};
 
 struct MathResult {
     MathNodeRef Tree;    // null when the element yields no node

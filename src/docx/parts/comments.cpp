@@ -8,13 +8,14 @@
 #include <memory>
 #include <string_view>
 
-#include "docx/math/math.h"
 #include "docx/package/part_scan.h"
 #include "docx/parts/readers.h"
 #include "docx/story/decoders.h"
+#include "docx/story/deep_content.h"
 #include "docx/story/paragraph_marks.h"
 #include "docx/story/tables.h"
 #include "platform/xml/xml.h"
+#include "platform/zip/zip.h"
 
 namespace tessaro::docx {
 
@@ -33,7 +34,8 @@ std::pair<Blocks, std::string> parseCommentBody(pugi::xml_node comment, parseDoc
 }
 
 void parseComments(const zip::Entry& part, Document& doc, parseSession* session) {
-    xml::Part x(part, kEquationElements);
+    xml::Part x(part, kStoryDeepContent);
+    noteDeepContentCuts(x, part.name(), session);
     parseDocContext ctx;
     ctx.doc = &doc;
     ctx.session = session;

@@ -5,6 +5,7 @@
 // loaded is simply absent and never stops the conversion.
 #include "docx/parts/fonttable.h"
 
+#include <algorithm>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "docx/package/relationships.h"
 #include "docx/parts/readers.h"
 #include "platform/base/error.h"
+#include "platform/base/limits.h"
 #include "platform/base/strings.h"
 #include "platform/xml/xml.h"
 
@@ -102,6 +104,7 @@ std::string deobfuscateFont(std::string_view face, std::string_view fontKey) {
 std::shared_ptr<const std::string> loadEmbeddedFontPart(pugi::xml_node embed,
                                                         const documentRels& fontRels,
                                                         const partIndex& parts,
+                                                        std::uint64_t& faceBytesLeft,
                                                         correctionNotes* notes) {
     std::string_view id = xml::attrValue(embed, "id");
     std::string_view fontKey = xml::attrValue(embed, "fontKey");
@@ -115,7 +118,21 @@ std::shared_ptr<const std::string> loadEmbeddedFontPart(pugi::xml_node embed,
         // The key first: a face with a malformed key is not worth reading. The face is
         // de-obfuscated in the buffer it was read into, as faces can be megabytes.
         std::array<std::uint8_t, 16> key = guidToBytes(fontKey);
-        std::string face = part->read();
+        if (faceBytesLeft == 0)
+            throw Error(fmt::format("the embedded fonts already hold {} MiB",
+                                    limits::kMaxEmbeddedFontBytes >> 20));
+        const std::uint64_t inflatedBefore = parts.archive.budget()->spent();
+        std::string face;
+        try {
+            face = part->read(faceBytesLeft);
+        } catch (const Error&) {
+            // What was inflated before the read failed counts too: faces larger than what is
+            // left, one after another, would otherwise each inflate that much again.
+            faceBytesLeft -= std::min(faceBytesLeft,
+                                      parts.archive.budget()->spent() - inflatedBefore);
+            throw;
+        }
+        faceBytesLeft -= face.size();
         deobfuscateInPlace(face, key);
         return std::make_shared<const std::string>(std::move(face));
     } catch (const Error& e) {
@@ -128,7 +145,8 @@ std::shared_ptr<const std::string> loadEmbeddedFontPart(pugi::xml_node embed,
 }
 
 void decodeFontEntry(pugi::xml_node font, EmbeddedFont& entry, const documentRels& fontRels,
-                     const partIndex& parts, correctionNotes* notes) {
+                     const partIndex& parts, std::uint64_t& faceBytesLeft,
+                     correctionNotes* notes) {
     for (pugi::xml_node c : font.children()) {
         if (c.type() != pugi::node_element) continue;
         std::string_view name = xml::localName(c);
@@ -153,7 +171,7 @@ void decodeFontEntry(pugi::xml_node font, EmbeddedFont& entry, const documentRel
                                 parseHex32(xml::attrValue(c, "csb0")),
                                 parseHex32(xml::attrValue(c, "csb1"))};
         } else if (auto* slot = faceSlot(entry, name)) {
-            *slot = loadEmbeddedFontPart(c, fontRels, parts, notes);
+            *slot = loadEmbeddedFontPart(c, fontRels, parts, faceBytesLeft, notes);
         }
     }
 }
@@ -161,13 +179,14 @@ void decodeFontEntry(pugi::xml_node font, EmbeddedFont& entry, const documentRel
 void parseFontTable(const zip::Entry& part, const documentRels& fontRels, const partIndex& parts,
                     Document& doc, correctionNotes* notes) {
     xml::Part x(part);
+    std::uint64_t faceBytesLeft = limits::kMaxEmbeddedFontBytes;
     scanElements(x.document(), [&](pugi::xml_node el) {
         if (!xml::is(el, "font")) return false;
         std::string_view name = xml::attrValue(el, "name");
         if (name.empty()) return true;  // skipped with everything inside it
         EmbeddedFont entry;
         entry.Name = name;
-        decodeFontEntry(el, entry, fontRels, parts, notes);
+        decodeFontEntry(el, entry, fontRels, parts, faceBytesLeft, notes);
         if (worthStoring(entry)) {
             // Both keys share the faces (they are held by shared pointer).
             std::string alt = entry.AltName;

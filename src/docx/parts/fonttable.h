@@ -19,19 +19,24 @@ namespace tessaro::docx {
 
 // Reads the children of one w:font into `font` (Name is the caller's): altName, panose1,
 // charset, family and pitch values as written, notTrueType ("1" or "true"), the signature, and
-// the four embedded faces through loadEmbeddedFontPart. A repeated child replaces the earlier
-// value; nothing nested inside a child is read.
+// the four embedded faces through loadEmbeddedFontPart (within `faceBytesLeft`). A repeated
+// child replaces the earlier value; nothing nested inside a child is read.
 void decodeFontEntry(pugi::xml_node font, EmbeddedFont& entry, const documentRels& fontRels,
-                     const partIndex& parts, correctionNotes* notes);
+                     const partIndex& parts, std::uint64_t& faceBytesLeft,
+                     correctionNotes* notes);
 
 // The de-obfuscated face of a w:embedRegular, w:embedBold, w:embedItalic or
 // w:embedBoldItalic: its r:id resolved through the font table's relationships (relative to
-// "word/") to a package part, read whole and de-obfuscated with its w:fontKey. Null when the
-// id or key is missing or empty, the relationship or part does not exist, the part cannot be
-// read, or the key is malformed (those two noted in `notes`).
+// "word/") to a package part, read whole and de-obfuscated with its w:fontKey. The face is
+// charged to `faceBytesLeft`, the bytes the document's faces may still take
+// (limits::kMaxEmbeddedFontBytes for all of them), and so is what a read that fails inflated
+// first. Null when the id or key is missing or empty, the relationship or part does not exist,
+// the part cannot be read or is larger than what is left, or the key is malformed (those
+// noted in `notes`).
 std::shared_ptr<const std::string> loadEmbeddedFontPart(pugi::xml_node embed,
                                                         const documentRels& fontRels,
                                                         const partIndex& parts,
+                                                        std::uint64_t& faceBytesLeft,
                                                         correctionNotes* notes);
 
 // A copy of `face` whose bytes 0..31 (as far as they exist) are XORed with key byte

@@ -8,9 +8,9 @@
 #include <string>
 #include <utility>
 
-#include "docx/math/math.h"
 #include "docx/package/partial_xml.h"
 #include "docx/parts/readers.h"
+#include "docx/story/deep_content.h"
 #include "platform/base/strings.h"
 #include "platform/xml/xml.h"
 
@@ -60,7 +60,7 @@ std::pair<std::string, std::string> decodeGlossaryDocPart(pugi::xml_node docPart
 }  // namespace
 
 void parseGlossaryPart(const zip::Entry& entry, Document& doc) {
-    xml::Part part(entry, kEquationElements);
+    xml::Part part(entry, kStoryDeepContent);
     // Building blocks at any depth; one inside another is part of the outer one's content.
     pugi::xml_node top = part.document();
     pugi::xml_node cur = top.first_child();

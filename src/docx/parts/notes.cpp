@@ -1,10 +1,11 @@
 // Footnotes and endnotes, and the block walk of note-like stories (notes and text boxes).
 #include "docx/parts/readers.h"
-#include "docx/math/math.h"
 #include "docx/story/blocks.h"
 #include "docx/story/decoders.h"
+#include "docx/story/deep_content.h"
 #include "docx/story/paragraph_marks.h"
 #include "platform/xml/xml.h"
+#include "platform/zip/zip.h"
 
 namespace tessaro::docx {
 namespace {
@@ -73,7 +74,8 @@ Blocks parseNoteBody(pugi::xml_node container, parseDocContext& ctx) {
 
 void parseNotes(const zip::Entry& part, Document& doc, std::string_view elementName,
                 std::map<std::string, Blocks>& notes, parseSession* session) {
-    xml::Part xmlPart(part, kEquationElements);
+    xml::Part xmlPart(part, kStoryDeepContent);
+    noteDeepContentCuts(xmlPart, part.name(), session);
     NotesReader reader{doc, elementName, notes, {}, {}};
     if (!xmlPart.ok()) reader.unfinished = lastParsedNode(xmlPart);
     // A fresh context: a section break inside a note fills only this context's section,

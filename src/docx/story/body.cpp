@@ -9,11 +9,12 @@
 #include <cctype>
 #include <string_view>
 
-#include "docx/math/math.h"
 #include "docx/story/blocks.h"
+#include "docx/story/deep_content.h"
 #include "docx/story/paragraph_marks.h"
 #include "docx/story/parse_context.h"
 #include "platform/xml/xml.h"
+#include "platform/zip/zip.h"
 
 namespace tessaro::docx {
 
@@ -34,8 +35,9 @@ std::string backgroundColour(pugi::xml_node document) {
 void parseDocument(const zip::Entry& part, parseDocContext& ctx) {
     // A main part that does not parse whole fails the conversion: a partly read body is never
     // rendered.
-    xml::Part xmlPart(part, kEquationElements);
+    xml::Part xmlPart(part, kStoryDeepContent);
     xmlPart.throwIfError();
+    noteDeepContentCuts(xmlPart, part.name(), ctx.session);
     Document& doc = *ctx.doc;
     // Every block goes to the body and, shared, to the section it belongs to.
     decodeBlocks(xmlPart.document(), ctx, blockWalk{.enterUnknown = true, .closeSections = true},

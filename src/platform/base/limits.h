@@ -19,6 +19,13 @@ inline constexpr std::uint64_t kMaxPartBytes = 512ull << 20;
 // standard input (which announces no size, so a stream without an end would fill memory).
 inline constexpr std::uint64_t kMaxPackageBytes = 2ull << 30;
 
+// The share of the process's memory limit (ulimit -v or -d, when one is set) that a package
+// read from standard input may take, as a divisor: a quarter. The package is held whole while
+// it is converted, and inflating, parsing and laying it out take several times its size
+// besides, so a larger one could only run out of memory part-way (3 GB of zeros under a 2 GiB
+// limit did). Past it the read stops with a clear error.
+inline constexpr std::uint64_t kStdinShareOfMemoryLimit = 4;
+
 // Largest package part read as XML, and largest XML text parsed. The parsed tree of a part is
 // held whole while it is read, and costs from twice its text (ordinary markup) to some twenty
 // times (runs of empty elements), so a part of the general part cap could need gigabytes. The
@@ -336,11 +343,13 @@ inline constexpr std::size_t kMaxInkPoints = 1'000'000;
 // Records, shapes or nodes past the cap are not read.
 inline constexpr std::size_t kMaxGroupChildren = 100'000;
 
-// Most points the polylines and polygons of one EMF picture may hold together. A point of a
-// 16-bit record is 4 bytes of the part but some 12 bytes of points text and a line on the
-// page, so one record as large as a part may be could ask for hundreds of millions; the
-// detailed drawings real documents embed stay far below. Points past the cap are not read.
-inline constexpr std::size_t kMaxEmfPoints = 2'000'000;
+// Most drawing records and points (docx::emfDrawingWork) that the metafile pictures of one
+// document may draw as shapes. A point of a 16-bit record is 4 bytes of the part but some 12
+// bytes of points text and a stroked segment of the page, about 1.3 kB until the PDF is
+// written: a polyline of 4,000,000 points (98 kB of package) took 1.7 GB and failed. The
+// metafiles of the test corpus draw at most some 10,000; this many stay within about 350 MB
+// and a few seconds. A picture past what is left is drawn as its outline, with a log line.
+inline constexpr std::uint64_t kMaxEmfDrawingWork = 250'000;
 
 // Object indexes an EMF picture's pens are kept under. A metafile's header counts its object
 // table in 16 bits, so no real picture selects an index beyond; every record could otherwise
@@ -417,6 +426,15 @@ inline constexpr std::size_t kMaxRtfGroupSettings = 1024;
 inline constexpr int kMaxFormulaNesting = 200;
 
 // ---- Fonts
+
+// Most bytes of embedded font faces one document keeps, all faces together. Faces are held
+// whole for the conversion (the PDF embeds the glyphs used); the largest real faces, of fonts
+// for Chinese, Japanese or Korean, are some 20 MiB, so the four faces of such a family stay
+// below, while faces as large as a part may be would otherwise hold gigabytes (four of 500 MiB
+// from a 2 MB package ran out of memory). A face past what is left is not read, and what its
+// read inflated before it stopped is charged too, so the faces of one document inflate at most
+// this much (about two seconds): its text is drawn in another font.
+inline constexpr std::uint64_t kMaxEmbeddedFontBytes = 128ull << 20;
 
 // Font files one set of parsed fonts keeps (a conversion's, or a batch's for all its workers):
 // the regular, bold, italic, heading, fallback, symbol and math fonts that the options and the

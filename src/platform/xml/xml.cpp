@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cmath>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -39,28 +41,78 @@ bool named(pugi::xml_node n, std::span<const std::string_view> names) {
     return false;
 }
 
-// Cuts every element deeper than the nesting limit; inside an element named in `textOfDeepIn`
-// the cut element leaves its text in its place. Returns true when an element was cut without
-// leaving its text.
-bool pruneDeepElements(pugi::xml_node doc, std::span<const std::string_view> textOfDeepIn) {
-    bool cut = false;
+bool hasElementChild(pugi::xml_node n) {
+    for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_element) return true;
+    return false;
+}
+
+// What pruneDeepElements did.
+struct pruned {
+    bool cut = false;          // an element was cut outside every named element
+    std::size_t keptText = 0;  // keepText elements whose deep content became text
+    std::size_t dropped = 0;   // drop elements removed whole
+};
+
+// Cuts every element deeper than the nesting limit. The innermost open element named in
+// `deep` decides what a cut costs: inside a keepText element the cut element leaves its text in
+// its place; inside a drop element that whole element is removed; outside both the cut is
+// reported (pruned::cut).
+pruned pruneDeepElements(pugi::xml_node doc, const DeepContent& deep) {
+    // An open element named in `deep`, innermost last.
+    struct mark {
+        pugi::xml_node node;
+        int depth = 0;
+        bool drop = false;
+        bool cut = false;  // a keepText element that has lost deep structure
+    };
+    std::vector<mark> marks;
+    pruned out;
     int depth = 0;
-    int keepDepth = 0;  // depth of the outermost open element named in textOfDeepIn; 0: none
+    // Closes the element `n` whose content has been walked.
+    const auto leave = [&](pugi::xml_node n) {
+        if (n.type() != pugi::node_element) return;
+        if (!marks.empty() && marks.back().depth == depth) marks.pop_back();
+        --depth;
+    };
+    // The node after the subtree of `n`, closing the ancestors finished on the way; empty at
+    // the end of the document.
+    const auto after = [&](pugi::xml_node n) {
+        while (n && n != doc && !n.next_sibling()) {
+            n = n.parent();
+            if (n != doc) leave(n);
+        }
+        return !n || n == doc ? pugi::xml_node() : n.next_sibling();
+    };
     pugi::xml_node cur = doc.first_child();
     while (cur) {
         if (cur.type() == pugi::node_element) {
             ++depth;
-            if (keepDepth == 0 && named(cur, textOfDeepIn)) keepDepth = depth;
-            if (depth >= limits::kMaxXmlDepth) {
+            if (named(cur, deep.keepText)) marks.push_back({cur, depth, false});
+            else if (named(cur, deep.drop)) marks.push_back({cur, depth, true});
+            if (depth >= limits::kMaxXmlDepth && hasElementChild(cur)) {
+                if (!marks.empty() && marks.back().drop) {
+                    const pugi::xml_node gone = marks.back().node;
+                    depth = marks.back().depth;
+                    marks.pop_back();
+                    --depth;  // the walk stands after `gone`, at its parent's depth
+                    cur = after(gone);
+                    removeSubtree(gone);
+                    ++out.dropped;
+                    continue;
+                }
                 for (pugi::xml_node c = cur.first_child(); c;) {
                     pugi::xml_node next = c.next_sibling();
                     if (c.type() == pugi::node_element) {
-                        if (keepDepth > 0) {
+                        if (!marks.empty()) {
                             const std::string text = subtreeText(c);
-                            if (!text.empty())
-                                cur.insert_child_before(pugi::node_pcdata, c).set_value(text.c_str());
+                            if (!text.empty()) {
+                                cur.insert_child_before(pugi::node_pcdata, c)
+                                    .set_value(text.c_str());
+                            }
+                            if (!std::exchange(marks.back().cut, true)) ++out.keptText;
                         } else {
-                            cut = true;
+                            out.cut = true;
                         }
                         removeSubtree(c);
                     }
@@ -71,20 +123,11 @@ bool pruneDeepElements(pugi::xml_node doc, std::span<const std::string_view> tex
                 cur = cur.first_child();
                 continue;
             }
-            if (keepDepth == depth) keepDepth = 0;
-            --depth;
+            leave(cur);
         }
-        while (cur && cur != doc && !cur.next_sibling()) {
-            cur = cur.parent();
-            if (cur.type() == pugi::node_element) {
-                if (keepDepth == depth) keepDepth = 0;
-                --depth;
-            }
-        }
-        if (!cur || cur == doc) break;
-        cur = cur.next_sibling();
+        cur = after(cur);
     }
-    return cut;
+    return out;
 }
 
 // Whether any node lies deep enough that pruneDeepElements may cut something. pugixml's own
@@ -155,11 +198,10 @@ std::string lowerFirst(std::string s) {
 
 }  // namespace
 
-Part::Part(const zip::Entry& entry, std::span<const std::string_view> textOfDeepIn)
-    : Part(entry.read(limits::kMaxXmlPartBytes), textOfDeepIn) {}
+Part::Part(const zip::Entry& entry, DeepContent deep)
+    : Part(entry.read(limits::kMaxXmlPartBytes), deep) {}
 
-Part::Part(std::string bytes, std::span<const std::string_view> textOfDeepIn,
-           std::uint64_t maxTreeBytes)
+Part::Part(std::string bytes, DeepContent deep, std::uint64_t maxTreeBytes)
     : text_(std::move(bytes)) {
     if (text_.size() > limits::kMaxXmlPartBytes) {
         error_ = fmt::format("xml: part larger than {} MiB", limits::kMaxXmlPartBytes >> 20);
@@ -179,7 +221,11 @@ Part::Part(std::string bytes, std::span<const std::string_view> textOfDeepIn,
             error_ = "xml: no root element";
         }
     }
-    if (mayBeTooDeep(doc_) && pruneDeepElements(doc_, textOfDeepIn) && error_.empty())
+    if (!mayBeTooDeep(doc_)) return;
+    const pruned p = pruneDeepElements(doc_, deep);
+    deepKeptAsText_ = p.keptText;
+    deepDropped_ = p.dropped;
+    if (p.cut && error_.empty())
         error_ = fmt::format("xml: elements nested deeper than {} levels", limits::kMaxXmlDepth);
 }
 

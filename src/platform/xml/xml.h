@@ -4,7 +4,8 @@
 // the tree it built up to the error, so a reader can store what it read and then report the
 // error (Part::throwIfError). Element nesting is capped at limits::kMaxXmlDepth: deeper
 // elements are cut off and the part carries an error, so recursive decoders cannot overflow
-// the stack; inside the elements a reader names, deeper elements become their text instead. A
+// the stack; inside the elements a reader names, deeper elements become their text, or the
+// named element is removed whole, instead (DeepContent). A
 // part's text is at most limits::kMaxXmlPartBytes and its tree at most limits::kMaxXmlTreeBytes:
 // past either the part carries an error, with the tree parsed so far. No DTD is read and no
 // entity but the five predefined ones and character references is expanded.
@@ -31,21 +32,36 @@ class Entry;
 
 namespace tessaro::xml {
 
+// The elements, by local name, inside which content nested past the depth limit costs only
+// that element rather than the part. The innermost open one of them around a deeper element
+// decides.
+struct DeepContent {
+    // Each deeper element is replaced, where it stood, by its character data (in document
+    // order, as one text node): the element loses its deep structure, not its text.
+    std::span<const std::string_view> keepText;
+    // The element is removed whole, with everything in it.
+    std::span<const std::string_view> drop;
+};
+
 class Part {
 public:
     // Parses `bytes` (any encoding pugixml detects; UTF-8 without a declaration). Never throws
-    // for malformed input: see ok() and error(). The elements nested past the depth limit
-    // inside an element whose local name is one of `textOfDeepIn` are each replaced, where
-    // they stood, by their character data (in document order, as one text node), and are no
-    // error: a reader of such an element loses its deep structure, not the part.
-    // `maxTreeBytes` is the tree budget (tests give smaller ones).
-    explicit Part(std::string bytes, std::span<const std::string_view> textOfDeepIn = {},
+    // for malformed input: see ok() and error(). Elements nested past the depth limit inside
+    // the elements `deep` names are handled as it says and are no error; elsewhere they are
+    // cut and the part carries an error. `maxTreeBytes` is the tree budget (tests give
+    // smaller ones).
+    explicit Part(std::string bytes, DeepContent deep = {},
                   std::uint64_t maxTreeBytes = limits::kMaxXmlTreeBytes);
     // Reads the package part and parses it as above; inflating stops past
     // limits::kMaxXmlPartBytes. Throws Error when the part cannot be read (zip::Entry::read).
-    explicit Part(const zip::Entry& entry, std::span<const std::string_view> textOfDeepIn = {});
+    explicit Part(const zip::Entry& entry, DeepContent deep = {});
     Part(const Part&) = delete;
     Part& operator=(const Part&) = delete;
+
+    // How many keepText elements of DeepContent lost deep structure to their text, and how
+    // many drop elements were removed, so the reader can say what the part lost.
+    std::size_t deepKeptAsText() const { return deepKeptAsText_; }
+    std::size_t deepDropped() const { return deepDropped_; }
 
     // The document element (empty handle when none was parsed).
     pugi::xml_node root() const { return doc_.document_element(); }
@@ -62,6 +78,8 @@ private:
     std::string text_;  // parsed in place: must outlive doc_
     pugi::xml_document doc_;
     std::string error_;
+    std::size_t deepKeptAsText_ = 0;
+    std::size_t deepDropped_ = 0;
 };
 
 // The name without its namespace prefix ("w:p" -> "p"): what follows the last colon.

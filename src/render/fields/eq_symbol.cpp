@@ -27,11 +27,12 @@ std::string_view insideParens(std::string_view text, std::size_t from) {
     return text.substr(from);
 }
 
-std::string expandAt(std::string_view text, int depth);
+// Sets `tooDeep` when a group lies deeper than limits::kMaxEquationNesting.
+std::string expandAt(std::string_view text, int depth, bool& tooDeep);
 
-std::vector<std::string> rewrittenParts(std::string_view inner, int depth) {
+std::vector<std::string> rewrittenParts(std::string_view inner, int depth, bool& tooDeep) {
     auto parts = splitTopLevelCommas(inner);
-    for (auto& p : parts) p = expandAt(p, depth + 1);
+    for (auto& p : parts) p = expandAt(p, depth + 1, tooDeep);
     return parts;
 }
 
@@ -51,28 +52,34 @@ std::optional<std::string_view> scriptInner(std::string_view text, std::string_v
     return insideParens(text, open + 1);
 }
 
-std::string expandAt(std::string_view text, int depth) {
+std::string expandAt(std::string_view text, int depth, bool& tooDeep) {
     const std::string_view t = text::trimSpace(text);
-    if (t.empty()) return {};
-    if (depth >= limits::kMaxEquationNesting) return std::string(t);
+    if (t.empty() || tooDeep) return {};
+    if (depth >= limits::kMaxEquationNesting) {
+        // Every group opens a parenthesis: a text without one holds no group to rewrite.
+        if (t.find('(') == std::string_view::npos) return std::string(t);
+        tooDeep = true;
+        return {};
+    }
     if (const auto inner = groupInner(t, "\\f(")) {
-        const auto parts = rewrittenParts(*inner, depth);
+        const auto parts = rewrittenParts(*inner, depth, tooDeep);
         if (parts.size() == 2) return parts[0] + "/" + parts[1];
     }
     if (const auto inner = groupInner(t, "\\r(")) {
-        const auto parts = rewrittenParts(*inner, depth);
+        const auto parts = rewrittenParts(*inner, depth, tooDeep);
         if (parts.size() == 1) return "√(" + parts[0] + ")";
         if (parts.size() == 2) return parts[0] + "√(" + parts[1] + ")";
     }
     if (const auto inner = groupInner(t, "\\i(")) {
-        const auto parts = rewrittenParts(*inner, depth);
+        const auto parts = rewrittenParts(*inner, depth, tooDeep);
         if (parts.size() == 3) return "∫_" + parts[0] + "^" + parts[1] + " " + parts[2];
     }
     if (const auto inner = scriptInner(t, "\\s\\up"))
-        return "^(" + expandAt(*inner, depth + 1) + ")";
+        return "^(" + expandAt(*inner, depth + 1, tooDeep) + ")";
     if (const auto inner = scriptInner(t, "\\s\\do"))
-        return "_(" + expandAt(*inner, depth + 1) + ")";
-    if (const auto inner = groupInner(t, "\\b(")) return "(" + expandAt(*inner, depth + 1) + ")";
+        return "_(" + expandAt(*inner, depth + 1, tooDeep) + ")";
+    if (const auto inner = groupInner(t, "\\b("))
+        return "(" + expandAt(*inner, depth + 1, tooDeep) + ")";
     return std::string(t);
 }
 
@@ -113,9 +120,12 @@ std::vector<std::string> splitTopLevelCommas(std::string_view text) {
     return out;
 }
 
-std::string expandEQField(std::string_view text) {
+std::optional<std::string> expandEQField(std::string_view text) {
     if (text.size() > limits::kMaxEquationFieldBytes) return std::string(text::trimSpace(text));
-    return expandAt(text, 0);
+    bool tooDeep = false;
+    std::string out = expandAt(text, 0, tooDeep);
+    if (tooDeep) return std::nullopt;
+    return out;
 }
 
 std::optional<char32_t> parseSymbolCodePoint(std::string_view text) {

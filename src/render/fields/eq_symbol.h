@@ -13,9 +13,9 @@ namespace tessaro::render {
 // fit decides, and only its inner text is kept: \f(a,b) "a/b"; \r(x) "√(x)" and \r(n,x)
 // "n√(x)"; \i(a,b,c) "∫_a^b c"; \s\up..(x) "^(x)"; \s\do..(x) "_(x)"; \b(x) "(x)". Inner texts
 // are rewritten the same way. Without a deciding group the text is returned unchanged (trimmed);
-// groups nested deeper than limits::kMaxEquationNesting, and texts longer than
-// limits::kMaxEquationFieldBytes, are kept as written.
-std::string expandEQField(std::string_view text);
+// texts longer than limits::kMaxEquationFieldBytes are kept as written. Nothing when a group
+// lies deeper than limits::kMaxEquationNesting (the field then shows its stored result).
+std::optional<std::string> expandEQField(std::string_view text);
 
 // Splits at commas outside parentheses; each part trimmed. No such comma: one part.
 std::vector<std::string> splitTopLevelCommas(std::string_view text);

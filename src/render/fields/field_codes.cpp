@@ -4,6 +4,9 @@
 #include <functional>
 #include <unordered_map>
 
+#include <fmt/format.h>
+
+#include "platform/base/limits.h"
 #include "platform/base/strings.h"
 #include "platform/base/utf8.h"
 #include "platform/unicode/case_mapping.h"
@@ -375,7 +378,16 @@ void addComputedCodes(CodeTable& t) {
     t["COMPARE"] = [](const call& c) { return evaluateCompareField(c.instr); };
     // The equation is the whole instruction after the code: every EQ group begins with a
     // switch, so a first argument (a word without a backslash) would leave nothing.
-    t["EQ"] = [](const call& c) { return present(expandEQField(afterCode(c.instr))); };
+    t["EQ"] = [](const call& c) -> Value {
+        const std::string_view eq = afterCode(c.instr);
+        if (auto text = expandEQField(eq)) return present(*text);
+        if (c.fv.drops)
+            c.fv.drops->insert(fmt::format("EQ field nested deeper than {} levels, its stored "
+                                           "result shown: {}",
+                                           limits::kMaxEquationNesting,
+                                           text::utf8Prefix(text::trimSpace(eq), 40)));
+        return std::nullopt;
+    };
     t["SYMBOL"] = symbol;
     // The quoted text whole, not only its first word.
     t["QUOTE"] = [](const call& c) {

@@ -67,7 +67,7 @@ void registerEmbeddedFonts(renderer& r) {
             if (!face.bytes) continue;
             const std::string key = embeddedFontKey(index, face.style);
             try {
-                r.pdf.addFontBytes(key, *face.bytes);
+                r.pdf.addFontBytes(key, face.bytes);
                 r.res.fonts.keys.insert(key);
                 family.*face.slot = key;
             } catch (const Error& e) {

@@ -453,6 +453,25 @@ TEST(ChartReader, EmptySeriesAreDroppedAndLargeChartsCut) {
     EXPECT_EQ(big.Series[1].Values, (std::vector<double>{1})) << "cut to the chart's budget";
 }
 
+// A point count alone asks for nothing past what the chart keeps: 1,024 named series that
+// each state 100,000 values and categories and give none hold the chart's cap of values in
+// all (the first series takes them), and one list of categories.
+TEST(ChartReader, SparseSeriesHoldNoMoreThanTheChartKeeps) {
+    std::string many;
+    for (std::size_t i = 0; i < limits::kMaxChartSeries; ++i)
+        many += "<c:ser><c:tx><c:v>s</c:v></c:tx><c:cat><c:strLit><c:ptCount val=\"100000\"/>"
+                "</c:strLit></c:cat><c:val><c:numLit><c:ptCount val=\"100000\"/></c:numLit>"
+                "</c:val></c:ser>";
+    const ChartData chart =
+        readChart("<c:plotArea><c:lineChart>" + many + "</c:lineChart></c:plotArea>");
+    ASSERT_EQ(chart.Series.size(), limits::kMaxChartSeries);
+    std::size_t held = 0;
+    for (const ChartSeries& s : chart.Series) held += s.Values.capacity();
+    EXPECT_LE(held, limits::kMaxChartPoints);
+    EXPECT_EQ(chart.Series[0].Values.size(), limits::kMaxChartPoints);
+    EXPECT_EQ(chart.Categories.size(), limits::kMaxChartPoints);
+}
+
 TEST(ChartReader, MalformedPartsThrowAfterReadingWhatParsed) {
     test::OpenArchive pkg(std::vector<std::pair<std::string, std::string>>{
         {"chart.xml", "<c:chartSpace xmlns:c=\"c\"><c:chart><c:plotArea><c:barChart>"}});

@@ -535,11 +535,16 @@ TEST(DrawingReader, NestedTextBoxesEndWithinTheDepthCap) {
     // Within the cap, the innermost text reaches the outermost run.
     auto doc = parseBody(nestedTextBoxes(20));
     EXPECT_EQ(runText(paragraphAt(*doc, 0)), "core");
-    // Far past it, the part is refused with the depth message, quickly.
+    // Far past it, the text box around the cut is left out with a note, quickly, and the
+    // boxes around it stay.
     auto start = std::chrono::steady_clock::now();
-    std::string err = parseError(test::DocxBuilder::withBody(nestedTextBoxes(10000)));
-    EXPECT_NE(err.find("nested deeper than"), std::string::npos) << err;
+    correctionNotes notes;
+    ASSERT_NO_THROW(doc = parseDocx(test::DocxBuilder::withBody(nestedTextBoxes(10000)), &notes));
     EXPECT_LT(std::chrono::steady_clock::now() - start, tessaro::test::timeBudget(10));
+    EXPECT_EQ(doc->Body.size(), 1u);
+    EXPECT_EQ(notes.dropLines(),
+              std::vector<std::string>{
+                  "dropped drawing in word/document.xml: nested deeper than 256 levels"});
 }
 
 }  // namespace

@@ -396,15 +396,24 @@ TEST(VmlShape, OutlineOffAndFitToText) {
     }
 }
 
-// A group nested far deeper than any document nests them fails with the XML reader's message.
-TEST(VmlShape, DeepNestingEndsClearly) {
+// A group nested far deeper than any document nests them costs its picture, which is left out
+// with a note; the document around it stays.
+TEST(VmlShape, DeepNestingCostsThePicture) {
     std::string groups;
     constexpr int kDepth = 10'000;
     for (int i = 0; i < kDepth; ++i) groups += "<v:group>";
     for (int i = 0; i < kDepth; ++i) groups += "</v:group>";
-    const std::string message = parseError(
-        test::DocxBuilder::withBody("<w:p><w:r><w:pict>" + groups + "</w:pict></w:r></w:p>"));
-    EXPECT_NE(message.find("nested deeper than"), std::string::npos) << message;
+    correctionNotes notes;
+    std::unique_ptr<Document> doc;
+    ASSERT_NO_THROW(doc = parseDocx(test::DocxBuilder::withBody(
+                                        "<w:p><w:r><w:t>kept</w:t></w:r><w:r><w:pict>" + groups +
+                                        "</w:pict></w:r></w:p>"),
+                                    &notes));
+    ASSERT_EQ(doc->Body.size(), 1u);
+    EXPECT_EQ(std::get<Paragraph>(*doc->Body[0]).Runs.at(0).Text, "kept");
+    EXPECT_EQ(notes.dropLines(),
+              std::vector<std::string>{
+                  "dropped drawing in word/document.xml: nested deeper than 256 levels"});
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <fmt/format.h>
 
 #include <span>
+#include <utility>
+#include <vector>
 
 #include "docx/docx.h"
 #include "docx/embed/emf.h"
@@ -356,6 +358,42 @@ TEST(EmfPictures, CountsAndSizesAreNotTrusted) {
     std::string tooSmall = record(43, ints({0, 0, 1, 1}));
     set32(tooSmall, 4, 4);  // a size below 8 ends the walk at once
     EXPECT_EQ(describe(emfBytesToVMLShape(tooSmall)), "none");
+}
+
+// The metafiles of one document draw their records as shapes within one budget of records and
+// points: a picture past what is left keeps its label, is drawn as its outline, and is noted
+// as a drop; the cost is counted before any shape is built.
+TEST(EmfPictures, DrawingPastTheDocumentsBudgetShowsTheOutline) {
+    std::vector<std::pair<int, int>> zigzag(limits::kMaxEmfDrawingWork / 2);
+    for (std::size_t i = 0; i < zigzag.size(); ++i)
+        zigzag[i] = {static_cast<int>(i % 100), static_cast<int>(i % 7)};
+    const std::string emf =
+        header(0, 0, 100, 10) +
+        polyRecord(87, static_cast<std::uint32_t>(zigzag.size()), zigzag, true);
+    EXPECT_EQ(emfDrawingWork(emf), zigzag.size() + 1);
+    // A line, a box and a curve of 7 points: its 3 segment ends.
+    EXPECT_EQ(emfDrawingWork(record(54, ints({1, 1})) + record(43, ints({0, 0, 1, 1})) +
+                             polyRecord(2, 7, std::vector<std::pair<int, int>>(7), false)),
+              3u + 1u + 4u);
+
+    test::DocxBuilder docx = test::DocxBuilder::withBody("<w:p/>");
+    for (int i = 1; i <= 3; ++i)
+        docx.part("word/media/m" + std::to_string(i) + ".emf", emf + std::string(i, '\0'))
+            .rel("rM" + std::to_string(i), test::relType("image"),
+                 "media/m" + std::to_string(i) + ".emf");
+    const std::string bytes = docx.bytes();
+    MemorySource src(bytes.data(), bytes.size());
+    correctionNotes notes;
+    auto doc = ParseWithPassword(src, static_cast<std::int64_t>(bytes.size()), "", &notes);
+    EXPECT_EQ(doc->EMFShapes.size(), 1u);
+    EXPECT_EQ(doc->UnsupportedMedia.size(), 3u) << "every picture keeps its label";
+    EXPECT_EQ(notes.dropCount(), 2);
+    ASSERT_EQ(notes.dropLines().size(), 2u);
+    EXPECT_EQ(notes.dropLines()[1],
+              fmt::format("dropped picture word/media/m3.emf: metafile drawing {} records and "
+                          "points is past the budget of this document ({} left of {})",
+                          zigzag.size() + 1, limits::kMaxEmfDrawingWork - zigzag.size() - 1,
+                          limits::kMaxEmfDrawingWork));
 }
 
 }  // namespace

@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/base/limits.h"
 #include "docx/reader_fixture.h"
+#include "docx/story/deep_content.h"
+#include "platform/base/limits.h"
 
 namespace tessaro::docx {
 namespace {
@@ -272,6 +273,61 @@ TEST(EquationReader, DisplayEquationInAParagraphTakesItsJustification) {
         ASSERT_FALSE(p.Runs.empty());
         EXPECT_TRUE(p.Runs.back().extra().Math);
         EXPECT_TRUE(p.Runs.back().Props.Italic);
+    }
+}
+
+// The node of `n`'s tree whose own text holds `c`, or null.
+const MathNode* holderOf(const MathNode* n, char c) {
+    if (!n) return nullptr;
+    if (n->Text.find(c) != std::string::npos) return n;
+    for (const MathNodeRef* m : {&n->Arg, &n->Num, &n->Den, &n->Deg, &n->Base, &n->LimLo,
+                                 &n->LimUp, &n->Sub, &n->Sup})
+        if (const MathNode* found = holderOf(m->get(), c)) return found;
+    for (const MathNodeRef& child : n->Children)
+        if (const MathNode* found = holderOf(child.get(), c)) return found;
+    return nullptr;
+}
+
+// Where a story part's equation nests past the XML depth limit, the element at the limit keeps
+// the text below it. A fraction or a delimiter there (which lay out their members, not text of
+// their own) is read as that text, so it is shown; a member (m:num, m:e) shows its own text.
+TEST(EquationReader, ConstructsCutAtTheDepthLimitReadAsTheirText) {
+    const auto nested = [](const std::string& open, const std::string& close) {
+        std::string xml;
+        for (int i = 0; i < limits::kMaxXmlDepth; ++i) xml += open;
+        xml += run("z");
+        for (int i = 0; i < limits::kMaxXmlDepth; ++i) xml += close;
+        return xml;
+    };
+    const std::string fractions =
+        nested("<m:f><m:num>", "</m:num><m:den>" + run("y") + "</m:den></m:f>");
+    const std::string fences = nested("<m:d><m:e>", "</m:e></m:d>");
+    struct Case {
+        const char* what;
+        int wrappers;  // elements between the root and m:oMath: they decide what the cut meets
+        std::string equation;
+        const char* holder;
+    } cases[] = {
+        {"a fraction at the limit", 1, fractions, "t"},
+        {"a numerator at the limit", 0, fractions, "num"},
+        {"a delimiter at the limit", 1, fences, "t"},
+        {"a delimiter's argument at the limit", 0, fences, "e"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string xml = "<w:document " + std::string(test::DocxBuilder::kNamespaces) + ">";
+        for (int i = 0; i < c.wrappers; ++i) xml += "<w:body>";
+        xml += "<m:oMath>" + c.equation + "</m:oMath>";
+        for (int i = 0; i < c.wrappers; ++i) xml += "</w:body>";
+        xml += "</w:document>";
+        xml::Part part(xml, kStoryDeepContent);
+        ASSERT_TRUE(part.ok()) << part.error();
+        const pugi::xml_node parent = c.wrappers ? xml::child(part.root(), "body") : part.root();
+        const MathResult r = ExtractMathTree(xml::child(parent, "oMath"), nullptr);
+        const MathNode* holder = holderOf(r.Tree.get(), 'z');
+        ASSERT_NE(holder, nullptr);
+        EXPECT_EQ(holder->Kind, c.holder);
+        EXPECT_NE(r.Linear.find('z'), std::string::npos) << r.Linear;
     }
 }
 

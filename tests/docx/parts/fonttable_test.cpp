@@ -7,11 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include "docx/archive_fixture.h"
 #include "docx/docx.h"
 #include "docx/parse_state.h"
 #include "docx/parts/fonttable.h"
 #include "docx/reader_fixture.h"
 #include "platform/base/error.h"
+#include "platform/base/limits.h"
 #include "platform/base/source.h"
 #include "support/docx_builder.h"
 
@@ -20,6 +22,7 @@ namespace {
 
 using test::DocxBuilder;
 
+using readertest::fragment;
 using readertest::parseDocx;
 
 constexpr const char* kGuid = "{00112233-4455-6677-8899-AABBCCDDEEFF}";
@@ -213,6 +216,41 @@ TEST(FontTable, WithoutRelationshipsNoFaceLoads) {
     ASSERT_EQ(doc->EmbeddedFonts.size(), 1u);
     EXPECT_FALSE(doc->EmbeddedFonts.at("A").Regular);
     EXPECT_EQ(doc->EmbeddedFonts.at("A").Charset, "00");
+}
+
+// Faces are charged to what the document's embedded fonts may still hold: one that does not
+// fit is not kept (its text is drawn in another font, and the reason is noted), and what its
+// read inflated before it stopped is charged too, so faces too large for the rest cannot each
+// inflate that much again.
+TEST(FontTable, FacesStayWithinTheirBudget) {
+    test::OpenArchive pkg({{"word/fonts/a.odttf", std::string(3000, 'a')},
+                           {"word/fonts/b.odttf", std::string(2000, 'b')}});
+    const documentRels rels{{"rA", {"fonts/a.odttf", "font", false}},
+                            {"rB", {"fonts/b.odttf", "font", false}}};
+    auto embeds = fragment(
+        R"(<w:font><w:embedRegular r:id="rA" w:fontKey="{00112233-4455-6677-8899-AABBCCDDEEFF}"/>)"
+        R"(<w:embedBold r:id="rB" w:fontKey="{00112233-4455-6677-8899-AABBCCDDEEFF}"/></w:font>)");
+    const pugi::xml_node a = embeds->root().first_child();
+    const pugi::xml_node b = a.next_sibling();
+    struct Case {
+        std::uint64_t left;
+        bool aLoads, bLoads;
+        std::uint64_t leftAfter;
+    } cases[] = {
+        {limits::kMaxEmbeddedFontBytes, true, true, limits::kMaxEmbeddedFontBytes - 5000},
+        {4000, true, false, 0},
+        {2500, false, false, 0},
+        {0, false, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.left);
+        correctionNotes notes;
+        std::uint64_t left = c.left;
+        EXPECT_EQ(loadEmbeddedFontPart(a, rels, pkg.parts(), left, &notes) != nullptr, c.aLoads);
+        EXPECT_EQ(loadEmbeddedFontPart(b, rels, pkg.parts(), left, &notes) != nullptr, c.bLoads);
+        EXPECT_EQ(left, c.leftAfter);
+        EXPECT_EQ(notes.lines().size(), std::size_t{!c.aLoads} + std::size_t{!c.bLoads});
+    }
 }
 
 }  // namespace

@@ -6,9 +6,12 @@
 
 #include <chrono>
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "platform/base/limits.h"
 #include "render/fields/eq_symbol.h"
 #include "render/fields/field_args.h"
 #include "render/fields/seq_if_merge.h"
@@ -241,13 +244,27 @@ TEST(FieldCodes, EquationsSymbolsInitials) {
         EXPECT_EQ(expandEQField(c.text), c.want);
     }
     EXPECT_EQ(eval("EQ \\f(1,2)", fieldVars{}), "1/2");
-    // Nesting deeper than the limit is kept as written, without exhausting the stack; a text
-    // past the length limit is not rewritten at all.
-    std::string deep;
-    for (int i = 0; i < 5000; ++i) deep += "\\b(";
-    const std::string expanded = expandEQField(deep);
-    EXPECT_EQ(expanded.find("\\b("), 256u);  // 256 levels rewritten, the rest as written
-    EXPECT_EQ(expanded.substr(0, 256), std::string(256, '('));
+    // Groups nested deeper than the limit give no text, without exhausting the stack: the
+    // field shows its stored result, and the pass counts it once as a drop. A text past the
+    // length limit is not rewritten at all.
+    const auto nested = [](int levels) {
+        std::string eq;
+        for (int i = 0; i < levels; ++i) eq += "\\f(";
+        eq += "1";
+        for (int i = 0; i < levels; ++i) eq += ",2)";
+        return eq;
+    };
+    EXPECT_TRUE(expandEQField(nested(limits::kMaxEquationNesting)));
+    EXPECT_EQ(expandEQField(nested(limits::kMaxEquationNesting + 1)), std::nullopt);
+    std::string brackets;
+    for (int i = 0; i < 5000; ++i) brackets += "\\b(";
+    EXPECT_EQ(expandEQField(brackets), std::nullopt);
+    fieldVars fv;
+    EXPECT_EQ(eval("EQ " + nested(300), fv), std::nullopt);
+    EXPECT_EQ(eval("EQ " + nested(300), fv), std::nullopt);
+    EXPECT_EQ(*fv.drops, std::set<std::string>{"EQ field nested deeper than 256 levels, its "
+                                               "stored result shown: " +
+                                               nested(300).substr(0, 40)});
     std::string huge(100000, 'x');
     huge += "\\f(1,2)";
     EXPECT_EQ(expandEQField(huge), huge);
