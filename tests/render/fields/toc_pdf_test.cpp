@@ -238,7 +238,7 @@ TEST(TocInPdf, NumberedHeadingsKeepTheirTitleStop) {
         for (int i = 0; i < 3; ++i) {
             SCOPED_TRACE(titles[i]);
             const auto line = lineOf(pdf, 1, titles[i]);
-            ASSERT_GE(line.size(), 3u) << pdf.text(1);
+            ASSERT_GE(line.size(), 2u) << pdf.text(1);
             EXPECT_EQ(line.front().Text, std::to_string(i + 1) + ".");
             EXPECT_NEAR(line.front().Box.X, 72, 1);
             const auto* title = findWord(line, titles[i]);

@@ -97,7 +97,7 @@ TEST(LineNumbers, EachBesideItsLine) {
         ASSERT_NE(line, nullptr);
         EXPECT_TRUE(besideLine(numbers[i], *line))
             << numbers[i].Box.Y << " against " << line->Box.Y << "+" << line->Box.H;
-        EXPECT_LT(numbers[i].Box.X + numbers[i].Box.W, kMargin - 18 + 9);
+        EXPECT_NEAR(numbers[i].Box.X, kMargin - 18, 1);
     }
 }
 
