@@ -331,7 +331,10 @@ std::vector<sectionStart> layOutSections(renderer& r, const std::vector<model::S
         if (progress) progress(static_cast<double>(i) / n, fmt::format("section {}/{}", i + 1, n));
         const bool first = i == 0;
         starts.push_back(startSection(r, s, openingOf(r, s, first), first));
-        drawSectionBlocks(r, s, alignSectionVertically(r, s));
+        {
+            const saved counting(r.lineNums.sectionCounts, s.LineNumbering.CountBy > 0);
+            drawSectionBlocks(r, s, alignSectionVertically(r, s));
+        }
         if (endsNotesAtSectionEnd(r.doc, s)) {
             appendSectionEndnotes(r, s);
             for (auto& id : collectNoteRefs(s.Blocks, true)) listedEndnotes.insert(std::move(id));

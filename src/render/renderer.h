@@ -76,12 +76,6 @@ struct pendingNote {
     std::shared_ptr<noteLayout> layout = nullptr;
 };
 
-// A vertical range of a page without line numbers (points from the page top).
-struct suppressedRange {
-    double top = 0;
-    double bottom = 0;
-};
-
 // The part of a paragraph that one page (or column) holds: where its lines start and end there.
 struct paragraphPart {
     int page = 0;  // 1-based
@@ -324,13 +318,17 @@ struct noteState {
     std::map<std::tuple<std::string, bool, double, double>, std::weak_ptr<noteLayout>> layouts;
 };
 
-// Line numbers: paragraphs that suppress them record their range under the page they were
-// drawn on (the numbers are drawn once the pages are finished); the section loop and the
+// Line numbers: while the body of a section that numbers its lines is laid out, every line of
+// its own paragraphs (not of tables, text boxes, frames or notes, nor of a paragraph that
+// suppresses line numbers) records its baseline under the page it is drawn on; the numbers
+// are drawn beside those lines once the pages are finished. The section loop and the
 // decoration pass set the counter, which drawing the numbers advances.
 struct lineNumbering {
     int lineNumCounter = 1;           // next line number to count
-    // 1-based page -> its ranges without line numbers.
-    std::map<int, std::vector<suppressedRange>> suppressedLineNumRanges;
+    bool sectionCounts = false;       // set while a numbering section's body is laid out
+    bool paragraphCounts = false;     // set while a paragraph whose lines count is drawn
+    // 1-based page -> the baselines of its counted lines, in the order they were laid out.
+    std::map<int, std::vector<double>> baselines;
 };
 
 // List numbering, advanced as list markers are resolved.

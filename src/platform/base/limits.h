@@ -292,11 +292,6 @@ inline constexpr double kMaxDrawnFontSize = 10'000;
 // (22 inches) with a character 0.8 pt wide.
 inline constexpr std::size_t kMaxLeaderBytes = 4096;
 
-// Most line-number slots on one page. A slot is one default line tall, so a page of the
-// largest size (22 inches) at a 1-point default size has about 1,300; a default size far
-// below any readable one would otherwise make millions of slots on every page.
-inline constexpr int kMaxLineNumberSlots = 10'000;
-
 // Most vertices of a wrap outline that lines are fitted against. Every line beside the object
 // crosses each edge five times; Word writes a few dozen vertices, so a longer outline is
 // replaced by the object's box rather than making every line cost millions of steps.

@@ -1,6 +1,7 @@
 #include "render/fields/regenerate.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <optional>
@@ -193,9 +194,60 @@ std::shared_ptr<model::Block> withRuns(const model::Paragraph& from,
     return std::make_shared<model::Block>(std::move(p));
 }
 
+// The tab stops of the stored entry paragraphs of a table, by their style's key: each style's
+// first paragraph that holds a left stop, the stop its entries' numbers are followed to.
+using storedStops = std::map<std::string, std::vector<model::TabStop>>;
+
+storedStops numberStops(const model::Blocks& blocks, std::size_t first, std::size_t last) {
+    storedStops out;
+    for (std::size_t b = first; b <= last && b < blocks.size(); ++b) {
+        const auto* p = blocks[b] ? std::get_if<model::Paragraph>(blocks[b].get()) : nullptr;
+        if (p == nullptr || p->StyleID.empty()) continue;
+        const bool hasLeft = std::any_of(p->Tabs.begin(), p->Tabs.end(), [](const auto& stop) {
+            return stop.Val == model::TabKind::Left;
+        });
+        if (hasLeft) out.try_emplace(styleKey(p->StyleID), p->Tabs);
+    }
+    return out;
+}
+
+// The most stops a line's number is given to reach its title, when the document stores none.
+constexpr int kMaxNumberStops = 64;
+
+// Stops for the tab after an entry's number when the stored entries hold none: the style's
+// right-aligned stop would take the title to the page column, so the title goes to the hanging
+// indent, else to the next default stop after the number, as far as the first right-aligned
+// stop (positions from the line's start, as the line filler reads them).
+void addNumberStops(model::Paragraph& p, double defaultInterval) {
+    double limit = -1;
+    for (const model::TabStop& stop : p.Tabs) {
+        if (stop.Val == model::TabKind::Left) return;
+        if (limit < 0 && (stop.Val == model::TabKind::Right || stop.Val == model::TabKind::End))
+            limit = stop.Pos;
+    }
+    if (!(limit > 0) || !std::isfinite(limit)) return;
+    std::vector<model::TabStop> added;
+    double pos = 0;
+    if (p.IndentFirstLinePt < 0 && -p.IndentFirstLinePt < limit) {
+        pos = -p.IndentFirstLinePt;
+        added.push_back({pos, model::TabKind::Left, model::TabLeader::None});
+    }
+    for (double next = (std::trunc(pos / defaultInterval) + 1) * defaultInterval;
+         next < limit && static_cast<int>(added.size()) < kMaxNumberStops;
+         next += defaultInterval) {
+        added.push_back({next, model::TabKind::Left, model::TabLeader::None});
+    }
+    p.Tabs.insert(p.Tabs.end(), added.begin(), added.end());
+    std::stable_sort(p.Tabs.begin(), p.Tabs.end(),
+                     [](const auto& a, const auto& b) { return a.Pos < b.Pos; });
+}
+
 class regenerator {
 public:
-    regenerator(const fieldVars& fv, const model::Document& doc) : fv_(fv), formats_(doc) {}
+    regenerator(const fieldVars& fv, const model::Document& doc)
+        : fv_(fv), formats_(doc), defaultInterval_(doc.Settings.DefaultTabStopTwips > 0
+                                                       ? doc.Settings.DefaultTabStopTwips / 20.0
+                                                       : 36.0) {}
 
     model::Blocks blocks(const model::Blocks& in) {
         model::Blocks work = in;
@@ -239,7 +291,8 @@ public:
                 !anyShows(last->Runs.begin(),
                           last->Runs.begin() + static_cast<std::ptrdiff_t>(end->run));
 
-            std::vector<std::shared_ptr<model::Block>> entries = paragraphs(*lines);
+            std::vector<std::shared_ptr<model::Block>> entries =
+                paragraphs(*lines, numberStops(work, i, end->block));
             if (!lead.empty() && (anyShows(lead.begin(), lead.end()) || entries.empty())) {
                 out.push_back(withRuns(*p, std::move(lead)));
             } else if (!lead.empty()) {
@@ -267,12 +320,23 @@ public:
 
 private:
     // The entry paragraphs of the lines.
-    std::vector<std::shared_ptr<model::Block>> paragraphs(const std::vector<generatedLine>& lines) {
+    // A line whose number ends in a tab takes the stops of the stored entries of its style.
+    std::vector<std::shared_ptr<model::Block>> paragraphs(const std::vector<generatedLine>& lines,
+                                                          const storedStops& stored) {
         std::vector<std::shared_ptr<model::Block>> out;
         out.reserve(lines.size());
         for (const generatedLine& line : lines) {
             const entryFormat& f = formats_.of(line.style);
             model::Paragraph p = f.para;
+            if (line.number.ends_with('\t')) {
+                auto it = stored.find(styleKey(p.StyleID));
+                if (it == stored.end()) it = stored.find(styleKey(line.style));
+                if (it != stored.end()) {
+                    p.Tabs = it->second;
+                } else {
+                    addNumberStops(p, defaultInterval_);
+                }
+            }
             const model::TabLeader leader =
                 f.stopLeader == model::TabLeader::Unset ? model::TabLeader::Dot : f.stopLeader;
             p.Runs = generatedLineRuns(line, f.props, leader);
@@ -309,6 +373,7 @@ private:
 
     const fieldVars& fv_;
     entryFormats formats_;
+    double defaultInterval_;
 };
 
 }  // namespace

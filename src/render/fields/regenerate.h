@@ -7,7 +7,9 @@
 // stored result gives way to the entries the document holds now (generated_fields.h), each a
 // paragraph of its own in the entry's built-in style. What stands in the same paragraphs
 // before the field's begin and after its end stays; a paragraph that holds nothing but the
-// field's end stays as the empty paragraph it shows.
+// field's end stays as the empty paragraph it shows. An entry whose number is followed by a
+// tab keeps the tab stops the stored entries of its style hold (the stop its title stands at);
+// when they hold none, its title goes to the style's hanging indent or the next default stop.
 #pragma once
 
 #include <vector>

@@ -121,51 +121,23 @@ std::string resolveChapterNumber(const renderer& r, int page, int level) {
 }
 
 void drawLineNumbers(renderer& r, const model::Section& s) {
+    const auto found = r.lineNums.baselines.find(r.pdf.currentPage());
+    if (found == r.lineNums.baselines.end()) return;
     const auto& ln = s.LineNumbering;
     const double distance = ln.DistanceTwips < 1 ? 18.0 : ln.DistanceTwips / 20.0;
     const double x = std::max(2.0, r.page.marL - distance);
     const int countBy = ln.CountBy < 1 ? 1 : ln.CountBy;
-    // A default size of zero or less gives no slots at all (the slots would never move down).
-    const double slot = 1.2 * r.opts.DefaultFontSize;
-    if (!(slot > 0)) return;
-    r.pdf.setFont("doc", 9);
+    constexpr double kNumberSize = 9;
+    r.pdf.setFont("doc", kNumberSize);
     r.pdf.setTextColor({120, 120, 120});
-    // The page's suppressed ranges by their tops: the slots go down the page, so one sweep
-    // finds the ranges begun above each slot's bottom, and a slot overlaps one of them exactly
-    // when the lowest bottom reached among them is not above the slot's top.
-    std::vector<suppressedRange> ranges;
-    if (const auto found = r.lineNums.suppressedLineNumRanges.find(r.pdf.currentPage());
-        found != r.lineNums.suppressedLineNumRanges.end()) {
-        ranges = found->second;
-    }
-    std::sort(ranges.begin(), ranges.end(),
-              [](const suppressedRange& a, const suppressedRange& b) { return a.top < b.top; });
-    std::size_t begun = 0;
-    double lowest = -std::numeric_limits<double>::infinity();
-    const double limit = r.page.pageH - r.page.marB;
-    // Slots counted rather than a top advanced by addition, so the loop ends however small the
-    // slot is against the page.
-    for (int k = 0;; ++k) {
-        const double top = r.page.marT + k * slot;
-        const double bottom = top + slot;
-        if (!(bottom < limit)) break;
-        if (k == limits::kMaxLineNumberSlots) {
-            r.clamped("line numbers past " + std::to_string(limits::kMaxLineNumberSlots) +
-                      " on a page left out");
-            break;
-        }
-        while (begun < ranges.size() && !(bottom < ranges[begun].top)) {
-            lowest = std::max(lowest, ranges[begun].bottom);
-            ++begun;
-        }
-        if (!(top > lowest)) continue;  // suppressed
-        if (r.lineNums.lineNumCounter % countBy == 0) {
+    int& counter = r.lineNums.lineNumCounter;
+    for (const double baseline : found->second) {
+        if (counter % countBy == 0) {
             r.pdf.setX(x);
-            r.pdf.setY(top);
-            r.pdf.textCell(std::to_string(r.lineNums.lineNumCounter));
+            r.pdf.setY(baseline - 0.8 * kNumberSize);
+            r.pdf.textCell(std::to_string(counter));
         }
-        // Held at the limit: a million pages of slots would overflow an int.
-        int& counter = r.lineNums.lineNumCounter;
+        // Held at the limit: a start near the largest int would overflow.
         if (counter < std::numeric_limits<int>::max()) ++counter;
     }
 }

@@ -74,10 +74,10 @@ fieldVars pageFieldVars(const renderer& r, const std::vector<model::Section>& se
 void stampPageNumbers(renderer& r, const std::vector<model::Section>& sections,
                       const std::vector<sectionStart>& sectionStarts);
 
-// The line numbers of the current page for section `s`, continuing from `r.lineNums.lineNumCounter`
-// (the caller resets it where numbering restarts), skipping the slots that overlap the current
-// page's `r.lineNums.suppressedLineNumRanges`. Slots are one default line tall from the top
-// margin; none when the default size is zero or less, at most limits::kMaxLineNumberSlots.
+// The line numbers of the current page for section `s`: beside each line recorded for it
+// (r.lineNums.baselines), at the line's baseline, `s`'s distance left of the margin, the counter
+// (`r.lineNums.lineNumCounter`, reset by the caller where numbering restarts) advanced by one
+// per line and shown on every CountBy-th.
 void drawLineNumbers(renderer& r, const model::Section& s);
 
 // Whether a section's page borders show on one of its pages, by PageBorders::Display:

@@ -836,6 +836,7 @@ void LineBreaker::endEmptyLine(double hang) {
             drawLineAtoms(r_, {}, r_.page.marL, h, r_.page.cursorY + 0.8 * h, 0);
         }
         recordLinePart(r_, r_.page.cursorY, r_.page.cursorY + h);
+        recordNumberedLine(r_, r_.page.cursorY + 0.8 * h);
     }
     r_.page.cursorY += h;
 }
@@ -929,6 +930,7 @@ void LineBreaker::endLine(const filledLine& line, bool last) {
     const double baseline = lineBaseline(r_, atoms, r_.page.cursorY, h);
     drawLineAtoms(r_, atoms, start.x, h, baseline, start.widen);
     recordLinePart(r_, r_.page.cursorY, r_.page.cursorY + h);
+    recordNumberedLine(r_, baseline);
     r_.page.cursorY += h;
     if (!notes.empty()) queueNotes(r_, std::move(notes));
 }

@@ -1,6 +1,7 @@
 // Paragraph layout: the paragraph-level decisions (frames, horizontal rules, page break
 // before, spacing, keep moves, outline entry, widow moves, list marker, indents, drop caps,
-// shading, borders, change marks, line-number suppression) around the line breaker.
+// shading, borders, change marks, which lines count for the line numbers) around the line
+// breaker.
 //
 // State discipline: from the paragraph switches on, every way out resets the four switches and
 // restores activeTabs; after the lines, on success and failure, the line rule, the text box,
@@ -260,7 +261,7 @@ void drawParagraphLines(renderer& r, const model::Paragraph& p, const listMarker
 // What the paragraph shows around its lines, drawn for each part of it (each page or column its
 // lines reached) on that part's page: the border box, open where the paragraph goes on from the
 // part before or on to the part after; the change bar, and the change badge at the top of the
-// first part, with revisions shown; the part's range without line numbers.
+// first part, with revisions shown.
 void drawParagraphParts(renderer& r, const model::Paragraph& p,
                         const std::vector<paragraphPart>& parts) {
     const char* badge = "";
@@ -287,9 +288,6 @@ void drawParagraphParts(renderer& r, const model::Paragraph& p,
     const int page = r.pdf.currentPage();
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const paragraphPart& part = parts[i];
-        if (p.SuppressLineNumbers && part.top < part.bottom) {
-            r.lineNums.suppressedLineNumRanges[part.page].push_back({part.top, part.bottom});
-        }
         // The text box restored after the lines is the box of the column they ended in; a part
         // in an earlier column is drawn in that column's box.
         const columnRect box = part.column == r.cols.colIdx
@@ -370,7 +368,16 @@ void drawEmptyParagraph(renderer& r, const model::Paragraph& p) {
         r.pdf.setFillColor(parseHexColor(p.Shading));
         r.pdf.rect(r.page.marL, r.page.cursorY, r.page.contentW, 1.2 * d, pdf::Paint::Fill);
     }
+    recordNumberedLine(r, r.page.cursorY + 0.8 * 1.2 * d);
     r.page.cursorY += 1.2 * d;
+}
+
+// Whether the lines of `p` count for the line numbers: a paragraph of the body of a section
+// that numbers its lines, drawn in the body's own flow (not in a table, a text box, a frame or
+// the note area), and not one that suppresses them.
+bool countsLines(const renderer& r, const model::Paragraph& p) {
+    return r.lineNums.sectionCounts && !p.SuppressLineNumbers && r.drawing.tableDepth == 0 &&
+           r.drawing.shapeTextDepth == 0 && !r.page.noPageBreak && !r.notes.drawingFootnotes;
 }
 
 }  // namespace
@@ -384,6 +391,10 @@ void recordLinePart(renderer& r, double top, double bottom) {
         return;
     }
     parts->push_back({page, r.cols.colIdx, top, bottom});
+}
+
+void recordNumberedLine(renderer& r, double baseline) {
+    if (r.lineNums.paragraphCounts) r.lineNums.baselines[r.pdf.currentPage()].push_back(baseline);
 }
 
 void clearExpiredFloatBand(renderer& r) {
@@ -443,6 +454,7 @@ void drawParagraph(renderer& r, const model::Paragraph& p) {
         return;
     }
     breakPageBefore(r, p);
+    const saved counted(r.lineNums.paragraphCounts, countsLines(r, p));
 
     // The paragraph's switches hold until it ends, when they return to their defaults; the tab
     // stops in force before it come back.

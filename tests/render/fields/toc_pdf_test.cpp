@@ -178,6 +178,80 @@ TEST(TocInPdf, ResultOverManyParagraphsIsRegenerated) {
     }
 }
 
+// Headings numbered "1." to "3." through their style, listed by a table stored over three
+// paragraphs: each entry reads number, title, leader and page, the title at the stop the
+// stored entries hold (22 pt), else at the style's hanging indent, else at the next default
+// stop after the number; the page ends at the right margin and nothing stands past it.
+TEST(TocInPdf, NumberedHeadingsKeepTheirTitleStop) {
+    const std::string numbering = numberingPart(
+        R"(<w:abstractNum w:abstractNumId="0"><w:lvl w:ilvl="0"><w:start w:val="1"/>)"
+        R"(<w:numFmt w:val="decimal"/><w:lvlText w:val="%1."/></w:lvl></w:abstractNum>)"
+        R"(<w:num w:numId="1"><w:abstractNumId w:val="0"/></w:num>)");
+    const std::string rightStop = R"(<w:tab w:val="right" w:leader="dot" w:pos="9350"/>)";
+    const auto styles = [&](const std::string& tocIndent) {
+        return std::string("<w:styles ") + test::DocxBuilder::kNamespaces + ">" +
+               R"(<w:style w:type="paragraph" w:styleId="Heading1"><w:name w:val="heading 1"/>)"
+               R"(<w:pPr><w:numPr><w:numId w:val="1"/></w:numPr><w:outlineLvl w:val="0"/>)"
+               R"(</w:pPr></w:style>)"
+               R"(<w:style w:type="paragraph" w:styleId="TOC1"><w:name w:val="toc 1"/>)"
+               "<w:pPr><w:tabs>" + rightStop + "</w:tabs>" + tocIndent +
+               "</w:pPr></w:style></w:styles>";
+    };
+    const std::string titles[] = {"Introduction", "Scope", "Details"};
+    const auto stored = [&](const std::string& tabs) {
+        std::string out;
+        for (int i = 0; i < 3; ++i) {
+            const std::string n = std::to_string(i + 1);
+            const std::string field =
+                i > 0 ? ""
+                      : R"(<w:r><w:fldChar w:fldCharType="begin"/></w:r><w:r><w:instrText )"
+                        R"(xml:space="preserve"> TOC \o "1-3" \h \z \u </w:instrText></w:r>)"
+                        R"(<w:r><w:fldChar w:fldCharType="separate"/></w:r>)";
+            out += R"(<w:p><w:pPr><w:pStyle w:val="TOC1"/>)" + tabs + "</w:pPr>" + field +
+                   run(n + ".") + "<w:r><w:tab/></w:r>" + storedEntry(titles[i], "_Toc" + n) +
+                   (i == 2 ? R"(<w:r><w:fldChar w:fldCharType="end"/></w:r>)" : "") + "</w:p>";
+        }
+        return out;
+    };
+    const struct {
+        const char* name;
+        std::string storedTabs;
+        std::string tocIndent;
+        double titleAt;  // from the left margin
+    } cases[] = {
+        {"stop of the stored entries",
+         R"(<w:tabs><w:tab w:val="left" w:pos="440"/>)" + rightStop + "</w:tabs>", "", 22},
+        {"hanging indent of the style", "", R"(<w:ind w:left="440" w:hanging="440"/>)", 22},
+        {"next default stop", "", "", 36},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string body = stored(c.storedTabs) +
+                                 heading("Heading1", titles[0], "_Toc1", 1) +
+                                 heading("Heading1", titles[1], "_Toc2", 2) +
+                                 heading("Heading1", titles[2], "_Toc3", 3);
+        const test::PdfReader pdf(renderPackage(test::DocxBuilder::withBody(body)
+                                                    .part("word/styles.xml", styles(c.tocIndent))
+                                                    .part("word/numbering.xml", numbering)));
+        ASSERT_EQ(pdf.pageCount(), 4);
+        const double right = pdf.pageBox(1).W - 72;
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(titles[i]);
+            const auto line = lineOf(pdf, 1, titles[i]);
+            ASSERT_GE(line.size(), 2u) << pdf.text(1);
+            EXPECT_EQ(line.front().Text, std::to_string(i + 1) + ".");
+            EXPECT_NEAR(line.front().Box.X, 72, 1);
+            const auto* title = findWord(line, titles[i]);
+            ASSERT_NE(title, nullptr);
+            EXPECT_NEAR(title->Box.X, 72 + c.titleAt, 1);
+            const std::string text = lineText(pdf, 1, titles[i]);
+            EXPECT_TRUE(text.starts_with(line.front().Text + titles[i] + "....")) << text;
+            EXPECT_TRUE(text.ends_with("." + std::to_string(i + 2))) << text;
+            EXPECT_NEAR(lineEnd(pdf, 1, titles[i]), right, 1.5);
+        }
+    }
+}
+
 // One rule decides what a heading is and its level, for the PDF outline as for a table of
 // contents: the outline level a paragraph or its style gives, else a built-in heading style by
 // its id or its name, the paragraph's own or the one its style is based on.

@@ -1,10 +1,9 @@
-// Headers, footers, page backgrounds, line numbers and the page-number line of the decoration
+// Headers, footers, page backgrounds and the page-number line of the decoration
 // pass, read back from the rendered PDF.
 #include "render/flow/decorations.h"
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -13,11 +12,8 @@
 #include <vector>
 
 #include "docx/docx.h"
-#include "platform/base/limits.h"
 #include "platform/base/source.h"
-#include "render/layout.h"
 #include "render/render_fixture.h"
-#include "render/text/fonts.h"
 #include "support/docx_builder.h"
 #include "support/pdf_reader.h"
 #include "support/render_harness.h"
@@ -245,108 +241,6 @@ TEST(Decorations, PageBackgroundLiesBeneathTheText) {
     }
 }
 
-// The line numbers drawn left of the left margin on `page`, top to bottom.
-std::vector<int> lineNumbers(const test::PdfReader& pdf, int page) {
-    std::vector<int> out;
-    for (const auto& w : pdf.words(page)) {
-        if (w.Box.X < 72 && !w.Text.empty() && std::isdigit(static_cast<unsigned char>(w.Text[0]))) {
-            out.push_back(std::stoi(w.Text));
-        }
-    }
-    return out;
-}
-
-TEST(Decorations, LineNumbersCountBySlots) {
-    // A4 with one-inch margins and 12-point slots (1.2 x the 10-point default): the slots
-    // from 72 while their bottom stays above 769.9 make 58 per page.
-    struct Case {
-        const char* name;
-        int countBy, start;
-        const char* restart;
-        int wantFirst1, wantLast1, wantFirst2;
-    };
-    const Case cases[] = {
-        {"every line, restarted on each page by default", 1, 0, "", 1, 58, 1},
-        {"every fifth, restarted on each page by default", 5, 0, "", 5, 55, 5},
-        {"every fifth, carried through the section", 5, 0, "newSection", 5, 55, 60},
-        {"every line from 3", 1, 3, "continuous", 3, 60, 61},
-        {"restarted on each page", 5, 1, "newPage", 5, 55, 5},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto s = pagedSection(2);
-        const auto restart = model::fromXmlGiven(c.restart, model::LineNumberRestart::NewPage);
-        s.LineNumbering = {c.start, c.countBy, restart, 0};
-        Options o = testOptions();
-        o.DefaultFontSize = 10;
-        test::PdfReader pdf(renderBytes(document({s}), o));
-        ASSERT_EQ(pdf.pageCount(), 2);
-        const auto one = lineNumbers(pdf, 1);
-        const auto two = lineNumbers(pdf, 2);
-        ASSERT_FALSE(one.empty());
-        ASSERT_FALSE(two.empty());
-        EXPECT_EQ(one.front(), c.wantFirst1);
-        EXPECT_EQ(one.back(), c.wantLast1);
-        EXPECT_EQ(two.front(), c.wantFirst2);
-        for (std::size_t k = 1; k < one.size(); ++k) EXPECT_EQ(one[k] - one[k - 1], c.countBy);
-        // At 18 points left of the margin, the first at the top margin.
-        const auto first = wordOn(pdf, 1, std::to_string(c.wantFirst1));
-        ASSERT_TRUE(first);
-        EXPECT_LT(first->Box.X, 72 - 18 + 1);
-    }
-    // Without CountBy no numbers at all.
-    test::PdfReader plain(renderBytes(document({pagedSection(1)})));
-    EXPECT_TRUE(lineNumbers(plain, 1).empty());
-}
-
-// Where a second one-page section starts counting: again for a new section (or page), on from
-// the first section's last number for a continuous count.
-TEST(Decorations, LineNumbersAcrossSections) {
-    struct Case {
-        const char* restart;
-        int wantFirst2;
-    };
-    const Case cases[] = {{"", 1}, {"newPage", 1}, {"newSection", 1}, {"continuous", 59}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.restart);
-        auto first = pagedSection(1);
-        auto second = pagedSection(1, 2, "");
-        const auto restart = model::fromXmlGiven(c.restart, model::LineNumberRestart::NewPage);
-        for (auto* s : {&first, &second}) s->LineNumbering = {1, 1, restart, 0};
-        Options o = testOptions();
-        o.DefaultFontSize = 10;
-        test::PdfReader pdf(renderBytes(document({first, second}), o));
-        ASSERT_EQ(pdf.pageCount(), 2);
-        const auto one = lineNumbers(pdf, 1);
-        const auto two = lineNumbers(pdf, 2);
-        ASSERT_EQ(one.size(), 58u);
-        ASSERT_FALSE(two.empty());
-        EXPECT_EQ(one.front(), 1);
-        EXPECT_EQ(two.front(), c.wantFirst2);
-    }
-}
-
-TEST(Decorations, SuppressedParagraphSlotsAreNotCounted) {
-    auto quiet = para("Quiet");
-    std::get<model::Paragraph>(*quiet).SuppressLineNumbers = true;
-    auto s = section("", {para("Loud"), quiet, para("After")});
-    s.LineNumbering = {1, 1, model::LineNumberRestart::NotGiven, 0};
-    Options o = testOptions();
-    o.DefaultFontSize = 10;
-    test::PdfReader pdf(renderBytes(document({s}), o));
-    const auto numbers = lineNumbers(pdf, 1);
-    ASSERT_FALSE(numbers.empty());
-    for (std::size_t k = 0; k < numbers.size(); ++k) EXPECT_EQ(numbers[k], static_cast<int>(k) + 1);
-    EXPECT_LT(numbers.size(), 58u);  // the full page has 58 slots
-    const auto q = wordOn(pdf, 1, "Quiet");
-    ASSERT_TRUE(q);
-    for (const auto& w : pdf.words(1)) {
-        if (w.Box.X >= 72 || w.Text == "Quiet") continue;
-        const bool overlaps = w.Box.Y < q->Box.Y + q->Box.H && q->Box.Y < w.Box.Y + w.Box.H;
-        EXPECT_FALSE(overlaps) << w.Text;
-    }
-}
-
 TEST(Decorations, LeadingHeadingNumber) {
     struct Case {
         const char* text;
@@ -520,53 +414,6 @@ TEST(Decorations, ChapterAndPageNumberInTheHeader) {
     }
 }
 
-TEST(Decorations, SuppressedRangesBelongToTheirPage) {
-    // A suppressed paragraph on page 1 of 2: page 1 skips its slots, page 2 numbers every slot.
-    auto quiet = para("Quiet");
-    std::get<model::Paragraph>(*quiet).SuppressLineNumbers = true;
-    auto later = para("Later");
-    std::get<model::Paragraph>(*later).PageBreak = true;
-    auto s = section("", {para("Loud"), quiet, later});
-    s.LineNumbering = {1, 1, model::LineNumberRestart::NewPage, 0};
-    Options o = testOptions();
-    o.DefaultFontSize = 10;
-    test::PdfReader pdf(renderBytes(document({s}), o));
-    ASSERT_EQ(pdf.pageCount(), 2);
-    const auto one = lineNumbers(pdf, 1);
-    const auto two = lineNumbers(pdf, 2);
-    EXPECT_LT(one.size(), 58u);
-    EXPECT_EQ(two.size(), 58u);  // every slot of a full page
-}
-
-TEST(Decorations, LineNumberSlotsWithAnUnusableDefaultSize) {
-    struct Case {
-        double size;
-        std::size_t wantNumbers;
-    };
-    // Zero or less: no slots at all (they would never move down); a tiny size: a bounded count.
-    const Case cases[] = {
-        {0, 0}, {-4, 0}, {1e-9, static_cast<std::size_t>(limits::kMaxLineNumberSlots)}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.size);
-        model::Document doc = document({pagedSection(1)});
-        pdf::Writer writer{pdf::Config{}};
-        Options o = testOptions();
-        o.DefaultFontSize = c.size;
-        renderer r(writer, doc, o, fieldVars{});
-        registerFonts(r);
-        r.page.pageW = kA4W;
-        r.page.pageH = kA4H;
-        r.page.marL = r.page.marR = r.page.marT = r.page.marB = 72;
-        newPage(r);
-        auto s = pagedSection(1);
-        s.LineNumbering = {1, 1, model::LineNumberRestart::NotGiven, 0};
-        r.lineNums.lineNumCounter = 1;
-        drawLineNumbers(r, s);
-        EXPECT_EQ(static_cast<std::size_t>(r.lineNums.lineNumCounter - 1), c.wantNumbers);
-    }
-}
-
-// The same choice from a package: w:hdr and w:ftr parts referenced from w:sectPr.
 TEST(Decorations, HeaderPartsFromAPackage) {
     const std::string ns = test::DocxBuilder::kNamespaces;
     auto story = [&](const char* root, const char* text) {

@@ -1,0 +1,164 @@
+// Line numbers read back from the PDF: one beside each counted line of the body, at its
+// baseline, counted by w:countBy and restarted as w:restart says; none beside the lines of
+// tables or of paragraphs that suppress them, none below the last line.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "render/package_fixture.h"
+#include "support/pdf_reader.h"
+
+namespace tessaro::render {
+namespace {
+
+using namespace fixture;
+
+// Letter-sized pages with one-inch margins: the numbers stand left of x = 72.
+constexpr double kMargin = 72;
+
+std::string paraXml(const std::string& text, int halfPoints = 24, const std::string& pPr = "") {
+    const std::string size = std::to_string(halfPoints);
+    return "<w:p><w:pPr>" + pPr + "</w:pPr><w:r><w:rPr><w:sz w:val=\"" + size +
+           "\"/></w:rPr><w:t>" + text + "</w:t></w:r></w:p>";
+}
+
+// "<prefix>1" to "<prefix>n", one 12-point line each; with `breakFirst` the first starts a page.
+std::string lines(const std::string& prefix, int n, bool breakFirst = false) {
+    std::string out;
+    for (int i = 1; i <= n; ++i) {
+        out += paraXml(prefix + std::to_string(i), 24,
+                    i == 1 && breakFirst ? "<w:pageBreakBefore/>" : "");
+    }
+    return out;
+}
+
+std::string sectPr(const std::string& lnNumType, const std::string& type = "") {
+    return "<w:sectPr>" + type + lnNumType +
+           R"(<w:pgSz w:w="12240" w:h="15840"/>)"
+           R"(<w:pgMar w:top="1440" w:right="1440" w:bottom="1440" w:left="1440"/></w:sectPr>)";
+}
+
+// A section break in a paragraph of its own that shows nothing and numbers nothing.
+std::string sectionBreak(const std::string& lnNumType) {
+    return "<w:p><w:pPr><w:suppressLineNumbers/>" + sectPr(lnNumType) + "</w:pPr></w:p>";
+}
+
+// The numbers left of the margin on `page`, top to bottom.
+std::vector<test::PdfWord> numbersOn(const test::PdfReader& pdf, int page) {
+    std::vector<test::PdfWord> out;
+    for (const auto& w : pdf.words(page)) {
+        if (w.Box.X < kMargin && !w.Text.empty() &&
+            std::isdigit(static_cast<unsigned char>(w.Text[0]))) {
+            out.push_back(w);
+        }
+    }
+    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.Box.Y < b.Box.Y; });
+    return out;
+}
+
+std::vector<int> valuesOn(const test::PdfReader& pdf, int page) {
+    std::vector<int> out;
+    for (const auto& w : numbersOn(pdf, page)) out.push_back(std::stoi(w.Text));
+    return out;
+}
+
+// The body word reading `text` on `page`.
+const test::PdfWord* bodyWord(const std::vector<test::PdfWord>& words, const std::string& text) {
+    for (const auto& w : words) {
+        if (w.Box.X >= kMargin && w.Text == text) return &w;
+    }
+    return nullptr;
+}
+
+// Whether the number stands on the line of `word`: its box within the line's box from top to
+// bottom, as a 9-point number sharing the baseline of larger text does.
+bool besideLine(const test::PdfWord& number, const test::PdfWord& word) {
+    return number.Box.Y >= word.Box.Y - 0.5 &&
+           number.Box.Y + number.Box.H <= word.Box.Y + word.Box.H + 0.5;
+}
+
+// A 24-point line then thirty 12-point lines: 31 numbers, each beside its line; none beside
+// the blank space below the last.
+TEST(LineNumbers, EachBesideItsLine) {
+    const std::string body = paraXml("Big", 48) + lines("Line", 30) +
+                             sectPr(R"(<w:lnNumType w:countBy="1"/>)");
+    const test::PdfReader pdf(renderPackage(test::DocxBuilder::withBody(body)));
+    ASSERT_EQ(pdf.pageCount(), 1);
+    const auto numbers = numbersOn(pdf, 1);
+    ASSERT_EQ(numbers.size(), 31u);
+    const auto words = pdf.words(1);
+    for (int i = 0; i < 31; ++i) {
+        SCOPED_TRACE(i + 1);
+        EXPECT_EQ(numbers[i].Text, std::to_string(i + 1));
+        const auto* line = bodyWord(words, i == 0 ? "Big" : "Line" + std::to_string(i));
+        ASSERT_NE(line, nullptr);
+        EXPECT_TRUE(besideLine(numbers[i], *line))
+            << numbers[i].Box.Y << " against " << line->Box.Y << "+" << line->Box.H;
+        EXPECT_NEAR(numbers[i].Box.X, kMargin - 18, 1);
+    }
+}
+
+// Lines of a table and of a paragraph that suppresses line numbers are not counted; an empty
+// paragraph's line is.
+TEST(LineNumbers, OnlyTheBodysOwnLinesCount) {
+    const std::string table =
+        R"(<w:tbl><w:tblGrid><w:gridCol w:w="4000"/></w:tblGrid><w:tr><w:tc>)"
+        R"(<w:tcPr><w:tcW w:w="4000" w:type="dxa"/></w:tcPr>)" +
+        paraXml("Cell") + "</w:tc></w:tr></w:tbl>";
+    const std::string body = paraXml("Alpha") + table + paraXml("Quiet", 24, "<w:suppressLineNumbers/>") +
+                             "<w:p/>" + paraXml("Omega") +
+                             sectPr(R"(<w:lnNumType w:countBy="1"/>)");
+    const test::PdfReader pdf(renderPackage(test::DocxBuilder::withBody(body)));
+    const auto numbers = numbersOn(pdf, 1);
+    ASSERT_EQ(valuesOn(pdf, 1), (std::vector<int>{1, 2, 3}));
+    const auto words = pdf.words(1);
+    const auto* alpha = bodyWord(words, "Alpha");
+    const auto* omega = bodyWord(words, "Omega");
+    const auto* quiet = bodyWord(words, "Quiet");
+    ASSERT_TRUE(alpha && omega && quiet);
+    EXPECT_TRUE(besideLine(numbers[0], *alpha));
+    EXPECT_GT(numbers[1].Box.Y, quiet->Box.Y + quiet->Box.H);  // the empty line's
+    EXPECT_TRUE(besideLine(numbers[2], *omega));
+}
+
+// Two pages of four lines in one section, then a page of four in a second section: which
+// lines show a number, and where the count starts again.
+TEST(LineNumbers, CountByStartAndRestart) {
+    struct Case {
+        const char* name;
+        std::string lnNumType;
+        std::vector<int> want[3];
+    };
+    const Case cases[] = {
+        {"every line, again on each page", R"(<w:lnNumType w:countBy="1"/>)",
+         {{1, 2, 3, 4}, {1, 2, 3, 4}, {1, 2, 3, 4}}},
+        {"every second line", R"(<w:lnNumType w:countBy="2" w:restart="newPage"/>)",
+         {{2, 4}, {2, 4}, {2, 4}}},
+        {"on through the section", R"(<w:lnNumType w:countBy="1" w:restart="newSection"/>)",
+         {{1, 2, 3, 4}, {5, 6, 7, 8}, {1, 2, 3, 4}}},
+        {"on through the document from 3",
+         R"(<w:lnNumType w:countBy="1" w:start="3" w:restart="continuous"/>)",
+         {{3, 4, 5, 6}, {7, 8, 9, 10}, {11, 12, 13, 14}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string body = lines("One", 4) + lines("Two", 4, true) +
+                                 sectionBreak(c.lnNumType) + lines("Three", 4) +
+                                 sectPr(c.lnNumType);
+        const test::PdfReader pdf(renderPackage(test::DocxBuilder::withBody(body)));
+        ASSERT_EQ(pdf.pageCount(), 3);
+        for (int page = 1; page <= 3; ++page) {
+            EXPECT_EQ(valuesOn(pdf, page), c.want[page - 1]) << "page " << page;
+        }
+    }
+    // A section without w:lnNumType numbers nothing.
+    const test::PdfReader plain(
+        renderPackage(test::DocxBuilder::withBody(lines("Line", 4) + sectPr(""))));
+    EXPECT_TRUE(valuesOn(plain, 1).empty());
+}
+
+}  // namespace
+}  // namespace tessaro::render
