@@ -62,7 +62,7 @@ void BM_ConvertHello(benchmark::State& state) {
 BENCHMARK(BM_ConvertHello)->Unit(benchmark::kMillisecond);
 
 // Reading a 1200 x 900 PNG's header (what loading a package does) against also decoding it
-// (what drawing it does): the cost that pictures never shown no longer pay.
+// (what drawing it does): the cost that a picture pays only when it is shown.
 void BM_ProbeAgainstDecode(benchmark::State& state) {
     image::Picture p;
     p.Width = 1200;

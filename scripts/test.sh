@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Sets up a fresh machine and runs every test: the normal build (warnings are errors), the
-# hostile inputs, the same tests under AddressSanitizer + UndefinedBehaviorSanitizer, the
-# batch-mode tests under ThreadSanitizer and a short fuzzing run. Prints the wall time of each
-# stage.
+# Sets up a fresh machine and runs every test: the include-order check, the normal build (the
+# program, the tests and the benchmarks, which are built but not run; warnings are errors), the
+# tests, the hostile inputs, the same tests under AddressSanitizer + UndefinedBehaviorSanitizer,
+# the batch-mode tests under ThreadSanitizer and a short fuzzing run. Prints the wall time of
+# each stage and what the run left out.
 #
 # Compiles go through ccache (cache in $CCACHE_DIR, by default ~/.cache/tessaro-ccache), so a
 # second run recompiles only what changed; each sanitizer tree builds only what it runs.
@@ -12,9 +13,17 @@ cd "$(dirname "$0")/.."
 jobs=$(nproc)
 # The corpus tests read ../shared/corpus (or $TESSARO_CORPUS) and would skip without it; here
 # they fail instead, so a run cannot pass unnoticed without the corpus. A machine that has no
-# corpus sets TESSARO_ALLOW_NO_CORPUS=1.
+# corpus sets TESSARO_ALLOW_NO_CORPUS=1. The hostile stage reads ../shared/hostile (or the
+# folder beside $TESSARO_CORPUS) and fails without it, unless TESSARO_ALLOW_NO_HOSTILE=1.
+# What a run leaves out is listed at the end.
+left_out=()
+corpus_dir=${TESSARO_CORPUS:-$PWD/../shared/corpus}
+hostile_dir=$PWD/../shared/hostile
+[ -z "${TESSARO_CORPUS:-}" ] || hostile_dir=$TESSARO_CORPUS/../hostile
 if [ "${TESSARO_ALLOW_NO_CORPUS:-}" != 1 ]; then
   export TESSARO_REQUIRE_CORPUS=1
+elif [ ! -d "$corpus_dir" ]; then
+  left_out+=("the corpus tests (no $corpus_dir)")
 fi
 
 stage_names=()
@@ -34,6 +43,7 @@ report_times() {
     total=$((total + stage_times[i]))
   done
   printf '   %-20s %3dm%02ds\n' total $((total / 60)) $((total % 60))
+  for i in "${left_out[@]}"; do echo "   left out: $i"; done
 }
 trap report_times EXIT
 
@@ -88,7 +98,11 @@ stage tests ctest --test-dir build --output-on-failure -j "$jobs"
 
 # Every hostile input converts or fails with a one-line error, under a 2 GiB address-space
 # limit and a 10-second timeout (scripts/hostile.sh); files over 2 s or 300 MB are listed.
-stage hostile scripts/hostile.sh build/tessaro
+if [ -d "$hostile_dir" ] || [ "${TESSARO_ALLOW_NO_HOSTILE:-}" != 1 ]; then
+  stage hostile scripts/hostile.sh build/tessaro "$hostile_dir"
+else
+  left_out+=("the hostile stage (no $hostile_dir)")
+fi
 
 # The larger hostile inputs, made here (scripts/hostile-large.py): each converts or fails with a
 # one-line error within 10 seconds and 1 GB, or the stage fails. The slowest are tens of
@@ -131,6 +145,8 @@ fuzz_seconds=${TESSARO_FUZZ_SECONDS:-60}
 if [ "$fuzz_seconds" != 0 ]; then
   stage "fuzz build" env FUZZ_BUILD_ONLY=1 scripts/fuzz.sh
   stage "fuzz smoke" env FUZZ_JOBS=2 FUZZ_SMOKE=1 scripts/fuzz.sh "$fuzz_seconds"
+else
+  left_out+=("the fuzz stages (TESSARO_FUZZ_SECONDS=0)")
 fi
 
 if ((${#launcher[@]})); then

@@ -27,7 +27,7 @@ FlagSet declareFlags(CommandLine& cl) {
     f.addBool("recursive", &cl.recursive, "in batch mode, descend into subdirectories");
     f.addBool("keep-going", &cl.keepGoing,
               "in batch mode, continue past per-file errors (exit non-zero if any failed)");
-    f.addInt("workers", &cl.workers, "in batch mode, parallel worker count (default 1)");
+    f.addInt("workers", &cl.workers, "in batch mode, parallel worker count");
     f.addBool("lenient", &cl.lenient, "skip broken paragraphs/tables and log instead of failing");
     f.addString("author", &cl.author, "override AUTHOR field / PDF Info Author");
     f.addBool("show-revisions", &cl.showRevisions,

@@ -13,13 +13,14 @@
 
 namespace tessaro::model {
 
-struct Paragraph {
-    std::vector<Run> Runs;
+// The formatting of a paragraph that a style can give as well as the paragraph's own w:pPr.
+// Everything else a paragraph holds is in Paragraph below, so laying a style under a paragraph
+// (layParagraphStyle) replaces these and keeps the rest.
+struct ParagraphFormat {
     model::Alignment Alignment = model::Alignment::Left;
     double SpacingBefore = 0;  // points
     double SpacingAfter = 0;   // points
     bool PageBreak = false;    // w:pageBreakBefore
-    std::optional<ListInfo> List;
     double IndentLeftPt = 0;
     double IndentRightPt = 0;      // w:ind right (or end)
     double IndentFirstLinePt = 0;  // negative for a hanging indentation
@@ -32,7 +33,6 @@ struct Paragraph {
     bool KeepLines = false;
     bool ContextualSpacing = false;
     bool Bidi = false;
-    std::string StyleID;  // w:pStyle as written, kept also for an unknown style
     std::vector<TabStop> Tabs;  // ascending position
     std::string DropCap;        // w:framePr dropCap as written, never "none"
     int DropCapLines = 0;
@@ -54,6 +54,12 @@ struct Paragraph {
     std::optional<bool> AutoSpaceDN;
     bool SuppressLineNumbers = false;
     bool SuppressAutoHyphens = false;
+};
+
+struct Paragraph : ParagraphFormat {
+    std::vector<Run> Runs;
+    std::string StyleID;  // w:pStyle as written, kept also for an unknown style
+    std::optional<ListInfo> List;
     // Reader-internal: the paragraph's properties held a w:sectPr, so it ends its section.
     // Only the body walk acts on it.
     bool endsSection = false;

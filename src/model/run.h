@@ -66,7 +66,6 @@ struct FormFieldInfo {
 // fields, ruby, positional tabs, shapes, equations and tracked changes use.
 struct RunExtra {
     std::string ImageID;  // key of Document::Images
-    std::string ChartID;  // set by no decoder: charts travel as a shape's Chart
     std::string LinkURL;  // hyperlink relationship id, or a VML href, as written
     std::string LinkAnchor;
     std::string LinkTooltip;

@@ -83,8 +83,6 @@ struct taEntry {
     std::string Long;      // the long citation ("\l", or the first plain word), never empty
     std::string Short;     // the short citation ("\s")
     int Category = 1;      // "\c"; 1 when not given
-    std::string Bookmark;  // never filled ("\r" is not read)
-    int PageNum = 0;       // 0 = none; the scan leaves it 0
     bool Bold = false;          // "\b"
     bool Italic = false;        // "\i"
     bool CategoryOnly = false;  // "\f"

@@ -40,7 +40,7 @@ constexpr const char* kUsage = R"(Usage of tessaro:
     	default font size in points (default 11)
   -v	verbose logging
   -workers int
-    	in batch mode, parallel worker count (default 1) (default 1)
+    	in batch mode, parallel worker count (default 1)
 )";
 
 struct Case {

@@ -544,7 +544,6 @@ void put(Json& j, const Run& v) {
     F(Text);
     F(IsBreak);
     X(ImageID);
-    X(ChartID);
     X(LinkURL);
     X(LinkAnchor);
     X(LinkTooltip);

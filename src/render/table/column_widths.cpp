@@ -86,7 +86,7 @@ bool holdsNestedTableOrPicture(const model::Table& t) {
                 if (!block) continue;
                 if (std::holds_alternative<model::Table>(*block)) return true;
                 for (const auto& run : std::get<model::Paragraph>(*block).Runs) {
-                    if (!run.extra().ImageID.empty() || !run.extra().ChartID.empty()) return true;
+                    if (!run.extra().ImageID.empty()) return true;
                 }
             }
         }

@@ -11,7 +11,7 @@ bool storyAtomCache::plainText(const std::vector<model::Run>& runs) {
         const model::RunExtra& x = run.extra();
         return !run.FieldBegin && !run.FieldSep && !run.FieldEnd && x.InstrText.empty() &&
                x.InlineDateKind.empty() && x.FootnoteID.empty() && x.ImageID.empty() &&
-               x.ChartID.empty() && !x.Math && !x.VMLShape && !x.FormField && !x.InkPlaceholder;
+               !x.Math && !x.VMLShape && !x.FormField && !x.InkPlaceholder;
     });
 }
 

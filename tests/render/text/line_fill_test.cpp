@@ -60,8 +60,8 @@ std::string floatingBox(double w, double h, const std::string& align,
            "</a:graphicData></a:graphic></wp:anchor></w:drawing></w:r>";
 }
 
-// Paragraphs whose lines the old estimate filled differently from the drawing (a final break,
-// a word wider than the line, a soft hyphen, a hanging indent) among plain ones.
+// Paragraphs whose lines are easy to fill differently when measuring and when drawing (a final
+// break, a word wider than the line, a soft hyphen, a hanging indent) among plain ones.
 struct ParagraphCase {
     const char* name;
     std::string xml;
@@ -131,8 +131,8 @@ double topOf(const model::Document& doc, const std::string& text) {
 
 // A one-row table of two narrow columns, the first cell's text wrapping onto several lines,
 // then a paragraph. A final line break in the cell adds an empty line, which the row grows by
-// (the old estimate left it out and the row ended above it); a line rule in the cell sizes the
-// row by the ruled lines.
+// (the paragraph after the table starts below it); a line rule in the cell sizes the row by the
+// ruled lines.
 TEST(LineFill, TableRowHoldsTheLinesItsCellDraws) {
     auto table = [](const std::string& cell) {
         return "<w:tbl><w:tblPr><w:tblW w:w=\"2880\" w:type=\"dxa\"/>"
