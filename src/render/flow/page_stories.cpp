@@ -64,8 +64,8 @@ double storyHeight(renderer& r, const model::Blocks& story, double width) {
     if (const auto it = r.stories.heights.find(key); it != r.stories.heights.end()) {
         return it->second;
     }
-    // Measured as it is drawn: on its own, across the width, without the body's float band.
-    const saved band(r.para.floatBand, std::nullopt);
+    // Measured as it is drawn: on its own, across the width, without the body's float bands.
+    const saved bands(r.para.floatBands, {});
     const saved frame(r.page);
     r.page.contentW = width;
     r.page.noPageBreak = true;
