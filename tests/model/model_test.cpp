@@ -1,10 +1,13 @@
 #include <memory>
 #include <string>
+#include <utility>
 #include <variant>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "model/document.h"
+#include "model/paragraph_walk.h"
 
 namespace tessaro::model {
 namespace {
@@ -90,6 +93,47 @@ TEST(DocumentModel, BlocksAreSharedBetweenLists) {
 
     std::get<Paragraph>(*doc.Body[0]).Runs[0].Text = "changed";
     EXPECT_EQ(std::get<Paragraph>(*doc.Sections[0].Blocks[0]).Runs[0].Text, "changed");
+}
+
+// Paragraphs of block lists and table cells come in document order, row by row and cell by
+// cell; missing blocks, rows and cells are passed over.
+TEST(ParagraphWalk, EveryParagraphInDocumentOrder) {
+    const auto para = [](const std::string& text) {
+        Paragraph p;
+        p.Runs.push_back(model::Run{});
+        p.Runs.back().Text = text;
+        return std::make_shared<Block>(std::move(p));
+    };
+    const auto table = [](std::vector<std::vector<Blocks>> rows) {
+        Table t;
+        for (auto& cells : rows) {
+            auto row = std::make_shared<TableRow>();
+            for (auto& blocks : cells) {
+                auto cell = std::make_shared<TableCell>();
+                cell->Blocks = std::move(blocks);
+                row->Cells.push_back(std::move(cell));
+            }
+            row->Cells.push_back(nullptr);
+            t.Rows.push_back(std::move(row));
+        }
+        t.Rows.push_back(nullptr);
+        return std::make_shared<Block>(std::move(t));
+    };
+    const Blocks blocks = {
+        para("a"),
+        table({{{para("b"), table({{{para("c")}}, {{}, {para("d")}}})}, {para("e")}},
+               {{para("f")}}}),
+        nullptr,
+        para("g"),
+    };
+    std::string seen;
+    forEachParagraph(blocks, [&](const Paragraph& p) { seen += p.Runs[0].Text; });
+    EXPECT_EQ(seen, "abcdefg");
+
+    seen.clear();
+    forEachParagraph(std::get<Table>(*blocks[1]),
+                     [&](const Paragraph& p) { seen += p.Runs[0].Text; });
+    EXPECT_EQ(seen, "bcdef");
 }
 
 }  // namespace

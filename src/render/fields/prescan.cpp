@@ -5,6 +5,7 @@
 #include <functional>
 #include <set>
 
+#include "model/paragraph_walk.h"
 #include "platform/base/strings.h"
 #include "render/fields/field_args.h"
 #include "render/fields/toc.h"
@@ -18,29 +19,13 @@ using paragraphVisitor = std::function<void(const model::Paragraph&)>;
 // close one into a loop.
 constexpr int kMaxStyleChain = 32;
 
-void walkBlocks(const model::Blocks& blocks, const paragraphVisitor& visit) {
-    for (const auto& block : blocks) {
-        if (!block) continue;
-        if (const auto* p = std::get_if<model::Paragraph>(block.get())) {
-            visit(*p);
-        } else if (const auto* t = std::get_if<model::Table>(block.get())) {
-            for (const auto& row : t->Rows) {
-                if (!row) continue;
-                for (const auto& cell : row->Cells) {
-                    if (cell) walkBlocks(cell->Blocks, visit);
-                }
-            }
-        }
-    }
-}
-
 // Every paragraph of the document walk (see the header).
 void walkParagraphs(const model::Document& doc, const paragraphVisitor& visit) {
     if (doc.Sections.empty()) {
-        walkBlocks(doc.Body, visit);
+        model::forEachParagraph(doc.Body, visit);
         return;
     }
-    for (const auto& s : doc.Sections) walkBlocks(s.Blocks, visit);
+    for (const auto& s : doc.Sections) model::forEachParagraph(s.Blocks, visit);
 }
 
 // Every field instruction of the walk: the instruction runs of one field joined, as word
@@ -124,7 +109,7 @@ bool refersForward(const std::string& instr) {
 
 bool blocksReferForward(const model::Blocks& blocks) {
     bool found = false;
-    walkBlocks(blocks, [&](const model::Paragraph& p) {
+    model::forEachParagraph(blocks, [&](const model::Paragraph& p) {
         for (const auto& run : p.Runs) {
             if (!found && !run.extra().InstrText.empty() && refersForward(run.extra().InstrText))
                 found = true;

@@ -4,33 +4,13 @@
 #include <algorithm>
 #include <charconv>
 #include <limits>
-#include <variant>
 
+#include "model/paragraph_walk.h"
 #include "render/text/number_format.h"
 
 namespace tessaro::render {
 
 namespace {
-
-void collectInto(const model::Blocks& blocks, bool endnotes, std::vector<std::string>& out) {
-    for (const auto& block : blocks) {
-        if (!block) continue;
-        if (const auto* p = std::get_if<model::Paragraph>(block.get())) {
-            for (const model::Run& run : p->Runs) {
-                if (!run.extra().FootnoteID.empty() && run.extra().IsEndnote == endnotes) {
-                    out.push_back(run.extra().FootnoteID);
-                }
-            }
-        } else if (const auto* t = std::get_if<model::Table>(block.get())) {
-            for (const auto& row : t->Rows) {
-                if (!row) continue;
-                for (const auto& cell : row->Cells) {
-                    if (cell) collectInto(cell->Blocks, endnotes, out);
-                }
-            }
-        }
-    }
-}
 
 // A note id read as an integer; 0 when it is not one.
 std::int64_t idValue(const std::string& id) {
@@ -43,7 +23,13 @@ std::int64_t idValue(const std::string& id) {
 
 std::vector<std::string> collectNoteRefs(const model::Blocks& blocks, bool endnotes) {
     std::vector<std::string> out;
-    collectInto(blocks, endnotes, out);
+    model::forEachParagraph(blocks, [&](const model::Paragraph& p) {
+        for (const model::Run& run : p.Runs) {
+            if (!run.extra().FootnoteID.empty() && run.extra().IsEndnote == endnotes) {
+                out.push_back(run.extra().FootnoteID);
+            }
+        }
+    });
     return out;
 }
 

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "model/paragraph_walk.h"
 #include "render/layout.h"
 #include "render/scope_guard.h"
 #include "render/table/column_widths.h"
@@ -302,7 +303,7 @@ void drawPrepared(renderer& r, preparedTable& prepared, verticalMerges& merges) 
 
 void drawTable(renderer& r, const model::Table& t) {
     if (tableTooDeep(r)) {
-        forEachParagraphIn(t, [&r](const model::Paragraph& p) { drawParagraph(r, p); });
+        model::forEachParagraph(t, [&r](const model::Paragraph& p) { drawParagraph(r, p); });
         return;
     }
     const tableLevel level(r);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <variant>
 
+#include "model/paragraph_walk.h"
 #include "render/field_state.h"
 #include "render/layout.h"
 #include "render/scope_guard.h"
@@ -37,7 +38,7 @@ double measureCell(renderer& r, const model::TableCell& cell, double w) {
         if (const auto* p = std::get_if<model::Paragraph>(block.get())) {
             measureParagraphOn(r, *p, inner);
         } else if (tableTooDeep(r)) {
-            forEachParagraphIn(std::get<model::Table>(*block), [&](const model::Paragraph& q) {
+            model::forEachParagraph(std::get<model::Table>(*block), [&](const model::Paragraph& q) {
                 measureParagraphOn(r, q, inner);
             });
         } else {

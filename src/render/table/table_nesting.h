@@ -6,9 +6,7 @@
 #pragma once
 
 #include <cstddef>
-#include <utility>
 #include <variant>
-#include <vector>
 
 #include "model/document.h"
 #include "platform/base/limits.h"
@@ -44,43 +42,6 @@ inline bool closesCellAfterTable(const renderer& r, const model::Blocks& blocks,
     if (!std::holds_alternative<model::Table>(*blocks[i - 1])) return false;
     const auto* p = std::get_if<model::Paragraph>(blocks[i].get());
     return p != nullptr && !p->List && !p->Frame && p->Shading.empty() && showsNoRuns(r, *p);
-}
-
-// Calls fn(paragraph) for every paragraph of the table's cells, nested tables included, in
-// document order, without recursion.
-template <class Fn>
-void forEachParagraphIn(const model::Table& t, Fn fn) {
-    struct frame {
-        const model::Table* table;
-        std::size_t row = 0, cell = 0, block = 0;
-    };
-    std::vector<frame> stack{{&t}};
-    while (!stack.empty()) {
-        frame& f = stack.back();
-        if (f.row >= f.table->Rows.size()) {
-            stack.pop_back();
-            continue;
-        }
-        const auto& row = f.table->Rows[f.row];
-        if (!row || f.cell >= row->Cells.size()) {
-            ++f.row;
-            f.cell = f.block = 0;
-            continue;
-        }
-        const auto& cell = row->Cells[f.cell];
-        if (!cell || f.block >= cell->Blocks.size()) {
-            ++f.cell;
-            f.block = 0;
-            continue;
-        }
-        const auto& block = cell->Blocks[f.block++];
-        if (!block) continue;
-        if (const auto* p = std::get_if<model::Paragraph>(block.get())) {
-            fn(*p);
-        } else {
-            stack.push_back({&std::get<model::Table>(*block)});  // f is not used after this
-        }
-    }
 }
 
 }  // namespace tessaro::render

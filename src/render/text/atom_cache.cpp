@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <utility>
-#include <variant>
+
+#include "model/paragraph_walk.h"
 
 namespace tessaro::render {
 
@@ -16,20 +17,7 @@ bool storyAtomCache::plainText(const std::vector<model::Run>& runs) {
 }
 
 void storyAtomCache::admit(const model::Blocks& blocks) {
-    // Tables nest no deeper than the reader lets them (limits::kMaxTableNesting).
-    for (const auto& block : blocks) {
-        if (!block) continue;
-        if (const auto* p = std::get_if<model::Paragraph>(block.get())) {
-            admitted_.insert(p);
-        } else if (const auto* t = std::get_if<model::Table>(block.get())) {
-            for (const auto& row : t->Rows) {
-                if (!row) continue;
-                for (const auto& cell : row->Cells) {
-                    if (cell) admit(cell->Blocks);
-                }
-            }
-        }
-    }
+    model::forEachParagraph(blocks, [this](const model::Paragraph& p) { admitted_.insert(&p); });
 }
 
 std::vector<atom> storyAtomCache::atomsOf(renderer& r, const model::Paragraph& p) {
