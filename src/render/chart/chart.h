@@ -11,7 +11,7 @@
 #include "model/chart.h"
 #include "render/chart/axes.h"
 #include "render/renderer.h"
-#include "render/shapes/shapes.h"
+#include "render/text/called_above.h"
 
 namespace tessaro::render {
 

@@ -30,21 +30,4 @@ void drawPictureInBox(renderer& r, const model::ShapePicture& picture, double x,
 void drawVMLChildren(renderer& r, const model::VMLShape& shape, double x0, double y0, double x1,
                      double y1);
 
-// ---- defined in chart/chart.cpp: the chart a shape frames -------------------------------
-
-// Draws the chart into the box with corners (x0, y0) and (x1, y1). The shape drawer has
-// already stroked the frame. Nothing at all when either side is under 30 pt. Otherwise, in
-// this order: the title centred across the box in a strip 1.4 fs high (at the style part's
-// title size when it gives one, else fs); the plot of the chart's kind (plotDrawerFor) in what
-// the title and the legend leave, clipped to plotClip of it, so that values beyond the axis
-// ends never reach the title, the legend or the page outside the frame; the legend, one entry
-// per series, when a series has a name and the legend is not deleted. While it runs,
-// r.drawing.curChart is this chart (the palette and the secondary axis read it); the previous
-// value is put back on every way out. Failures of the writer are logged, never thrown;
-// colours, line width and font stay as the last step left them. Once the pass has drawn
-// limits::kMaxChartPointsDrawn points, further charts show their title and legend without a
-// plot.
-void drawChart(renderer& r, const model::ChartData& chart, double x0, double y0, double x1,
-               double y1);
-
 }  // namespace tessaro::render

@@ -1,11 +1,12 @@
-// The functions of the render folders above text/ that text/ calls.
+// The functions of the render folders above text/ that text/ and the folders above it call
+// upward.
 //
 // Drawing is recursive: a line holds pictures, shapes, equations, floating objects, fields and
-// note references, and a shape's text box or a frame draws paragraphs again. So that every
-// folder includes only the layers below it (docs/ARCHITECTURE.md), what the line layout needs
-// of a higher folder is declared here, in the folder that calls it, each section naming the
-// file that defines it; the defining folder's own headers include this one. Everything else a
-// folder offers stays in its own headers.
+// note references, a shape's text box or a frame draws paragraphs again, and a shape frames a
+// chart. So that every folder includes only the layers below it (docs/ARCHITECTURE.md), what a
+// folder needs of a higher one is declared here, the one place in the renderer where calls go
+// upward, each section naming the file that defines it; the defining folder's own headers
+// include this one. Everything else a folder offers stays in its own headers.
 #pragma once
 
 #include <cstdint>
@@ -296,5 +297,22 @@ void drawVMLShape(renderer& r, const model::VMLShape& shape, double x, double y,
 // (measureShapeBlocks for blocks; 1.2 x the default size per line of plain text), at most
 // the largest page's side. WordArt and a shape without text keep h.
 double autoFitHeight(renderer& r, const model::VMLShape& shape, double w, double h);
+
+// ---- charts (chart/chart.cpp), for the shape drawer ------------------------------------
+
+// Draws the chart into the box with corners (x0, y0) and (x1, y1). The shape drawer has
+// already stroked the frame. Nothing at all when either side is under 30 pt. Otherwise, in
+// this order: the title centred across the box in a strip 1.4 fs high (at the style part's
+// title size when it gives one, else fs); the plot of the chart's kind (plotDrawerFor) in what
+// the title and the legend leave, clipped to plotClip of it, so that values beyond the axis
+// ends never reach the title, the legend or the page outside the frame; the legend, one entry
+// per series, when a series has a name and the legend is not deleted. While it runs,
+// r.drawing.curChart is this chart (the palette and the secondary axis read it); the previous
+// value is put back on every way out. Failures of the writer are logged, never thrown;
+// colours, line width and font stay as the last step left them. Once the pass has drawn
+// limits::kMaxChartPointsDrawn points, further charts show their title and legend without a
+// plot.
+void drawChart(renderer& r, const model::ChartData& chart, double x0, double y0, double x1,
+               double y1);
 
 }  // namespace tessaro::render
