@@ -49,6 +49,8 @@
 #include "platform/zip/zip.h"
 
 namespace tessaro::docx {
+
+using namespace tessaro::model;
 namespace {
 
 // Compound-file signature: an MS-OFFCRYPTO container (or a legacy binary document).

@@ -16,7 +16,7 @@ namespace tessaro::docx {
 
 // One embedded package parsed: its blocks, or why it did not parse.
 struct parsedEmbed {
-    Blocks blocks;
+    model::Blocks blocks;
     std::string error;  // empty when it parsed
 };
 
@@ -41,7 +41,7 @@ struct embedNesting {
 
 // ParseWithPassword with the given caps instead of the program's limits. `nesting` places the
 // package among the packages of its conversion (the default: the converted package itself).
-std::unique_ptr<Document> parsePackage(const RandomAccessSource& source, std::int64_t size,
+std::unique_ptr<model::Document> parsePackage(const RandomAccessSource& source, std::int64_t size,
                                        const std::string& password,
                                        const zip::ReadLimits& limits,
                                        const embedNesting& nesting = {});

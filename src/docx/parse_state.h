@@ -1,9 +1,6 @@
 // The reader's own state while it decodes one package: relationship tables, the per-story
 // parse context and what the inline decoders share. None of it reaches the model the
 // renderer reads.
-//
-// The reader fills the model's records, so inside tessaro::docx they are named without the
-// model:: qualification.
 #pragma once
 
 #include <array>
@@ -19,8 +16,6 @@
 #include "platform/base/limits.h"
 
 namespace tessaro::docx {
-
-using namespace tessaro::model;
 
 // One level of an OpenDoPE repeat being decoded.
 struct openDopeRepeatFrame {
@@ -70,11 +65,11 @@ class recentRareRunProps {
 public:
     // Points `props` at a kept record equal to its own; true when its record is new to the
     // cache (it is then kept in place of the oldest), false when it holds none or a kept one.
-    bool share(RunProps& props) {
-        const SideRecord<RunRareProps>& own = props.rareRecord();
+    bool share(model::RunProps& props) {
+        const model::SideRecord<model::RunRareProps>& own = props.rareRecord();
         if (!own.held()) return false;
         // Kept records are pairwise unequal, so the first match is the only one.
-        for (const SideRecord<RunRareProps>& k : kept_) {
+        for (const model::SideRecord<model::RunRareProps>& k : kept_) {
             if (k.sharedWith(own)) return false;
             if (k.held() && k.get() == own.get()) {
                 props.setRareRecord(k);
@@ -87,7 +82,7 @@ public:
     }
 
 private:
-    std::array<SideRecord<RunRareProps>, 8> kept_;
+    std::array<model::SideRecord<model::RunRareProps>, 8> kept_;
     std::size_t next_ = 0;
 };
 
@@ -177,14 +172,14 @@ inline std::string relKey(const parseSession* session, std::string_view id) {
 // lives here, so a bookmark stays open across the paragraphs and cells of its story; whoever
 // decodes a story calls closeOpenBookmarks (docx/story/paragraph_marks.h) when it ends.
 struct parseDocContext {
-    Document* doc = nullptr;  // the document being built; never null while decoding
+    model::Document* doc = nullptr;  // the document being built; never null while decoding
     parseSession* session = nullptr;  // the parse's shared state, or null
     // Relationship id -> blocks of a header or footer part; filled only in the body's context.
-    std::map<std::string, Blocks> headerMap;
-    std::map<std::string, Blocks> footerMap;
+    std::map<std::string, model::Blocks> headerMap;
+    std::map<std::string, model::Blocks> footerMap;
     // The section being filled: its Blocks collect the body's blocks since the last section
     // break. Reset to a default Section after each close; outside the body it is dropped.
-    Section section;
+    model::Section section;
     std::map<std::string, std::string> bookmarkIDs;  // bookmark id -> name
     // The text of the runs decoded while any bookmark is open, each once however many are
     // open (emptied when none is); and the open bookmarks, each with the offset in it where
@@ -203,7 +198,7 @@ struct parseDocContext {
 
 // What a paragraph's inline decoders share, passed by value.
 struct inlineDecodeCtx {
-    RunProps baseProps;  // the paragraph's base run properties when the wrapper was met
+    model::RunProps baseProps;  // the paragraph's base run properties when the wrapper was met
     parseDocContext* ctx = nullptr;  // never null while decoding
     bool drop = false;  // discard what is decoded here (deleted or moved-away field content)
     model::RevisionKind revisionType = model::RevisionKind::None;  // None: no stamp

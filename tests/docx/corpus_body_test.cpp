@@ -14,6 +14,8 @@
 #include "platform/base/error.h"
 
 namespace tessaro::docx {
+
+using namespace tessaro::model;
 namespace {
 
 namespace fs = std::filesystem;

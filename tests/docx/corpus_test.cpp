@@ -15,6 +15,8 @@
 #include "support/time_budget.h"
 
 namespace tessaro::docx {
+
+using namespace tessaro::model;
 namespace {
 
 using Row = test::CorpusRow;

@@ -16,6 +16,8 @@
 #include "support/zip_fixtures.h"
 
 namespace tessaro::docx {
+
+using namespace tessaro::model;
 namespace {
 
 using test::DocxBuilder;

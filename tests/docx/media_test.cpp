@@ -15,6 +15,8 @@
 #include "platform/xml/xml.h"
 
 namespace tessaro::docx {
+
+using namespace tessaro::model;
 namespace {
 
 // An EMF header record: type 1, bounds at 8..23, the " EMF" signature at 40.

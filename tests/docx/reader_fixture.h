@@ -28,14 +28,14 @@ namespace tessaro::docx::readertest {
 
 // The package parsed with an empty password, its corrections and drops noted in `notes` when
 // given; throws Error as the loader does.
-inline std::unique_ptr<Document> parseDocx(const test::DocxBuilder& b,
+inline std::unique_ptr<model::Document> parseDocx(const test::DocxBuilder& b,
                                            correctionNotes* notes = nullptr) {
     std::string bytes = b.bytes();
     MemorySource src(bytes.data(), bytes.size());
     return ParseWithPassword(src, static_cast<std::int64_t>(bytes.size()), "", notes);
 }
 
-inline std::unique_ptr<Document> parseBody(const std::string& bodyXml) {
+inline std::unique_ptr<model::Document> parseBody(const std::string& bodyXml) {
     return parseDocx(test::DocxBuilder::withBody(bodyXml));
 }
 
@@ -93,13 +93,13 @@ inline std::string para(const std::string& text) {
 }
 
 // The body paragraph at `i`; fails the test when the block is missing or a table.
-inline const Paragraph& paragraphAt(const Document& doc, std::size_t i) {
-    static const Paragraph none;
+inline const model::Paragraph& paragraphAt(const model::Document& doc, std::size_t i) {
+    static const model::Paragraph none;
     if (i >= doc.Body.size()) {
         ADD_FAILURE() << "no block " << i;
         return none;
     }
-    const auto* p = std::get_if<Paragraph>(doc.Body[i].get());
+    const auto* p = std::get_if<model::Paragraph>(doc.Body[i].get());
     if (!p) {
         ADD_FAILURE() << "block " << i << " is no paragraph";
         return none;
@@ -108,18 +108,18 @@ inline const Paragraph& paragraphAt(const Document& doc, std::size_t i) {
 }
 
 // The text of a paragraph's runs.
-inline std::string runText(const Paragraph& p) {
+inline std::string runText(const model::Paragraph& p) {
     std::string s;
-    for (const Run& r : p.Runs) s += r.Text;
+    for (const model::Run& r : p.Runs) s += r.Text;
     return s;
 }
 
 // Each block's text, paragraphs separated by "|"; a table shows as "<table>".
-inline std::string blocksText(const Blocks& blocks) {
+inline std::string blocksText(const model::Blocks& blocks) {
     std::string s;
     for (const auto& b : blocks) {
         if (!s.empty()) s += "|";
-        if (const auto* p = std::get_if<Paragraph>(b.get())) s += runText(*p);
+        if (const auto* p = std::get_if<model::Paragraph>(b.get())) s += runText(*p);
         else s += "<table>";
     }
     return s;
@@ -129,9 +129,9 @@ inline std::string blocksText(const Blocks& blocks) {
 // "}" end, "i:..." instruction, "di:..." deleted instruction, "d:..." deleted text, "PAGE" page
 // break, "BR" line break, "fn:ID" / "en:ID" note reference ("*" for a custom mark), "bm:NAME"
 // bookmark, otherwise the text in quotes.
-inline std::string describe(const std::vector<Run>& runs) {
+inline std::string describe(const std::vector<model::Run>& runs) {
     std::string out;
-    for (const Run& r : runs) {
+    for (const model::Run& r : runs) {
         if (!out.empty()) out += ' ';
         if (r.FieldBegin)
             out += r.extra().InlineDateKind.empty() ? "{" : "{:" + r.extra().InlineDateKind;

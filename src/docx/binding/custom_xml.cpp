@@ -15,6 +15,8 @@
 
 namespace tessaro::docx {
 
+using namespace tessaro::model;
+
 namespace {
 
 // What one walk of the tree below `root` visits: its nodes with the root (at least one, so

@@ -23,7 +23,7 @@ namespace tessaro::docx {
 // parsed.
 class customXMLStore {
 public:
-    explicit customXMLStore(const std::vector<CustomXMLPart>& parts);
+    explicit customXMLStore(const std::vector<model::CustomXMLPart>& parts);
     customXMLStore(const customXMLStore&) = delete;
     customXMLStore& operator=(const customXMLStore&) = delete;
 
@@ -72,11 +72,11 @@ std::string readStoreItemGUID(const partIndex& parts, std::string_view partName,
 // Adds every b:Source with a non-empty Tag in `bytes` to doc.Bibliography (a later source
 // with the same tag replaces the earlier). Malformed XML keeps the sources complete before
 // the fault.
-void parseBibliography(std::string_view bytes, Document& doc);
+void parseBibliography(std::string_view bytes, model::Document& doc);
 
 // The custom XML data parts reached through the main part's relationships; a part that cannot
 // be read is skipped and noted as a drop in `notes`.
-void loadCustomXMLParts(const documentRels& rels, const partIndex& parts, Document& doc,
+void loadCustomXMLParts(const documentRels& rels, const partIndex& parts, model::Document& doc,
                         correctionNotes* notes);
 
 }  // namespace tessaro::docx

@@ -12,6 +12,8 @@
 #include "platform/xml/xml.h"
 
 namespace tessaro::docx {
+
+using namespace tessaro::model;
 namespace {
 
 // When `x` starts with `prefix` as whole steps (equal, or followed by "/" or "@"), the prefix

@@ -37,22 +37,22 @@ std::string applyRepeatContext(std::string_view xpath,
 
 // The value the XPath mapped to `id` selects over all custom XML parts (after rewriting the
 // XPath with `frames`).
-XPathResult resolveOpenDoPEXPathInContext(const Document& doc, customXMLStore& store,
+XPathResult resolveOpenDoPEXPathInContext(const model::Document& doc, customXMLStore& store,
                                           std::string_view id,
                                           std::span<const openDopeRepeatFrame> frames);
-inline XPathResult resolveOpenDoPEXPath(const Document& doc, customXMLStore& store,
+inline XPathResult resolveOpenDoPEXPath(const model::Document& doc, customXMLStore& store,
                                         std::string_view id) {
     return resolveOpenDoPEXPathInContext(doc, store, id, {});
 }
 
 // How often the repeat `id` shows its content: the number of nodes its XPath selects, else 1
 // when the XPath still yields a value, else 0 (also for an unknown id).
-std::int64_t resolveOpenDoPERepeatCountInContext(const Document& doc, customXMLStore& store,
+std::int64_t resolveOpenDoPERepeatCountInContext(const model::Document& doc, customXMLStore& store,
                                                  std::string_view id,
                                                  std::span<const openDopeRepeatFrame> frames);
 
 // Whether the condition `id` shows its content: false for an unknown id or an unresolved
 // XPath, and for a value (trimmed, case ignored) that is empty, "0", "n", "no" or "false".
-bool resolveOpenDoPECondition(const Document& doc, customXMLStore& store, std::string_view id);
+bool resolveOpenDoPECondition(const model::Document& doc, customXMLStore& store, std::string_view id);
 
 }  // namespace tessaro::docx

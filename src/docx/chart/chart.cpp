@@ -4,6 +4,8 @@
 
 namespace tessaro::docx {
 
+using namespace tessaro::model;
+
 std::uint64_t chartModelBytes(const ChartData& chart) {
     std::uint64_t n = sizeof(ChartData) + chart.Title.size();
     for (const ChartSeries& s : chart.Series)

@@ -25,7 +25,7 @@ namespace tessaro::docx {
 // element is read as its flat kind. A part whose chart-type elements are all unrecognised
 // leaves Kind empty; the last recognised one sets it, and the series of all of them accumulate.
 // Series and points past the limits are left out and noted in `notes` (null: not kept).
-void extractChartStruct(const zip::Entry& part, ChartData& chart, correctionNotes* notes);
+void extractChartStruct(const zip::Entry& part, model::ChartData& chart, correctionNotes* notes);
 
 // Fills `chart` from an extended chart part (cx:chartSpace): the kind from the last series'
 // layoutId (funnel, treemap, sunburst, waterfall; histogram and pareto as "histogram";
@@ -35,11 +35,11 @@ void extractChartStruct(const zip::Entry& part, ChartData& chart, correctionNote
 // numbers that do not parse are dropped. A waterfall keeps its subtotal indexes. Kind stays
 // empty, with no series, for a missing or unknown layout id. Throws Error when the part cannot
 // be read or is malformed (the caller then keeps nothing).
-void extractChartExStruct(const zip::Entry& part, ChartData& chart);
+void extractChartExStruct(const zip::Entry& part, model::ChartData& chart);
 
 // The bytes of model that `chart` holds: its record, its series with their names and values,
 // its categories with their texts (what a stored chart charges to the model budget).
-std::uint64_t chartModelBytes(const ChartData& chart);
+std::uint64_t chartModelBytes(const model::ChartData& chart);
 
 // True for a relationship type ending "/chartEx" or containing "chartex" (as written).
 bool isChartExRel(std::string_view type);
@@ -66,6 +66,6 @@ ChartColorStyle extractChartColorStyle(const zip::Entry& part,
 // data label), in points, 0 when absent: the last defRPr sz (hundredths of a point) inside the
 // section element (title, catAxis or categoryAxis, valAxis or valueAxis, axisTitle, dataLabel)
 // opened last and not yet closed; a defRPr outside every section counts for none. Never throws.
-ChartStyleSummary extractChartStyleSummary(const zip::Entry& part);
+model::ChartStyleSummary extractChartStyleSummary(const zip::Entry& part);
 
 }  // namespace tessaro::docx

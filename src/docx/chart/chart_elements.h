@@ -91,13 +91,13 @@ legendInfo parseLegendInfo(pugi::xml_node legend);
 
 // c:dLbls: turns on the flags whose c:showVal, c:showCatName, ... element at any depth has an
 // on value.
-void parseDLbls(pugi::xml_node dLbls, DataLabelOptions& flags);
+void parseDLbls(pugi::xml_node dLbls, model::DataLabelOptions& flags);
 
 // A chart-type element (c:barChart, c:lineChart, ...): its series, labels, bar direction,
 // smoothing, overlap, gap width, grouping, line decorations and vary-colours flag into
 // `chart`. Series past limits::kMaxChartSeries, and values past limits::kMaxChartPoints over
 // the whole chart, are dropped, and noted in `notes` (noteChartPointsCut).
-void parseChartTypeBody(pugi::xml_node chartType, ChartData& chart, correctionNotes* notes);
+void parseChartTypeBody(pugi::xml_node chartType, model::ChartData& chart, correctionNotes* notes);
 
 // Notes in `notes`, for the reader's -v lines, that points of a chart past
 // limits::kMaxChartPoints were left out.
@@ -108,17 +108,17 @@ void noteChartPointsCut(correctionNotes* notes);
 // keeps the values that the chart's limits::kMaxChartPoints leaves, at most that many
 // categories are returned, and points past them are noted in `notes`; nothing past them is
 // allocated, so a point count alone costs no more than the chart keeps.
-std::vector<std::string> parseChartSeries(pugi::xml_node ser, const ChartData& chart,
-                                          ChartSeries& series, correctionNotes* notes);
+std::vector<std::string> parseChartSeries(pugi::xml_node ser, const model::ChartData& chart,
+                                          model::ChartSeries& series, correctionNotes* notes);
 
 // c:marker: the `val` of the last c:symbol with a non-empty one.
 std::string parseSeriesMarker(pugi::xml_node marker);
 
 // c:trendline: kind ("linear" unless c:trendlineType names one), order or period, colour.
-ChartTrendline parseTrendline(pugi::xml_node trendline);
+model::ChartTrendline parseTrendline(pugi::xml_node trendline);
 
 // c:errBars: direction ("y" unless named), amount type ("fixedVal" unless named), amount.
-ChartErrBars parseErrBars(pugi::xml_node errBars);
+model::ChartErrBars parseErrBars(pugi::xml_node errBars);
 
 // The points of a data reference (c:cat, c:xVal): the first point list below the element (a
 // string or number cache or literal, or the first level of a multi-level cache), each c:pt

@@ -16,6 +16,8 @@
 
 namespace tessaro::docx {
 
+using namespace tessaro::model;
+
 namespace {
 
 // One dimension of a data set: its texts (categories) or numbers (values and sizes).

@@ -5,6 +5,8 @@
 
 namespace tessaro::docx {
 
+using namespace tessaro::model;
+
 namespace {
 
 // Joins trimmed, non-empty pieces with single spaces.

@@ -17,6 +17,8 @@
 
 namespace tessaro::docx {
 
+using namespace tessaro::model;
+
 bool chartOnValue(pugi::xml_node el) {
     const pugi::xml_attribute a = xml::attr(el, "val");
     const std::string_view v = a ? std::string_view(a.value()) : std::string_view();

@@ -16,6 +16,8 @@
 
 namespace tessaro::docx {
 
+using namespace tessaro::model;
+
 namespace {
 
 // Calls `fn` with each trimmed, non-empty c:v text below `el`, in document order, until it has

@@ -12,6 +12,8 @@
 
 namespace tessaro::docx {
 
+using namespace tessaro::model;
+
 namespace {
 
 std::string upper(std::string_view s) {

@@ -24,6 +24,8 @@
 #include "platform/xml/xml.h"
 
 namespace tessaro::docx {
+
+using namespace tessaro::model;
 namespace {
 
 constexpr double kEmuPerPoint = 12700;

@@ -32,7 +32,7 @@ namespace tessaro::docx {
 // A text box is decoded as a story of `doc`: bookmarks and permission ranges inside it are
 // recorded there, so `doc` must be the document being built (never a const object). With a
 // session, custom geometry text counts against the parse's limits::kMaxCustomPathBytes.
-drawingInfo findDrawingInfo(pugi::xml_node drawing, const Document& doc,
+drawingInfo findDrawingInfo(pugi::xml_node drawing, const model::Document& doc,
                             parseSession* session = nullptr);
 
 // The vector shape a drawing record stands for: Kind from the preset (shapeKindForPrst; "rect"
@@ -41,7 +41,7 @@ drawingInfo findDrawingInfo(pugi::xml_node drawing, const Document& doc,
 // rotation of a line or connector), fill, outline (none unless a line colour was given:
 // NoStroke), width, dash and end marks, gradient, outer shadow, pattern, custom path, text box
 // with its anchor, insets, vertical setting and autofit.
-VMLShape shapeOfDrawing(const drawingInfo& d);
+model::VMLShape shapeOfDrawing(const drawingInfo& d);
 
 // A DrawingML group (wpg:wgp, wpg:grpSp, a:grpSp) or, with canvasWPt and canvasHPt positive,
 // a canvas (wpc:wpc) of that size, as a "group" shape: its coordinate space is its a:chOff /
@@ -52,12 +52,12 @@ VMLShape shapeOfDrawing(const drawingInfo& d);
 // understood Choice (else the Fallback) of an mc:AlternateContent among the shapes is read
 // likewise. `shapeCount` counts the shapes and pictures read; at most
 // limits::kMaxGroupChildren children are taken over all nested groups.
-VMLShape readShapeGroup(pugi::xml_node group, const Document& doc, parseSession* session,
+model::VMLShape readShapeGroup(pugi::xml_node group, const model::Document& doc, parseSession* session,
                         double canvasWPt, double canvasHPt, int& shapeCount);
 
 // The vertices of a wp:wrapPolygon (every start and lineTo below it, in order; coordinates
 // 0 when not integers), a last vertex repeating the first dropped.
-std::vector<WrapPathPoint> parseWrapPolygon(pugi::xml_node polygon);
+std::vector<model::WrapPathPoint> parseWrapPolygon(pugi::xml_node polygon);
 
 // The character data directly inside `el`, child elements skipped with their content.
 std::string readElementText(pugi::xml_node el);
@@ -67,14 +67,14 @@ std::string readElementText(pugi::xml_node el);
 // A text box's content: its blocks, and their plain text on one line.
 struct TextBoxContent {
     std::string text;  // the blocks' plain text on one line
-    Blocks blocks;
+    model::Blocks blocks;
 };
 
 // A w:txbxContent read as a story of its own. The text box belongs to the document being
 // built, so bookmarks and permission ranges met inside are recorded in it: the loader's
 // Document is never const, only the drawing readers' view of it is. Without a document, a
 // scratch one receives them and is dropped.
-TextBoxContent extractTxbxRich(pugi::xml_node txbxContent, const Document* doc,
+TextBoxContent extractTxbxRich(pugi::xml_node txbxContent, const model::Document* doc,
                                parseSession* session);
 
 }  // namespace tessaro::docx

@@ -23,7 +23,7 @@ struct drawingInfo {
     double cropLeftPct = 0;
     double cropRightPct = 0;
     std::string textBoxText;
-    Blocks textBoxBlocks;
+    model::Blocks textBoxBlocks;
     std::string chartID;
     std::string diagramID;  // relIds "dm"
     bool anchored = false;  // a wp:anchor was met
@@ -47,16 +47,16 @@ struct drawingInfo {
     std::string lineCompound;
     model::GradientKind gradientKind = model::GradientKind::None;
     double gradientAngle = 0;
-    std::vector<GradientStop> gradientStops;
-    std::optional<ShadowEffect> shadow;
-    std::optional<ShadowEffect> innerShadow;
-    std::optional<GlowEffect> glow;
-    std::optional<ReflectionEffect> reflection;
+    std::vector<model::GradientStop> gradientStops;
+    std::optional<model::ShadowEffect> shadow;
+    std::optional<model::ShadowEffect> innerShadow;
+    std::optional<model::GlowEffect> glow;
+    std::optional<model::ReflectionEffect> reflection;
     double softEdgePt = 0;
-    std::optional<PatternFill> pattern;
+    std::optional<model::PatternFill> pattern;
     std::string customPath;
     std::array<std::optional<double>, 3> adjust;  // a:prstGeom a:avLst, as VMLShape::Adjust
-    std::vector<ImageEffect> imageEffects;
+    std::vector<model::ImageEffect> imageEffects;
     double rotationDeg = 0;  // a:xfrm rot / 60000, clockwise
     bool flipH = false;
     bool flipV = false;
@@ -67,12 +67,12 @@ struct drawingInfo {
     std::optional<double> insetBottomPt;
     std::string textVertical;
     std::string textAutoFit;
-    std::vector<WrapPathPoint> wrapPolygon;
+    std::vector<model::WrapPathPoint> wrapPolygon;
     bool isGroup = false;    // a group or canvas (wgp, grpSp, wpc) was met
     int groupShapeCount = 0;  // the shapes and pictures read into `group`, nested ones included
     // The group or canvas, read shape by shape (readShapeGroup); nothing else below it reaches
     // the fields of this record.
-    std::optional<VMLShape> group;
+    std::optional<model::VMLShape> group;
     // The first a:xfrm's offset and extent (EMU / 12700): a shape's place in its group.
     bool hasXfrm = false;
     double xfrmXPt = 0;
@@ -116,7 +116,7 @@ struct pictInfo {
     double widthPt = 0;   // 0 = not given
     double heightPt = 0;
     bool horizontalRule = false;
-    std::shared_ptr<VMLShape> shape;  // drawn when there is no picture
+    std::shared_ptr<model::VMLShape> shape;  // drawn when there is no picture
     std::string objectID;             // relationship id of the embedded object
     std::string progID;               // as written
     double cropTopPct = 0;

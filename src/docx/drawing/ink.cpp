@@ -12,6 +12,8 @@
 
 namespace tessaro::docx {
 
+using namespace tessaro::model;
+
 namespace {
 
 constexpr double kInkWidthPt = 80;

@@ -20,21 +20,21 @@ namespace tessaro::docx {
 // `pointBudget` points are kept, and the budget is reduced by the points kept; points past it
 // are dropped. Throws Error when the part cannot be read or is not well-formed (`strokes` then
 // holds what was read before the damage).
-void extractInkStrokes(const zip::Entry& part, std::vector<InkStroke>& strokes,
+void extractInkStrokes(const zip::Entry& part, std::vector<model::InkStroke>& strokes,
                        std::size_t& pointBudget);
 
 // The points of a trace's text: trimmed, one leading "!" removed, split at commas; each piece
 // whose first two white-space separated fields are decimal numbers gives one point (x, y).
 // Other pieces (one field, difference forms such as "'3 '4") are dropped; further fields
 // (pressure, time) are ignored.
-std::vector<InkPoint> parseInkTrace(std::string_view trace);
+std::vector<model::InkPoint> parseInkTrace(std::string_view trace);
 
 // The smallest and largest x and y of all points; `any` is false when there is none.
 struct inkBounds {
     double minX = 0, minY = 0, maxX = 0, maxY = 0;
     bool any = false;
 };
-inkBounds InkStrokeBounds(const std::vector<InkStroke>& strokes);
+inkBounds InkStrokeBounds(const std::vector<model::InkStroke>& strokes);
 
 // A shape of kind "ink" drawing the strokes as open lines: 80 points wide and 80 x h / w high
 // (the bounds' height over width, each 1 when exactly 0; a ratio below 0.15 becomes 0.3 and
@@ -42,6 +42,6 @@ inkBounds InkStrokeBounds(const std::vector<InkStroke>& strokes);
 // "M" and an "L" per further point for each stroke, as fractions of the bounds with four
 // decimals, y downwards as in the ink. Nothing without points or when the bounds are not
 // finite.
-std::optional<VMLShape> inkStrokesToShape(const std::vector<InkStroke>& strokes);
+std::optional<model::VMLShape> inkStrokesToShape(const std::vector<model::InkStroke>& strokes);
 
 }  // namespace tessaro::docx

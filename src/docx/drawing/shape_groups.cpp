@@ -12,6 +12,8 @@
 
 namespace tessaro::docx {
 
+using namespace tessaro::model;
+
 VMLShape shapeOfDrawing(const drawingInfo& d) {
     VMLShape s;
     s.Kind = shapeKindForPrst(d.presetGeometry);

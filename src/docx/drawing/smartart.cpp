@@ -15,6 +15,8 @@
 
 namespace tessaro::docx {
 
+using namespace tessaro::model;
+
 namespace {
 
 constexpr double kEmuPerPoint = 12700;

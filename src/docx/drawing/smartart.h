@@ -46,7 +46,7 @@ std::string extractDiagramLayoutKind(const zip::Entry& part);
 // sizes it). Null when no shape is kept or the extents are not positive. At most
 // limits::kMaxGroupChildren shapes are read. Throws Error when the part cannot be read or is
 // malformed.
-std::shared_ptr<const VMLShape> extractDiagramDrawing(const zip::Entry& part);
+std::shared_ptr<const model::VMLShape> extractDiagramDrawing(const zip::Entry& part);
 
 // One shape of a drawing part (a dsp:sp element), or nothing when it is dropped. Read from
 // anywhere inside it: the transform (offset and size), the outline (a:ln: width, colour; a
@@ -56,7 +56,7 @@ std::shared_ptr<const VMLShape> extractDiagramDrawing(const zip::Entry& part);
 // only where given directly: a scheme colour, which needs the theme, gives none. A shape
 // without geometry is kept as "rect" when it has a positive width or height, and dropped
 // otherwise.
-std::optional<VMLShape> decodeDiagramSp(pugi::xml_node sp);
+std::optional<model::VMLShape> decodeDiagramSp(pugi::xml_node sp);
 
 // An a:xfrm: the offset of its a:off and the size of its a:ext, in points (EMU / 12700); a
 // value that is not a base-10 integer leaves 0 (or an earlier value). Rotation and flips are
@@ -73,7 +73,7 @@ std::string extractTxBodyText(pugi::xml_node txBody);
 // A group shape laying out a diagram's node texts (joined by " → ") in the layout family
 // `layoutKind`, in a frame of the drawing's extent; nothing for fewer than two nodes.
 // See smartart_layouts.h.
-std::optional<VMLShape> synthesizeSmartArtLayoutKind(std::string_view diagramText,
+std::optional<model::VMLShape> synthesizeSmartArtLayoutKind(std::string_view diagramText,
                                                      std::string_view layoutKind,
                                                      double widthPt, double heightPt);
 

@@ -39,12 +39,12 @@ std::vector<std::string> splitDiagramNodes(std::string_view text);
 //     its text box; the frame grows to 22 pt per node.
 //   matrix: cells on the smallest square grid that holds the nodes, filled row by row.
 //   radial: the first node as a centre box, the others on a ring joined to it by spokes.
-VMLShape synthList(const std::vector<std::string>& nodes, double w, double h);
-VMLShape synthCycle(const std::vector<std::string>& nodes, double w, double h);
-VMLShape synthHierarchy(const std::vector<std::string>& nodes, double w, double h);
-VMLShape synthPyramid(const std::vector<std::string>& nodes, double w, double h);
-VMLShape synthMatrix(const std::vector<std::string>& nodes, double w, double h);
-VMLShape synthRadial(const std::vector<std::string>& nodes, double w, double h);
+model::VMLShape synthList(const std::vector<std::string>& nodes, double w, double h);
+model::VMLShape synthCycle(const std::vector<std::string>& nodes, double w, double h);
+model::VMLShape synthHierarchy(const std::vector<std::string>& nodes, double w, double h);
+model::VMLShape synthPyramid(const std::vector<std::string>& nodes, double w, double h);
+model::VMLShape synthMatrix(const std::vector<std::string>& nodes, double w, double h);
+model::VMLShape synthRadial(const std::vector<std::string>& nodes, double w, double h);
 
 // Points as "x,y x,y ...": each number in the shortest decimal form that reads back to the
 // same value, without exponent ("48", "123.5", "154.66666666666666"); a trailing odd number

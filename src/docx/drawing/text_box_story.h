@@ -19,7 +19,7 @@ namespace tessaro::docx {
 // The blocks of a note-like story's container (w:footnote, w:endnote, w:txbxContent) decoded
 // with `ctx` by the block dispatch (docx/story/blocks.h), unknown wrappers searched through.
 // Its readers set ctx.recordPermissions, so a w:permStart among the blocks is recorded.
-Blocks parseNoteBody(pugi::xml_node container, parseDocContext& ctx);
+model::Blocks parseNoteBody(pugi::xml_node container, parseDocContext& ctx);
 
 // ---- story/paragraph_marks.cpp
 

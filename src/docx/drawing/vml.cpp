@@ -16,6 +16,8 @@
 #include "platform/xml/xml.h"
 
 namespace tessaro::docx {
+
+using namespace tessaro::model;
 namespace {
 
 void appendText(std::string& to, std::string_view text) {

@@ -45,7 +45,7 @@ bool isVMLShapeElement(std::string_view name);
 //     are entered.
 // Nesting is bounded by the XML reader's depth cap.
 struct vmlShapeResult {
-    std::optional<VMLShape> shape;
+    std::optional<model::VMLShape> shape;
     bool horizontalRule = false;  // hr attribute exactly "t"
     std::string imageID;
     std::string chromaKey;
@@ -57,16 +57,16 @@ struct vmlShapeResult {
     double cropLeft = 0;
     double cropRight = 0;
 };
-vmlShapeResult decodeVMLShape(pugi::xml_node el, const Document& doc,
+vmlShapeResult decodeVMLShape(pugi::xml_node el, const model::Document& doc,
                               parseSession* session = nullptr);
 
 // The text of a v:textbox: its character data outside w:txbxContent, then the flattened text
 // of each w:txbxContent, one space apart and trimmed; and the blocks of those stories.
 struct vmlTextbox {
     std::string text;
-    Blocks blocks;
+    model::Blocks blocks;
 };
-vmlTextbox readVMLTextbox(pugi::xml_node textbox, const Document& doc,
+vmlTextbox readVMLTextbox(pugi::xml_node textbox, const model::Document& doc,
                           parseSession* session = nullptr);
 
 // A CSS length in points: the longest leading run of digits, ".", "+" and "-" as a number,
@@ -113,6 +113,6 @@ std::string vmlColor(std::string_view value);
 double parseVMLCropPct(std::string_view value);
 
 // What a w:pict or w:object holds, for the run decoder.
-pictInfo findPictInfo(pugi::xml_node el, const Document* doc, parseSession* session = nullptr);
+pictInfo findPictInfo(pugi::xml_node el, const model::Document* doc, parseSession* session = nullptr);
 
 }  // namespace tessaro::docx

@@ -7,6 +7,8 @@
 #include "platform/xml/xml.h"
 
 namespace tessaro::docx {
+
+using namespace tessaro::model;
 namespace {
 
 void mergeShape(pictInfo& info, vmlShapeResult&& r) {

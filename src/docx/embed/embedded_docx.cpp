@@ -10,6 +10,8 @@
 #include "platform/crypto/digest.h"
 
 namespace tessaro::docx {
+
+using namespace tessaro::model;
 namespace {
 
 // The key of an embedded package among those of its conversion: the SHA-256 of its bytes and

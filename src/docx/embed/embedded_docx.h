@@ -16,13 +16,13 @@ namespace tessaro::docx {
 // limits::kMaxEmbedNesting deep is not parsed, and a package already parsed at the
 // same depth in this conversion (same bytes) is not parsed again. Throws Error when the part
 // cannot be read, does not parse (an encrypted package never does), or is nested too deep.
-Blocks extractEmbeddedDocxBlocks(const zip::Entry& part, const embedNesting& outer);
+model::Blocks extractEmbeddedDocxBlocks(const zip::Entry& part, const embedNesting& outer);
 
 // An embedded document as plain text, in one walk over the blocks with one output: every
 // paragraph but the first of the whole walk starts with a line feed, then its runs' texts; a
 // table writes, row by row, each cell's blocks by these same rules with a tab before every
 // cell but the first of its row, and a line feed after each row. So each cell's text begins
 // with a line feed, except in the cell holding the walk's first paragraph.
-std::string flattenEmbeddedDocxText(const Blocks& blocks);
+std::string flattenEmbeddedDocxText(const model::Blocks& blocks);
 
 }  // namespace tessaro::docx

@@ -11,6 +11,8 @@
 
 namespace tessaro::docx {
 
+using namespace tessaro::model;
+
 namespace {
 
 // Where a bitmap record keeps the offsets and lengths of its header and pixel areas, counted

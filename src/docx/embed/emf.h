@@ -49,7 +49,7 @@ std::optional<image::Picture> emfBytesToDIBPicture(
 // frame or bounds the children are cut at the box (ClipToBox). World transforms are not
 // applied. At most limits::kMaxGroupChildren children are read; the caller charges the
 // picture's emfDrawingWork to the document's budget first.
-std::shared_ptr<const VMLShape> emfBytesToVMLShape(std::string_view emf);
+std::shared_ptr<const model::VMLShape> emfBytesToVMLShape(std::string_view emf);
 
 // What drawing a metafile's records as shapes costs, counted before any is built: one for each
 // drawing record (lines, polylines, polygons, curves, boxes) and one for each point it draws

@@ -21,6 +21,8 @@
 
 namespace tessaro::docx {
 
+using namespace tessaro::model;
+
 namespace {
 
 struct pen {

@@ -21,7 +21,7 @@ inline constexpr std::size_t kExcelEmbedColumns = 50;
 // count against the conversion's budget. Throws Error when the part cannot be read, with
 // "oleexcel: open inner zip: ..." when it is no ZIP archive, or as parseExcelSheet does.
 // Shared strings that cannot be read are noted as a drop in `notes`.
-ExcelEmbed extractExcelEmbed(const zip::Entry& part, correctionNotes* notes);
+model::ExcelEmbed extractExcelEmbed(const zip::Entry& part, correctionNotes* notes);
 
 // The texts of a shared-strings part, one per "si" element in document order: all character
 // data inside it at any depth (rich-text and phonetic runs joined). An item cut short by

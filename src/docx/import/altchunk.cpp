@@ -14,6 +14,8 @@
 #include "platform/base/utf8.h"
 
 namespace tessaro::docx {
+
+using namespace tessaro::model;
 namespace {
 
 bool isAltChunkRel(std::string_view type) {

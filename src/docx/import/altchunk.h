@@ -12,7 +12,7 @@ namespace tessaro::docx {
 
 // The blocks of a chunk that is a package of its own (a ZIP archive or a compound file) in
 // `part`; an Error says why it cannot be imported.
-using packageChunkReader = std::function<Blocks(const zip::Entry& part)>;
+using packageChunkReader = std::function<model::Blocks(const zip::Entry& part)>;
 
 // Imports the target of every relationship whose type ends with "/aFChunk", "/altChunk" or
 // "/afChunk" into Document::AltChunks under its id. The part is the target resolved against
@@ -22,7 +22,7 @@ using packageChunkReader = std::function<Blocks(const zip::Entry& part)>;
 // importChunkPayload. A part that is missing or unreadable, or that yields no blocks, leaves
 // no entry. Runs start from Document::Defaults, which must be read already. Never fails; a
 // chunk that cannot be read or imported is noted as a drop in `notes`.
-void loadAltChunks(const documentRels& rels, const partIndex& parts, Document& doc,
+void loadAltChunks(const documentRels& rels, const partIndex& parts, model::Document& doc,
                    correctionNotes* notes, const packageChunkReader& readPackage);
 
 // The blocks of one chunk payload (the part's bytes as stored), its format recognised by
@@ -35,11 +35,11 @@ void loadAltChunks(const documentRels& rels, const partIndex& parts, Document& d
 //    "<h2", "<ul" or "<ol" anywhere: HTML;
 // 5. anything else: plain text.
 // No byte-order mark is removed and no character set applied.
-Blocks importChunkPayload(std::string_view payload, const RunProps& props);
+model::Blocks importChunkPayload(std::string_view payload, const model::RunProps& props);
 
 // One paragraph per non-empty line (split at line feeds, each trimmed of white space), each
 // holding one run of the trimmed line in `props`. The text is made valid UTF-8 first (a
 // malformed byte becomes U+FFFD).
-Blocks flatTextToParagraphs(std::string_view text, const RunProps& props);
+model::Blocks flatTextToParagraphs(std::string_view text, const model::RunProps& props);
 
 }  // namespace tessaro::docx

@@ -23,6 +23,8 @@
 #include "platform/base/utf8.h"
 
 namespace tessaro::docx {
+
+using namespace tessaro::model;
 namespace {
 
 enum class tag {

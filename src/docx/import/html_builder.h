@@ -36,13 +36,13 @@ namespace tessaro::docx {
 //   next cell or row; a table inside a cell becomes a block of that cell, up to
 //   limits::kMaxTableNesting levels (deeper table tags only end paragraphs). Text between
 //   table tags outside every cell is dropped.
-Blocks parseHTMLAltChunk(std::string_view text, const RunProps& props);
+model::Blocks parseHTMLAltChunk(std::string_view text, const model::RunProps& props);
 
 // Applies inline CSS declarations ("color: #1a2b3c; font-weight: 700") to `props`: color and
 // background(-color) through normalizeColorWord, font-style italic/oblique, font-weight
 // bold/bolder/700/800/900, text-decoration underline/line-through. Nothing is ever cleared:
 // a colour that does not read leaves the colour as it was.
-void applyHTMLStyle(std::string_view css, RunProps& props);
+void applyHTMLStyle(std::string_view css, model::RunProps& props);
 
 // A CSS colour as six upper-case hexadecimal digits: a CSS colour name, "#rrggbb" or "#rgb"
 // (the "#" optional), or rgb()/rgba() of numbers or percentages (with commas or spaces, the

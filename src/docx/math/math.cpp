@@ -13,6 +13,8 @@
 #include "platform/xml/xml.h"
 
 namespace tessaro::docx {
+
+using namespace tessaro::model;
 namespace {
 
 MathNodeRef decodeAt(pugi::xml_node el, int depth, correctionNotes* notes);

@@ -21,7 +21,7 @@
 namespace tessaro::docx {
 
 struct MathResult {
-    MathNodeRef Tree;    // null when the element yields no node
+    model::MathNodeRef Tree;    // null when the element yields no node
     std::string Linear;  // the linear Unicode text (model::render of the tree)
 };
 
@@ -34,6 +34,6 @@ MathResult ExtractMathTree(pugi::xml_node el, correctionNotes* notes);
 
 // Reads one element with its whole content into a node (the recursive step of
 // ExtractMathTree).
-MathNodeRef decodeMathNode(pugi::xml_node el, correctionNotes* notes);
+model::MathNodeRef decodeMathNode(pugi::xml_node el, correctionNotes* notes);
 
 }  // namespace tessaro::docx

@@ -32,20 +32,20 @@ inline std::string hexColorText(std::string_view v) {
 
 // w:jc "val", compared exactly: center, right/end, both/distribute; anything else (left,
 // start, a missing value) is Left, whatever the text direction.
-inline Alignment alignmentFromJc(std::string_view val) {
-    if (val == "center") return Alignment::Center;
-    if (val == "right" || val == "end") return Alignment::Right;
-    if (val == "both" || val == "distribute") return Alignment::Justify;
-    return Alignment::Left;
+inline model::Alignment alignmentFromJc(std::string_view val) {
+    if (val == "center") return model::Alignment::Center;
+    if (val == "right" || val == "end") return model::Alignment::Right;
+    if (val == "both" || val == "distribute") return model::Alignment::Justify;
+    return model::Alignment::Left;
 }
 
 // The line rule of a w:spacing element, or nothing when its "line" is missing or not an
 // integer (then "lineRule" alone changes nothing). A missing, empty or unknown "lineRule" is
 // auto, a multiple of single spacing (240 twips); exact and atLeast give a height in points.
-inline std::optional<LineHeight> lineHeightOf(pugi::xml_node spacing) {
+inline std::optional<model::LineHeight> lineHeightOf(pugi::xml_node spacing) {
     std::optional<std::int64_t> line = xml::intAttr(spacing, "line");
     if (!line) return std::nullopt;
-    LineHeight lh;
+    model::LineHeight lh;
     lh.Rule = model::fromXml(xml::attrValue(spacing, "lineRule"), model::HeightRule::Auto);
     if (lh.Rule == model::HeightRule::Auto)
         lh.Mul = static_cast<double>(*line) / 240.0;

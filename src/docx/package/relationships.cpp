@@ -7,6 +7,8 @@
 
 namespace tessaro::docx {
 
+using namespace tessaro::model;
+
 void parseRels(const zip::Entry& part, documentRels& table, std::vector<std::string>* order) {
     xml::Part xmlPart(part);
     xmlPart.throwIfError();

@@ -19,6 +19,8 @@
 
 namespace tessaro::docx {
 
+using namespace tessaro::model;
+
 std::pair<Blocks, std::string> parseCommentBody(pugi::xml_node comment, parseDocContext& ctx) {
     Blocks blocks;
     std::string paraId;

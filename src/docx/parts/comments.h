@@ -16,6 +16,6 @@ namespace tessaro::docx {
 // content. Second: the paraId of the first direct paragraph that carries a non-empty one
 // (paragraphs inside tables never count), empty when none does. Throws Error where the
 // paragraph or table decoder does.
-std::pair<Blocks, std::string> parseCommentBody(pugi::xml_node comment, parseDocContext& ctx);
+std::pair<model::Blocks, std::string> parseCommentBody(pugi::xml_node comment, parseDocContext& ctx);
 
 }  // namespace tessaro::docx

@@ -9,6 +9,8 @@
 #include "platform/xml/xml.h"
 
 namespace tessaro::docx {
+
+using namespace tessaro::model;
 namespace {
 
 // The value of one property: the first child whose own text is non-empty after trimming,

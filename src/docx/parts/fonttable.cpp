@@ -22,6 +22,8 @@
 #include "platform/xml/xml.h"
 
 namespace tessaro::docx {
+
+using namespace tessaro::model;
 namespace {
 
 // Appends the bytes of an even-length hexadecimal text.

@@ -21,7 +21,7 @@ namespace tessaro::docx {
 // charset, family and pitch values as written, notTrueType ("1" or "true"), the signature, and
 // the four embedded faces through loadEmbeddedFontPart (within `faceBytesLeft`). A repeated
 // child replaces the earlier value; nothing nested inside a child is read.
-void decodeFontEntry(pugi::xml_node font, EmbeddedFont& entry, const documentRels& fontRels,
+void decodeFontEntry(pugi::xml_node font, model::EmbeddedFont& entry, const documentRels& fontRels,
                      const partIndex& parts, std::uint64_t& faceBytesLeft,
                      correctionNotes* notes);
 

@@ -15,6 +15,8 @@
 #include "platform/xml/xml.h"
 
 namespace tessaro::docx {
+
+using namespace tessaro::model;
 namespace {
 
 // The name (w:docPartPr/w:name "val", the last such attribute) and text of one w:docPart.

@@ -9,6 +9,8 @@
 
 namespace tessaro::docx {
 
+using namespace tessaro::model;
+
 Blocks parseHeaderFooter(const zip::Entry& part, Document& doc, parseSession* session) {
     xml::Part xmlPart(part, kStoryDeepContent);
     xmlPart.throwIfError();

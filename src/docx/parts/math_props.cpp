@@ -7,6 +7,8 @@
 
 namespace tessaro::docx {
 
+using namespace tessaro::model;
+
 void decodeMathPr(pugi::xml_node mathPr, MathProps& props) {
     for (pugi::xml_node c : mathPr.children()) {
         if (c.type() != pugi::node_element) continue;

@@ -8,6 +8,8 @@
 #include "platform/zip/zip.h"
 
 namespace tessaro::docx {
+
+using namespace tessaro::model;
 namespace {
 
 // The note types that are special footnotes or endnotes, keyed by type instead of id.

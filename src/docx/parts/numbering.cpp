@@ -23,6 +23,8 @@
 #include "platform/xml/xml.h"
 
 namespace tessaro::docx {
+
+using namespace tessaro::model;
 namespace {
 
 // The marker formatting of a level: bold, italic, strike, underline, size, colour and the

@@ -15,49 +15,49 @@ namespace tessaro::docx {
 
 // A theme or theme-override part: adds its colours and fonts to `theme`, replacing entries
 // with the same key.
-void parseTheme(const zip::Entry& part, Theme& theme);
+void parseTheme(const zip::Entry& part, model::Theme& theme);
 
 // docProps/core.xml and docProps/app.xml. The app part gives the properties and the
 // document's revision; the revision is looked for even when the properties fail, and a part
 // that breaks off keeps both as far as they were read (the error is thrown after).
-void parseCoreProps(const zip::Entry& part, Properties& props);
-void parseAppPart(const zip::Entry& part, Document& doc);
+void parseCoreProps(const zip::Entry& part, model::Properties& props);
+void parseAppPart(const zip::Entry& part, model::Document& doc);
 
 // word/glossary/document.xml.
-void parseGlossaryPart(const zip::Entry& part, Document& doc);
+void parseGlossaryPart(const zip::Entry& part, model::Document& doc);
 
 // word/fontTable.xml with its own relationship table (empty when absent or unreadable).
 void parseFontTable(const zip::Entry& part, const documentRels& fontRels, const partIndex& parts,
-                    Document& doc, correctionNotes* notes);
+                    model::Document& doc, correctionNotes* notes);
 
 // word/styles.xml, and the styles-with-effects part over what it stored. Writes nothing into
 // the document when it fails.
-void parseStyles(const zip::Entry& part, Document& doc, correctionNotes* notes);
+void parseStyles(const zip::Entry& part, model::Document& doc, correctionNotes* notes);
 
 // word/settings.xml.
-void parseSettings(const zip::Entry& part, Document& doc);
+void parseSettings(const zip::Entry& part, model::Document& doc);
 
 // docProps/custom.xml into `props` (name -> value text).
 void parseCustomProperties(const zip::Entry& part, std::map<std::string, std::string>& props);
 
 // word/numbering.xml, then the links from paragraph styles to lists (which throws only when
 // the levels borrowed through numbering styles pass limits::kMaxBorrowedListLevels).
-void parseNumbering(const zip::Entry& part, Numbering& numbering);
-void resolveNumStyleLinks(Numbering& numbering);
+void parseNumbering(const zip::Entry& part, model::Numbering& numbering);
+void resolveNumStyleLinks(model::Numbering& numbering);
 
 // word/footnotes.xml ("footnote") or word/endnotes.xml ("endnote") into `notes`.
-void parseNotes(const zip::Entry& part, Document& doc, std::string_view elementName,
-                std::map<std::string, Blocks>& notes, parseSession* session = nullptr);
+void parseNotes(const zip::Entry& part, model::Document& doc, std::string_view elementName,
+                std::map<std::string, model::Blocks>& notes, parseSession* session = nullptr);
 
 // word/comments.xml and its companion parts.
-void parseComments(const zip::Entry& part, Document& doc, parseSession* session = nullptr);
-void parseCommentsExtended(const zip::Entry& part, Document& doc);
-void parseCommentsIds(const zip::Entry& part, Document& doc);
-void parseThreadedComments(const zip::Entry& part, Document& doc);
-void parseCommentsExtensible(const zip::Entry& part, Document& doc);
-void parsePeople(const zip::Entry& part, Document& doc);
+void parseComments(const zip::Entry& part, model::Document& doc, parseSession* session = nullptr);
+void parseCommentsExtended(const zip::Entry& part, model::Document& doc);
+void parseCommentsIds(const zip::Entry& part, model::Document& doc);
+void parseThreadedComments(const zip::Entry& part, model::Document& doc);
+void parseCommentsExtensible(const zip::Entry& part, model::Document& doc);
+void parsePeople(const zip::Entry& part, model::Document& doc);
 
 // One header or footer part.
-Blocks parseHeaderFooter(const zip::Entry& part, Document& doc, parseSession* session = nullptr);
+model::Blocks parseHeaderFooter(const zip::Entry& part, model::Document& doc, parseSession* session = nullptr);
 
 }  // namespace tessaro::docx

@@ -20,10 +20,10 @@ void decodeDocVars(pugi::xml_node docVars, std::map<std::string, std::string>& v
 // w:compat: the seventeen compatibility switches the model knows, each an on/off val
 // (absent or empty is on). A repeated switch replaces the earlier value; every other child,
 // the name-and-value w:compatSetting entries included, is ignored.
-void decodeCompat(pugi::xml_node compat, Settings& settings);
+void decodeCompat(pugi::xml_node compat, model::Settings& settings);
 
 // m:mathPr: the equation options. Integers are stored as written (twips); an integer option
 // that is missing or malformed becomes 0.
-void decodeMathPr(pugi::xml_node mathPr, MathProps& props);
+void decodeMathPr(pugi::xml_node mathPr, model::MathProps& props);
 
 }  // namespace tessaro::docx

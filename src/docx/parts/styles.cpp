@@ -28,6 +28,8 @@
 #include "platform/xml/xml.h"
 
 namespace tessaro::docx {
+
+using namespace tessaro::model;
 namespace {
 
 std::string valOf(pugi::xml_node el) { return std::string(xml::attrValue(el, "val")); }

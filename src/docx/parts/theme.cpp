@@ -10,6 +10,8 @@
 #include "platform/xml/xml.h"
 
 namespace tessaro::docx {
+
+using namespace tessaro::model;
 namespace {
 
 // Applies every srgbClr and sysClr below `el` in document order to `value`: a later colour

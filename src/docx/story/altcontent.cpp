@@ -17,6 +17,8 @@
 #include "platform/xml/xml.h"
 
 namespace tessaro::docx {
+
+using namespace tessaro::model;
 namespace {
 
 // The namespace prefixes a Choice may require of this reader; "cx" to "cx8" are the extended

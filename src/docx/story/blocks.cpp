@@ -17,6 +17,8 @@
 #include "platform/xml/xml.h"
 
 namespace tessaro::docx {
+
+using namespace tessaro::model;
 namespace {
 
 void recordPermission(pugi::xml_node permStart, Document& doc) {

@@ -46,7 +46,7 @@ struct blockWalk {
 // Every other element is entered or skipped as blockWalk::enterUnknown says; character data
 // is ignored. The walk itself never recurses, whatever the nesting of unknown wrappers.
 void decodeBlocks(pugi::xml_node container, parseDocContext& ctx, const blockWalk& walk,
-                  Blocks& out);
+                  model::Blocks& out);
 
 // word/document.xml: fills Body and Sections through `ctx` and, last, the document's copies of
 // the last section's PageSize, Margins, HeaderBlocks and FooterBlocks.

@@ -18,6 +18,8 @@
 
 namespace tessaro::docx {
 
+using namespace tessaro::model;
+
 namespace {
 
 // The page colour of w:document's w:background: its "color" when that is six hexadecimal

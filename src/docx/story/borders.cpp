@@ -7,6 +7,8 @@
 
 namespace tessaro::docx {
 
+using namespace tessaro::model;
+
 double borderEighthsToPt(std::string_view sz) {
     if (auto v = xml::parseInt(sz)) return static_cast<double>(*v) / 8.0;
     return 0;

@@ -16,14 +16,14 @@ double borderEighthsToPt(std::string_view sz);
 
 // One edge element (w:top, w:left, ...): Style from "val", Color from "color", both as
 // written, Sz from "sz" (borderEighthsToPt), Art empty.
-BorderEdge readBorderEdge(pugi::xml_node edge);
+model::BorderEdge readBorderEdge(pugi::xml_node edge);
 
 // Reads a border element (w:tcBorders, or w:pBdr for paragraphs) into `borders`: each child
 // named top, bottom, left/start, right/end, tl2br or tr2bl replaces that edge whole (see
 // readBorderEdge). Other children are skipped; edges no child names keep their value.
-void decodeCellBorders(pugi::xml_node el, CellBorders& borders);
+void decodeCellBorders(pugi::xml_node el, model::CellBorders& borders);
 
 // The same for w:tblBorders: top, left/start, bottom, right/end, insideH, insideV.
-void decodeTableBorders(pugi::xml_node el, TableBorders& borders);
+void decodeTableBorders(pugi::xml_node el, model::TableBorders& borders);
 
 }  // namespace tessaro::docx

@@ -7,6 +7,8 @@
 
 namespace tessaro::docx {
 
+using namespace tessaro::model;
+
 void noteDeepContentCuts(const xml::Part& part, const std::string& name,
                          const parseSession* session) {
     correctionNotes* notes = notesOf(session);

@@ -6,6 +6,8 @@
 #include "platform/xml/xml.h"
 
 namespace tessaro::docx {
+
+using namespace tessaro::model;
 namespace {
 
 Run fieldMark(const RunProps& props) {

@@ -10,6 +10,8 @@
 #include "platform/xml/xml.h"
 
 namespace tessaro::docx {
+
+using namespace tessaro::model;
 namespace {
 
 bool isOnValue(std::string_view v) { return v == "1" || v == "on" || v == "true"; }

@@ -4,6 +4,8 @@
 
 namespace tessaro::docx {
 
+using namespace tessaro::model;
+
 void decodeHyperlink(pugi::xml_node el, Paragraph& para, inlineDecodeCtx ictx) {
     // When an attribute name occurs more than once, the last occurrence counts.
     std::string id, anchor, tooltip;

@@ -9,6 +9,8 @@
 
 namespace tessaro::docx {
 
+using namespace tessaro::model;
+
 namespace {
 
 // The per-parse budget of bookmark text; a context without a session has only the per-bookmark

@@ -27,25 +27,25 @@ std::string_view openBookmark(pugi::xml_node bookmarkStart, parseDocContext& ctx
 std::string closeBookmark(pugi::xml_node bookmarkEnd, parseDocContext& ctx);
 
 // Gathers the concatenated Text of `runs` for the open bookmarks (nothing when none is open).
-void gatherBookmarkText(std::span<const Run> runs, parseDocContext& ctx);
+void gatherBookmarkText(std::span<const model::Run> runs, parseDocContext& ctx);
 
 // The mark of a w:commentReference with this id: "[id]" in superscript, colour C00000, at
 // the base's font size and with no other formatting.
-Run commentMarkRun(std::string_view id, const RunProps& base);
+model::Run commentMarkRun(std::string_view id, const model::RunProps& base);
 
 // The run of an inline equation (m:oMath, m:oMathPara): its linear text and tree, the base
 // properties in italic. Nothing when the element yields neither text nor tree. Corrections
 // go to `notes`.
-std::optional<Run> equationRun(pugi::xml_node math, const RunProps& base,
+std::optional<model::Run> equationRun(pugi::xml_node math, const model::RunProps& base,
                                correctionNotes* notes);
 
 // The alignment of a display equation: the tree's own justification (m:oMathParaPr/m:jc),
 // else the document's m:defJc: "left" and "right" as written, every other value centred.
-Alignment displayEquationAlignment(const MathNode* tree, const MathProps& props);
+model::Alignment displayEquationAlignment(const model::MathNode* tree, const model::MathProps& props);
 
 // A w:p that holds nothing but one m:oMathPara (bookmarks and empty runs aside) shows a
 // display equation: the paragraph takes the equation's alignment, which Word lets override
 // the paragraph's own. Any other paragraph is left as it is.
-void alignDisplayEquationParagraph(Paragraph& para, const MathProps& props);
+void alignDisplayEquationParagraph(model::Paragraph& para, const model::MathProps& props);
 
 }  // namespace tessaro::docx

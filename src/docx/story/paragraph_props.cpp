@@ -23,6 +23,8 @@
 #include "platform/xml/xml.h"
 
 namespace tessaro::docx {
+
+using namespace tessaro::model;
 namespace {
 
 // Font size that the character-unit indents (leftChars, firstLineChars, ...) are measured in

@@ -8,6 +8,8 @@
 #include "platform/xml/xml.h"
 
 namespace tessaro::docx {
+
+using namespace tessaro::model;
 namespace {
 
 // The namespace URI bound to `prefix` at `el` (searched up through its ancestors); "" when

@@ -4,6 +4,8 @@
 
 namespace tessaro::docx {
 
+using namespace tessaro::model;
+
 void finalizeSection(parseDocContext& ctx) {
     Section& s = ctx.section;
     if (s.PageSize.WidthTwips == 0 || s.PageSize.HeightTwips == 0) s.PageSize = DefaultPageSize;

@@ -11,6 +11,8 @@
 
 namespace tessaro::docx {
 
+using namespace tessaro::model;
+
 void decodeRubyPr(pugi::xml_node rubyPr, RubyInfo& info) {
     scanElements(rubyPr, [&](pugi::xml_node el) {
         std::string_view name = xml::localName(el);

@@ -11,7 +11,7 @@ namespace tessaro::docx {
 
 // w:rubyPr: hps and hpsRaise (half-points, as numbers; empty or malformed values leave the
 // field), rubyAlign and lid (as written; an absent val gives ""), wherever they stand inside.
-void decodeRubyPr(pugi::xml_node rubyPr, RubyInfo& info);
+void decodeRubyPr(pugi::xml_node rubyPr, model::RubyInfo& info);
 
 // The text of every w:t at any depth inside `el`, concatenated. Tabs, breaks, symbols and run
 // properties contribute nothing.

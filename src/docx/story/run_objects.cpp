@@ -14,6 +14,8 @@
 #include "platform/xml/xml.h"
 
 namespace tessaro::docx {
+
+using namespace tessaro::model;
 namespace {
 
 constexpr double kEmuPerPt = 12700.0;

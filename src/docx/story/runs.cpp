@@ -13,6 +13,8 @@
 #include "platform/xml/xml.h"
 
 namespace tessaro::docx {
+
+using namespace tessaro::model;
 namespace {
 
 // Element names longer than this are no run content; they are skipped without a lookup.

@@ -32,6 +32,8 @@
 #include "platform/xml/xml.h"
 
 namespace tessaro::docx {
+
+using namespace tessaro::model;
 namespace {
 
 // A paragraph of one run that carries nothing but `run` in the document defaults: the

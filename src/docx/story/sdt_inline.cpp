@@ -12,6 +12,8 @@
 
 namespace tessaro::docx {
 
+using namespace tessaro::model;
+
 void decodeInlineSdt(pugi::xml_node sdt, Paragraph& para, inlineDecodeCtx ictx) {
     const Document& doc = *ictx.ctx->doc;
     sdtProps props;

@@ -13,6 +13,8 @@
 #include "platform/xml/xml.h"
 
 namespace tessaro::docx {
+
+using namespace tessaro::model;
 namespace {
 
 // A w14:checkedState/uncheckedState value: a hexadecimal number (optional sign, no prefix,

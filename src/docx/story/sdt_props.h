@@ -65,11 +65,11 @@ std::string formatSdtDate(std::string_view fullDate, std::string_view dateFormat
 // The key of doc.Images for a picture reference: the reference itself when it is a key, else
 // the id of the first relationship (in id order) whose target, or the target's file name,
 // equals it and whose picture is loaded; empty when none.
-std::string lookupImageByRefOrName(const Document& doc, std::string_view ref);
+std::string lookupImageByRefOrName(const model::Document& doc, std::string_view ref);
 
 // The control's bound value: its w:dataBinding XPath (rewritten for the repeat frames) in its
 // store item, else its OpenDoPE xpath id; nothing when neither resolves.
-std::optional<std::string> resolveSdtBoundValue(const Document& doc, customXMLStore& store,
+std::optional<std::string> resolveSdtBoundValue(const model::Document& doc, customXMLStore& store,
                                                 const sdtProps& p,
                                                 std::span<const openDopeRepeatFrame> frames);
 

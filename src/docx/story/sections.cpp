@@ -20,6 +20,8 @@
 #include "platform/xml/xml.h"
 
 namespace tessaro::docx {
+
+using namespace tessaro::model;
 namespace {
 
 void setInt(int& field, pugi::xml_node n, std::string_view local) {

@@ -4,6 +4,8 @@
 #include <limits>
 
 namespace tessaro::docx {
+
+using namespace tessaro::model;
 namespace {
 
 const BorderEdge& pick(const BorderEdge& base, const BorderEdge& over) {

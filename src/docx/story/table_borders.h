@@ -13,7 +13,7 @@
 namespace tessaro::docx {
 
 // Edge by edge, `over`'s edge where it is set, else `base`'s.
-TableBorders mergeTableBorders(const TableBorders& base, const TableBorders& over);
+model::TableBorders mergeTableBorders(const model::TableBorders& base, const model::TableBorders& over);
 
 // Fills the empty Top, Bottom, Left and Right edges of every cell from the table's Borders (or,
 // on a row with exception borders, from those laid over the table's). Rows count from the first
@@ -21,6 +21,6 @@ TableBorders mergeTableBorders(const TableBorders& base, const TableBorders& ove
 // first cell, GridBefore not counted; a cell is on the right outline once its columns reach the
 // grid's last one, or, when the grid is empty, when it is its row's last cell. Diagonals and merges play no part. Nothing
 // changes when the table has no borders and no row has exception borders.
-void propagateTableBorders(Table& table);
+void propagateTableBorders(model::Table& table);
 
 }  // namespace tessaro::docx

@@ -16,6 +16,8 @@
 #include "platform/xml/xml.h"
 
 namespace tessaro::docx {
+
+using namespace tessaro::model;
 namespace {
 
 // Calls fn(child, local name) for every element child of `el`, in document order.

@@ -19,32 +19,32 @@ namespace tessaro::docx {
 
 // w:tblPr into the table's own fields (style id, look, widths, indent, alignment, floating
 // position, borders, default cell margins, spacing, band sizes, change record ...).
-void decodeTblPr(pugi::xml_node tblPr, Table& table);
+void decodeTblPr(pugi::xml_node tblPr, model::Table& table);
 
 // w:tblGrid: appends the w of each w:gridCol that parses to ColumnWidthsTwips (a column without
 // one adds nothing); a w:tblGridChange gives a "tblGrid" change record when there is none yet.
 // A grid wider than the layout takes is noted in `notes`.
-void decodeTblGrid(pugi::xml_node tblGrid, Table& table, correctionNotes* notes);
+void decodeTblGrid(pugi::xml_node tblGrid, model::Table& table, correctionNotes* notes);
 
 // w:tblCellMar (or w:tcMar) sides into `margins`, points: top, bottom, left/start, right/end,
 // each w / 20, or 0 when w is absent or does not parse; "type" is not read.
-void decodeTblCellMar(pugi::xml_node mar, CellMargins& margins);
+void decodeTblCellMar(pugi::xml_node mar, model::CellMargins& margins);
 
 // w:trPr into the row's own fields.
-void decodeTrPr(pugi::xml_node trPr, TableRow& row);
+void decodeTrPr(pugi::xml_node trPr, model::TableRow& row);
 
 // w:tblPrEx: a new exception record (shading, indent, look, layout, borders, cell margins,
 // spacing; HasLook, HasBorders and HasCellMargins tell which of the three were given).
-TblPrEx decodeTblPrEx(pugi::xml_node tblPrEx);
+model::TblPrEx decodeTblPrEx(pugi::xml_node tblPrEx);
 
 // w:tcPr into the cell's own fields.
-void decodeTcPr(pugi::xml_node tcPr, TableCell& cell);
+void decodeTcPr(pugi::xml_node tcPr, model::TableCell& cell);
 
 // w:tcMar into the cell's four margins, as decodeTblCellMar.
-void decodeTcMar(pugi::xml_node tcMar, TableCell& cell);
+void decodeTcMar(pugi::xml_node tcMar, model::TableCell& cell);
 
 // w:cnfStyle from its attributes alone: the named attributes (each on for "1", "on" or
 // "true"), then a "val" of exactly 12 characters whose "1"s turn flags on by position.
-CnfStyle parseCnfStyle(pugi::xml_node cnfStyle);
+model::CnfStyle parseCnfStyle(pugi::xml_node cnfStyle);
 
 }  // namespace tessaro::docx

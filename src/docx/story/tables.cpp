@@ -13,6 +13,8 @@
 #include "platform/xml/xml.h"
 
 namespace tessaro::docx {
+
+using namespace tessaro::model;
 namespace {
 
 // Counts one more table around the elements decoded while it lives.

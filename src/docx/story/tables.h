@@ -21,20 +21,20 @@ namespace tessaro::docx {
 // one is read over the first, its grid columns appended). Then the table style's table borders
 // go under the table's own and the cells' empty edges are filled (table_borders.h). Throws
 // Error on a failure of a reader it calls; the caller then drops the story's remainder.
-Table decodeTable(pugi::xml_node tbl, parseDocContext& ctx);
+model::Table decodeTable(pugi::xml_node tbl, parseDocContext& ctx);
 
 // Decodes one w:tr: w:tc cells, w:trPr, w:tblPrEx (a later one replaces an earlier one). Cells
 // that content controls or custom-XML elements wrap are read where they stand, the wrappers'
 // own properties (data binding included) aside, so their text is kept.
-TableRow decodeRow(pugi::xml_node tr, parseDocContext& ctx);
+model::TableRow decodeRow(pugi::xml_node tr, parseDocContext& ctx);
 
 // Decodes one w:tc: w:tcPr into the cell, and its blocks in document order.
-TableCell decodeCell(pugi::xml_node tc, parseDocContext& ctx);
+model::TableCell decodeCell(pugi::xml_node tc, parseDocContext& ctx);
 
 // A w:tbl standing where a block stands, appended to `out`: the table, or, when it would nest
 // deeper than limits::kMaxTableNesting, every paragraph inside it in document order (deeper
 // tables included), which keeps the text and bounds the recursion of everything that walks
 // nested tables.
-void decodeTableBlock(pugi::xml_node tbl, parseDocContext& ctx, Blocks& out);
+void decodeTableBlock(pugi::xml_node tbl, parseDocContext& ctx, model::Blocks& out);
 
 }  // namespace tessaro::docx

@@ -37,12 +37,12 @@ inline std::string openDopeXPaths(
 
 // The body's blocks, one per entry joined by "|": a paragraph's run texts (a picture run as
 // "[img:ID]"), a table as "[table]".
-inline std::string bodyTexts(const Blocks& blocks) {
+inline std::string bodyTexts(const model::Blocks& blocks) {
     std::string out;
     for (const auto& b : blocks) {
         if (!out.empty()) out += '|';
-        if (const auto* p = std::get_if<Paragraph>(b.get())) {
-            for (const Run& r : p->Runs)
+        if (const auto* p = std::get_if<model::Paragraph>(b.get())) {
+            for (const model::Run& r : p->Runs)
                 out += r.extra().ImageID.empty() ? r.Text : "[img:" + r.extra().ImageID + "]";
         } else {
             out += "[table]";

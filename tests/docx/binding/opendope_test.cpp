@@ -10,6 +10,8 @@
 #include "docx/story/decoders.h"
 
 namespace tessaro::docx {
+
+using namespace tessaro::model;
 namespace {
 
 using readertest::addCustomXml;

@@ -12,6 +12,8 @@
 #include "support/docx_builder.h"
 
 namespace tessaro::docx {
+
+using namespace tessaro::model;
 namespace {
 
 TEST(ChartSideParts, NamesBesideTheChartPart) {

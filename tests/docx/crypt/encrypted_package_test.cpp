@@ -15,6 +15,8 @@
 #include "support/large_docx.h"
 
 namespace tessaro::docx {
+
+using namespace tessaro::model;
 namespace {
 
 using namespace crypt_test;

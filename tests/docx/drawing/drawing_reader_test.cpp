@@ -10,6 +10,8 @@
 #include "support/time_budget.h"
 
 namespace tessaro::docx {
+
+using namespace tessaro::model;
 namespace {
 
 using namespace readertest;

@@ -11,6 +11,8 @@
 #include "docx/reader_fixture.h"
 
 namespace tessaro::docx {
+
+using namespace tessaro::model;
 namespace {
 
 using namespace readertest;

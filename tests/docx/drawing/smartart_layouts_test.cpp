@@ -9,6 +9,8 @@
 #include "docx/drawing/smartart_layouts.h"
 
 namespace tessaro::docx {
+
+using namespace tessaro::model;
 namespace {
 
 TEST(SmartArtLayouts, NodeTextsAreSplit) {

@@ -12,6 +12,8 @@
 #include "platform/xml/xml.h"
 
 namespace tessaro::docx {
+
+using namespace tessaro::model;
 namespace {
 
 using namespace readertest;

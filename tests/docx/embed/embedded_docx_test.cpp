@@ -11,6 +11,8 @@
 #include "support/time_budget.h"
 
 namespace tessaro::docx {
+
+using namespace tessaro::model;
 namespace {
 
 using embedtest::embedding;

@@ -18,6 +18,8 @@
 #include "support/metafile_builder.h"
 
 namespace tessaro::docx {
+
+using namespace tessaro::model;
 namespace {
 
 using namespace test::metafile;

@@ -12,6 +12,8 @@
 #include "support/metafile_builder.h"
 
 namespace tessaro::docx {
+
+using namespace tessaro::model;
 namespace {
 
 using namespace test::metafile;

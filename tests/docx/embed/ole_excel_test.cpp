@@ -10,6 +10,8 @@
 #include "support/zip_fixtures.h"
 
 namespace tessaro::docx {
+
+using namespace tessaro::model;
 namespace {
 
 using Grid = std::vector<std::vector<std::string>>;

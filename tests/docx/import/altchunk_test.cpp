@@ -10,6 +10,8 @@
 #include "support/zip_fixtures.h"
 
 namespace tessaro::docx {
+
+using namespace tessaro::model;
 namespace {
 
 using importtest::show;

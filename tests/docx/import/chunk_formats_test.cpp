@@ -8,6 +8,8 @@
 #include "platform/base/strings.h"
 
 namespace tessaro::docx {
+
+using namespace tessaro::model;
 namespace {
 
 using importtest::show;

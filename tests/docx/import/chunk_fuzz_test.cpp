@@ -14,6 +14,8 @@
 #include "support/time_budget.h"
 
 namespace tessaro::docx {
+
+using namespace tessaro::model;
 namespace {
 
 bool validUtf8(const std::string& s) { return text::toValidUtf8(s) == s; }

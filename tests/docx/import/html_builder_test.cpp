@@ -6,6 +6,8 @@
 #include "platform/base/limits.h"
 
 namespace tessaro::docx {
+
+using namespace tessaro::model;
 namespace {
 
 using importtest::show;

@@ -12,9 +12,9 @@ namespace tessaro::docx::importtest {
 
 // A run as 'text' (or BR) followed by what differs from `base`: +b +i +u +s, @size, #colour,
 // bg:shading, ^sup / _sub, +mono for Courier, ->link.
-inline std::string showRun(const Run& r, const RunProps& base) {
+inline std::string showRun(const model::Run& r, const model::RunProps& base) {
     std::string s = r.IsBreak ? "BR" : "'" + r.Text + "'";
-    const RunProps& p = r.Props;
+    const model::RunProps& p = r.Props;
     if (p.Bold && !base.Bold) s += "+b";
     if (p.Italic && !base.Italic) s += "+i";
     if (p.Underline && !base.Underline) s += "+u";
@@ -31,10 +31,10 @@ inline std::string showRun(const Run& r, const RunProps& base) {
 
 // Paragraphs as {runs}, with "StyleID " and "L<left>/F<first line> " in front when set;
 // tables as [row|row] with each cell as (blocks), "bg:<fill> " in front when it is filled.
-inline std::string show(const Blocks& blocks, const RunProps& base = {}) {
+inline std::string show(const model::Blocks& blocks, const model::RunProps& base = {}) {
     std::string out;
     for (const auto& b : blocks) {
-        if (const auto* p = std::get_if<Paragraph>(b.get())) {
+        if (const auto* p = std::get_if<model::Paragraph>(b.get())) {
             out += "{";
             if (!p->StyleID.empty()) out += p->StyleID + " ";
             if (p->IndentLeftPt != 0 || p->IndentFirstLinePt != 0)
@@ -42,7 +42,7 @@ inline std::string show(const Blocks& blocks, const RunProps& base = {}) {
             for (std::size_t i = 0; i < p->Runs.size(); ++i)
                 out += (i ? " " : "") + showRun(p->Runs[i], base);
             out += "}";
-        } else if (const auto* t = std::get_if<Table>(b.get())) {
+        } else if (const auto* t = std::get_if<model::Table>(b.get())) {
             out += "[";
             for (std::size_t i = 0; i < t->Rows.size(); ++i) {
                 if (i) out += "|";

@@ -12,6 +12,8 @@
 #include "platform/base/limits.h"
 
 namespace tessaro::docx {
+
+using namespace tessaro::model;
 namespace {
 
 using readertest::fragment;

@@ -6,6 +6,8 @@
 #include "platform/base/error.h"
 
 namespace tessaro::docx {
+
+using namespace tessaro::model;
 namespace {
 
 std::string rels(const std::string& body) {

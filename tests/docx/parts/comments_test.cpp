@@ -14,6 +14,8 @@
 #include "support/docx_builder.h"
 
 namespace tessaro::docx {
+
+using namespace tessaro::model;
 namespace {
 
 using test::DocxBuilder;

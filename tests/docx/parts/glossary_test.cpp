@@ -5,6 +5,8 @@
 #include "docx/reader_fixture.h"
 
 namespace tessaro::docx {
+
+using namespace tessaro::model;
 namespace {
 
 using readertest::parseDocx;

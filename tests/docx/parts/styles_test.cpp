@@ -10,6 +10,8 @@
 #include "platform/base/error.h"
 
 namespace tessaro::docx {
+
+using namespace tessaro::model;
 namespace {
 
 using test::DocxBuilder;

@@ -13,6 +13,8 @@
 #include "docx/story/parse_context.h"
 
 namespace tessaro::docx {
+
+using namespace tessaro::model;
 namespace {
 
 using readertest::describe;

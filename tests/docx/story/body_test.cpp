@@ -11,6 +11,8 @@
 #include "platform/zip/zip.h"
 
 namespace tessaro::docx {
+
+using namespace tessaro::model;
 namespace {
 
 using readertest::describe;

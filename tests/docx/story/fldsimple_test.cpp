@@ -3,6 +3,8 @@
 #include "docx/story_fixture.h"
 
 namespace tessaro::docx {
+
+using namespace tessaro::model;
 namespace {
 
 using namespace storytest;

@@ -8,6 +8,8 @@
 #include "docx/story/decoders.h"
 
 namespace tessaro::docx {
+
+using namespace tessaro::model;
 namespace {
 
 using test::DocxBuilder;

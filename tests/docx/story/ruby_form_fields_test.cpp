@@ -9,6 +9,8 @@
 #include "platform/xml/xml.h"
 
 namespace tessaro::docx {
+
+using namespace tessaro::model;
 namespace {
 
 // A parsed snippet whose root element is handed to a decoder.

@@ -9,6 +9,8 @@
 #include "docx/story/run_objects.h"
 
 namespace tessaro::docx {
+
+using namespace tessaro::model;
 namespace {
 
 using readertest::describe;

@@ -9,6 +9,8 @@
 #include "platform/base/limits.h"
 
 namespace tessaro::docx {
+
+using namespace tessaro::model;
 namespace {
 
 using readertest::addCustomXml;

@@ -10,6 +10,8 @@
 #include "docx/story/parse_context.h"
 
 namespace tessaro::docx {
+
+using namespace tessaro::model;
 namespace {
 
 using test::DocxBuilder;

@@ -13,6 +13,8 @@
 #include "platform/base/limits.h"
 
 namespace tessaro::docx {
+
+using namespace tessaro::model;
 namespace {
 
 using readertest::fragment;
