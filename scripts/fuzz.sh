@@ -79,7 +79,8 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 run() {
   local target=$1 dict=()
-  mkdir -p "$corpora/$target" "$work/crashes/$target"
+  # A target may have no seeds (no corpus here): libFuzzer refuses a missing folder.
+  mkdir -p "$corpora/$target" "$work/crashes/$target" "$seeds/$target"
   if [[ $target == fuzz_docx* && -f $work/docx.dict ]]; then dict=(-dict="$work/docx.dict"); fi
   # The regression inputs: each must run through without a report.
   if [ -d "tests/fuzz/regressions/$target" ]; then
