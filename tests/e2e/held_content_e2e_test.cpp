@@ -13,6 +13,7 @@
 
 #include "convert/convert.h"
 #include "platform/base/source.h"
+#include "support/alt_chunk_docx.h"
 #include "support/docx_builder.h"
 #include "support/pdf_reader.h"
 
@@ -91,15 +92,6 @@ std::string embeddedSerif(const std::string& rFonts) {
         .bytes();
 }
 
-// A document whose body is one chunk in part `name`, between two paragraphs.
-std::string chunkDocx(const std::string& name, const std::string& payload) {
-    return test::DocxBuilder::withBody(para("Before") + "<w:altChunk r:id=\"rIdChunk\"/>" +
-                                       para("After"))
-        .part("word/" + name, payload)
-        .rel("rIdChunk", test::relType("aFChunk"), name)
-        .bytes();
-}
-
 // The head of an RTF document as Word writes it, around a body of two paragraphs.
 const std::string kWordRtf =
     "{\\rtf1\\adeflang1025\\ansi\\ansicpg1252\\uc1\\adeff31507\\deff0\\stshfdbch31505"
@@ -169,12 +161,12 @@ TEST(HeldContentInThePdf, ShowsWhatTheDocumentHolds) {
          embeddedSerif("<w:rFonts w:asciiTheme=\"minorHAnsi\" w:hAnsiTheme=\"minorHAnsi\"/>"),
          {"Set in the embedded serif"}, {}, setInTheEmbeddedSerif},
         {"an HTML chunk's head adds nothing, a break in its title included",
-         chunkDocx("c.htm",
+         test::altChunkDocx("c.htm",
                    "<html><head><title>TitleStart<br/>TitleEnd</title>"
                    "<style>p { color: blue }</style></head><body><p>HtmlBody</p></body></html>"),
          {"Before", "HtmlBody", "After"}, {"TitleStart", "TitleEnd", "color"}, nullptr},
         {"an HTML chunk's CSS colours",
-         chunkDocx("c.htm",
+         test::altChunkDocx("c.htm",
                    "<p><span style=\"color: rgb(255,0,0)\">RgbRed</span> "
                    "<span style=\"color: rgba(0, 0, 100%, 0.5)\">RgbaBlue</span> "
                    "<font color=\"tan\">TanWord</font></p>"),
@@ -184,11 +176,12 @@ TEST(HeldContentInThePdf, ShowsWhatTheDocumentHolds) {
              expectColour(pdf, "RgbaBlue", 0x0000FF);
              expectColour(pdf, "TanWord", 0xD2B48C);
          }},
-        {"an RTF chunk as Word writes it prints only its body", chunkDocx("c.rtf", kWordRtf),
+        {"an RTF chunk as Word writes it prints only its body",
+         test::altChunkDocx("c.rtf", kWordRtf),
          {"Before", "RtfFirst", "RtfSecond", "After"},
          {"Riched20", "504b03", "3c3f78", "Normal", "heading", "Default", "Ada", "schemas", "*"},
          nullptr},
-        {"a .docx chunk prints its document's text", chunkDocx("c.docx", words),
+        {"a .docx chunk prints its document's text", test::altChunkDocx("c.docx", words),
          {"Before", "EmbeddedFirst", "EmbeddedSecond", "After"}, {"PK", "\uFFFD"}, nullptr},
     };
     for (const Row& row : rows) {

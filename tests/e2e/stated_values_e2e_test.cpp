@@ -15,6 +15,7 @@
 
 #include "convert/convert.h"
 #include "platform/base/source.h"
+#include "support/alt_chunk_docx.h"
 #include "support/docx_builder.h"
 #include "support/metafile_builder.h"
 #include "support/pdf_content.h"
@@ -133,14 +134,6 @@ test::PdfBox word(const test::PdfReader& pdf, const std::string& text) {
 
 double centre(const test::PdfBox& b) { return b.X + b.W / 2; }
 
-std::string altChunkDocx(const std::string& name, const std::string& payload) {
-    return test::DocxBuilder::withBody(para("Before") + "<w:altChunk r:id=\"rChunk\"/>" +
-                                       para("After"))
-        .part("word/" + name, payload)
-        .rel("rChunk", test::relType("aFChunk"), name)
-        .bytes();
-}
-
 std::string equationDocx(const std::string& omml) {
     return test::DocxBuilder::withBody(para("Before") + "<w:p><m:oMath>" + omml +
                                        "</m:oMath></w:p>" + para("After"))
@@ -233,14 +226,20 @@ TEST(StatedValues, SmallDocumentsReadBackFromThePdf) {
              }
          }},
         {"RTF \\u8364? prints the euro sign and caf\\'e9 prints cafe with an acute e",
-         [] { return altChunkDocx("a.rtf", "{\\rtf1\\ansi\\ansicpg1252 Price \\u8364? 5, caf\\'e9}"); },
+         [] {
+             return test::altChunkDocx(
+                 "a.rtf", "{\\rtf1\\ansi\\ansicpg1252 Price \\u8364? 5, caf\\'e9}");
+         },
          [](const test::PdfReader& pdf) {
              EXPECT_NE(pdf.text(1).find("Price \u20AC 5, caf\u00E9"), std::string::npos)
                  << pdf.text(1);
          }},
         {"HTML font color red is red",
-         [] { return altChunkDocx("a.htm", "<html><body><p><font color=\"red\">Crimson</font> "
-                                           "plain</p></body></html>"); },
+         [] {
+             return test::altChunkDocx(
+                 "a.htm",
+                 "<html><body><p><font color=\"red\">Crimson</font> plain</p></body></html>");
+         },
          [](const test::PdfReader& pdf) {
              const test::PdfBox w = word(pdf, "Crimson");
              const test::PdfRaster page = pdf.render(1, 288);
