@@ -396,7 +396,7 @@ void recordLinePart(renderer& r, double top, double bottom) {
 void recordNumberedLine(renderer& r, double baseline) {
     if (!r.lineNums.paragraphCounts || !r.lineNums.countingSection) return;
     r.lineNums.lines[r.pdf.currentPage()].push_back(
-        {baseline, r.page.marL, *r.lineNums.countingSection});
+        {baseline, columnBox(r, r.cols.colIdx).x, *r.lineNums.countingSection});
 }
 
 void clearExpiredFloatBand(renderer& r) {

@@ -179,14 +179,15 @@ const test::PdfWord* numberOf(const std::vector<test::PdfWord>& words, const tes
 }
 
 // Each column's lines are numbered beside that column, the count running on from the first
-// column into the second; on an even page of mirrored margins the numbers move with the body.
+// column into the second; on an even page of mirrored margins the numbers move with the body;
+// an indented paragraph's numbers stand beside its column, not beside its indent.
 TEST(LineNumbers, BesideTheirColumn) {
     struct Case {
         const char* name;
         std::string body;
         int page;
         std::vector<std::string> lines;  // numbered 1, 2, ... in this order
-        double lastLineX;                // where the last line's column starts
+        std::vector<double> columns;     // where the page's columns start; the last line's last
     };
     const std::string numbered = R"(<w:lnNumType w:countBy="1"/><w:pgSz w:w="12240" w:h="15840"/>)";
     // Fifty lines overflow the first column of a 648 pt high body into the second.
@@ -198,13 +199,18 @@ TEST(LineNumbers, BesideTheirColumn) {
          lines("Line", 50) + "<w:sectPr>" + numbered +
              R"(<w:pgMar w:top="1440" w:right="1440" w:bottom="1440" w:left="1440"/>)"
              R"(<w:cols w:num="2" w:space="720"/></w:sectPr>)",
-         1, fifty, 324},
+         1, fifty, {72, 324}},
         // Left margin 144 pt, right 72: the even page's body starts at 72.
         {"mirrored margins, even page",
          lines("Odd", 2) + lines("Even", 2, true) + "<w:sectPr>" + numbered +
              R"(<w:pgMar w:top="1440" w:right="1440" w:bottom="1440" w:left="2880"/>)"
              R"(<w:mirrorMargins/></w:sectPr>)",
-         2, {"Even1", "Even2"}, 72},
+         2, {"Even1", "Even2"}, {72}},
+        {"indented",
+         paraXml("Indented1", 24, R"(<w:ind w:left="1440"/>)") +
+             paraXml("Indented2", 24, R"(<w:ind w:left="1440" w:hanging="720"/>)") +
+             sectPr(R"(<w:lnNumType w:countBy="1"/>)"),
+         1, {"Indented1", "Indented2"}, {72}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -214,14 +220,19 @@ TEST(LineNumbers, BesideTheirColumn) {
             SCOPED_TRACE(c.lines[i]);
             const auto* line = bodyWord(words, c.lines[i]);
             ASSERT_NE(line, nullptr);
+            // The column the line stands in: the last one starting at or left of it.
+            double column = c.columns.front();
+            for (const double x : c.columns) {
+                if (x <= line->Box.X + 0.5) column = x;
+            }
             if (i + 1 == c.lines.size()) {
-                EXPECT_NEAR(line->Box.X, c.lastLineX, 0.5);
+                EXPECT_EQ(column, c.columns.back());
             }
             const auto* number = numberOf(words, *line);
             ASSERT_NE(number, nullptr);
             EXPECT_EQ(number->Text, std::to_string(i + 1));
-            // Ending 18 pt left of the line's column.
-            EXPECT_NEAR(number->Box.X + number->Box.W, line->Box.X - 18, 1);
+            // Ending 18 pt left of the column.
+            EXPECT_NEAR(number->Box.X + number->Box.W, column - 18, 1);
         }
     }
 }
