@@ -35,11 +35,10 @@ struct sectionStart {
 // from the odd page's text area, where the flow laid it out, to the even page's), the page
 // background (beneath everything on the page), the page borders its display rule asks for, the
 // numbers of its counted lines (drawLineNumbers), and the first/even/default header and footer
-// drawn with that page's
-// field values. A header or footer that reads the same on every page (plain text, see
-// decorations.cpp) is laid out once per page geometry into a writer form that each of its
-// pages places, so its cost does not grow with the pages. The pages are counted once at the
-// start: the stories drawn here never turn a page.
+// drawn with that page's field values. A header or footer that reads the same on every page
+// (plain text, see decorations.cpp) is laid out once per page geometry into a writer form that
+// each of its pages places, so its cost does not grow with the pages. The pages are counted
+// once at the start: the stories drawn here never turn a page.
 // Leaves the renderer's page geometry at the last page's and `fields` and the float band as it
 // found them, also when a header or footer fails (its error is rethrown). Throws
 // Error("invalid page number") when a page has no content stream.
