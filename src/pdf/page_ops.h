@@ -81,7 +81,8 @@ struct ImageOp {
     double X = 0, Y = 0, W = 0, H = 0;
 };
 
-// A turn about Center, then a stretch about it (a stretch alone turns by 0 degrees).
+// A turn about Center, then a stretch about it (a stretch alone turns by 0 degrees); a
+// negative factor mirrors.
 struct BeginRotationOp {
     double Degrees = 0;  // counter-clockwise on the page
     Point Center;

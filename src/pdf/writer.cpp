@@ -403,6 +403,15 @@ void Writer::stretch(double sx, double sy, double cx, double cy) {
     list->Open.push_back(OpList::Bracket::Rotation);
 }
 
+void Writer::mirror(bool horizontally, bool vertically, double cx, double cy) {
+    OpList* list = impl_->list();
+    if (!list) return;
+    if (!usable(cx) || !usable(cy)) horizontally = vertically = false, cx = cy = 0;
+    list->Ops.push_back(BeginRotationOp{
+        0, {cx, cy}, horizontally ? -1.0 : 1.0, vertically ? -1.0 : 1.0});
+    list->Open.push_back(OpList::Bracket::Rotation);
+}
+
 void Writer::endRotation() { closeBracket(impl_->list(), OpList::Bracket::Rotation); }
 
 void Writer::beginClip(std::span<const Point> polygon) {

@@ -236,6 +236,11 @@ public:
     // like a rotation, nested with them and closed by endRotation. Factors that are not
     // positive and finite stretch by nothing.
     void stretch(double sx, double sy, double cx, double cy);
+    // Mirrors what follows left to right about the vertical line through (cx, cy) when
+    // `horizontally`, top to bottom about the horizontal one when `vertically`: a bracket like
+    // a rotation, nested with them and closed by endRotation. An unusable centre mirrors
+    // nothing.
+    void mirror(bool horizontally, bool vertically, double cx, double cy);
     void endRotation();
     // Saves the graphics state and clips what follows to the closed polygon; endClip restores
     // the clip as it was (nothing else: colours, line width, dash and font stay as last set).

@@ -117,8 +117,9 @@ void drawParagraphFrameBorders(renderer& r, double top, double bottom, const mod
 // current page and column (see paragraphContext::parts); nothing outside paragraph layout.
 void recordLinePart(renderer& r, double top, double bottom);
 
-// Records a line drawn with its baseline at `baseline` on the current page for the line
-// numbers, when the paragraph being drawn counts its lines (see lineNumbering).
+// Records a line drawn with its baseline at `baseline` on the current page, in the current
+// column, for the line numbers, when the paragraph being drawn counts its lines (see
+// lineNumbering).
 void recordNumberedLine(renderer& r, double baseline);
 
 // Drops the float bands whose bottomY cursorY has reached.

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -272,7 +273,6 @@ sectionStart startSection(renderer& r, const model::Section& s, const sectionOpe
     r.para.activeDocGrid = s.DocGrid;
     applyPageBorderMargins(r, s.Borders);
     r.page.areaL = r.page.marL;
-    r.lineNums.lineNumCounter = s.LineNumbering.Start < 1 ? 1 : s.LineNumbering.Start;
 
     const int count = r.pdf.pageCount();
     // A blank page first, so the section opens on the page parity it asks.
@@ -332,7 +332,10 @@ std::vector<sectionStart> layOutSections(renderer& r, const std::vector<model::S
         const bool first = i == 0;
         starts.push_back(startSection(r, s, openingOf(r, s, first), first));
         {
-            const saved counting(r.lineNums.sectionCounts, s.LineNumbering.CountBy > 0);
+            const saved counting(r.lineNums.countingSection,
+                                 s.LineNumbering.CountBy > 0
+                                     ? std::optional<std::size_t>(static_cast<std::size_t>(i))
+                                     : std::nullopt);
             drawSectionBlocks(r, s, alignSectionVertically(r, s));
         }
         if (endsNotesAtSectionEnd(r.doc, s)) {

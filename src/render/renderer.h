@@ -320,15 +320,19 @@ struct noteState {
 
 // Line numbers: while the body of a section that numbers its lines is laid out, every line of
 // its own paragraphs (not of tables, text boxes, frames or notes, nor of a paragraph that
-// suppresses line numbers) records its baseline under the page it is drawn on; the numbers
-// are drawn beside those lines once the pages are finished. The section loop and the
-// decoration pass set the counter, which drawing the numbers advances.
+// suppresses line numbers) records its baseline, the column it stands in and its section under
+// the page it is drawn on; the decoration pass numbers those lines once the pages are finished.
+struct numberedLine {
+    double baseline = 0;      // page y of the line's baseline
+    double columnLeft = 0;    // page x of the left edge of the line's column
+    std::size_t section = 0;  // index of the section whose body holds the line
+};
 struct lineNumbering {
-    int lineNumCounter = 1;           // next line number to count
-    bool sectionCounts = false;       // set while a numbering section's body is laid out
+    // The index of the section being laid out while it numbers its lines; none otherwise.
+    std::optional<std::size_t> countingSection;
     bool paragraphCounts = false;     // set while a paragraph whose lines count is drawn
-    // 1-based page -> the baselines of its counted lines, in the order they were laid out.
-    std::map<int, std::vector<double>> baselines;
+    // 1-based page -> its counted lines, in the order they were laid out (column by column).
+    std::map<int, std::vector<numberedLine>> lines;
 };
 
 // List numbering, advanced as list markers are resolved.

@@ -104,6 +104,20 @@ INSTANTIATE_TEST_SUITE_P(
                      w.endRotation();
                  },
                  {{105, 105, kRed}, {115, 105, kWhite}, {95, 95, kWhite}}},
+        DrawCase{"mirror_about_a_point",
+                 [](Writer& w) {
+                     // The triangle's corner at (20, 20) mirrored about (100, 100): left to
+                     // right it lands top right, both ways bottom right; then unmirrored.
+                     w.mirror(true, false, 100, 100);
+                     w.polygon(kTriangle, Paint::Fill);
+                     w.endRotation();
+                     w.mirror(true, true, 100, 100);
+                     w.rect(20, 20, 10, 10, Paint::Fill);
+                     w.endRotation();
+                     w.rect(10, 10, 5, 5, Paint::Fill);
+                 },
+                 {{170, 30, kRed}, {30, 170, kWhite}, {175, 175, kRed}, {12, 12, kRed},
+                  {22, 40, kWhite}}},
         DrawCase{"clip_to_polygon",
                  [](Writer& w) {
                      w.beginClip(kTriangle);

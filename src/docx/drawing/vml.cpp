@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "docx/drawing/drawing.h"
@@ -158,15 +159,9 @@ std::optional<lineBox> lineBoxOf(pugi::xml_node line) {
     };
     const auto [x0, y0] = point(from, 0);
     const auto [x1, y1] = point(to, 10);
-    lineBox b{std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0),
-              x1 < x0, y1 < y0};
-    forEachDeclaration(xml::attrValue(line, "style"), [&](const std::string& name,
-                                                          std::string_view value) {
-        if (name != "flip") return;
-        if (value.find('x') != std::string_view::npos) b.flipH = !b.flipH;
-        if (value.find('y') != std::string_view::npos) b.flipV = !b.flipV;
-    });
-    return b;
+    const auto [flipX, flipY] = parseVMLFlip(xml::attrValue(line, "style"));
+    return lineBox{std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0),
+                   (x1 < x0) != flipX, (y1 < y0) != flipY};
 }
 
 void readStroke(pugi::xml_node stroke, VMLShape& shape) {
@@ -331,6 +326,16 @@ double parseVMLRotation(std::string_view style) {
     return degrees;
 }
 
+std::pair<bool, bool> parseVMLFlip(std::string_view style) {
+    std::pair<bool, bool> flips{false, false};
+    forEachDeclaration(style, [&](const std::string& name, std::string_view value) {
+        if (name != "flip") return;
+        flips = {value.find('x') != std::string_view::npos,
+                 value.find('y') != std::string_view::npos};
+    });
+    return flips;
+}
+
 std::optional<anchorPlacement> readVMLPlacement(pugi::xml_node shapeElement) {
     bool absolute = false;
     bool below = false;  // a negative z-index
@@ -425,6 +430,7 @@ vmlShapeResult decodeVMLElement(pugi::xml_node el, const Document& doc, parseSes
     auto [width, height] = parseVMLSize(style);
     if (width > 0) shape.WidthPt = width;
     if (height > 0) shape.HeightPt = height;
+    std::tie(shape.FlipH, shape.FlipV) = parseVMLFlip(style);
     if (const auto box = kind == "line" ? lineBoxOf(el) : std::nullopt) {
         shape.WidthPt = box->w;
         shape.HeightPt = box->h;

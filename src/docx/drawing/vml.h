@@ -24,9 +24,10 @@ bool isVMLShapeElement(std::string_view name);
 // document order, without positions). Everything else VML says is not read. A text box is
 // decoded as a story of `doc` (see findDrawingInfo in drawing.h).
 //
-//   - Attributes of the element: href, style (width and height, see parseVMLSize, and the
-//     rotation, see parseVMLRotation), hr, and for a v:line its from and to points, which
-//     give its size and flips in place of the style's size (see lineBoxOf in vml.cpp),
+//   - Attributes of the element: href, style (width and height, see parseVMLSize, the
+//     rotation, see parseVMLRotation, and the flips, see parseVMLFlip), hr, and for a v:line
+//     its from and to points, which give its size in place of the style's and flip it once
+//     more where it runs back (see lineBoxOf in vml.cpp),
 //     fillcolor, strokecolor (vmlColor), strokeweight (parseCSSLength), filled and stroked
 //     ("false" or "f" empty the colour, whatever the attribute order), points, arcsize (a
 //     plain number; above 1 it is in 1/65536).
@@ -102,6 +103,10 @@ std::optional<anchorPlacement> readVMLPlacement(pugi::xml_node shapeElement);
 // The style's rotation in degrees clockwise: a plain number, or a number of 1/65536 degrees
 // with the "fd" suffix; 0 when absent or not a number.
 double parseVMLRotation(std::string_view style);
+
+// The style's flip: "x" in its value mirrors the shape left to right (first), "y" top to
+// bottom (second); neither when absent.
+std::pair<bool, bool> parseVMLFlip(std::string_view style);
 
 // A VML colour attribute as the model keeps it: upper-cased, one leading "#" removed; nothing
 // else is translated (a colour name stays a name).

@@ -119,25 +119,36 @@ std::string resolveChapterNumber(const renderer& r, int page, int level) {
     return result;
 }
 
-void drawLineNumbers(renderer& r, const model::Section& s) {
-    const auto found = r.lineNums.baselines.find(r.pdf.currentPage());
-    if (found == r.lineNums.baselines.end()) return;
-    const auto& ln = s.LineNumbering;
-    const double distance = ln.DistanceTwips < 1 ? 18.0 : ln.DistanceTwips / 20.0;
-    const double x = std::max(2.0, r.page.marL - distance);
-    const int countBy = ln.CountBy < 1 ? 1 : ln.CountBy;
+void drawLineNumbers(renderer& r, const std::vector<model::Section>& sections, double shift,
+                     lineCount& count) {
+    const auto found = r.lineNums.lines.find(r.pdf.currentPage());
+    if (found == r.lineNums.lines.end() || sections.empty()) return;
     constexpr double kNumberSize = 9;
     r.pdf.setFont("doc", kNumberSize);
     r.pdf.setTextColor({120, 120, 120});
-    int& counter = r.lineNums.lineNumCounter;
-    for (const double baseline : found->second) {
-        if (counter % countBy == 0) {
-            r.pdf.setX(x);
-            r.pdf.setY(baseline - 0.8 * kNumberSize);
-            r.pdf.textCell(std::to_string(counter));
+    bool firstOnPage = true;
+    for (const numberedLine& line : found->second) {
+        const auto& ln = sections[std::min(line.section, sections.size() - 1)].LineNumbering;
+        using enum model::LineNumberRestart;
+        const bool perPage = ln.Restart == NewPage || ln.Restart == NotGiven;
+        const bool restarts = !count.section || (*count.section == line.section
+                                                     ? firstOnPage && perPage
+                                                     : ln.Restart != Continuous);
+        if (restarts) count.next = ln.Start < 1 ? 1 : ln.Start;
+        count.section = line.section;
+        firstOnPage = false;
+        if (count.next % (ln.CountBy < 1 ? 1 : ln.CountBy) == 0) {
+            // The distance lies between the number's right edge and the text, so a number of
+            // three digits keeps off the text as one of one digit does.
+            const double distance = ln.DistanceTwips < 1 ? 18.0 : ln.DistanceTwips / 20.0;
+            const std::string number = std::to_string(count.next);
+            const double right = line.columnLeft + shift - distance;
+            r.pdf.setX(std::max(2.0, right - r.pdf.textWidth(number)));
+            r.pdf.setY(line.baseline - 0.8 * kNumberSize);
+            r.pdf.textCell(number);
         }
         // Held at the limit: a start near the largest int would overflow.
-        if (counter < std::numeric_limits<int>::max()) ++counter;
+        if (count.next < std::numeric_limits<int>::max()) ++count.next;
     }
 }
 
@@ -289,13 +300,15 @@ std::shared_ptr<storyAtomCache> headerFooterCache(const std::vector<model::Secti
 
 // The body of an even page of mirrored margins was laid out in the text area of an odd page
 // (the widths are the same): it moves to the even page's mirrored area before anything else is
-// drawn.
-void shiftMirroredBody(renderer& r, const model::Section& s, int page) {
-    if (!mirrored(r, s) || page % 2 != 0) return;
+// drawn. Returns how far it moved to the right (0 for a page that stays).
+double shiftMirroredBody(renderer& r, const model::Section& s, int page) {
+    if (!mirrored(r, s) || page % 2 != 0) return 0;
     setPageGeometry(r, s, page - 1);
     const double oddLeft = r.page.marL;
     setPageGeometry(r, s, page);
-    r.pdf.shiftPage(page, r.page.marL - oddLeft);
+    const double shift = r.page.marL - oddLeft;
+    r.pdf.shiftPage(page, shift);
+    return shift;
 }
 
 // The section's page colour, beneath the page's own background drawing too (pictures behind
@@ -308,24 +321,6 @@ void paintPageColour(renderer& r, const model::Section& s) {
         r.pdf.rect(0, 0, r.page.pageW, r.page.pageH, pdf::Paint::Fill);
         r.pdf.endUnderlay();
     }
-}
-
-// The line numbers of a page of a section that numbers its lines; `numberedBefore` tells
-// whether an earlier page has line numbers, and is set once this one has.
-void numberPageLines(renderer& r, const model::Section& s, bool firstOfSection,
-                     bool& numberedBefore) {
-    if (s.LineNumbering.CountBy <= 0) return;
-    // w:restart: "newSection" runs on through the section's pages, "continuous" on from the
-    // numbered pages before; "newPage", the default, restarts on every page.
-    const model::LineNumberRestart restart = s.LineNumbering.Restart;
-    const bool runsOn = restart == model::LineNumberRestart::Continuous
-                            ? numberedBefore
-                            : restart == model::LineNumberRestart::NewSection && !firstOfSection;
-    if (!runsOn) {
-        r.lineNums.lineNumCounter = s.LineNumbering.Start < 1 ? 1 : s.LineNumbering.Start;
-    }
-    drawLineNumbers(r, s);
-    numberedBefore = true;
 }
 
 // The page's header and footer (storiesOfPage), drawn with the page's own field values (the
@@ -363,7 +358,7 @@ void stampPageDecorations(renderer& r, const std::vector<model::Section>& sectio
     // A page after the first one its section is in effect on shows the number after its
     // predecessor's: counted on here, so the pass costs a step per page, not per section.
     std::int64_t number = 0;
-    bool numberedBefore = false;  // an earlier page has line numbers
+    lineCount lines;
     for (int i = 1; i <= numPages; ++i) {
         r.pdf.selectPage(i);
         const PagePlace place = placeOf(sectionStarts, i, numPages);
@@ -372,13 +367,13 @@ void stampPageDecorations(renderer& r, const std::vector<model::Section>& sectio
         number = countsOn ? countUp(number, 1) : displayedPageNumber(sections, sectionStarts, i);
         const model::Section& s = sections[std::min(place.section, sections.size() - 1)];
         const bool firstOfSection = i == place.start;
-        shiftMirroredBody(r, s, i);
+        const double shift = shiftMirroredBody(r, s, i);
         setPageGeometry(r, s, i);
         paintPageColour(r, s);
         if (pageBordersShown(s.Borders.Display, firstOfSection, i == place.last)) {
             drawPageBorders(r, s.Borders);
         }
-        numberPageLines(r, s, firstOfSection, numberedBefore);
+        drawLineNumbers(r, sections, shift, lines);
         drawHeaderAndFooter(r, forms, s, i, firstOfSection,
                             fieldsOfPage(r, sections, place, i, number, numPages));
     }

@@ -2,6 +2,7 @@
 // footers with per-page field values, and the optional page-number line.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -32,13 +33,12 @@ struct sectionStart {
 // Visits every page in order and gives it its section's geometry (mirrored on even pages, when
 // the settings or the section ask for mirrored margins: what the body drew on such a page moves
 // from the odd page's text area, where the flow laid it out, to the even page's), the page
-// background (beneath everything on the page), the page borders its display rule asks for, line
-// numbers (restarted on each page, at the section's start or not at all, by the section's
-// w:lnNumType w:restart), and the first/even/default header and footer drawn with that page's
-// field values. A header or footer that reads the same on every page (plain text, see
-// decorations.cpp) is laid out once per page geometry into a writer form that each of its
-// pages places, so its cost does not grow with the pages. The pages are counted once at the
-// start: the stories drawn here never turn a page.
+// background (beneath everything on the page), the page borders its display rule asks for, the
+// numbers of its counted lines (drawLineNumbers), and the first/even/default header and footer
+// drawn with that page's field values. A header or footer that reads the same on every page
+// (plain text, see decorations.cpp) is laid out once per page geometry into a writer form that
+// each of its pages places, so its cost does not grow with the pages. The pages are counted
+// once at the start: the stories drawn here never turn a page.
 // Leaves the renderer's page geometry at the last page's and `fields` and the float band as it
 // found them, also when a header or footer fails (its error is rethrown). Throws
 // Error("invalid page number") when a page has no content stream.
@@ -74,11 +74,21 @@ fieldVars pageFieldVars(const renderer& r, const std::vector<model::Section>& se
 void stampPageNumbers(renderer& r, const std::vector<model::Section>& sections,
                       const std::vector<sectionStart>& sectionStarts);
 
-// The line numbers of the current page for section `s`: beside each line recorded for it
-// (r.lineNums.baselines), at the line's baseline, `s`'s distance left of the margin, the counter
-// (`r.lineNums.lineNumCounter`, reset by the caller where numbering restarts) advanced by one
-// per line and shown on every CountBy-th.
-void drawLineNumbers(renderer& r, const model::Section& s);
+// The line count that the decoration pass carries from page to page.
+struct lineCount {
+    int next = 1;                         // the number of the next counted line
+    std::optional<std::size_t> section;  // the section of the last line counted; none yet
+};
+
+// The line numbers of the current page: beside each line recorded for it (r.lineNums.lines),
+// at the line's baseline, ending its section's distance left of the line's column (moved
+// `shift` points to the right, as the page's body was moved) but starting at least 2 points
+// into the page, `count` advanced by one per line and shown on every CountBy-th. The count starts again at the section's Start (1 below 1) at the
+// first line of each section, unless its w:restart is "continuous" and an earlier section
+// counted lines, and at the first line of each page of a section whose w:restart is "newPage"
+// (the default); "newSection" runs on through the section's pages.
+void drawLineNumbers(renderer& r, const std::vector<model::Section>& sections, double shift,
+                     lineCount& count);
 
 // Whether a section's page borders show on one of its pages, by PageBorders::Display:
 // "firstPage", "notFirstPage", "lastPage", "notLastPage"; every page for "allPages", empty or

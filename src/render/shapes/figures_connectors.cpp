@@ -1,5 +1,5 @@
 // Figures of the bent and curved connectors: open lines from the top-left to the bottom-right
-// corner of the box (the box mirrored by the shape's flips turns them round), routed through
+// corner of the box (the drawer's mirror for the shape's flips turns them round), routed through
 // the shape's adjust values as DrawingML's preset geometry defines them, with the line's end
 // marks at their ends. An adjust value is a fraction of the box's width (adj1, adj3) or height
 // (adj2), 0.5 when not given; it may lie outside 0..1, where the route leaves the box.

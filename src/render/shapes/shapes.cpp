@@ -7,7 +7,6 @@
 #include <cmath>
 #include <optional>
 #include <string>
-#include <utility>
 
 #include "platform/base/error.h"
 #include "render/image/images.h"
@@ -44,23 +43,6 @@ bool isOpenLine(const model::VMLShape& s) {
     return s.CustomPath.empty() && model::isOpenLineKind(s.Kind);
 }
 
-// The box the shape's figure is drawn over, its corners traded on each mirrored axis. A line
-// or connector is mirrored on each flipped axis and never turned for a flip. Any other shape
-// flipped vertically is turned by 180 degrees with its text (see drawShapeScaled), which
-// mirrors its figure on both axes, so a figure drawn from points (a custom path) is mirrored
-// horizontally once more when exactly one flip is set; the preset figures are drawn as they
-// are.
-shapeBox figureBox(const model::VMLShape& s, const shapeBox& box) {
-    shapeBox figure = box;
-    if (isOpenLine(s)) {
-        if (s.FlipH) std::swap(figure.x0, figure.x1);
-        if (s.FlipV) std::swap(figure.y0, figure.y1);
-    } else if (!s.CustomPath.empty() && s.FlipH != s.FlipV) {
-        std::swap(figure.x0, figure.x1);
-    }
-    return figure;
-}
-
 bool hasGradient(const model::VMLShape& s) {
     return s.GradientKind != model::GradientKind::None && s.GradientStops.size() >= 2;
 }
@@ -70,15 +52,16 @@ void drawShapePicture(renderer& r, const model::VMLShape& shape, const shapeBox&
 }
 
 // drawVMLShape for a shape whose points text is scaled by (sx, sy): a child of a group with
-// a coordinate space has its points in the group's units, like its offset and size.
+// a coordinate space has its points in the group's units, like its offset and size. `outer`
+// are the flips of the groups the shape stands in (see drawVMLChildren).
 void drawShapeScaled(renderer& r, const model::VMLShape& shape, double x, double y, double w,
-                     double h, double sx, double sy);
+                     double h, double sx, double sy, shapeFlips outer);
 
 }  // namespace
 
 void drawVMLShape(renderer& r, const model::VMLShape& shape, double x, double y, double w,
                   double h) {
-    drawShapeScaled(r, shape, x, y, w, h, 1, 1);
+    drawShapeScaled(r, shape, x, y, w, h, 1, 1, {});
 }
 
 namespace {
@@ -121,9 +104,9 @@ std::optional<Rgb> fillOf(const model::VMLShape& shape, const std::optional<Rgb>
 }
 
 // The figure with its fill and outline: a pattern stands in for the fill, a picture lies over
-// the fill and under the outline. `figure` is the box mirrored by the shape's flips.
+// the fill and under the outline.
 void drawShapeFigureLayers(renderer& r, const model::VMLShape& shape, const shapeBox& box,
-                           const shapeBox& figure, bool fill, const shapeOutline& outline) {
+                           bool fill, const shapeOutline& outline) {
     if (shape.Pattern &&
         (shape.Kind == "rect" || shape.Kind == "roundrect" || shape.Kind.empty())) {
         // The pattern stands in for the fill; the outline goes over it.
@@ -137,26 +120,27 @@ void drawShapeFigureLayers(renderer& r, const model::VMLShape& shape, const shap
         if (outline.stroke) drawShapeFigure(r, shape, false, true, box);
     } else if (fill || outline.stroke) {
         // Neither only for a shape without outline (NoStroke) and fill: nothing to draw.
-        drawShapeFigure(r, shape, fill, outline.stroke, figure);
+        drawShapeFigure(r, shape, fill, outline.stroke, box);
     }
 }
 
-// The shape's body once its outline, dash and fill colour are set: the figure (a custom path
-// or the shape's own) over the `figure` box, then the gradient and inner shadow over it, then
-// its text and children.
-void drawShapeBody(renderer& r, const model::VMLShape& shape, const shapeBox& box,
-                   const shapeBox& figure, bool fill, const shapeOutline& outline) {
+// The shape's figure (a custom path or the shape's own, with its picture and gradient),
+// mirrored across the box on each axis of `flips`.
+void drawShapeFigureMirrored(renderer& r, const model::VMLShape& shape, const shapeBox& box,
+                             shapeFlips flips, bool fill, const shapeOutline& outline) {
+    const bool mirrored = flips.h || flips.v;
+    if (mirrored) r.pdf.mirror(flips.h, flips.v, box.cx(), box.cy());
+    const scopeExit unmirror([&r, mirrored] {
+        if (mirrored) r.pdf.endRotation();
+    });
+    // Mirrored page coordinates are not where the figure lands, as with a rotation.
+    const saved turned(r.drawing.shapeRotations, r.drawing.shapeRotations + (mirrored ? 1 : 0));
     if (!shape.CustomPath.empty()) {
-        if (fill || outline.stroke)
-            drawCustomPath(r, shape.CustomPath, fill, outline.stroke, figure);
+        if (fill || outline.stroke) drawCustomPath(r, shape.CustomPath, fill, outline.stroke, box);
         drawShapePicture(r, shape, box);
-        drawShapeBoxContent(r, shape, box);
-        drawVMLChildren(r, shape, box.x0, box.y0, box.x1, box.y1);
         return;
     }
-
-    drawShapeFigureLayers(r, shape, box, figure, fill, outline);
-
+    drawShapeFigureLayers(r, shape, box, fill, outline);
     if (hasGradient(shape)) {
         overlayGradient(r, shape, box);
         if (outline.stroke) {
@@ -164,19 +148,28 @@ void drawShapeBody(renderer& r, const model::VMLShape& shape, const shapeBox& bo
             drawShapeRect(r, false, true, box);
         }
     }
-    if (shape.InnerShadow) drawShapeInnerShadow(r, shape, box);
+}
+
+// The shape's body once its outline, dash and fill colour are set: the figure mirrored by
+// `flips`, then the inner shadow over it (not for a custom path), then its text, upright and
+// readable, and its children, placed and flipped by `flips`.
+void drawShapeBody(renderer& r, const model::VMLShape& shape, const shapeBox& box,
+                   shapeFlips flips, bool fill, const shapeOutline& outline) {
+    drawShapeFigureMirrored(r, shape, box, flips, fill, outline);
+    if (shape.CustomPath.empty() && shape.InnerShadow) drawShapeInnerShadow(r, shape, box);
     drawShapeBoxContent(r, shape, box);
-    drawVMLChildren(r, shape, box.x0, box.y0, box.x1, box.y1);
+    drawVMLChildren(r, shape, box.x0, box.y0, box.x1, box.y1, flips);
 }
 
 void drawShapeScaled(renderer& r, const model::VMLShape& shape, double x, double y, double w,
-                     double h, double sx, double sy) {
+                     double h, double sx, double sy, shapeFlips outer) {
     if (!usableBox(x, y, w, h, isOpenLine(shape))) return;
     auto& pdf = r.pdf;
 
-    // Rotation, and the turn by 180 degrees of a shape flipped vertically (see figureBox; a
-    // line or connector is mirrored instead: its ends trade places across the box).
-    double angle = shape.RotationDeg + (shape.FlipV && !isOpenLine(shape) ? 180 : 0);
+    // The figure is flipped first and then turned. Inside a group mirrored on one axis the
+    // shape turns the other way, as its mirror image does.
+    const shapeFlips flips{shape.FlipH != outer.h, shape.FlipV != outer.v};
+    double angle = outer.h != outer.v ? -shape.RotationDeg : shape.RotationDeg;
     if (!std::isfinite(angle)) angle = 0;
     const bool rotated = std::fmod(angle, 360) != 0;
     // The document's angles turn clockwise; the writer's positive angles counter-clockwise.
@@ -214,7 +207,7 @@ void drawShapeScaled(renderer& r, const model::VMLShape& shape, double x, double
     // The shape's text and children stand on its fill.
     const saved backdrop(r.drawing.backdrop, fill ? fill : r.drawing.backdrop);
 
-    drawShapeBody(r, shape, box, figureBox(shape, box), fill.has_value(), outline);
+    drawShapeBody(r, shape, box, flips, fill.has_value(), outline);
 }
 
 }  // namespace
@@ -238,7 +231,7 @@ void drawPictureInBox(renderer& r, const model::ShapePicture& picture, double x,
 }
 
 void drawVMLChildren(renderer& r, const model::VMLShape& shape, double x0, double y0, double x1,
-                     double y1) {
+                     double y1, shapeFlips flips) {
     const double W = x1 - x0, H = y1 - y0;
     if (shape.Children.empty() || !(W > 0) || !(H > 0)) return;
     if (shape.ClipToBox) {
@@ -248,13 +241,20 @@ void drawVMLChildren(renderer& r, const model::VMLShape& shape, double x0, doubl
     const scopeExit unclip([&r, &shape] {
         if (shape.ClipToBox) r.pdf.endClip();
     });
+    // A child at (cx, cy), cw x ch, stands at its mirror image in a flipped group.
+    const auto place = [&](const model::VMLShape& child, double cx, double cy, double cw,
+                           double ch, double sx, double sy) {
+        if (flips.h) cx = x0 + x1 - cx - cw;
+        if (flips.v) cy = y0 + y1 - cy - ch;
+        drawShapeScaled(r, child, cx, cy, cw, ch, sx, sy, flips);
+    };
     if (shape.CoordSizeW > 0 && shape.CoordSizeH > 0) {
         const double sx = W / shape.CoordSizeW, sy = H / shape.CoordSizeH;
         for (const model::VMLShape& child : shape.Children) {
             const model::ShapeSides c =
                 model::shapeSidesOr(child.Kind, child.WidthPt, child.HeightPt, {1, 1});
-            drawShapeScaled(r, child, x0 + child.OffsetXPt * sx, y0 + child.OffsetYPt * sy,
-                            c.W * sx, c.H * sy, sx, sy);
+            place(child, x0 + child.OffsetXPt * sx, y0 + child.OffsetYPt * sy, c.W * sx,
+                  c.H * sy, sx, sy);
         }
         return;
     }
@@ -271,7 +271,7 @@ void drawVMLChildren(renderer& r, const model::VMLShape& shape, double x0, doubl
             cw *= k;
             ch *= k;
         }
-        drawVMLShape(r, child, x0 + (W - cw) / 2, y0 + (H - ch) / 2, cw, ch);
+        place(child, x0 + (W - cw) / 2, y0 + (H - ch) / 2, cw, ch, 1, 1);
     }
 }
 

@@ -20,14 +20,23 @@ namespace tessaro::render {
 void drawPictureInBox(renderer& r, const model::ShapePicture& picture, double x, double y,
                       double w, double h);
 
+// The flips a shape is drawn with: its own FlipH and FlipV, each turned over once more by the
+// flips of every group it stands in.
+struct shapeFlips {
+    bool h = false;
+    bool v = false;
+};
+
 // Draws the children of a group into the box with corners (x0, y0) and (x1, y1). With a
 // coordinate space (CoordSizeW and CoordSizeH both positive) each child is placed at its
 // offset and size scaled from that space (a size that is not positive counts as 1), and the
 // points of a "polyline" or "polygon" child are scaled by the same factors; without
 // one, each child keeps its size (the whole box when a side is not positive), shrunk to fit
 // the box with its proportions kept, and is centred. With ClipToBox nothing of the children
-// shows outside the box. Called by drawVMLShape.
+// shows outside the box. The group's `flips` mirror each child's place across the box and
+// flip the child once more (its figure is mirrored, its text stays readable, and under one
+// flip its rotation turns the other way). Called by drawVMLShape.
 void drawVMLChildren(renderer& r, const model::VMLShape& shape, double x0, double y0, double x1,
-                     double y1);
+                     double y1, shapeFlips flips);
 
 }  // namespace tessaro::render

@@ -284,8 +284,10 @@ mathBox buildMathBox(renderer& r, const model::MathNode* tree, double size);
 //   - Fill: FillColor, else the first stop of a gradient (a kind and at least two stops).
 //   - Picture: stretched over the box, above the fill and below the outline and text (its
 //     crop shown as cut; an EMF picture drawn as its shapes; nothing when not loaded).
-//   - Rotation: RotationDeg clockwise about the box centre, plus 180 degrees with FlipV. A
-//     "line" is mirrored instead: FlipH and FlipV swap its ends across the box.
+//   - Flips and rotation: FlipH mirrors the figure (fill, outline, picture, gradient) left to
+//     right across the box, FlipV top to bottom; then the whole shape turns RotationDeg
+//     clockwise about the box centre. Its text is not mirrored, and its shadow and glow keep
+//     their side.
 //   - WordArt (TextBox with WordArt, no blocks) is its text alone, without outline or fill.
 //   - A shape with a chart is only framed (grey, 0.5 pt) and the chart drawn inside.
 //   - A custom path replaces the kind's figure (and pattern, gradient, inner shadow).

@@ -376,7 +376,7 @@ void drawEmptyParagraph(renderer& r, const model::Paragraph& p) {
 // that numbers its lines, drawn in the body's own flow (not in a table, a text box, a frame or
 // the note area), and not one that suppresses them.
 bool countsLines(const renderer& r, const model::Paragraph& p) {
-    return r.lineNums.sectionCounts && !p.SuppressLineNumbers && r.drawing.tableDepth == 0 &&
+    return r.lineNums.countingSection && !p.SuppressLineNumbers && r.drawing.tableDepth == 0 &&
            r.drawing.shapeTextDepth == 0 && !r.page.noPageBreak && !r.notes.drawingFootnotes;
 }
 
@@ -394,7 +394,9 @@ void recordLinePart(renderer& r, double top, double bottom) {
 }
 
 void recordNumberedLine(renderer& r, double baseline) {
-    if (r.lineNums.paragraphCounts) r.lineNums.baselines[r.pdf.currentPage()].push_back(baseline);
+    if (!r.lineNums.paragraphCounts || !r.lineNums.countingSection) return;
+    r.lineNums.lines[r.pdf.currentPage()].push_back(
+        {baseline, columnBox(r, r.cols.colIdx).x, *r.lineNums.countingSection});
 }
 
 void clearExpiredFloatBand(renderer& r) {

@@ -97,7 +97,8 @@ TEST(LineNumbers, EachBesideItsLine) {
         ASSERT_NE(line, nullptr);
         EXPECT_TRUE(besideLine(numbers[i], *line))
             << numbers[i].Box.Y << " against " << line->Box.Y << "+" << line->Box.H;
-        EXPECT_NEAR(numbers[i].Box.X, kMargin - 18, 1);
+        // Ending 18 pt left of the text, whatever its digits.
+        EXPECT_NEAR(numbers[i].Box.X + numbers[i].Box.W, kMargin - 18, 1);
     }
 }
 
@@ -158,6 +159,120 @@ TEST(LineNumbers, CountByStartAndRestart) {
     const test::PdfReader plain(
         renderPackage(test::DocxBuilder::withBody(lines("Line", 4) + sectPr(""))));
     EXPECT_TRUE(valuesOn(plain, 1).empty());
+}
+
+// The number standing left of the body word `line` on its line, or null.
+const test::PdfWord* numberOf(const std::vector<test::PdfWord>& words, const test::PdfWord& line) {
+    const test::PdfWord* found = nullptr;
+    for (const auto& w : words) {
+        const bool digits =
+            !w.Text.empty() && std::all_of(w.Text.begin(), w.Text.end(), [](char c) {
+                return std::isdigit(static_cast<unsigned char>(c));
+            });
+        // The nearest number to the line's left: another column's lies farther away.
+        if (digits && w.Box.X < line.Box.X && besideLine(w, line) &&
+            (!found || w.Box.X > found->Box.X)) {
+            found = &w;
+        }
+    }
+    return found;
+}
+
+// Each column's lines are numbered beside that column, the count running on from the first
+// column into the second; on an even page of mirrored margins the numbers move with the body;
+// an indented paragraph's numbers stand beside its column, not beside its indent.
+TEST(LineNumbers, BesideTheirColumn) {
+    struct Case {
+        const char* name;
+        std::string body;
+        int page;
+        std::vector<std::string> lines;  // numbered 1, 2, ... in this order
+        std::vector<double> columns;     // where the page's columns start; the last line's last
+    };
+    const std::string numbered = R"(<w:lnNumType w:countBy="1"/><w:pgSz w:w="12240" w:h="15840"/>)";
+    // Fifty lines overflow the first column of a 648 pt high body into the second.
+    std::vector<std::string> fifty;
+    for (int i = 1; i <= 50; ++i) fifty.push_back("Line" + std::to_string(i));
+    const Case cases[] = {
+        // Columns of (468 - 36) / 2 = 216 pt: the second starts at 72 + 216 + 36 = 324.
+        {"two columns",
+         lines("Line", 50) + "<w:sectPr>" + numbered +
+             R"(<w:pgMar w:top="1440" w:right="1440" w:bottom="1440" w:left="1440"/>)"
+             R"(<w:cols w:num="2" w:space="720"/></w:sectPr>)",
+         1, fifty, {72, 324}},
+        // Left margin 144 pt, right 72: the even page's body starts at 72.
+        {"mirrored margins, even page",
+         lines("Odd", 2) + lines("Even", 2, true) + "<w:sectPr>" + numbered +
+             R"(<w:pgMar w:top="1440" w:right="1440" w:bottom="1440" w:left="2880"/>)"
+             R"(<w:mirrorMargins/></w:sectPr>)",
+         2, {"Even1", "Even2"}, {72}},
+        {"indented",
+         paraXml("Indented1", 24, R"(<w:ind w:left="1440"/>)") +
+             paraXml("Indented2", 24, R"(<w:ind w:left="1440" w:hanging="720"/>)") +
+             sectPr(R"(<w:lnNumType w:countBy="1"/>)"),
+         1, {"Indented1", "Indented2"}, {72}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const test::PdfReader pdf(renderPackage(test::DocxBuilder::withBody(c.body)));
+        const auto words = pdf.words(c.page);
+        for (std::size_t i = 0; i < c.lines.size(); ++i) {
+            SCOPED_TRACE(c.lines[i]);
+            const auto* line = bodyWord(words, c.lines[i]);
+            ASSERT_NE(line, nullptr);
+            // The column the line stands in: the last one starting at or left of it.
+            double column = c.columns.front();
+            for (const double x : c.columns) {
+                if (x <= line->Box.X + 0.5) column = x;
+            }
+            if (i + 1 == c.lines.size()) {
+                EXPECT_EQ(column, c.columns.back());
+            }
+            const auto* number = numberOf(words, *line);
+            ASSERT_NE(number, nullptr);
+            EXPECT_EQ(number->Text, std::to_string(i + 1));
+            // Ending 18 pt left of the column.
+            EXPECT_NEAR(number->Box.X + number->Box.W, column - 18, 1);
+        }
+    }
+}
+
+// A section that starts in the middle of a page numbers its lines from there, and the
+// count starts again at a continuous section break unless the new section's w:restart
+// is "continuous".
+TEST(LineNumbers, FromWhereTheSectionStarts) {
+    struct Case {
+        const char* name;
+        std::string first, second;  // the two sections' w:lnNumType
+        std::vector<std::string> want;  // beside A1-A3 then B1-B3; "" for none
+    };
+    const std::string perPage = R"(<w:lnNumType w:countBy="1"/>)";
+    const std::string perSection = R"(<w:lnNumType w:countBy="1" w:restart="newSection"/>)";
+    const std::string onwards = R"(<w:lnNumType w:countBy="1" w:restart="continuous"/>)";
+    const Case cases[] = {
+        {"numbering starts mid-page", "", perPage, {"", "", "", "1", "2", "3"}},
+        {"numbering ends mid-page", perPage, "", {"1", "2", "3", "", "", ""}},
+        {"newSection restarts", perSection, perSection, {"1", "2", "3", "1", "2", "3"}},
+        {"newPage restarts at the section", perPage, perPage, {"1", "2", "3", "1", "2", "3"}},
+        {"continuous runs on", onwards, onwards, {"1", "2", "3", "4", "5", "6"}},
+    };
+    const std::string continuous = R"(<w:type w:val="continuous"/>)";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string body = lines("A", 3) + sectionBreak(c.first) + lines("B", 3) +
+                                 sectPr(c.second, continuous);
+        const test::PdfReader pdf(renderPackage(test::DocxBuilder::withBody(body)));
+        ASSERT_EQ(pdf.pageCount(), 1);
+        const auto words = pdf.words(1);
+        for (std::size_t i = 0; i < c.want.size(); ++i) {
+            const std::string name = (i < 3 ? "A" : "B") + std::to_string(i % 3 + 1);
+            SCOPED_TRACE(name);
+            const auto* line = bodyWord(words, name);
+            ASSERT_NE(line, nullptr);
+            const auto* number = numberOf(words, *line);
+            EXPECT_EQ(number ? number->Text : "", c.want[i]);
+        }
+    }
 }
 
 }  // namespace

@@ -140,27 +140,32 @@ TEST(ShapeDrawer, ACustomPathReplacesTheFigure) {
     expectPoints(paths[0].Subpaths.at(0), {{100, 100}, {300, 100}, {200, 200}}, "triangle");
 }
 
-TEST(ShapeDrawer, FlipVTurnsHalfRoundAndFlipHAloneChangesNothing) {
-    model::VMLShape s = shapeOf("triangle", "FF0000");
-    const auto apex = [](const std::vector<PdfPath>& paths) {
-        return paths.at(0).Subpaths.at(0).at(0);
+// The flips mirror the figure across its box, and the rotation turns the flipped figure: the
+// first corner of a right triangle, (0, 0) of its box, lands on the mirrored side.
+TEST(ShapeDrawer, FlipsMirrorTheFigureBeforeItTurns) {
+    struct Case {
+        const char* name;
+        bool flipH, flipV;
+        double rotation;
+        PdfPoint first;
+    } cases[] = {
+        {"as drawn", false, false, 0, {100, 100}},
+        {"flipH", true, false, 0, {300, 100}},
+        {"flipV", false, true, 0, {100, 200}},
+        {"both", true, true, 0, {300, 200}},
+        // About the centre (200, 150), clockwise.
+        {"turned a quarter", false, false, 90, {250, 50}},
+        {"flipH, then turned a quarter", true, false, 90, {250, 250}},
     };
-    const PdfPoint plain = apex(drawn(s));
-    EXPECT_NEAR(plain.X, 200, 0.01);
-    EXPECT_NEAR(plain.Y, 100, 0.01);
-    s.FlipH = true;
-    const PdfPoint flippedH = apex(drawn(s));
-    EXPECT_NEAR(flippedH.Y, 100, 0.01);
-    s.FlipH = false;
-    s.FlipV = true;
-    const PdfPoint flippedV = apex(drawn(s));
-    EXPECT_NEAR(flippedV.X, 200, 0.01);
-    EXPECT_NEAR(flippedV.Y, 200, 0.01);
-    s.FlipV = false;
-    s.RotationDeg = 90;  // clockwise: the apex goes to the right of the centre (200, 150)
-    const PdfPoint turned = apex(drawn(s));
-    EXPECT_NEAR(turned.X, 250, 0.01);
-    EXPECT_NEAR(turned.Y, 150, 0.01);
+    for (const Case& c : cases) {
+        model::VMLShape s = shapeOf("rtTriangle", "FF0000");
+        s.FlipH = c.flipH;
+        s.FlipV = c.flipV;
+        s.RotationDeg = c.rotation;
+        const auto paths = drawn(s);
+        ASSERT_EQ(paths.size(), 1u) << c.name;
+        expectPoints({paths[0].Subpaths.at(0).at(0)}, {c.first}, c.name);
+    }
 }
 
 TEST(ShapeDrawer, TheDashEndsWithTheShape) {
@@ -430,6 +435,115 @@ TEST(ShapesInDocuments, LinesAndConnectorsAsStored) {
         ASSERT_EQ(paths.size(), c.want.size() - 1) << "one path per segment";
         for (const PdfPath& p : paths) EXPECT_EQ(p.StrokeRgb, 0x0000FFu);
         expectPoints(joinedPoints(paths, paths.size()), c.want, c.name);
+    }
+}
+
+// The corner of a right triangle's outline where its two legs meet.
+PdfPoint rightAngle(const PdfPath& path) {
+    const auto& pts = path.Subpaths.at(0);
+    const auto same = [](double a, double b) { return std::abs(a - b) < 0.01; };
+    for (std::size_t i = 0; i < pts.size() && pts.size() == 3; ++i) {
+        const PdfPoint &v = pts[i], &a = pts[(i + 1) % 3], &b = pts[(i + 2) % 3];
+        if ((same(a.X, v.X) && same(b.Y, v.Y)) || (same(a.Y, v.Y) && same(b.X, v.X))) return v;
+    }
+    ADD_FAILURE() << "no right angle";
+    return {};
+}
+
+// A preset figure mirrored by its flips, outside groups: a right triangle's corner (bottom
+// left as drawn) on the side each flip sends it to, and an arrow pointing the other way.
+TEST(ShapesInDocuments, FlippedPresetFigures) {
+    const std::string triangle = preset("rtTriangle") + kRedFill;
+    struct Case {
+        const char* name;
+        std::string xfrm;
+        PdfPoint corner;
+    } cases[] = {
+        {"as drawn: bottom left", "", {100, 200}},
+        {"flipV: top left", " flipV=\"1\"", {100, 100}},
+        {"flipH: bottom right", " flipH=\"1\"", {300, 200}},
+        {"both: top right", " flipH=\"1\" flipV=\"1\"", {300, 100}},
+    };
+    for (const Case& c : cases) {
+        const auto paths = anchoredShape(c.xfrm, triangle, 200, 100);
+        ASSERT_EQ(paths.size(), 1u) << c.name;
+        expectPoints({rightAngle(paths[0])}, {c.corner}, c.name);
+    }
+    // The arrow of ABlockArrowPointingRight, 100 x 50 at (100, 100), mirrored about x = 150:
+    // its head at the left.
+    const auto arrow = anchoredShape(" flipH=\"1\"", preset("rightArrow") + kRedFill, 100, 50);
+    ASSERT_EQ(arrow.size(), 1u);
+    expectPoints(arrow[0].Subpaths.at(0),
+                 {{200, 115}, {130, 115}, {130, 100}, {100, 125}, {130, 150}, {130, 135},
+                  {200, 135}},
+                 "arrow flipped");
+}
+
+// In a group a child is flipped first and turned after; a flipped group mirrors its
+// children's places and figures. The group is 200 x 100 pt at the line's corner (72, 72);
+// its right triangle child fills its left half, corner bottom left as drawn.
+TEST(ShapesInDocuments, FlipsAndTurnsInGroups) {
+    const auto group = [](const std::string& groupXfrm, const std::string& childXfrm) {
+        return "<wpg:wgp xmlns:wpg=\"http://schemas.microsoft.com/office/word/2010/"
+               "wordprocessingGroup\"><wpg:grpSpPr><a:xfrm" + groupXfrm +
+               "><a:off x=\"0\" y=\"0\"/><a:ext cx=\"2540000\" cy=\"1270000\"/>"
+               "<a:chOff x=\"0\" y=\"0\"/><a:chExt cx=\"200\" cy=\"100\"/></a:xfrm>"
+               "</wpg:grpSpPr><wps:wsp><wps:spPr><a:xfrm" + childXfrm +
+               "><a:off x=\"0\" y=\"0\"/><a:ext cx=\"100\" cy=\"100\"/></a:xfrm>" +
+               preset("rtTriangle") + kRedFill + "</wps:spPr><wps:bodyPr/></wps:wsp></wpg:wgp>";
+    };
+    struct Case {
+        const char* name;
+        std::string groupXfrm, childXfrm;
+        PdfPoint corner;
+    } cases[] = {
+        {"as drawn", "", "", {72, 172}},
+        // Flipped to the bottom right, then turned clockwise to the bottom left (turned first,
+        // it would end top right).
+        {"child flipH and turned a quarter", "", " rot=\"5400000\" flipH=\"1\"", {72, 172}},
+        {"child turned a quarter", "", " rot=\"5400000\"", {72, 72}},
+        {"group flipH: the child mirrored into the right half", " flipH=\"1\"", "",
+         {272, 172}},
+        {"group flipH over a turned child: its mirror image", " flipH=\"1\"",
+         " rot=\"5400000\"", {272, 72}},
+        {"group flipV", " flipV=\"1\"", "", {72, 72}},
+    };
+    for (const Case& c : cases) {
+        const std::string body =
+            "<w:p>" + inlineDrawing(group(c.groupXfrm, c.childXfrm), 2540000, 1270000) + "</w:p>";
+        const auto paths =
+            test::pageDrawing(test::PdfReader(renderDocx(test::DocxBuilder::withBody(body))), 1)
+                .Paths;
+        ASSERT_EQ(paths.size(), 1u) << c.name;
+        expectPoints({rightAngle(paths[0])}, {c.corner}, c.name);
+    }
+}
+
+// The text of a flipped shape is neither mirrored nor turned: its words read left to right
+// from the top of the box, whatever the flips.
+TEST(ShapesInDocuments, TheTextOfAFlippedShapeStaysReadable) {
+    for (const char* flips : {"", " flipH=\"1\"", " flipV=\"1\"", " flipH=\"1\" flipV=\"1\""}) {
+        SCOPED_TRACE(flips);
+        const std::string shape =
+            "<wps:wsp><wps:spPr><a:xfrm" + std::string(flips) +
+            "><a:off x=\"0\" y=\"0\"/><a:ext cx=\"2540000\" cy=\"1270000\"/></a:xfrm>" +
+            preset("rtTriangle") + kRedFill +
+            "</wps:spPr><wps:txbx><w:txbxContent><w:p><w:r><w:t>Upright words</w:t></w:r></w:p>"
+            "</w:txbxContent></wps:txbx><wps:bodyPr anchor=\"t\"/></wps:wsp>";
+        const std::string body = "<w:p>" + inlineDrawing(shape, 2540000, 1270000) + "</w:p>";
+        const test::PdfReader pdf(renderDocx(test::DocxBuilder::withBody(body)));
+        const auto words = pdf.words(1);
+        ASSERT_EQ(words.size(), 2u);
+        EXPECT_EQ(words[0].Text, "Upright");
+        EXPECT_EQ(words[1].Text, "words");
+        EXPECT_LT(words[0].Box.X, words[1].Box.X);
+        for (const auto& w : words) {
+            for (std::size_t i = 1; i < w.Glyphs.size(); ++i) {
+                EXPECT_GT(w.Glyphs[i].X, w.Glyphs[i - 1].X) << w.Text << " glyph " << i;
+            }
+            // In the top half of the 100 pt box at y = 72.
+            EXPECT_LT(w.Box.Y + w.Box.H, 122) << w.Text;
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 // Legacy VML shapes and pictures, ink and SVG pictures read back from converted documents.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -93,6 +94,48 @@ TEST(VmlInDocuments, GradientsAndTextPaths) {
     ASSERT_EQ(words.size(), 1u);
     EXPECT_EQ(words[0].Text, "Draft");
     EXPECT_GT(words[0].Box.H, 14) << "WordArt is 1.6 x the default size";
+}
+
+// The style's flip mirrors a VML shape: a polyline across its box, a group's children across
+// the group's box.
+TEST(VmlInDocuments, FlipsMirrorShapesAndGroups) {
+    const std::string onPage =
+        "position:absolute;mso-position-horizontal-relative:page;"
+        "mso-position-vertical-relative:page;left:100pt;top:100pt;";
+    const std::string corner = "points=\"0,0 100,0 0,100\" strokecolor=\"red\" filled=\"f\"";
+    const auto polyline = [&](const std::string& flip) {
+        return "<v:polyline style=\"" + onPage + "width:100pt;height:100pt" + flip + "\" " +
+               corner + "/>";
+    };
+    struct Case {
+        const char* name;
+        std::string vml;
+        std::vector<test::PdfPoint> want;
+    } cases[] = {
+        {"as drawn", polyline(""), {{100, 100}, {200, 100}, {100, 200}}},
+        {"flip:y", polyline(";flip:y"), {{100, 200}, {200, 200}, {100, 100}}},
+        {"a group with flip:x",
+         "<v:group style=\"" + onPage + "width:200pt;height:100pt;flip:x\" coordsize=\"200,100\">"
+         "<v:polyline " + corner + "/></v:group>",
+         {{300, 100}, {200, 100}, {300, 200}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto paths = pageOf(test::DocxBuilder::withBody(pict(c.vml))).Paths;
+        std::vector<test::PdfPoint> got;
+        for (const PdfPath& p : paths) {
+            EXPECT_EQ(p.StrokeRgb, kRed);
+            for (const test::PdfPoint& q : p.points()) {
+                if (got.empty() || std::hypot(q.X - got.back().X, q.Y - got.back().Y) > 0.01)
+                    got.push_back(q);
+            }
+        }
+        ASSERT_EQ(got.size(), c.want.size());
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            EXPECT_NEAR(got[i].X, c.want[i].X, 0.01) << i;
+            EXPECT_NEAR(got[i].Y, c.want[i].Y, 0.01) << i;
+        }
+    }
 }
 
 // A v:line runs from its from point to its to point, placed from its anchor (here the page)
