@@ -2,7 +2,6 @@
 
 #include <unicode/ustring.h>
 
-#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -44,8 +43,7 @@ std::string decodeUtf16(std::string_view bytes, ByteOrder order, std::size_t max
     if (status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(status))
         throw Error(fmt::format("UTF-16 text: {}", u_errorName(status)));
     if (static_cast<std::size_t>(length) > maxBytes)
-        throw Error(fmt::format("UTF-16 text of {} bytes as UTF-8 is past the limit of {}",
-                                length, maxBytes));
+        throw Error(fmt::format("text of {} bytes past the limit of {} bytes", length, maxBytes));
     std::string out(static_cast<std::size_t>(length), '\0');
     status = U_ZERO_ERROR;
     u_strToUTF8WithSub(out.data(), length, &length, units.data(), count, kReplacement, nullptr,
