@@ -164,10 +164,8 @@ TEST(PureHelpers, CropsGridsAndBorders) {
     Table table;
     table.Rows = {row, row};
     Blocks blocks = {para({"Hello ", "world"}), std::make_shared<Block>(table), para({"end"})};
-    // One walk shares the first-paragraph flag with the cells: every cell's text but the
-    // first paragraph of the walk starts with a line feed.
-    EXPECT_EQ(flattenEmbeddedDocxText(blocks),
-              "Hello world\na\n+\t\nb\n+\n\na\n+\t\nb\n+\n\nend");
+    // Paragraphs and rows on lines of their own, the cells of a row separated by tabs.
+    EXPECT_EQ(flattenEmbeddedDocxText(blocks), "Hello world\na\n+\tb\n+\na\n+\tb\n+\nend");
 
     xml::Part p(R"(<w:pBdr xmlns:w="w"><w:top w:val="single" w:sz="12" w:color="FF0000"/>
         <w:start w:val="double" w:sz="x"/><w:between w:val="single"/><w:tl2br w:val="dotted"/>

@@ -1,6 +1,6 @@
 // Small documents whose controls, fonts and imported chunks hold content, converted and read
 // back from the PDF: each shows what it holds (the list item chosen, the embedded face, the
-// body of a chunk and its colours) and nothing of what only describes it.
+// body of a chunk in whatever encoding, and its colours) and nothing of what only describes it.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -16,6 +16,7 @@
 #include "support/alt_chunk_docx.h"
 #include "support/docx_builder.h"
 #include "support/pdf_reader.h"
+#include "support/utf16_text.h"
 
 namespace tessaro {
 namespace {
@@ -183,6 +184,17 @@ TEST(HeldContentInThePdf, ShowsWhatTheDocumentHolds) {
          nullptr},
         {"a .docx chunk prints its document's text", test::altChunkDocx("c.docx", words),
          {"Before", "EmbeddedFirst", "EmbeddedSecond", "After"}, {"PK", "\uFFFD"}, nullptr},
+        {"a UTF-16LE HTML chunk prints its words",
+         test::altChunkDocx("c.htm", test::utf16Bytes(u"<html><body><p>Utf16Html "
+                                                      u"<b>Gr\u00FC\u00DFe</b></p>"
+                                                      u"<p>SecondPara \u20AC5</p></body></html>",
+                                                      false)),
+         {"Before", "Utf16Html Gr\u00FC\u00DFe", "SecondPara \u20AC5", "After"},
+         {"html", "\uFFFD"}, nullptr},
+        {"a UTF-16BE text chunk prints its words",
+         test::altChunkDocx("c.txt", test::utf16Bytes(u"Utf16Text caf\u00E9\r\n\r\nLastLine",
+                                                      true)),
+         {"Before", "Utf16Text caf\u00E9", "LastLine", "After"}, {"\uFFFD"}, nullptr},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -8,6 +8,7 @@
 
 #include "model/document.h"
 #include "model/paragraph_walk.h"
+#include "model/plain_text.h"
 
 namespace tessaro::model {
 namespace {
@@ -96,7 +97,9 @@ TEST(DocumentModel, BlocksAreSharedBetweenLists) {
 }
 
 // Paragraphs of block lists and table cells come in document order, row by row and cell by
-// cell; missing blocks, rows and cells are passed over.
+// cell; missing blocks, rows and cells are passed over. Read as text, a line stands between
+// two blocks of a list and between two rows, a tab between two cells of a row, nothing for
+// what is missing, and an empty cell or row still keeps its place.
 TEST(ParagraphWalk, EveryParagraphInDocumentOrder) {
     const auto para = [](const std::string& text) {
         Paragraph p;
@@ -134,6 +137,11 @@ TEST(ParagraphWalk, EveryParagraphInDocumentOrder) {
     forEachParagraph(std::get<Table>(*blocks[1]),
                      [&](const Paragraph& p) { seen += p.Runs[0].Text; });
     EXPECT_EQ(seen, "bcdef");
+
+    EXPECT_EQ(plainText(blocks), "a\nb\nc\n\td\te\nf\ng");
+    EXPECT_EQ(plainText(blocks, {" ", "|"}), "a b c |d|e f g");
+    EXPECT_EQ(plainText({table({{{}, {}}, {}, {{para("x")}}}), para("y")}), "\t\n\nx\ny");
+    EXPECT_EQ(plainText({}), "");
 }
 
 }  // namespace

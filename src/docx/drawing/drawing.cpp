@@ -19,6 +19,7 @@
 #include "docx/drawing/text_box_story.h"
 #include "docx/package/prop_values.h"
 #include "docx/package/read_notes.h"
+#include "model/plain_text.h"
 #include "platform/base/limits.h"
 #include "platform/base/strings.h"
 #include "platform/xml/xml.h"
@@ -29,19 +30,6 @@ using namespace tessaro::model;
 namespace {
 
 constexpr double kEmuPerPoint = 12700;
-
-void flattenTextBox(const Blocks& blocks, std::string& out) {
-    for (const auto& block : blocks) {
-        if (const auto* p = std::get_if<Paragraph>(block.get())) {
-            if (!out.empty()) out += ' ';
-            for (const Run& run : p->Runs)
-                if (!run.FieldBegin && !run.FieldSep && !run.FieldEnd) out += run.Text;
-        } else if (const auto* t = std::get_if<Table>(block.get())) {
-            for (const auto& row : t->Rows)
-                for (const auto& cell : row->Cells) flattenTextBox(cell->Blocks, out);
-        }
-    }
-}
 
 bool onTrue(pugi::xml_node el, std::string_view name) {
     std::string_view v = xml::attrValue(el, name);
@@ -471,9 +459,8 @@ TextBoxContent extractTxbxRich(pugi::xml_node txbxContent, const Document* doc,
     TextBoxContent out;
     out.blocks = parseNoteBody(txbxContent, ctx);
     closeOpenBookmarks(ctx);
-    std::string text;
-    flattenTextBox(out.blocks, text);
-    out.text = std::string(text::trimSpace(text));
+    // The text on one line: a space wherever a line or a cell would break.
+    out.text = text::trimSpace(plainText(out.blocks, {" ", " "}));
     return out;
 }
 

@@ -1,9 +1,8 @@
 #include "docx/embed/embedded_docx.h"
 
-#include <variant>
-
 #include <fmt/format.h>
 
+#include "model/plain_text.h"
 #include "platform/base/error.h"
 #include "platform/base/limits.h"
 #include "platform/base/source.h"
@@ -24,26 +23,6 @@ std::string embedKey(const std::string& bytes, int depth) {
     std::string key(reinterpret_cast<const char*>(digest), sha.size());
     key += fmt::format(":{}", depth);
     return key;
-}
-
-void flattenInto(const Blocks& blocks, std::string& out, bool& firstParagraph) {
-    for (const auto& block : blocks) {
-        if (!block) continue;
-        if (const auto* p = std::get_if<Paragraph>(block.get())) {
-            if (!firstParagraph) out += '\n';
-            firstParagraph = false;
-            for (const Run& r : p->Runs) out += r.Text;
-        } else if (const auto* t = std::get_if<Table>(block.get())) {
-            for (const auto& row : t->Rows) {
-                if (!row) continue;
-                for (std::size_t i = 0; i < row->Cells.size(); ++i) {
-                    if (i > 0) out += '\t';
-                    if (row->Cells[i]) flattenInto(row->Cells[i]->Blocks, out, firstParagraph);
-                }
-                out += '\n';
-            }
-        }
-    }
 }
 
 }  // namespace
@@ -72,11 +51,6 @@ Blocks extractEmbeddedDocxBlocks(const zip::Entry& part, const embedNesting& out
     return result.blocks;
 }
 
-std::string flattenEmbeddedDocxText(const Blocks& blocks) {
-    std::string out;
-    bool first = true;
-    flattenInto(blocks, out, first);
-    return out;
-}
+std::string flattenEmbeddedDocxText(const Blocks& blocks) { return plainText(blocks); }
 
 }  // namespace tessaro::docx

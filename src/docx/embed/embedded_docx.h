@@ -18,11 +18,8 @@ namespace tessaro::docx {
 // cannot be read, does not parse (an encrypted package never does), or is nested too deep.
 model::Blocks extractEmbeddedDocxBlocks(const zip::Entry& part, const embedNesting& outer);
 
-// An embedded document as plain text, in one walk over the blocks with one output: every
-// paragraph but the first of the whole walk starts with a line feed, then its runs' texts; a
-// table writes, row by row, each cell's blocks by these same rules with a tab before every
-// cell but the first of its row, and a line feed after each row. So each cell's text begins
-// with a line feed, except in the cell holding the walk's first paragraph.
+// An embedded document as plain text (model::plainText): paragraphs and table rows on lines
+// of their own, the cells of a row separated by tabs.
 std::string flattenEmbeddedDocxText(const model::Blocks& blocks);
 
 }  // namespace tessaro::docx

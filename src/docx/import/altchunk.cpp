@@ -3,7 +3,9 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 
+#include "docx/import/chunk_text.h"
 #include "docx/import/html_builder.h"
 #include "docx/import/mhtml.h"
 #include "docx/import/rtf.h"
@@ -41,12 +43,6 @@ bool isPackage(std::string_view payload) {
     constexpr std::string_view kZip("PK\x03\x04", 4);
     constexpr std::string_view kCompoundFile("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
     return payload.starts_with(kZip) || payload.starts_with(kCompoundFile);
-}
-
-// Bytes no text format a chunk can be in holds: read as text they would print as control
-// characters and replacement characters.
-bool isBinary(std::string_view payload) {
-    return payload.find('\0') != std::string_view::npos;
 }
 
 const zip::Entry* chunkPart(const partIndex& parts, std::string_view target) {
@@ -104,10 +100,8 @@ void loadAltChunks(const documentRels& rels, const partIndex& parts, Document& d
             if (isPackage(payload)) {
                 payload = {};
                 blocks = readPackage(*part);
-            } else if (isBinary(payload)) {
-                throw Error("binary content of an unknown kind");
             } else {
-                blocks = importChunkPayload(payload, doc.Defaults);
+                blocks = importChunkPayload(chunkText(std::move(payload)), doc.Defaults);
             }
         } catch (const Error& e) {
             noteDrop(notes, "imported chunk " + part->name(), e.what());  // the chunk is left out

@@ -17,8 +17,8 @@ using packageChunkReader = std::function<model::Blocks(const zip::Entry& part)>;
 // Imports the target of every relationship whose type ends with "/aFChunk", "/altChunk" or
 // "/afChunk" into Document::AltChunks under its id. The part is the target resolved against
 // "word/", else the target less one leading "/"; nothing outside the package is read. A
-// package (ZIP or compound file signature) is handed to `readPackage`; other binary content
-// (a NUL byte) is of no kind a chunk can be, and is left out; text goes to
+// package (ZIP or compound file signature) is handed to `readPackage`; other bytes are read
+// as text by chunkText (UTF-16 decoded, binary content left out) and go to
 // importChunkPayload. A part that is missing or unreadable, or that yields no blocks, leaves
 // no entry. Runs start from Document::Defaults, which must be read already. Never fails; a
 // chunk that cannot be read or imported is noted as a drop in `notes`.
@@ -34,7 +34,8 @@ void loadAltChunks(const documentRels& rels, const partIndex& parts, model::Docu
 // 4. "<!doctype html", "<html" or "<body" at the start, or "<p>", "<p ", "<div", "<h1",
 //    "<h2", "<ul" or "<ol" anywhere: HTML;
 // 5. anything else: plain text.
-// No byte-order mark is removed and no character set applied.
+// The payload is 8-bit text as chunkText gives it: no character set is applied to it here,
+// and a UTF-8 byte-order mark stays (and fails every test of a start).
 model::Blocks importChunkPayload(std::string_view payload, const model::RunProps& props);
 
 // One paragraph per non-empty line (split at line feeds, each trimmed of white space), each

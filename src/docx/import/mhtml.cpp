@@ -1,5 +1,6 @@
 #include "docx/import/mhtml.h"
 
+#include "docx/import/chunk_text.h"
 #include "platform/base/base64.h"
 #include "platform/base/strings.h"
 
@@ -59,10 +60,10 @@ std::optional<std::string> extractMHTMLHTMLPart(std::string_view payload) {
             if (!messageHeader && contains(header, "text/html")) {
                 std::string_view body = piece.substr(sep + sepLen);
                 if (contains(header, "content-transfer-encoding: quoted-printable"))
-                    return decodeQuotedPrintable(body);
+                    return chunkText(decodeQuotedPrintable(body), header);
                 if (contains(header, "content-transfer-encoding: base64"))
-                    return text::decodeBase64(body);
-                return std::string(body);
+                    return chunkText(text::decodeBase64(body), header);
+                return chunkText(std::string(body), header);
             }
         }
         if (next == std::string_view::npos) return std::nullopt;

@@ -20,8 +20,9 @@ bool isMHTMLPayload(std::string_view lowered);
 // semicolon, space, CR or LF); a part's header ends at its first blank line (CRLF CRLF, else
 // LF LF) and its body runs to the next delimiter. The text in front of the first delimiter
 // counts as a part unless its header names "multipart/" (then it is the message's own
-// header). Nothing when there is no boundary or no such part. The bytes are not converted
-// from any character set.
+// header). Nothing when there is no boundary or no such part. The decoded body is read as
+// text by chunkText with the part's header, so a UTF-16 body (marked, or named by a charset
+// in the header) comes back as UTF-8, and a binary one is an Error.
 std::optional<std::string> extractMHTMLHTMLPart(std::string_view payload);
 
 // Quoted-printable decoding: "=" with a line break (LF or CRLF) is dropped, "=" with two

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "model/plain_text.h"
 #include "platform/base/limits.h"
 #include "platform/base/strings.h"
 #include "platform/base/utf8.h"
@@ -201,7 +202,7 @@ Value includeText(const call& c) {
     const auto& chunks = orEmpty(c.fv.altChunks);
     const auto it = chunks.find(id);
     if (it == chunks.end()) return std::nullopt;
-    return blocksPlainText(it->second);
+    return model::plainText(it->second);
 }
 
 Value includePicture(const call& c) {

@@ -118,20 +118,6 @@ bool blocksReferForward(const model::Blocks& blocks) {
     return found;
 }
 
-std::string tablePlainText(const model::Table& t) {
-    std::string out;
-    for (std::size_t r = 0; r < t.Rows.size(); ++r) {
-        if (r > 0) out += '\n';
-        if (!t.Rows[r]) continue;
-        const auto& cells = t.Rows[r]->Cells;
-        for (std::size_t c = 0; c < cells.size(); ++c) {
-            if (c > 0) out += '\t';
-            if (cells[c]) out += blocksPlainText(cells[c]->Blocks);
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 TextMap buildDocProperties(const model::Document& doc) {
@@ -398,20 +384,6 @@ bool needsForwardPageRefPass(const model::Document& doc) {
     }
     return blocksReferForward(doc.Body) || blocksReferForward(doc.HeaderBlocks) ||
            blocksReferForward(doc.FooterBlocks);
-}
-
-std::string blocksPlainText(const model::Blocks& blocks) {
-    std::string out;
-    for (std::size_t i = 0; i < blocks.size(); ++i) {
-        if (i > 0) out += '\n';
-        if (!blocks[i]) continue;
-        if (const auto* p = std::get_if<model::Paragraph>(blocks[i].get())) {
-            for (const auto& run : p->Runs) out += run.Text;
-        } else if (const auto* t = std::get_if<model::Table>(blocks[i].get())) {
-            out += tablePlainText(*t);
-        }
-    }
-    return out;
 }
 
 std::optional<std::int64_t> listNumStart(std::string_view instr) {

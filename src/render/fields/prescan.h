@@ -73,10 +73,6 @@ int builtInHeadingNumber(std::string_view styleIdOrName);
 // skipped (a field's cached result counts, its code does not), a break as one space; trimmed.
 std::string paragraphPlainText(const model::Paragraph& p);
 
-// The text of blocks for INCLUDETEXT: paragraphs (the Text of all their runs, nothing
-// skipped or added) and tables (rows joined by line feeds, cells by tabs) joined by line feeds.
-std::string blocksPlainText(const model::Blocks& blocks);
-
 // A TC instruction: "TC" (any letter case), then the entry text, quoted (up to the closing
 // quote, which must be there) or up to the first backslash (trimmed), then the switches:
 // "\l" followed by a level 1-9, "\f" followed by the entry type. Nothing when the instruction

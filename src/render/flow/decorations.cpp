@@ -11,9 +11,8 @@
 #include <map>
 #include <optional>
 #include <utility>
-#include <variant>
 
-#include "platform/base/limits.h"
+#include "model/paragraph_walk.h"
 #include "render/flow/page_borders.h"
 #include "render/flow/page_stories.h"
 #include "render/layout.h"
@@ -242,22 +241,14 @@ void drawPageStory(renderer& r, const model::Blocks& blocks, double y) {
 // or frame (a list's counter moves on with every drawing; a frame stands where the page puts
 // it).
 bool samePerPage(const model::Blocks& blocks) {
-    // Tables nest no deeper than the reader lets them (limits::kMaxTableNesting).
-    return std::all_of(blocks.begin(), blocks.end(), [](const auto& block) {
-        if (!block) return true;
-        if (const auto* p = std::get_if<model::Paragraph>(block.get())) {
-            return !p->List && !p->Frame && storyAtomCache::plainText(p->Runs) &&
-                   std::none_of(p->Runs.begin(), p->Runs.end(), [](const model::Run& run) {
-                       return !run.extra().Bookmark.empty() || !run.extra().BookmarkEnd.empty();
-                   });
-        }
-        const auto& t = std::get<model::Table>(*block);
-        return std::all_of(t.Rows.begin(), t.Rows.end(), [](const auto& row) {
-            return !row || std::all_of(row->Cells.begin(), row->Cells.end(), [](const auto& cell) {
-                       return !cell || samePerPage(cell->Blocks);
-                   });
-        });
+    bool same = true;
+    model::forEachParagraph(blocks, [&same](const model::Paragraph& p) {
+        same = same && !p.List && !p.Frame && storyAtomCache::plainText(p.Runs) &&
+               std::none_of(p.Runs.begin(), p.Runs.end(), [](const model::Run& run) {
+                   return !run.extra().Bookmark.empty() || !run.extra().BookmarkEnd.empty();
+               });
     });
+    return same;
 }
 
 // The headers and footers of the pass that draw the same on every page, each drawn once per

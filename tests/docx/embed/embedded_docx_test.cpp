@@ -46,8 +46,8 @@ TEST(EmbeddedDocx, ShowsAsTheTextOfItsBlocks) {
         std::string what, inner, want;
     } cases[] = {
         {"two paragraphs", docxBytes(para("A") + para("B")), "A\nB"},
-        {"a paragraph and a table", withTable(para("A") + table), "A\nx\t\ny\n"},
-        {"a table first", withTable(table), "x\t\ny\n"},
+        {"a paragraph and a table", withTable(para("A") + table), "A\nx\ty"},
+        {"a table first", withTable(table), "x\ty"},
         {"two sections",
          docxBytes(para("A") + R"(<w:p><w:pPr><w:sectPr/></w:pPr></w:p>)" + para("B")),
          "A\n\nB"},

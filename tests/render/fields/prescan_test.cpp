@@ -136,21 +136,6 @@ TEST(Prescan, ForwardReferencesNeedThePrePass) {
     }
 }
 
-TEST(Prescan, BlocksPlainText) {
-    auto t = std::make_shared<model::Table>();
-    for (const auto& cells : {std::vector<std::string>{"a", "b"}, {"c", "d"}}) {
-        auto row = std::make_shared<model::TableRow>();
-        for (const auto& text : cells) {
-            auto cell = std::make_shared<model::TableCell>();
-            cell->Blocks.push_back(para(text));
-            row->Cells.push_back(cell);
-        }
-        t->Rows.push_back(row);
-    }
-    const model::Blocks blocks = {para("x"), std::make_shared<model::Block>(*t)};
-    EXPECT_EQ(blocksPlainText(blocks), "x\na\tb\nc\td");
-}
-
 TEST(Prescan, ListNumStart) {
     EXPECT_EQ(listNumStart("LISTNUM \\s 5"), 5);
     EXPECT_EQ(listNumStart("LISTNUM \\s x \\s 7"), 7);
